@@ -1,0 +1,19 @@
+#include "application.h"
+
+#include "fonts.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace kvirla {
+
+void setUpApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Kvirla"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KVIRLA_VERSION));
+    // One style everywhere, so that the controls look and measure the same on
+    // every desktop and offscreen.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    installFontSubstitutions();
+}
+
+} // namespace kvirla

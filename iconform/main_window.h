@@ -1,0 +1,111 @@
+#pragma once
+
+#include "control_surface.h"
+#include "engine_state.h"
+#include "plot_run.h"
+
+#include <QMainWindow>
+
+#include <exception>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace kvirla {
+
+class ColourGrid;
+class DrawingSurface;
+class SpinButton;
+struct IconPattern;
+struct SymmetricPattern;
+
+// The main window: the drawing surface with its column of controls on the
+// right, the menus, and the handlers that turn the user's actions into
+// changes of the engine state. Controls and menu items carry their names as
+// object names (ColorGrid1, Button1, CitrusSlice1, ...).
+class TFormen : public QMainWindow, public ControlSurface {
+    Q_OBJECT
+public:
+    // Outer size of the window the controls were laid out for.
+    static constexpr int OuterWidth = 770;
+    static constexpr int OuterHeight = 560;
+
+    using ErrorReporter = std::function<void(const QString& message)>;
+
+    // Builds the window and runs its creation handler on `state`, which must
+    // outlive the window.
+    explicit TFormen(EngineState& state, QWidget* parent = nullptr);
+    ~TFormen() override;
+
+    EngineState& engineState() { return state_; }
+    const QImage& picture() const;
+
+    // Shows the window for the first time, centred on its screen.
+    void showCentred();
+
+    // Where an arithmetic error of a handler is shown; a message box unless
+    // replaced (tests and the command-line renderer replace it).
+    void setErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
+
+    // Watches the passes of every following plot run; null for none.
+    void setPlotObserver(PlotObserver* observer) { observer_ = observer; }
+
+    // ControlSurface
+    void setScrollBar1Position(int position) override;
+    void setScrollBar2Position(int position) override;
+    void setScrollBar3Position(int position) override;
+    void setControlVisible(Control control, bool visible) override;
+    void setForegroundIndex(int paletteIndex) override;
+    std::uint32_t foregroundRgb() const override;
+    void checkVariantButton(int button) override;
+    void setPlotCursors(bool busy) override;
+    PixelTarget beginPicture() override;
+    void endPicture() override;
+
+    // Handlers.
+    void FormCreate();
+    void Exit1Click();
+    void Button1Click();
+    void Button2Click();
+    void SpinButton1UpClick();
+    void SpinButton1DownClick();
+    void ScrollBar1Change(int position);
+    void ScrollBar2Change(int position);
+    void ScrollBar3Change(int position);
+    void RadioButtonClick(int button);
+    void IconPatternClick(const IconPattern& pattern);
+    void SymmetricPatternClick(const SymmetricPattern& pattern);
+
+private:
+    void createControls();
+    void createMenus();
+    void setTabOrder();
+    template <typename Handler> void handle(Handler&& handler);
+    void raisePendingError();
+
+    EngineState& state_;
+    ErrorReporter reporter_;
+    PlotObserver* observer_ = nullptr;
+    int handlerDepth_ = 0;
+    std::exception_ptr pendingError_;
+
+    DrawingSurface* surface_ = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    ColourGrid* ColorGrid1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QLabel* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QScrollBar* ScrollBar2 = nullptr;
+    QScrollBar* ScrollBar3 = nullptr;
+    QRadioButton* RadioButton[4] = {};
+    QGroupBox* GroupBox1 = nullptr;
+    SpinButton* SpinButton1 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+};
+
+} // namespace kvirla

@@ -8,7 +8,7 @@ namespace kvirla {
 // pixels that no visible control covers, both row by row. The plot run writes
 // straight into it; the surface shows it when the run ends.
 struct PixelTarget {
-    std::uint32_t* pixels = nullptr; // 0xffRRGGBB
+    std::uint32_t* pixels = nullptr;        // 0xffRRGGBB
     const std::uint8_t* drawable = nullptr; // 1 where a point may be set
     int width = 0;
     int height = 0;

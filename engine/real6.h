@@ -91,6 +91,8 @@ private:
     double value_ = 0.0;
 };
 
-inline Real6 keep(long double x) { return Real6::keep(x); }
+inline Real6 keep(long double x) {
+    return Real6::keep(x);
+}
 
 } // namespace kvirla

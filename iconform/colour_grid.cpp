@@ -12,7 +12,9 @@ ColourGrid::ColourGrid(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize ColourGrid::sizeHint() const { return {112, 104}; }
+QSize ColourGrid::sizeHint() const {
+    return {112, 104};
+}
 
 QRect ColourGrid::cellRect(int index) const {
     // Cells share the widget's size evenly, the last row and column taking

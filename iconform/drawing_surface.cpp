@@ -43,7 +43,9 @@ PixelTarget DrawingSurface::beginPicture() {
     return target;
 }
 
-void DrawingSurface::endPicture() { repaint(); }
+void DrawingSurface::endPicture() {
+    repaint();
+}
 
 void DrawingSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);

@@ -64,8 +64,7 @@ QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, int minimum,
 } // namespace
 
 TFormen::TFormen(EngineState& state, QWidget* parent)
-    : QMainWindow(parent), state_(state),
-      reporter_([this](const QString& message) {
+    : QMainWindow(parent), state_(state), reporter_([this](const QString& message) {
           QMessageBox::critical(this, QStringLiteral("Kvirla"), message);
       }) {
     setObjectName(QStringLiteral("Formen"));
@@ -87,7 +86,9 @@ TFormen::TFormen(EngineState& state, QWidget* parent)
 
 TFormen::~TFormen() = default;
 
-const QImage& TFormen::picture() const { return surface_->picture(); }
+const QImage& TFormen::picture() const {
+    return surface_->picture();
+}
 
 void TFormen::createControls() {
     // In creation order, which is also the stacking order: each control lies
@@ -215,8 +216,8 @@ void TFormen::createMenus() {
 
 void TFormen::setTabOrder() {
     // The group boxes and the panel take no focus themselves.
-    const QList<QWidget*> order = {ScrollBar1,     ColorGrid1,     ScrollBar2,     SpinButton1,
-                                   Button1,        Button2,        ScrollBar3,     RadioButton[0],
+    const QList<QWidget*> order = {ScrollBar1,     ColorGrid1,     ScrollBar2,    SpinButton1,
+                                   Button1,        Button2,        ScrollBar3,    RadioButton[0],
                                    RadioButton[1], RadioButton[2], RadioButton[3]};
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -302,9 +303,13 @@ void TFormen::setControlVisible(Control control, bool visible) {
     widget->setVisible(visible);
 }
 
-void TFormen::setForegroundIndex(int paletteIndex) { ColorGrid1->setForegroundIndex(paletteIndex); }
+void TFormen::setForegroundIndex(int paletteIndex) {
+    ColorGrid1->setForegroundIndex(paletteIndex);
+}
 
-std::uint32_t TFormen::foregroundRgb() const { return VgaPalette[ColorGrid1->foregroundIndex()]; }
+std::uint32_t TFormen::foregroundRgb() const {
+    return VgaPalette[ColorGrid1->foregroundIndex()];
+}
 
 void TFormen::checkVariantButton(int button) {
     if (button >= 1 && button <= 4) {
@@ -321,8 +326,12 @@ void TFormen::setPlotCursors(bool busy) {
     }
 }
 
-PixelTarget TFormen::beginPicture() { return surface_->beginPicture(); }
-void TFormen::endPicture() { surface_->endPicture(); }
+PixelTarget TFormen::beginPicture() {
+    return surface_->beginPicture();
+}
+void TFormen::endPicture() {
+    surface_->endPicture();
+}
 
 // Handlers
 
@@ -331,21 +340,37 @@ void TFormen::FormCreate() {
     LoadStartValues(state_, *this);
 }
 
-void TFormen::Exit1Click() { QCoreApplication::quit(); }
+void TFormen::Exit1Click() {
+    QCoreApplication::quit();
+}
 
-void TFormen::Button1Click() { PlotRun(state_, *this, observer_); }
+void TFormen::Button1Click() {
+    PlotRun(state_, *this, observer_);
+}
 
-void TFormen::Button2Click() { surface_->erase(); }
+void TFormen::Button2Click() {
+    surface_->erase();
+}
 
-void TFormen::SpinButton1UpClick() { state_.Zoom = state_.Zoom + ZoomStep; }
+void TFormen::SpinButton1UpClick() {
+    state_.Zoom = state_.Zoom + ZoomStep;
+}
 
-void TFormen::SpinButton1DownClick() { state_.Zoom = state_.Zoom - ZoomStep; }
+void TFormen::SpinButton1DownClick() {
+    state_.Zoom = state_.Zoom - ZoomStep;
+}
 
-void TFormen::ScrollBar1Change(int position) { state_.Zoom = position * ScaleBarUnit; }
+void TFormen::ScrollBar1Change(int position) {
+    state_.Zoom = position * ScaleBarUnit;
+}
 
-void TFormen::ScrollBar2Change(int position) { state_.ShiftX = position; }
+void TFormen::ScrollBar2Change(int position) {
+    state_.ShiftX = position;
+}
 
-void TFormen::ScrollBar3Change(int position) { state_.ShiftY = position; }
+void TFormen::ScrollBar3Change(int position) {
+    state_.ShiftY = position;
+}
 
 void TFormen::RadioButtonClick(int button) {
     // A-, B-, C-, D-variant: which of the two rotations the symmetric step skips.

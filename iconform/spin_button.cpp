@@ -12,7 +12,9 @@ SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
     connect(&repeatTimer_, &QTimer::timeout, this, &SpinButton::repeat);
 }
 
-QSize SpinButton::sizeHint() const { return {57, 57}; }
+QSize SpinButton::sizeHint() const {
+    return {57, 57};
+}
 
 QRect SpinButton::halfRect(Half half) const {
     const int split = height() / 2;
@@ -59,7 +61,8 @@ void SpinButton::paintEvent(QPaintEvent*) {
         const int top = centre.y() - 2;
         QPolygon triangle;
         if (half == Half::Up) {
-            triangle << QPoint(left, top + 5) << QPoint(left + 8, top + 5) << QPoint(left + 4, top + 1);
+            triangle << QPoint(left, top + 5) << QPoint(left + 8, top + 5)
+                     << QPoint(left + 4, top + 1);
         } else {
             triangle << QPoint(left, top) << QPoint(left + 8, top) << QPoint(left + 4, top + 4);
         }

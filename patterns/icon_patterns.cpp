@@ -5,25 +5,27 @@
 
 namespace kvirla {
 
+#define D KVIRLA_DECIMAL
 // clang-format off
 const IconPattern StartupIcon =
-    {"", "", 11, 10000, 6, -2.7L, 5.0L, 1.5L, 1.0L, 0.0L, 4.0L};
+    {"", "", 11, 10000, 6, D(-2.7), D(5.0), D(1.5), D(1.0), D(0.0), D(4.0)};
 
 const std::array<IconPattern, 11> IconPatterns = {{
     // item            caption               colour iterations degree  lambda    alpha    beta     gamma    omega   zoom
-    {"CitrusSlice1",   "&Citrus",            11, 10000,  6,  -2.7L,   5.0L,   1.5L,    1.0L,    0.0L,    2.0L},
-    {"Pentagon1",      "&HexagonRosor",       9, 50000,  5,   2.6L,  -2.0L,   0.0L,   -0.5L,    0.0L,    1.0L},
-    {"FrenchGlass1",   "&Kejsarens Mantel",   5, 70000,  5,  -1.806L, 1.806L, 0.0L,    1.0L,    0.0L,    2.0L},
-    {"MayanBracelet1", "&MayaHalsbandet",     7, 10000,  6,  -2.08L,  1.0L,  -0.1L,    0.167L,  0.0L,    1.0L},
-    {"Aperture1",      "&Bländaren",          6, 35000,  5,  -2.5L,   5.0L,  -1.9L,    1.0L,    0.188L,  1.3L},
-    {"Noveaux1",       "&Noveaux",            8, 30000, 57,  -2.225L, 1.5L,  -0.014L,  0.002L, -0.02L,   1.0L},
-    {"LastCall1",      "&Profiler",          11,  8000,  4,  -1.888L, 2.08L,  0.9L,    0.1L,    0.444L,  1.0L},
-    {"Multipel1",      "&Grönområde",         2, 40000,  3,   2.4L,  -2.51L,  0.02L,   0.9L,    0.02L,   1.0L},
-    {"Santa_Chiara",   "&Santa Chiara",       5, 250000, 24,  2.409L,-2.5L,  -0.2L,    0.81L,   0.0L,    1.0L},
-    {"Trinity1",       "&Trefald",            1, 15000,  2,   1.5L,  -1.0L,   0.1L,   -0.805L,  0.0L,    4.0L},
-    {"SandShapes1",    "&UFO",                4, 60000, 16,   2.39L, -2.5L,  -0.1L,    0.9L,    0.0L,    3.0L},
+    {"CitrusSlice1",   "&Citrus",            11, 10000,  6,  D(-2.7),   D(5.0),   D(1.5),    D(1.0),    D(0.0),    D(2.0)},
+    {"Pentagon1",      "&HexagonRosor",       9, 50000,  5,   D(2.6),  D(-2.0),   D(0.0),   D(-0.5),    D(0.0),    D(1.0)},
+    {"FrenchGlass1",   "&Kejsarens Mantel",   5, 70000,  5,  D(-1.806), D(1.806), D(0.0),    D(1.0),    D(0.0),    D(2.0)},
+    {"MayanBracelet1", "&MayaHalsbandet",     7, 10000,  6,  D(-2.08),  D(1.0),  D(-0.1),    D(0.167),  D(0.0),    D(1.0)},
+    {"Aperture1",      "&Bländaren",          6, 35000,  5,  D(-2.5),   D(5.0),  D(-1.9),    D(1.0),    D(0.188),  D(1.3)},
+    {"Noveaux1",       "&Noveaux",            8, 30000, 57,  D(-2.225), D(1.5),  D(-0.014),  D(0.002), D(-0.02),   D(1.0)},
+    {"LastCall1",      "&Profiler",          11,  8000,  4,  D(-1.888), D(2.08),  D(0.9),    D(0.1),    D(0.444),  D(1.0)},
+    {"Multipel1",      "&Grönområde",         2, 40000,  3,   D(2.4),  D(-2.51),  D(0.02),   D(0.9),    D(0.02),   D(1.0)},
+    {"Santa_Chiara",   "&Santa Chiara",       5, 250000, 24,  D(2.409),D(-2.5),  D(-0.2),    D(0.81),   D(0.0),    D(1.0)},
+    {"Trinity1",       "&Trefald",            1, 15000,  2,   D(1.5),  D(-1.0),   D(0.1),   D(-0.805),  D(0.0),    D(4.0)},
+    {"SandShapes1",    "&UFO",                4, 60000, 16,   D(2.39), D(-2.5),  D(-0.1),    D(0.9),    D(0.0),    D(3.0)},
 }};
 // clang-format on
+#undef D
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control_surface.h"
+#include "decimal.h"
 #include "engine_state.h"
 
 #include <array>
@@ -16,8 +17,8 @@ struct IconPattern {
     int colour;          // palette index of the colour grid
     std::int32_t iterations;
     std::int32_t degree;
-    long double lambda, alpha, beta, gamma, omega;
-    long double zoom;
+    Decimal lambda, alpha, beta, gamma, omega;
+    Decimal zoom;
 };
 
 // The icon the program starts with, before any menu command.

@@ -10,6 +10,7 @@ namespace {
 using K = SymmetricStepKind;
 
 // The usual order, and the orders of the commands that depart from it.
+#define D KVIRLA_DECIMAL
 // clang-format off
 constexpr std::initializer_list<K> Usual =
     {K::Colour, K::SymmetricMode, K::VariantButton, K::SkipFlags, K::Iterations, K::Zoom,
@@ -45,26 +46,26 @@ constexpr std::initializer_list<K> HybridFuchsiaOrder =
 // clang-format off
 const std::array<SymmetricPattern, 12> SymmetricPatterns = {{
     // item         caption             iter  deg refl  a11     a12     a21     a22    b1      b2    zoom  col btn skipX,Y kind  view          steps
-    {"WildChaos1", "&Asti",            30000,  4, 1, -0.25L, -0.3L,   0.3L, -0.34L, 0.5L,   0.5L, 1.5L, 14, 3, 0, 1, 0,   0,   0,   0, Usual},
-    {"Sparky1",    "&Blixtarna",       20000,  3, 1, -0.1L,   0.35L,  0.2L,  0.5L,  0.5L,   0.4L, 1.5L, 11, 1, 0, 0, 0,   0,   0,   0, FlagsBeforeButton},
-    {"theSaw1",    "&Cirkelsågen",     30000, 11, 1,  0.45L, -0.1L,  -0.31L, 0.45L, 0.1L,   0.2L, 0.5L,  7, 1, 0, 0, 0,   0,   0, 230, Usual},
-    {"HexMex1",    "&HexMex",          60000,  6, 0,  0.5L,   0.0L,   0.0L,  0.5L,  0.5L,   0.0L, 1.1L,  3, 0, 0, 0, 1,   0,   0,   0, HexMexOrder},
-    {"Fafne1",     "Hybrid&Fuchsia ",  30000,  3, 1,  0.5L,   0.0L,   0.0L,  0.5L,  0.5L,   0.0L, 1.0L, 13, 1, 0, 0, 1, 680, 540, 200, HybridFuchsiaOrder},
-    {"Paisley1",   "&Inre Rymden",     50000, 12, 1, -0.25L, -0.3L,   0.14L, 0.26L, 0.5L,   0.5L, 1.0L,  3, 1, 0, 0, 1,   0,   0,   0, InreRymdenOrder},
-    {"Casmere1",   "&Kashmir",         10000, 30, 1, -0.15L,  0.75L,  0.2L, -0.3L,  0.075L, 0.4L, 1.0L,  5, 3, 0, 1, 0,   0,   0,   0, KashmirOrder},
-    {"Whippy1",    "&Medpoler",        20000, 55, 0, -0.4L,   0.75L,  0.2L, -0.3L,  0.0L,   0.4L, 1.0L, 15, 1, 0, 0, 1,   0,   0,   0, MedpolerOrder},
-    {"Nova1",      "&Nova",            20000,  8, 1,  0.45L, -0.1L,   0.3L, -0.4L,  0.15L,  0.1L, 0.5L, 11, 1, 0, 0, 0,   0,   0,   0, NovaOrder},
-    {"theWheel1",  "&Pekarna",         20000,  9, 1,  0.4L,  -0.8L,  -0.35L, 0.3L,  0.02L,  0.1L, 0.5L, 12, 4, 1, 1, 0,   0,   0,   0, Usual},
-    {"BSquare1",   "&Ruter Ess",       50000,  4, 0,  0.46L,  0.0L,   0.0L,  0.46L, 0.54L,  0.0L, 1.0L,  9, 1, 0, 0, 1,   0,   0,   0, RuterEssOrder},
-    {"Snowaxe1",   "SnöY&xan",         50000,  5, 1,  0.5L,   0.0L,   0.0L,  0.5L,  0.5L,   0.0L, 1.1L,  7, 1, 0, 0, 1,   0,   0,   0, FlagsBeforeButton},
+    {"WildChaos1", "&Asti",            30000,  4, 1, D(-0.25), D(-0.3),   D(0.3), D(-0.34), D(0.5),   D(0.5), D(1.5), 14, 3, 0, 1, 0,   0,   0,   0, Usual},
+    {"Sparky1",    "&Blixtarna",       20000,  3, 1, D(-0.1),   D(0.35),  D(0.2),  D(0.5),  D(0.5),   D(0.4), D(1.5), 11, 1, 0, 0, 0,   0,   0,   0, FlagsBeforeButton},
+    {"theSaw1",    "&Cirkelsågen",     30000, 11, 1,  D(0.45), D(-0.1),  D(-0.31), D(0.45), D(0.1),   D(0.2), D(0.5),  7, 1, 0, 0, 0,   0,   0, 230, Usual},
+    {"HexMex1",    "&HexMex",          60000,  6, 0,  D(0.5),   D(0.0),   D(0.0),  D(0.5),  D(0.5),   D(0.0), D(1.1),  3, 0, 0, 0, 1,   0,   0,   0, HexMexOrder},
+    {"Fafne1",     "Hybrid&Fuchsia ",  30000,  3, 1,  D(0.5),   D(0.0),   D(0.0),  D(0.5),  D(0.5),   D(0.0), D(1.0), 13, 1, 0, 0, 1, 680, 540, 200, HybridFuchsiaOrder},
+    {"Paisley1",   "&Inre Rymden",     50000, 12, 1, D(-0.25), D(-0.3),   D(0.14), D(0.26), D(0.5),   D(0.5), D(1.0),  3, 1, 0, 0, 1,   0,   0,   0, InreRymdenOrder},
+    {"Casmere1",   "&Kashmir",         10000, 30, 1, D(-0.15),  D(0.75),  D(0.2), D(-0.3),  D(0.075), D(0.4), D(1.0),  5, 3, 0, 1, 0,   0,   0,   0, KashmirOrder},
+    {"Whippy1",    "&Medpoler",        20000, 55, 0, D(-0.4),   D(0.75),  D(0.2), D(-0.3),  D(0.0),   D(0.4), D(1.0), 15, 1, 0, 0, 1,   0,   0,   0, MedpolerOrder},
+    {"Nova1",      "&Nova",            20000,  8, 1,  D(0.45), D(-0.1),   D(0.3), D(-0.4),  D(0.15),  D(0.1), D(0.5), 11, 1, 0, 0, 0,   0,   0,   0, NovaOrder},
+    {"theWheel1",  "&Pekarna",         20000,  9, 1,  D(0.4),  D(-0.8),  D(-0.35), D(0.3),  D(0.02),  D(0.1), D(0.5), 12, 4, 1, 1, 0,   0,   0,   0, Usual},
+    {"BSquare1",   "&Ruter Ess",       50000,  4, 0,  D(0.46),  D(0.0),   D(0.0),  D(0.46), D(0.54),  D(0.0), D(1.0),  9, 1, 0, 0, 1,   0,   0,   0, RuterEssOrder},
+    {"Snowaxe1",   "SnöY&xan",         50000,  5, 1,  D(0.5),   D(0.0),   D(0.0),  D(0.5),  D(0.5),   D(0.0), D(1.1),  7, 1, 0, 0, 1,   0,   0,   0, FlagsBeforeButton},
 }};
 // clang-format on
 
-namespace {
+const Decimal SymmetricStartX = D(0.1);
+const Decimal SymmetricStartY = D(-0.01);
+#undef D
 
-// The start point of every symmetric pattern.
-constexpr long double StartX = 0.1L;
-constexpr long double StartY = -0.01L;
+namespace {
 
 void runStep(EngineState& s, ControlSurface& surface, const SymmetricPattern& p, K step) {
     switch (step) {
@@ -118,8 +119,8 @@ void runStep(EngineState& s, ControlSurface& surface, const SymmetricPattern& p,
         s.B2 = p.b2;
         break;
     case K::StartPoint:
-        s.X = StartX;
-        s.Y = StartY;
+        s.X = SymmetricStartX;
+        s.Y = SymmetricStartY;
         break;
     case K::Degree:
         s.Degree = p.degree;

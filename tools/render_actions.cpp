@@ -1,0 +1,256 @@
+#include "render_actions.h"
+
+#include "colour_grid.h"
+#include "icon_patterns.h"
+#include "main_window.h"
+#include "spin_button.h"
+#include "symmetric_patterns.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace kvirla {
+
+namespace {
+
+struct PatternName {
+    QString key; // caption without "&", trimmed, case-folded
+    QString shown;
+    QString item;
+};
+
+QString normalised(const QString& text) {
+    return text.trimmed().toCaseFolded();
+}
+
+QString captionWithoutAccessKey(const char* caption) {
+    return QString::fromUtf8(caption).remove(QLatin1Char('&')).trimmed();
+}
+
+const std::vector<PatternName>& patternNames() {
+    static const std::vector<PatternName> names = [] {
+        std::vector<PatternName> list;
+        for (const IconPattern& p : IconPatterns) {
+            const QString shown = captionWithoutAccessKey(p.caption);
+            list.push_back({normalised(shown), shown, QString::fromLatin1(p.item)});
+        }
+        for (const SymmetricPattern& p : SymmetricPatterns) {
+            const QString shown = captionWithoutAccessKey(p.caption);
+            list.push_back({normalised(shown), shown, QString::fromLatin1(p.item)});
+        }
+        return list;
+    }();
+    return names;
+}
+
+const QStringList& fixedActions() {
+    static const QStringList list = {
+        QStringLiteral("plot"),  QStringLiteral("erase"), QStringLiteral("colour=N"),
+        QStringLiteral("zoom+"), QStringLiteral("zoom-"), QStringLiteral("scale=P"),
+        QStringLiteral("x=P"),   QStringLiteral("y=P"),   QStringLiteral("variant=A|B|C|D")};
+    return list;
+}
+
+int editDistance(const QString& a, const QString& b) {
+    std::vector<int> previous(std::size_t(b.size()) + 1);
+    std::vector<int> current(previous.size());
+    for (std::size_t j = 0; j < previous.size(); ++j) {
+        previous[j] = int(j);
+    }
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+        }
+        std::swap(previous, current);
+    }
+    return previous.back();
+}
+
+QString nearestNames(const QString& given) {
+    QStringList candidates;
+    for (const PatternName& name : patternNames()) {
+        candidates << name.shown;
+    }
+    for (const QString& action : fixedActions()) {
+        candidates << action.section(QLatin1Char('='), 0, 0);
+    }
+    const QString key = normalised(given).left(64);
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const QString& a, const QString& b) {
+        return editDistance(key, normalised(a)) < editDistance(key, normalised(b));
+    });
+    return QStringLiteral("\"%1\", \"%2\" or \"%3\"")
+        .arg(candidates[0], candidates[1], candidates[2]);
+}
+
+// Parses "name=value" with value an integer within [low, high].
+std::optional<int> integerIn(const QString& text, const QString& value, int low, int high,
+                             QString& error) {
+    bool ok = false;
+    const int number = value.trimmed().toInt(&ok, 10);
+    if (!ok) {
+        error = QStringLiteral("\"%1\": \"%2\" is not a whole number").arg(text, value);
+        return std::nullopt;
+    }
+    if (number < low || number > high) {
+        error = QStringLiteral("\"%1\": %2 is outside %3 to %4")
+                    .arg(text)
+                    .arg(number)
+                    .arg(low)
+                    .arg(high);
+        return std::nullopt;
+    }
+    return number;
+}
+
+void clickAt(QWidget* widget, QPoint pos) {
+    const QPointF local(pos);
+    const QPointF global(widget->mapToGlobal(pos));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+template <typename W> W* control(TFormen& window, const char* name) {
+    return window.findChild<W*>(QLatin1String(name));
+}
+
+} // namespace
+
+QStringList renderActionList() {
+    QStringList list;
+    for (const PatternName& name : patternNames()) {
+        list << name.shown;
+    }
+    return list + fixedActions();
+}
+
+ParsedActions parseRenderActions(const QStringList& arguments) {
+    using Kind = RenderAction::Kind;
+    ParsedActions parsed;
+    for (const QString& text : arguments) {
+        const QString key = normalised(text);
+        RenderAction action{Kind::Plot, text, {}, 0};
+        const auto pattern = std::find_if(patternNames().begin(), patternNames().end(),
+                                          [&](const PatternName& n) { return n.key == key; });
+        const QString name = key.section(QLatin1Char('='), 0, 0);
+        const QString value = key.section(QLatin1Char('='), 1);
+        const bool hasValue = key.contains(QLatin1Char('='));
+        std::optional<int> number;
+        if (pattern != patternNames().end()) {
+            action.kind = Kind::Pattern;
+            action.patternItem = pattern->item;
+        } else if (key == QLatin1String("plot")) {
+            action.kind = Kind::Plot;
+        } else if (key == QLatin1String("erase")) {
+            action.kind = Kind::Erase;
+        } else if (key == QLatin1String("zoom+")) {
+            action.kind = Kind::ZoomUp;
+        } else if (key == QLatin1String("zoom-")) {
+            action.kind = Kind::ZoomDown;
+        } else if (hasValue && name == QLatin1String("colour")) {
+            action.kind = Kind::Colour;
+            number = integerIn(text, value, 0, 15, parsed.error);
+        } else if (hasValue && name == QLatin1String("scale")) {
+            action.kind = Kind::Scale;
+            number = integerIn(text, value, 1, 700, parsed.error);
+        } else if (hasValue && name == QLatin1String("x")) {
+            action.kind = Kind::X;
+            number = integerIn(text, value, -300, 300, parsed.error);
+        } else if (hasValue && name == QLatin1String("y")) {
+            action.kind = Kind::Y;
+            number = integerIn(text, value, -275, 225, parsed.error);
+        } else if (hasValue && name == QLatin1String("variant")) {
+            action.kind = Kind::Variant;
+            const QString letter = value.trimmed();
+            if (letter.size() == 1 && letter[0] >= QLatin1Char('a') &&
+                letter[0] <= QLatin1Char('d')) {
+                number = letter[0].unicode() - 'a' + 1;
+            } else {
+                parsed.error = QStringLiteral("\"%1\": the variant is A, B, C or D").arg(text);
+            }
+        } else {
+            parsed.error =
+                QStringLiteral("unknown action \"%1\"; did you mean %2? (--list shows all)")
+                    .arg(text.left(80), nearestNames(text));
+        }
+        if (!parsed.error.isEmpty()) {
+            parsed.actions.clear();
+            return parsed;
+        }
+        if (number) {
+            action.value = *number;
+        }
+        parsed.actions.push_back(action);
+    }
+    return parsed;
+}
+
+QString performRenderAction(TFormen& window, const RenderAction& action) {
+    using Kind = RenderAction::Kind;
+    auto hiddenControl = [&](const QString& what) {
+        return QStringLiteral("\"%1\" not done: %2 cannot be reached now").arg(action.text, what);
+    };
+    auto* scaleBar = control<QScrollBar>(window, "ScrollBar1");
+    auto* groupBox = control<QWidget>(window, "GroupBox1");
+    switch (action.kind) {
+    case Kind::Pattern:
+        control<QAction>(window, action.patternItem.toLatin1().constData())->trigger();
+        break;
+    case Kind::Plot:
+        control<QPushButton>(window, "Button1")->click();
+        break;
+    case Kind::Erase:
+        control<QPushButton>(window, "Button2")->click();
+        break;
+    case Kind::Colour: {
+        auto* grid = control<ColourGrid>(window, "ColorGrid1");
+        clickAt(grid, grid->cellRect(action.value).center());
+        break;
+    }
+    case Kind::ZoomUp:
+    case Kind::ZoomDown: {
+        auto* spin = control<SpinButton>(window, "SpinButton1");
+        if (spin->isHidden()) {
+            return hiddenControl(QStringLiteral("the spin button"));
+        }
+        const int y = action.kind == Kind::ZoomUp ? spin->height() / 4 : spin->height() * 3 / 4;
+        clickAt(spin, QPoint(spin->width() / 2, y));
+        break;
+    }
+    case Kind::Scale:
+        if (scaleBar->isHidden()) {
+            return hiddenControl(QStringLiteral("the scale bar"));
+        }
+        scaleBar->setValue(action.value);
+        break;
+    case Kind::X:
+        control<QScrollBar>(window, "ScrollBar2")->setValue(action.value);
+        break;
+    case Kind::Y:
+        control<QScrollBar>(window, "ScrollBar3")->setValue(action.value);
+        break;
+    case Kind::Variant: {
+        // The buttons lie under the "Skala" group while it shows.
+        if (!groupBox->isHidden()) {
+            return hiddenControl(QStringLiteral("the variant buttons"));
+        }
+        const QByteArray name = "RadioButton" + QByteArray::number(action.value);
+        control<QRadioButton>(window, name.constData())->click();
+        break;
+    }
+    }
+    return {};
+}
+
+} // namespace kvirla

@@ -20,13 +20,17 @@ namespace kvirla {
 namespace {
 
 struct PatternName {
-    QString key; // caption without "&", trimmed, case-folded
+    QString key; // caption without "&" and blanks, case-folded
     QString shown;
     QString item;
 };
 
+// Captions match without regard to case or blanks, so "Hybrid Fuchsia" finds
+// "Hybrid&Fuchsia " as readily as "HybridFuchsia" does.
 QString normalised(const QString& text) {
-    return text.trimmed().toCaseFolded();
+    QString key = text.toCaseFolded();
+    key.removeIf([](QChar c) { return c.isSpace(); });
+    return key;
 }
 
 QString captionWithoutAccessKey(const char* caption) {

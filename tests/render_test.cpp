@@ -1,0 +1,164 @@
+// kvirla-render as a user runs it, and its replay in this process.
+
+#include "render_actions.h"
+#include "trace_writer.h"
+#include "window_fixture.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace kvirla;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString errors;
+    QString output;
+};
+
+Outcome render(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KVIRLA_RENDER_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(' ').toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError()),
+            QString::fromLocal8Bit(process.readAllStandardOutput())};
+}
+
+// The same replay inside this process, with a window and engine of its own.
+QByteArray replayHere(const QStringList& actions) {
+    const ParsedActions parsed = parseRenderActions(actions);
+    EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    EngineState state;
+    TFormen window(state);
+    QBuffer trace;
+    trace.open(QIODevice::WriteOnly);
+    TraceWriter writer(trace);
+    window.setPlotObserver(&writer);
+    for (const RenderAction& action : parsed.actions) {
+        EXPECT_TRUE(performRenderAction(window, action).isEmpty());
+    }
+    return trace.data();
+}
+
+const QStringList Sequence = {"Asti",  "plot", "colour=9", "x=-100", "Kashmir", "plot",
+                              "Citrus", "zoom+", "plot",   "erase", "Inre Rymden", "plot"};
+
+TEST(Render, TheSameActionsGiveTheSameTraceInEveryRunAndProcess) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.csv"), b = dir.filePath("b.csv");
+    ASSERT_EQ(render(QStringList{"--trace", a} + Sequence).status, 0);
+    ASSERT_EQ(render(QStringList{"--trace", b} + Sequence).status, 0);
+    QFile fa(a), fb(b);
+    ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+    const QByteArray first = fa.readAll();
+    EXPECT_EQ(first, fb.readAll());
+    const QByteArray here = replayHere(Sequence);
+    EXPECT_EQ(here, replayHere(Sequence));
+    EXPECT_EQ(here, first);
+    // 4 runs: 30001 + 10001 + 10001 + 50001 passes and a header.
+    EXPECT_EQ(first.count('\n'), 1 + 30001 + 10001 + 10001 + 50001);
+}
+
+TEST(Render, WritesThePictureAndTheTraceOfTheStartUpIcon) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("p.png"), trace = dir.filePath("t.csv");
+    const Outcome run = render({"-o", picture, "--trace", trace, "plot"});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    const QImage image(picture);
+    EXPECT_EQ(image.size(), QSize(762, 514));
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_EQ(lines[0], "run,pass,X,Y,px,py,drawn");
+    EXPECT_EQ(lines.size(), 1 + 10001 + 1);
+    const QList<QByteArray> first = lines[1].split(',');
+    ASSERT_EQ(first.size(), 7);
+    EXPECT_EQ(first[0], "0");
+    EXPECT_EQ(first[1], "0");
+    EXPECT_EQ(first[2].size(), 12);
+    EXPECT_EQ(first[2], first[2].toUpper());
+    EXPECT_EQ(first[6], "0");
+    EXPECT_TRUE(lines[51].endsWith(",0"));
+    EXPECT_TRUE(lines[52].endsWith(",1")); // pass 51
+    int yellow = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            yellow += image.pixel(x, y) == qRgb(255, 255, 0);
+        }
+    }
+    EXPECT_GT(yellow, 2000);
+}
+
+TEST(Render, UnderstandsCaptionsAsAUserWritesThem) {
+    const QStringList spellings = {"  santa chiara ", "SNÖYXAN", "Hybrid Fuchsia", "bländaren",
+                                   "variant=b"};
+    const ParsedActions parsed = parseRenderActions(spellings);
+    EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.actions.size(), std::size_t(spellings.size()));
+    const Outcome list = render({"--list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.output.split('\n', Qt::SkipEmptyParts).size(), 23 + 9);
+    EXPECT_TRUE(list.output.contains("HybridFuchsia\n"));
+}
+
+TEST(Render, RefusesBadInputAndWritesNothing) {
+    const struct {
+        QStringList actions;
+        const char* mentions;
+    } cases[] = {
+        {{"citron"}, "Citrus"},
+        {{"plot", "colour=16"}, "0 to 15"},
+        {{"scale=0"}, "1 to 700"},
+        {{"x=abc"}, "not a whole number"},
+        {{"y=226"}, "-275 to 225"},
+        {{"variant=E"}, "A, B, C or D"},
+        {{QString(5000, 'q')}, "unknown action"},
+        {{""}, "unknown action"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath("p.png");
+        const Outcome run = render(QStringList{"-o", picture} + c.actions);
+        EXPECT_EQ(run.status, 2) << c.mentions;
+        EXPECT_TRUE(run.errors.contains(QLatin1String(c.mentions))) << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count('\n'), 1) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(picture));
+    }
+}
+
+TEST(Render, AnUnwritableFileOrAHiddenControlIsAFailure) {
+    const Outcome noFolder = render({"-o", "/nonexistent-folder/p.png", "plot"});
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_TRUE(noFolder.errors.contains("cannot write the picture"));
+
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("p.png");
+    const Outcome hidden = render({"-o", picture, "Asti", "zoom+", "plot"});
+    EXPECT_EQ(hidden.status, 1);
+    EXPECT_TRUE(hidden.errors.contains("zoom+")) << hidden.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(picture)); // the other actions still ran
+}
+
+TEST(Render, AnEngineErrorIsPrintedAndTheRemainingActionsRun) {
+    // No sequence of clicks drives the catalogue into an error, so the state is
+    // pushed there by hand; the replay then meets it as the window would.
+    EngineState state;
+    TFormen window(state);
+    QStringList reported;
+    window.setErrorReporter([&](const QString& m) { reported << m; });
+    state.Zoom = 1e30L;
+    const ParsedActions parsed = parseRenderActions({"plot", "Citrus", "plot"});
+    for (const RenderAction& action : parsed.actions) {
+        performRenderAction(window, action);
+    }
+    EXPECT_EQ(reported, QStringList{"Invalid floating point operation"});
+    EXPECT_EQ(state.Zoom.value(), 2.0L);
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// The exact engine next to the same maps in plain extended arithmetic.
+//
+// The baselines (Plain*) compute each map in long double throughout, without
+// keeping any value as a 6-byte real: the cost of the arithmetic alone, which
+// the exact steps are compared with. Run with --benchmark_filter to pick.
+
+#include "fake_surface.h"
+#include "icon_patterns.h"
+#include "icon_step.h"
+#include "plot_run.h"
+#include "start_values.h"
+#include "symmetric_patterns.h"
+#include "symmetric_step.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+using namespace kvirla;
+
+namespace {
+
+// --- icon map --------------------------------------------------------------
+
+EngineState iconState(const IconPattern& p) {
+    EngineState s;
+    s.Degree = p.degree;
+    s.Lambda = p.lambda;
+    s.Alpha = p.alpha;
+    s.Beta = p.beta;
+    s.Gamma = p.gamma;
+    s.Omega = p.omega;
+    s.X = IconStartX();
+    s.Y = IconStartY();
+    return s;
+}
+
+void exactIconStep(benchmark::State& bench, const IconPattern* p) {
+    EngineState s = iconState(*p);
+    for (auto _ : bench) {
+        IconStep(s);
+        s.X = s.NextX;
+        s.Y = s.NextY;
+    }
+    benchmark::DoNotOptimize(s.X);
+}
+
+struct PlainIcon {
+    long double lambda, alpha, beta, gamma, omega;
+    int degree;
+};
+
+void plainIconStep(benchmark::State& bench, const IconPattern* p) {
+    const PlainIcon c{p->lambda, p->alpha, p->beta, p->gamma, p->omega, p->degree};
+    long double x = 0.01L, y = 0.003L;
+    for (auto _ : bench) {
+        const long double modulus = x * x + y * y;
+        long double u = x, v = y;
+        for (int i = 0; i < c.degree - 1; ++i) {
+            const long double nu = x * u - y * v;
+            const long double nv = x * v + y * u;
+            u = nu;
+            v = nv;
+        }
+        const long double q = x * u - y * v;
+        const long double m = (c.lambda + c.alpha * modulus) + c.beta * q;
+        const long double nx = (m * x + c.gamma * u) - c.omega * y;
+        const long double ny = (m * y - c.gamma * v) + c.omega * x;
+        x = nx;
+        y = ny;
+        benchmark::DoNotOptimize(x);
+    }
+}
+
+// --- symmetric map ---------------------------------------------------------
+
+EngineState symmetricState(const SymmetricPattern& p) {
+    EngineState s;
+    s.PiValue = PiApproximation();
+    s.A11 = p.a11;
+    s.A12 = p.a12;
+    s.A21 = p.a21;
+    s.A22 = p.a22;
+    s.B1 = p.b1;
+    s.B2 = p.b2;
+    s.X = SymmetricStartX;
+    s.Y = SymmetricStartY;
+    s.Degree = p.degree;
+    s.Reflect = p.reflect;
+    s.SkipRotateX = p.skipRotateX;
+    s.SkipRotateY = p.skipRotateY;
+    BuildRotationTables(s, p.degree, p.tableKind);
+    return s;
+}
+
+void exactSymmetricStep(benchmark::State& bench, const SymmetricPattern* p) {
+    EngineState s = symmetricState(*p);
+    for (auto _ : bench) {
+        SymmetricStep(s);
+        s.X = s.NextX;
+        s.Y = s.NextY;
+    }
+    benchmark::DoNotOptimize(s.X);
+}
+
+void plainSymmetricStep(benchmark::State& bench, const SymmetricPattern* p) {
+    const EngineState s = symmetricState(*p);
+    long double cosines[RotationTableSize], sines[RotationTableSize];
+    for (int k = 0; k < RotationTableSize; ++k) {
+        cosines[k] = s.CosTable[std::size_t(k)];
+        sines[k] = s.SinTable[std::size_t(k)];
+    }
+    const long double a11 = s.A11, a12 = s.A12, a21 = s.A21, a22 = s.A22, b1 = s.B1, b2 = s.B2;
+    long double x = s.X, y = s.Y;
+    std::uint32_t seed = 0;
+    auto random = [&seed](std::uint32_t n) {
+        seed = seed * 134775813u + 1u;
+        return std::uint32_t((std::uint64_t(seed) * n) >> 32);
+    };
+    for (auto _ : bench) {
+        const long double ax = a11 * x + a12 * y + b1;
+        const long double ay = a21 * x + a22 * y + b2;
+        const std::uint32_t k = random(std::uint32_t(p->degree));
+        long double nx = ax, ny = ay;
+        if (p->skipRotateX == 0) {
+            nx = ax * cosines[k] - ay * sines[k];
+        }
+        if (p->skipRotateY == 0) {
+            ny = ax * sines[k] - ay * cosines[k];
+        }
+        if (p->reflect == 1 && random(2) == 1) {
+            ny = -ny;
+        }
+        x = nx;
+        y = ny;
+        benchmark::DoNotOptimize(x);
+    }
+}
+
+// --- whole plot runs -------------------------------------------------------
+
+void plotRun(benchmark::State& bench, const IconPattern* p) {
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        EngineState s;
+        test::FakeSurface surface(s);
+        LoadStartValues(s, surface);
+        LoadIconPattern(s, surface, *p);
+        bench.ResumeTiming();
+        PlotRun(s, surface);
+        benchmark::DoNotOptimize(s.X);
+    }
+}
+
+// The same number of steps as a plot run of the pattern, without mapping or pixels.
+void stepsOfARun(benchmark::State& bench, const IconPattern* p) {
+    for (auto _ : bench) {
+        EngineState s = iconState(*p);
+        for (std::int32_t c = 0; c <= p->iterations; ++c) {
+            IconStep(s);
+            s.X = s.NextX;
+            s.Y = s.NextY;
+        }
+        benchmark::DoNotOptimize(s.X);
+    }
+}
+
+std::string nameOf(const char* caption) {
+    std::string name;
+    for (const char* c = caption; *c; ++c) {
+        if (*c != '&' && *c != ' ') {
+            name += *c;
+        }
+    }
+    return name;
+}
+
+const int registered = [] {
+    benchmark::RegisterBenchmark("IconStep/StartUp", exactIconStep, &StartupIcon);
+    benchmark::RegisterBenchmark("PlainIconStep/StartUp", plainIconStep, &StartupIcon);
+    for (const IconPattern& p : IconPatterns) {
+        benchmark::RegisterBenchmark(("IconStep/" + nameOf(p.caption)).c_str(), exactIconStep, &p);
+        benchmark::RegisterBenchmark(("PlainIconStep/" + nameOf(p.caption)).c_str(), plainIconStep,
+                                     &p);
+    }
+    for (const SymmetricPattern& p : SymmetricPatterns) {
+        benchmark::RegisterBenchmark(("SymmetricStep/" + nameOf(p.caption)).c_str(),
+                                     exactSymmetricStep, &p);
+        benchmark::RegisterBenchmark(("PlainSymmetricStep/" + nameOf(p.caption)).c_str(),
+                                     plainSymmetricStep, &p);
+    }
+    const IconPattern& santaChiara = IconPatterns[8];
+    benchmark::RegisterBenchmark("PlotRun/SantaChiara", plotRun, &santaChiara)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StepsOfARun/SantaChiara", stepsOfARun, &santaChiara)
+        ->Unit(benchmark::kMillisecond);
+    return 0;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -14,8 +14,13 @@ TEST(Round, RoundsToNearestWithTiesToEven) {
         long double in;
         std::int32_t out;
     } cases[] = {
-        {46.5L, 46},          {47.5L, 48},           {-2.5L, -2},           {-0.5L, 0},
-        {0.4999L, 0},         {-1.5L, -2},           {2147483647.4L, 2147483647},
+        {46.5L, 46},
+        {47.5L, 48},
+        {-2.5L, -2},
+        {-0.5L, 0},
+        {0.4999L, 0},
+        {-1.5L, -2},
+        {2147483647.4L, 2147483647},
         {-2147483648.5L, std::numeric_limits<std::int32_t>::min()},
     };
     for (const auto& c : cases) {
@@ -24,9 +29,9 @@ TEST(Round, RoundsToNearestWithTiesToEven) {
 }
 
 TEST(Round, OutsideThe32BitRangeIsAnInvalidOperation) {
-    for (const long double x : {2147483647.5L, -2147483649.0L, 1e30L,
-                                std::numeric_limits<long double>::quiet_NaN(),
-                                std::numeric_limits<long double>::infinity()}) {
+    for (const long double x :
+         {2147483647.5L, -2147483649.0L, 1e30L, std::numeric_limits<long double>::quiet_NaN(),
+          std::numeric_limits<long double>::infinity()}) {
         EXPECT_THROW(Round(x), InvalidFloatingPointOperation) << static_cast<double>(x);
     }
     EXPECT_STREQ(InvalidFloatingPointOperation().what(), "Invalid floating point operation");

@@ -13,7 +13,9 @@ using kvirla::test::WindowTest;
 
 namespace {
 
-QPoint cellCentre(ColourGrid* grid, int cell) { return grid->cellRect(cell).center(); }
+QPoint cellCentre(ColourGrid* grid, int cell) {
+    return grid->cellRect(cell).center();
+}
 
 TEST_F(WindowTest, ColourGridPicksWithEitherButtonAndByDragging) {
     auto* grid = find<ColourGrid>("ColorGrid1");
@@ -30,8 +32,8 @@ TEST_F(WindowTest, ColourGridPicksWithEitherButtonAndByDragging) {
     // Dragging with the left button held makes each cell passed the foreground.
     QTest::mousePress(grid, Qt::LeftButton, {}, cellCentre(grid, 0));
     QMouseEvent move(QEvent::MouseMove, QPointF(cellCentre(grid, 9)),
-                     QPointF(grid->mapToGlobal(cellCentre(grid, 9))), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+                     QPointF(grid->mapToGlobal(cellCentre(grid, 9))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(grid, &move);
     EXPECT_EQ(grid->foregroundIndex(), 9);
     QTest::mouseRelease(grid, Qt::LeftButton, {}, cellCentre(grid, 9));
@@ -135,7 +137,9 @@ TEST_F(WindowTest, VariantButtonsRunTheirHandlerOnlyWhenTheyBecomeChecked) {
     const struct {
         const char* name;
         int x, y;
-    } variants[] = {{"RadioButton4", 1, 1}, {"RadioButton1", 0, 0}, {"RadioButton2", 1, 0},
+    } variants[] = {{"RadioButton4", 1, 1},
+                    {"RadioButton1", 0, 0},
+                    {"RadioButton2", 1, 0},
                     {"RadioButton3", 0, 1}};
     for (const auto& v : variants) {
         QTest::mouseClick(find<QRadioButton>(v.name), Qt::LeftButton);
@@ -192,9 +196,11 @@ TEST_F(WindowTest, NoPointLandsOnAVisibleControl) {
     auto drawn = [](QRgb p) { return p != qRgb(0, 0, 0); };
     EXPECT_GT(countPixels(drawn, QRect(600, 0, 24, 514)), 100);
     int inGaps = 0;
-    for (QWidget* control : find("ClientArea")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control :
+         find("ClientArea")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!control->isHidden()) {
-            EXPECT_EQ(countPixels(drawn, control->geometry()), 0) << control->objectName().toStdString();
+            EXPECT_EQ(countPixels(drawn, control->geometry()), 0)
+                << control->objectName().toStdString();
         }
     }
     inGaps = countPixels(drawn, QRect(624, 161, 113, 15)); // between the two buttons

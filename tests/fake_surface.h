@@ -15,7 +15,8 @@ public:
     static constexpr int Width = 762;
     static constexpr int Height = 514;
 
-    explicit FakeSurface(EngineState& s) : state(s), pixels(Width * Height), drawable(Width * Height, 1) {}
+    explicit FakeSurface(EngineState& s)
+        : state(s), pixels(Width * Height), drawable(Width * Height, 1) {}
 
     void setScrollBar1Position(int p) override {
         if (bars[0] != p) {

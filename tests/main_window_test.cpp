@@ -86,7 +86,8 @@ TEST_F(WindowTest, CaptionsRangesAndSteps) {
     const struct {
         const char* name;
         int minimum, maximum, small, large;
-    } bars[] = {{"ScrollBar1", 1, 700, 1, 1}, {"ScrollBar2", -300, 300, 5, 20},
+    } bars[] = {{"ScrollBar1", 1, 700, 1, 1},
+                {"ScrollBar2", -300, 300, 5, 20},
                 {"ScrollBar3", -275, 225, 5, 20}};
     for (const auto& b : bars) {
         auto* bar = find<QScrollBar>(b.name);
@@ -103,9 +104,10 @@ TEST_F(WindowTest, FontsStandInForTheOnesTheWindowWasDrawnWith) {
         int pixels;
         bool bold;
         const char* family;
-    } fonts[] = {{"Button1", 13, true, "Liberation Sans"}, {"Button2", 13, true, "Liberation Sans"},
-                 {"Panel1", 12, true, "Liberation Sans"},  {"Label1", 12, true, "Liberation Sans"},
-                 {"GroupBox1", 13, true, "Liberation Sans"}, {"RadioButton1", 11, false, "Liberation Sans"}};
+    } fonts[] = {
+        {"Button1", 13, true, "Liberation Sans"},   {"Button2", 13, true, "Liberation Sans"},
+        {"Panel1", 12, true, "Liberation Sans"},    {"Label1", 12, true, "Liberation Sans"},
+        {"GroupBox1", 13, true, "Liberation Sans"}, {"RadioButton1", 11, false, "Liberation Sans"}};
     for (const auto& f : fonts) {
         const QFont font = find(f.name)->font();
         EXPECT_EQ(font.pixelSize(), f.pixels) << f.name;
@@ -124,9 +126,9 @@ TEST_F(WindowTest, TabOrderFollowsTheLayout) {
         }
         widget = widget->nextInFocusChain();
     } while (widget != find("ScrollBar1"));
-    EXPECT_EQ(order, (QStringList{"ScrollBar1", "ColorGrid1", "ScrollBar2", "SpinButton1", "Button1",
-                                  "Button2", "ScrollBar3", "RadioButton1", "RadioButton2",
-                                  "RadioButton3", "RadioButton4"}));
+    EXPECT_EQ(order, (QStringList{"ScrollBar1", "ColorGrid1", "ScrollBar2", "SpinButton1",
+                                  "Button1", "Button2", "ScrollBar3", "RadioButton1",
+                                  "RadioButton2", "RadioButton3", "RadioButton4"}));
 }
 
 TEST_F(WindowTest, MenusHoldEveryItemInOrder) {
@@ -140,14 +142,13 @@ TEST_F(WindowTest, MenusHoldEveryItemInOrder) {
     }
     EXPECT_EQ(menus, (QStringList{"&Arkiv", "&Ikoner", "&Symmetriska", "&Hjälp"}));
     EXPECT_EQ(items,
-              (QStringList{"&Avsluta",
-                           "&Citrus", "&HexagonRosor", "&Kejsarens Mantel", "&MayaHalsbandet",
-                           "&Bländaren", "&Noveaux", "&Profiler", "&Grönområde", "&Santa Chiara",
-                           "&Trefald", "&UFO",
-                           "&Asti", "&Blixtarna", "&Cirkelsågen", "&HexMex", "Hybrid&Fuchsia ",
-                           "&Inre Rymden", "&Kashmir", "&Medpoler", "&Nova", "&Pekarna",
-                           "&Ruter Ess", "SnöY&xan",
-                           "&Hur gör jag?", "Om&Fraktaler", "Om&Datorn", "Om&Programmet"}));
+              (QStringList{"&Avsluta",        "&Citrus",       "&HexagonRosor", "&Kejsarens Mantel",
+                           "&MayaHalsbandet", "&Bländaren",    "&Noveaux",      "&Profiler",
+                           "&Grönområde",     "&Santa Chiara", "&Trefald",      "&UFO",
+                           "&Asti",           "&Blixtarna",    "&Cirkelsågen",  "&HexMex",
+                           "Hybrid&Fuchsia ", "&Inre Rymden",  "&Kashmir",      "&Medpoler",
+                           "&Nova",           "&Pekarna",      "&Ruter Ess",    "SnöY&xan",
+                           "&Hur gör jag?",   "Om&Fraktaler",  "Om&Datorn",     "Om&Programmet"}));
 }
 
 TEST_F(WindowTest, OpensCentredAndKeepsItsSize) {

@@ -9,7 +9,9 @@ using kvirla::Real6;
 
 namespace {
 
-Real6::Bytes bytesOf(long double x) { return Real6::keep(x).bytes(); }
+Real6::Bytes bytesOf(long double x) {
+    return Real6::keep(x).bytes();
+}
 
 struct ByteExample {
     long double value;
@@ -52,13 +54,13 @@ TEST(Real6, RoundsByTheFirstCutBitWithTiesAwayFromZero) {
         long double in;
         long double kept;
     } cases[] = {
-        {1 + unit / 2, 1 + unit},                                   // exactly half: away
-        {-(1 + unit / 2), -(1 + unit)},                             // the same for negatives
-        {1 + unit / 2 - std::ldexp(1.0L, -63), 1},                  // half less one unit: down
-        {1 + 3 * unit / 2, 1 + 2 * unit},                           // half above an odd: away
-        {1 + unit + unit / 4, 1 + unit},                            // below half: cut
-        {2 - std::ldexp(1.0L, -63), 2},                             // all ones: carry to 2
-        {-(4 - std::ldexp(1.0L, -62)), -4},                         // carry, negative
+        {1 + unit / 2, 1 + unit},                  // exactly half: away
+        {-(1 + unit / 2), -(1 + unit)},            // the same for negatives
+        {1 + unit / 2 - std::ldexp(1.0L, -63), 1}, // half less one unit: down
+        {1 + 3 * unit / 2, 1 + 2 * unit},          // half above an odd: away
+        {1 + unit + unit / 4, 1 + unit},           // below half: cut
+        {2 - std::ldexp(1.0L, -63), 2},            // all ones: carry to 2
+        {-(4 - std::ldexp(1.0L, -62)), -4},        // carry, negative
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.in));

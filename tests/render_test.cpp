@@ -46,8 +46,8 @@ QByteArray replayHere(const QStringList& actions) {
     return trace.data();
 }
 
-const QStringList Sequence = {"Asti",  "plot", "colour=9", "x=-100", "Kashmir", "plot",
-                              "Citrus", "zoom+", "plot",   "erase", "Inre Rymden", "plot"};
+const QStringList Sequence = {"Asti",   "plot",  "colour=9", "x=-100", "Kashmir",     "plot",
+                              "Citrus", "zoom+", "plot",     "erase",  "Inre Rymden", "plot"};
 
 TEST(Render, TheSameActionsGiveTheSameTraceInEveryRunAndProcess) {
     QTemporaryDir dir;

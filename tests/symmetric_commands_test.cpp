@@ -1,7 +1,7 @@
 #include "colour_grid.h"
+#include "round.h"
 #include "symmetric_patterns.h"
 #include "symmetric_step.h"
-#include "round.h"
 #include "window_fixture.h"
 
 #include <QPushButton>
@@ -27,8 +27,8 @@ int checkedVariant(WindowTest& t) {
 
 TEST_F(WindowTest, EachSymmetricCommandLoadsItsPattern) {
     const std::map<std::string, int> pixelFactors = {
-        {"WildChaos1", 127}, {"Sparky1", 127}, {"theSaw1", 450},   {"HexMex1", 173},
-        {"Fafne1", 240},     {"Paisley1", 190}, {"Casmere1", 190}, {"Whippy1", 190},
+        {"WildChaos1", 127}, {"Sparky1", 127},   {"theSaw1", 450},  {"HexMex1", 173},
+        {"Fafne1", 240},     {"Paisley1", 190},  {"Casmere1", 190}, {"Whippy1", 190},
         {"Nova1", 380},      {"theWheel1", 380}, {"BSquare1", 190}, {"Snowaxe1", 173}};
     for (const SymmetricPattern& p : SymmetricPatterns) {
         SCOPED_TRACE(p.item);

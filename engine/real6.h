@@ -3,24 +3,23 @@
 #include "fp_errors.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace kvirla {
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the engine computes in 80-bit extended precision (x86-64 long double)");
-static_assert(std::numeric_limits<double>::is_iec559, "a double must be IEEE binary64");
 
 // A real of the engine: a 6-byte value with a biased exponent byte (bias 129,
 // 0 meaning zero), 39 fraction bits and a sign bit. Arithmetic is done on the
 // 80-bit extended value it reads back as; a result becomes a Real6 again only
 // where it is kept, and keeping rounds it by the store rule below.
 //
-// In memory the value is a double: every 6-byte value is exactly a double
-// (40-bit significand, exponents -128..126), and a double loads into the x87
-// registers without a conversion step that could change it.
+// In memory the value is held as the extended number it stands for, so that
+// reading it costs nothing and kept values can stay in the FPU's registers;
+// the six bytes are worked out when someone asks for them.
 class Real6 {
 public:
     using Bytes = std::array<std::uint8_t, 6>;
@@ -50,45 +49,55 @@ public:
     friend bool operator==(Real6 a, Real6 b) { return a.value_ == b.value_; }
 
     // The rule itself, exposed for tests and benchmarks.
-    static double storeRule(long double x) {
-        std::uint64_t significand;
-        std::uint16_t signAndExponent;
-        std::memcpy(&significand, &x, sizeof significand);
-        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8,
-                    sizeof signAndExponent);
-        const int biased = signAndExponent & 0x7fff;
-        if (biased == 0x7fff) {
-            throw FloatingPointOverflow(); // infinity or not a number
+    //
+    // Rounding to 40 bits is the rule's "first cut bit decides", that is
+    // to nearest with ties away from zero. The split of Veltkamp does the
+    // rounding to nearest in three operations that stay in the registers,
+    // with the hardware's own rounding, so it costs little more than an
+    // addition. It may settle an exact tie towards zero; a value that is a
+    // tie has at most 41 significant bits, which a second split tells, and
+    // such values are rare enough that the check costs only a branch that is
+    // never taken.
+    static long double storeRule(long double x) {
+        const long double t = x * Split40;
+        long double kept = t - (t - x);
+        if (fitsIn41Bits(x) && kept != x) [[unlikely]] {
+            kept = awayFromZero(x, kept);
         }
-        if (biased == 0 || significand == 0) {
-            return 0.0; // zero, or a denormal far below 2^-128
+        const long double magnitude = fabsl(kept);
+        if (!(magnitude < Limit) || magnitude < Smallest) [[unlikely]] {
+            return outOfRange(magnitude);
         }
-        std::uint64_t kept = significand >> 24;
-        int exponent = biased - 16383;
-        if (significand & (std::uint64_t{1} << 23)) {
-            ++kept;
-            if (kept >> 40) {
-                kept >>= 1;
-                ++exponent;
-            }
-        }
-        if (exponent < -128) {
-            return 0.0;
-        }
-        if (exponent >= 127) {
-            throw FloatingPointOverflow();
-        }
-        const std::uint64_t sign = (signAndExponent & 0x8000) ? std::uint64_t{1} << 63 : 0;
-        const std::uint64_t bits = sign | (std::uint64_t(exponent + 1023) << 52) |
-                                   ((kept & ((std::uint64_t{1} << 39) - 1)) << 13);
-        double result;
-        std::memcpy(&result, &bits, sizeof result);
-        return result;
+        return kept;
     }
 
 private:
-    explicit constexpr Real6(double v) : value_(v) {}
-    double value_ = 0.0;
+    static constexpr long double Split40 = 16777217.0L; // 2^24 + 1: 64 - 24 = 40 bits
+    static constexpr long double Split41 = 8388609.0L;  // 2^23 + 1: 41 bits
+    static constexpr long double Limit = 0x1p127L;
+    static constexpr long double Smallest = 0x1p-128L;
+
+    static bool fitsIn41Bits(long double x) {
+        const long double t = x * Split41;
+        return t - (t - x) == x;
+    }
+
+    // An exact tie: of the two 40-bit neighbours, the one farther from zero.
+    [[gnu::cold, gnu::noinline]] static long double awayFromZero(long double x, long double kept) {
+        return fabsl(kept) > fabsl(x) ? kept : x + (x - kept);
+    }
+
+    // Below 2^-128 (a negative value too) keeps a plain zero; 2^127 and
+    // beyond, infinity or not a number is the overflow error.
+    [[gnu::cold, gnu::noinline]] static long double outOfRange(long double magnitude) {
+        if (magnitude < Smallest) {
+            return 0.0L;
+        }
+        throw FloatingPointOverflow();
+    }
+
+    explicit constexpr Real6(long double v) : value_(v) {}
+    long double value_ = 0.0L;
 };
 
 inline Real6 keep(long double x) {

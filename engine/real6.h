@@ -48,6 +48,9 @@ public:
 
     friend bool operator==(Real6 a, Real6 b) { return a.value_ == b.value_; }
 
+    // The mirror image, exact without rounding; 0 - x keeps zero a plain +0.
+    Real6 negated() const { return Real6(0.0L - value_); }
+
     // The rule itself, exposed for tests and benchmarks.
     //
     // Rounding to 40 bits is the rule's "first cut bit decides", that is
@@ -55,15 +58,15 @@ public:
     // rounding to nearest in three operations that stay in the registers,
     // with the hardware's own rounding, so it costs little more than an
     // addition. It may settle an exact tie towards zero; a value that is a
-    // tie has at most 41 significant bits, which a second split tells, and
-    // such values are rare enough that the check costs only a branch that is
-    // never taken.
+    // tie has at most 41 significant bits, which a second split tells.
     static long double storeRule(long double x) {
         const long double t = x * Split40;
-        long double kept = t - (t - x);
-        if (fitsIn41Bits(x) && kept != x) [[unlikely]] {
-            kept = awayFromZero(x, kept);
-        }
+        const long double nearest = t - (t - x);
+        // In an exact tie, the other neighbour is as far above x as the
+        // nearest is below it. Some patterns meet ties on every other step,
+        // so the choice is made without a branch.
+        const bool tieTowardZero = fitsIn41Bits(x) & (fabsl(nearest) < fabsl(x));
+        const long double kept = tieTowardZero ? x + (x - nearest) : nearest;
         const long double magnitude = fabsl(kept);
         if (!(magnitude < Limit) || magnitude < Smallest) [[unlikely]] {
             return outOfRange(magnitude);
@@ -80,11 +83,6 @@ private:
     static bool fitsIn41Bits(long double x) {
         const long double t = x * Split41;
         return t - (t - x) == x;
-    }
-
-    // An exact tie: of the two 40-bit neighbours, the one farther from zero.
-    [[gnu::cold, gnu::noinline]] static long double awayFromZero(long double x, long double kept) {
-        return fabsl(kept) > fabsl(x) ? kept : x + (x - kept);
     }
 
     // Below 2^-128 (a negative value too) keeps a plain zero; 2^127 and

@@ -42,7 +42,7 @@ void SymmetricStep(EngineState& s) {
         s.NextY = oldX * sn - oldY * c;
     }
     if (s.Reflect == 1 && Random(s, 2) == 1) {
-        s.NextY = -s.NextY.value();
+        s.NextY = s.NextY.negated();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "application.h"
 #include "engine_state.h"
-#include "main_window.h"
+#include "program_windows.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     // the user does in the main window.
     static kvirla::EngineState engineState;
 
-    kvirla::TFormen formen(engineState);
-    formen.showCentred();
+    kvirla::ProgramWindows windows(engineState);
+    windows.Formen.showCentred();
     return QApplication::exec();
 }

@@ -206,12 +206,15 @@ void TFormen::createMenus() {
                 [this, &pattern] { handle([this, &pattern] { SymmetricPatternClick(pattern); }); });
     }
 
-    // The information windows come with their own items' handlers.
     QMenu* help = addMenu("Help2", QStringLiteral("&Hjälp"));
-    addItem(help, "Contents2", QStringLiteral("&Hur gör jag?"));
-    addItem(help, "SearchforHelpOn2", QStringLiteral("Om&Fraktaler"));
-    addItem(help, "HowtoUseHelp2", QStringLiteral("Om&Datorn"));
-    addItem(help, "About2", QStringLiteral("Om&Programmet"));
+    connect(addItem(help, "Contents2", QStringLiteral("&Hur gör jag?")), &QAction::triggered, this,
+            [this] { Contents2Click(); });
+    connect(addItem(help, "SearchforHelpOn2", QStringLiteral("Om&Fraktaler")), &QAction::triggered,
+            this, [this] { SearchforHelpOn2Click(); });
+    connect(addItem(help, "HowtoUseHelp2", QStringLiteral("Om&Datorn")), &QAction::triggered, this,
+            [this] { HowtoUseHelp2Click(); });
+    connect(addItem(help, "About2", QStringLiteral("Om&Programmet")), &QAction::triggered, this,
+            [this] { About2Click(); });
 }
 
 void TFormen::setTabOrder() {
@@ -376,6 +379,31 @@ void TFormen::RadioButtonClick(int button) {
     // A-, B-, C-, D-variant: which of the two rotations the symmetric step skips.
     state_.SkipRotateX = (button == 2 || button == 4) ? 1 : 0;
     state_.SkipRotateY = (button == 3 || button == 4) ? 1 : 0;
+}
+
+namespace {
+// Shown without blocking the main window, or brought to the front if it is
+// shown already.
+void showInFront(QWidget* window) {
+    if (window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+} // namespace
+
+void TFormen::Contents2Click() {
+    showInFront(information_.howTo);
+}
+void TFormen::SearchforHelpOn2Click() {
+    showInFront(information_.fractals);
+}
+void TFormen::HowtoUseHelp2Click() {
+    showInFront(information_.computer);
+}
+void TFormen::About2Click() {
+    showInFront(information_.about);
 }
 
 void TFormen::IconPatternClick(const IconPattern& pattern) {

@@ -51,6 +51,15 @@ public:
     // replaced (tests and the command-line renderer replace it).
     void setErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
 
+    // The windows the "Hjälp" menu shows.
+    struct InformationWindows {
+        QWidget* howTo = nullptr;    // "Hur gör jag?"
+        QWidget* fractals = nullptr; // "Om Fraktaler"
+        QWidget* computer = nullptr; // "Om Datorn"
+        QWidget* about = nullptr;    // "Om Programmet"
+    };
+    void setInformationWindows(const InformationWindows& windows) { information_ = windows; }
+
     // Watches the passes of every following plot run; null for none.
     void setPlotObserver(PlotObserver* observer) { observer_ = observer; }
 
@@ -78,6 +87,10 @@ public:
     void ScrollBar3Change(int position);
     void RadioButtonClick(int button);
     void IconPatternClick(const IconPattern& pattern);
+    void Contents2Click();
+    void SearchforHelpOn2Click();
+    void HowtoUseHelp2Click();
+    void About2Click();
     void SymmetricPatternClick(const SymmetricPattern& pattern);
 
 private:
@@ -90,6 +103,7 @@ private:
     EngineState& state_;
     ErrorReporter reporter_;
     PlotObserver* observer_ = nullptr;
+    InformationWindows information_;
     int handlerDepth_ = 0;
     std::exception_ptr pendingError_;
 

@@ -26,6 +26,6 @@ inline constexpr std::array<std::uint32_t, 16> VgaPalette = {
     0xffffffff, // 15 white
 };
 
-enum PaletteIndex { Black = 0, Maroon = 1, Green = 2, Olive = 3, Purple = 5, Yellow = 11 };
+enum PaletteIndex { Black = 0, Maroon = 1, Green = 2, Olive = 3, Purple = 5, Red = 9, Yellow = 11 };
 
 } // namespace kvirla

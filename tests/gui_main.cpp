@@ -5,10 +5,22 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
+
+namespace {
+// The offscreen platform remarks on every window hint it cannot follow.
+void quietOffscreenRemarks(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (!message.startsWith(QLatin1String("This plugin does not support"))) {
+        std::fprintf(stderr, "%d: %s\n", int(type), message.toLocal8Bit().constData());
+    }
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietOffscreenRemarks);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     kvirla::setUpApplication();

@@ -2,6 +2,7 @@
 // was first written. The arithmetic may be made faster, never different:
 // a change in any bit of any point shows here.
 
+#include "program_windows.h"
 #include "render_actions.h"
 #include "trace_writer.h"
 #include "window_fixture.h"
@@ -53,8 +54,16 @@ TEST(Traces, EveryPatternDrawsExactlyAsRecorded) {
                 << "plot";
         const ParsedActions parsed = parseRenderActions(actions);
         ASSERT_TRUE(parsed.error.isEmpty()) << r.pattern;
+        // The whole program, with every information window shown and so its
+        // picture drawn: the pictures must not touch the program's state.
         EngineState state;
-        TFormen window(state);
+        ProgramWindows windows(state);
+        for (QWidget* info :
+             {static_cast<QWidget*>(&windows.AboutForm), static_cast<QWidget*>(&windows.aboutf),
+              static_cast<QWidget*>(&windows.SysInfo), static_cast<QWidget*>(&windows.manForm)}) {
+            info->show();
+        }
+        TFormen& window = windows.Formen;
         QBuffer trace;
         trace.open(QIODevice::WriteOnly);
         TraceWriter writer(trace);

@@ -4,7 +4,7 @@
 // every point of every plot run.
 
 #include "application.h"
-#include "main_window.h"
+#include "program_windows.h"
 #include "render_actions.h"
 #include "trace_writer.h"
 
@@ -124,7 +124,8 @@ int main(int argc, char* argv[]) {
     }
 
     kvirla::EngineState engineState;
-    kvirla::TFormen window(engineState);
+    kvirla::ProgramWindows windows(engineState);
+    kvirla::TFormen& window = windows.Formen;
     int status = Success;
     window.setErrorReporter([&status](const QString& message) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());

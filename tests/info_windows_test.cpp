@@ -1,0 +1,176 @@
+#include "computer_facts.h"
+#include "program_windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kvirla;
+
+namespace {
+
+struct InfoWindowsTest : ::testing::Test {
+    void choose(const char* item) {
+        windows.Formen.findChild<QAction*>(QLatin1String(item))->trigger();
+    }
+    EngineState state;
+    ProgramWindows windows{state};
+};
+
+TEST_F(InfoWindowsTest, AreCreatedHiddenAtTheirPlacesAndNeverKeepTheProgramAlive) {
+    const QList<QWidget*> info = {&windows.AboutForm, &windows.aboutf, &windows.SysInfo,
+                                  &windows.manForm};
+    const QStringList names = {"AboutForm", "aboutf", "SysInfo", "manForm"};
+    const QStringList captions = {"Om programmet", "Om Fraktaler", "Om Datorn",
+                                  "Att använda Kvirla"};
+    for (int i = 0; i < info.size(); ++i) {
+        EXPECT_EQ(info[i]->objectName(), names[i]);
+        EXPECT_EQ(info[i]->windowTitle(), captions[i]);
+        EXPECT_TRUE(info[i]->isHidden());
+        EXPECT_EQ(info[i]->pos(), QPoint(50, 100)) << names[i].toStdString();
+        EXPECT_FALSE(info[i]->testAttribute(Qt::WA_QuitOnClose));
+    }
+    EXPECT_TRUE(windows.Formen.testAttribute(Qt::WA_QuitOnClose));
+}
+
+TEST_F(InfoWindowsTest, MenuCommandsShowOneWindowEachAndOkOrCloseHidesIt) {
+    const struct {
+        const char* item;
+        QWidget* window;
+    } commands[] = {{"About2", &windows.AboutForm},
+                    {"SearchforHelpOn2", &windows.aboutf},
+                    {"HowtoUseHelp2", &windows.SysInfo},
+                    {"Contents2", &windows.manForm}};
+    for (const auto& c : commands) {
+        const int before = QApplication::topLevelWidgets().size();
+        choose(c.item);
+        choose(c.item); // a second choice only brings it to the front
+        EXPECT_TRUE(c.window->isVisible()) << c.item;
+        EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+        c.window->move(200, 150);
+        QTest::mouseClick(c.window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        EXPECT_TRUE(c.window->isHidden()) << c.item;
+        choose(c.item);
+        EXPECT_EQ(c.window->pos(), QPoint(200, 150)) << c.item;
+        c.window->close();
+        EXPECT_TRUE(c.window->isHidden()) << c.item;
+    }
+    // The main window's controls keep working meanwhile.
+    choose("About2");
+    windows.Formen.findChild<QPushButton*>("Button1")->click();
+    EXPECT_NE(state.RandSeed + state.X.value(), 0.0L);
+}
+
+TEST_F(InfoWindowsTest, ThreeKeepTheirSizeAndTheComputerWindowMayBeResized) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(&windows.AboutForm), static_cast<QWidget*>(&windows.aboutf),
+          static_cast<QWidget*>(&windows.manForm)}) {
+        const QSize size = w->size();
+        w->resize(size + QSize(120, 80));
+        EXPECT_EQ(w->size(), size) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(windows.AboutForm.size(), clientSizeFor({490, 333}));
+    EXPECT_EQ(windows.aboutf.size(), clientSizeFor({559, 348}));
+    EXPECT_EQ(windows.manForm.size(), clientSizeFor({475, 385}));
+    EXPECT_EQ(windows.SysInfo.size(), clientSizeFor({518, 229}));
+    windows.SysInfo.resize(600, 300);
+    choose("HowtoUseHelp2");
+    windows.SysInfo.hide();
+    choose("HowtoUseHelp2");
+    EXPECT_EQ(windows.SysInfo.size(), QSize(600, 300));
+}
+
+TEST_F(InfoWindowsTest, TextsStandExactly) {
+    auto* memo = windows.manForm.findChild<QPlainTextEdit*>("Memo1");
+    const QStringList lines = memo->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines[0], "  De olika fraktalmönstren väljs under menyerna ´´Ikoner´´ och ");
+    EXPECT_EQ(lines[2], "   Att rita ut valt mönster görs  genom ett klick på knappen");
+    EXPECT_EQ(lines[10], "  önskad färg i paletten uppe i högra hörnet . ");
+    EXPECT_EQ(lines[12], "  ´´Radera´´-knappen. ");
+    EXPECT_EQ(lines[13], "");
+    EXPECT_EQ(lines[0].count(QChar(0x00B4)), 4);
+    EXPECT_TRUE(memo->isReadOnly());
+
+    auto* list = windows.aboutf.findChild<QListWidget*>("ListBox1");
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) {
+        items << list->item(i)->text();
+    }
+    EXPECT_EQ(items,
+              (QStringList{"", "\"Strange Attractors, creating patterns in chaos\"  ",
+                           "    av Julien C. Sprott", "", "\"The Science of Fractal Images\" ",
+                           "    av Heinz-Otto Peitgen och Dietmar Saupe (red.)", "",
+                           "\"Chaos, Dynamics and Fractals\"", "    av Joseph L. McCauley"}));
+
+    const struct {
+        QWidget* window;
+        const char* label;
+        const char* text;
+    } labels[] = {{&windows.AboutForm, "Label1", "Ver 1.0"},
+                  {&windows.AboutForm, "Label2", "Tolvmark"},
+                  {&windows.AboutForm, "Label3", "av"},
+                  {&windows.AboutForm, "Label5", "Eposta felen till:"},
+                  {&windows.aboutf, "Label1", "Ta även en titt på:"},
+                  {&windows.SysInfo, "Label1", "Köpa snabbare dator?"},
+                  {&windows.SysInfo, "Label6", "processor :"},
+                  {&windows.SysInfo, "Label7", "windows ver :"},
+                  {&windows.SysInfo, "Label8", "växlingsfil"},
+                  {&windows.SysInfo, "Label10", "Linux"}};
+    for (const auto& l : labels) {
+        EXPECT_EQ(l.window->findChild<QLabel*>(l.label)->text(), QString::fromUtf8(l.text))
+            << l.label;
+    }
+}
+
+TEST_F(InfoWindowsTest, TheMemoCannotBeChangedAndKeepsItsPlace) {
+    choose("Contents2");
+    auto* memo = windows.manForm.findChild<QPlainTextEdit*>("Memo1");
+    const QString text = memo->toPlainText();
+    memo->setFocus();
+    QTest::keyClicks(memo, "abc");
+    QTest::keyClick(memo, Qt::Key_Delete);
+    EXPECT_EQ(memo->toPlainText(), text);
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+    const int scrolled = memo->verticalScrollBar()->value();
+    windows.manForm.hide();
+    choose("Contents2");
+    EXPECT_EQ(memo->verticalScrollBar()->value(), scrolled);
+}
+
+TEST(ComputerFacts, AreShownAsTheWindowAlwaysShowedThem) {
+    EXPECT_EQ(processorTypeText(586u), "PENTIUM");
+    EXPECT_EQ(processorTypeText(486u), "486");
+    EXPECT_EQ(processorTypeText(8664u), "8664");
+    const struct {
+        const char* architecture;
+        const char* shown;
+    } machines[] = {{"i386", "386"},     {"i486", "486"},    {"i586", "PENTIUM"},
+                    {"i686", "PENTIUM"}, {"x86_64", "8664"}, {"aarch64", "aarch64"}};
+    for (const auto& m : machines) {
+        EXPECT_EQ(processorTypeText(std::string_view(m.architecture)), m.shown);
+    }
+    const struct {
+        std::uint64_t bytes;
+        const char* shown;
+    } swaps[] = {{1048575, "0 Mbyte"},
+                 {1048576, "1 Mbyte"},
+                 {4294967295u, "4095 Mbyte"},
+                 {std::uint64_t{16} << 30, "16384 Mbyte"}};
+    for (const auto& s : swaps) {
+        EXPECT_EQ(freeSwapText(s.bytes), s.shown);
+    }
+    EXPECT_EQ(versionText(4, 0), "4.0");
+    EXPECT_EQ(versionText(10, 0), "10.0");
+    EXPECT_EQ(versionText(std::string_view("6.1.0-18-amd64")), "6.1");
+    EXPECT_EQ(gatherComputerFacts().platform, "Linux");
+}
+
+} // namespace

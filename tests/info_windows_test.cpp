@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,21 @@ TEST(ComputerFacts, AreShownAsTheWindowAlwaysShowedThem) {
     EXPECT_EQ(versionText(10, 0), "10.0");
     EXPECT_EQ(versionText(std::string_view("6.1.0-18-amd64")), "6.1");
     EXPECT_EQ(gatherComputerFacts().platform, "Linux");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InfoWindowsTest, ClosingTheMainWindowEndsTheProgramWithAnInformationWindowOpen) {
+    windows.Formen.show();
+    choose("About2");
+    QTimer::singleShot(0, &windows.Formen, [this] { windows.Formen.close(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    safety.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
 }
 
 } // namespace

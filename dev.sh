@@ -7,10 +7,13 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation2
           libgtest-dev libbenchmark-dev)
+# What the tests need besides: clang for the fuzz target, and the tools that
+# build and check the Debian package.
+test_packages=(clang libclang-rt-14-dev dpkg-dev file desktop-file-utils)
 
 install_missing() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$p")
     done
@@ -25,9 +28,12 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# build DIR [cmake options...]
 build() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir"
 }
 
 case "${1:-}" in
@@ -36,14 +42,29 @@ run)
         echo "kvirla: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); run it on a virtual one with: xvfb-run -a ./dev.sh run" >&2
         exit 1
     fi
-    install_missing
-    build
+    install_missing "${packages[@]}"
+    build build
     exec build/app/kvirla
     ;;
 test)
-    install_missing
-    build
+    install_missing "${packages[@]}" "${test_packages[@]}"
+    build build
     ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+    echo "== The same tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+    build build-sanitize -DKVIRLA_SANITIZE=ON -DKVIRLA_BUILD_BENCHMARKS=OFF
+    ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+
+    echo "== The engine's fuzz corpus, replayed"
+    CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKVIRLA_FUZZ=ON -DKVIRLA_BUILD_TESTS=OFF -DKVIRLA_BUILD_BENCHMARKS=OFF \
+        "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
+        >/dev/null
+    cmake --build build-fuzz --target engine_fuzz
+    build-fuzz/engine_fuzz -runs=0 tests/fuzz/corpus
+
+    echo "== The Debian package"
+    tools/package-test.sh build
     ;;
 *)
     echo "usage: $0 run|test" >&2

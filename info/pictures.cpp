@@ -137,8 +137,11 @@ QImage computerPicture() {
     return points.convertToFormat(QImage::Format_RGB888);
 }
 
-QImage programIcon() {
-    const QImage points = iconPoints(pattern("Pentagon1"), QSize(32, 32), QPoint(16, 16), 14, 1200);
+QImage programIcon(int size) {
+    // The same figure at every size, with points enough to fill it alike.
+    const int scale = size / 32;
+    const QImage points = iconPoints(pattern("Pentagon1"), QSize(size, size),
+                                     QPoint(size / 2, size / 2), 14 * scale, 1200 * scale * scale);
     QList<QRgb> colours(VgaPalette.begin(), VgaPalette.end());
     QImage icon(points.size(), QImage::Format_Indexed8);
     icon.setColorTable(colours);

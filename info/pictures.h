@@ -17,7 +17,8 @@ QImage fractalsPicture();
 // A purple six-fold icon on black, 161 x 242, 24-bit colour.
 QImage computerPicture();
 
-// The program's icon: 32 x 32 in the sixteen palette colours.
-QImage programIcon();
+// The program's icon in the sixteen palette colours: 32 x 32 in the
+// program, larger for the desktop's menus.
+QImage programIcon(int size = 32);
 
 } // namespace kvirla

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -139,6 +140,18 @@ TEST(Render, AnUnwritableFileOrAHiddenControlIsAFailure) {
 
     QTemporaryDir dir;
     const QString picture = dir.filePath("p.png");
+    for (const QString& trace : {QStringLiteral("/nonexistent-folder/t.csv"),
+                                 QStringLiteral("/etc/passwd/t.csv"), dir.path()}) {
+        const Outcome noTrace = render({"-o", picture, "--trace", trace, "plot"});
+        EXPECT_EQ(noTrace.status, 1) << trace.toStdString();
+        EXPECT_TRUE(noTrace.errors.contains("cannot write the trace")) << trace.toStdString();
+        EXPECT_FALSE(QFile::exists(picture)); // no partial output of any kind
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+
+    const Outcome noValue = render({"plot", "-o"});
+    EXPECT_EQ(noValue.status, 2);
+
     const Outcome hidden = render({"-o", picture, "Asti", "zoom+", "plot"});
     EXPECT_EQ(hidden.status, 1);
     EXPECT_TRUE(hidden.errors.contains("zoom+")) << hidden.errors.toStdString();

@@ -140,13 +140,14 @@ void plainSymmetricStep(benchmark::State& bench, const SymmetricPattern* p) {
 
 // --- whole plot runs -------------------------------------------------------
 
-void plotRun(benchmark::State& bench, const IconPattern* p) {
+template <typename Pattern, typename Load>
+void plotRun(benchmark::State& bench, const Pattern* p, Load load) {
     for (auto _ : bench) {
         bench.PauseTiming();
         EngineState s;
         test::FakeSurface surface(s);
         LoadStartValues(s, surface);
-        LoadIconPattern(s, surface, *p);
+        load(s, surface, *p);
         bench.ResumeTiming();
         PlotRun(s, surface);
         benchmark::DoNotOptimize(s.X);
@@ -154,11 +155,23 @@ void plotRun(benchmark::State& bench, const IconPattern* p) {
 }
 
 // The same number of steps as a plot run of the pattern, without mapping or pixels.
-void stepsOfARun(benchmark::State& bench, const IconPattern* p) {
+void iconStepsOfARun(benchmark::State& bench, const IconPattern* p) {
     for (auto _ : bench) {
         EngineState s = iconState(*p);
         for (std::int32_t c = 0; c <= p->iterations; ++c) {
             IconStep(s);
+            s.X = s.NextX;
+            s.Y = s.NextY;
+        }
+        benchmark::DoNotOptimize(s.X);
+    }
+}
+
+void symmetricStepsOfARun(benchmark::State& bench, const SymmetricPattern* p) {
+    for (auto _ : bench) {
+        EngineState s = symmetricState(*p);
+        for (std::int32_t c = 0; c <= p->iterations; ++c) {
+            SymmetricStep(s);
             s.X = s.NextX;
             s.Y = s.NextY;
         }
@@ -191,9 +204,18 @@ const int registered = [] {
                                      plainSymmetricStep, &p);
     }
     const IconPattern& santaChiara = IconPatterns[8];
-    benchmark::RegisterBenchmark("PlotRun/SantaChiara", plotRun, &santaChiara)
+    benchmark::RegisterBenchmark("PlotRun/SantaChiara",
+                                 plotRun<IconPattern, decltype(&LoadIconPattern)>, &santaChiara,
+                                 &LoadIconPattern)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("StepsOfARun/SantaChiara", stepsOfARun, &santaChiara)
+    const SymmetricPattern& inreRymden = SymmetricPatterns[5];
+    benchmark::RegisterBenchmark("PlotRun/InreRymden",
+                                 plotRun<SymmetricPattern, decltype(&LoadSymmetricPattern)>,
+                                 &inreRymden, &LoadSymmetricPattern)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StepsOfARun/SantaChiara", iconStepsOfARun, &santaChiara)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StepsOfARun/InreRymden", symmetricStepsOfARun, &inreRymden)
         ->Unit(benchmark::kMillisecond);
     return 0;
 }();

@@ -23,23 +23,29 @@ namespace {
 
 // --- icon map --------------------------------------------------------------
 
-EngineState iconState(const IconPattern& p) {
+// The state a menu command leaves, loaded by the command itself.
+template <typename Pattern, typename Load> EngineState loaded(const Pattern& p, Load load) {
     EngineState s;
-    s.Degree = p.degree;
-    s.Lambda = p.lambda;
-    s.Alpha = p.alpha;
-    s.Beta = p.beta;
-    s.Gamma = p.gamma;
-    s.Omega = p.omega;
-    s.X = IconStartX();
-    s.Y = IconStartY();
+    test::FakeSurface surface(s);
+    LoadStartValues(s, surface);
+    load(s, surface, p);
     return s;
 }
 
-void exactIconStep(benchmark::State& bench, const IconPattern* p) {
-    EngineState s = iconState(*p);
+EngineState iconState(const IconPattern& p) {
+    return loaded(p, LoadIconPattern);
+}
+
+EngineState symmetricState(const SymmetricPattern& p) {
+    return loaded(p, LoadSymmetricPattern);
+}
+
+// One exact step and the copy of its point, as the plot run makes them.
+template <typename Pattern, EngineState (*State)(const Pattern&), void (*Step)(EngineState&)>
+void exactStep(benchmark::State& bench, const Pattern* p) {
+    EngineState s = State(*p);
     for (auto _ : bench) {
-        IconStep(s);
+        Step(s);
         s.X = s.NextX;
         s.Y = s.NextY;
     }
@@ -74,35 +80,6 @@ void plainIconStep(benchmark::State& bench, const IconPattern* p) {
 }
 
 // --- symmetric map ---------------------------------------------------------
-
-EngineState symmetricState(const SymmetricPattern& p) {
-    EngineState s;
-    s.PiValue = PiApproximation();
-    s.A11 = p.a11;
-    s.A12 = p.a12;
-    s.A21 = p.a21;
-    s.A22 = p.a22;
-    s.B1 = p.b1;
-    s.B2 = p.b2;
-    s.X = SymmetricStartX;
-    s.Y = SymmetricStartY;
-    s.Degree = p.degree;
-    s.Reflect = p.reflect;
-    s.SkipRotateX = p.skipRotateX;
-    s.SkipRotateY = p.skipRotateY;
-    BuildRotationTables(s, p.degree, p.tableKind);
-    return s;
-}
-
-void exactSymmetricStep(benchmark::State& bench, const SymmetricPattern* p) {
-    EngineState s = symmetricState(*p);
-    for (auto _ : bench) {
-        SymmetricStep(s);
-        s.X = s.NextX;
-        s.Y = s.NextY;
-    }
-    benchmark::DoNotOptimize(s.X);
-}
 
 void plainSymmetricStep(benchmark::State& bench, const SymmetricPattern* p) {
     const EngineState s = symmetricState(*p);
@@ -144,10 +121,8 @@ template <typename Pattern, typename Load>
 void plotRun(benchmark::State& bench, const Pattern* p, Load load) {
     for (auto _ : bench) {
         bench.PauseTiming();
-        EngineState s;
+        EngineState s = loaded(*p, load);
         test::FakeSurface surface(s);
-        LoadStartValues(s, surface);
-        load(s, surface, *p);
         bench.ResumeTiming();
         PlotRun(s, surface);
         benchmark::DoNotOptimize(s.X);
@@ -155,23 +130,12 @@ void plotRun(benchmark::State& bench, const Pattern* p, Load load) {
 }
 
 // The same number of steps as a plot run of the pattern, without mapping or pixels.
-void iconStepsOfARun(benchmark::State& bench, const IconPattern* p) {
+template <typename Pattern, EngineState (*State)(const Pattern&), void (*Step)(EngineState&)>
+void stepsOfARun(benchmark::State& bench, const Pattern* p) {
     for (auto _ : bench) {
-        EngineState s = iconState(*p);
+        EngineState s = State(*p);
         for (std::int32_t c = 0; c <= p->iterations; ++c) {
-            IconStep(s);
-            s.X = s.NextX;
-            s.Y = s.NextY;
-        }
-        benchmark::DoNotOptimize(s.X);
-    }
-}
-
-void symmetricStepsOfARun(benchmark::State& bench, const SymmetricPattern* p) {
-    for (auto _ : bench) {
-        EngineState s = symmetricState(*p);
-        for (std::int32_t c = 0; c <= p->iterations; ++c) {
-            SymmetricStep(s);
+            Step(s);
             s.X = s.NextX;
             s.Y = s.NextY;
         }
@@ -190,16 +154,19 @@ std::string nameOf(const char* caption) {
 }
 
 const int registered = [] {
-    benchmark::RegisterBenchmark("IconStep/StartUp", exactIconStep, &StartupIcon);
+    benchmark::RegisterBenchmark("IconStep/StartUp", exactStep<IconPattern, iconState, IconStep>,
+                                 &StartupIcon);
     benchmark::RegisterBenchmark("PlainIconStep/StartUp", plainIconStep, &StartupIcon);
     for (const IconPattern& p : IconPatterns) {
-        benchmark::RegisterBenchmark(("IconStep/" + nameOf(p.caption)).c_str(), exactIconStep, &p);
+        benchmark::RegisterBenchmark(("IconStep/" + nameOf(p.caption)).c_str(),
+                                     exactStep<IconPattern, iconState, IconStep>, &p);
         benchmark::RegisterBenchmark(("PlainIconStep/" + nameOf(p.caption)).c_str(), plainIconStep,
                                      &p);
     }
     for (const SymmetricPattern& p : SymmetricPatterns) {
         benchmark::RegisterBenchmark(("SymmetricStep/" + nameOf(p.caption)).c_str(),
-                                     exactSymmetricStep, &p);
+                                     exactStep<SymmetricPattern, symmetricState, SymmetricStep>,
+                                     &p);
         benchmark::RegisterBenchmark(("PlainSymmetricStep/" + nameOf(p.caption)).c_str(),
                                      plainSymmetricStep, &p);
     }
@@ -213,9 +180,12 @@ const int registered = [] {
                                  plotRun<SymmetricPattern, decltype(&LoadSymmetricPattern)>,
                                  &inreRymden, &LoadSymmetricPattern)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("StepsOfARun/SantaChiara", iconStepsOfARun, &santaChiara)
+    benchmark::RegisterBenchmark("StepsOfARun/SantaChiara",
+                                 stepsOfARun<IconPattern, iconState, IconStep>, &santaChiara)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("StepsOfARun/InreRymden", symmetricStepsOfARun, &inreRymden)
+    benchmark::RegisterBenchmark("StepsOfARun/InreRymden",
+                                 stepsOfARun<SymmetricPattern, symmetricState, SymmetricStep>,
+                                 &inreRymden)
         ->Unit(benchmark::kMillisecond);
     return 0;
 }();

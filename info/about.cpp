@@ -21,24 +21,16 @@ TAboutForm::TAboutForm(const QWidget& mainWindow)
     : InfoWindow(QStringLiteral("AboutForm"), QStringLiteral("Om programmet"), mainWindow,
                  OuterSize, true) {
     const QColor yellow = QColor::fromRgb(VgaPalette[Yellow]);
-    auto label = [&](const char* name, const QString& text, int left, int top, int width,
-                     int height, const QFont& font) {
-        auto* l = place(new QLabel(text, this), name, left, top, width, height);
-        l->setFont(font);
-        setTextColour(l, yellow);
-        l->adjustSize(); // labels size themselves to their text
-        return l;
-    };
 
     Image1 = place(picture(this), "Image1", -8, 0, 273, 257);
-    label("Label1", QStringLiteral("Ver 1.0"), 290, 20, 71, 25, sans(22, true));
-    label("Label2", QStringLiteral("Tolvmark"), 290, 146, 173, 31, serif(27, true));
-    label("Label3", QStringLiteral("av"), 346, 108, 21, 25, sans(22));
-    label("Label4", QStringLiteral("Skriven i C++ med Qt"), 292, 72, 133, 25, sans(22));
+    label("Label1", QStringLiteral("Ver 1.0"), {290, 20, 71, 25}, sans(22, true), yellow);
+    label("Label2", QStringLiteral("Tolvmark"), {290, 146, 173, 31}, serif(27, true), yellow);
+    label("Label3", QStringLiteral("av"), {346, 108, 21, 25}, sans(22), yellow);
+    label("Label4", QStringLiteral("Skriven i C++ med Qt"), {292, 72, 133, 25}, sans(22), yellow);
     auto* icon = place(picture(this), "Image2", 414, 100, 51, 41);
     icon->setPixmap(QPixmap::fromImage(programIcon()));
-    label("Label5", QStringLiteral("Eposta felen till:"), 10, 234, 93, 16, sans(15));
-    label("Label8", QString::fromLatin1(ContactAddress), 42, 262, 221, 20, sans(17));
+    label("Label5", QStringLiteral("Eposta felen till:"), {10, 234, 93, 16}, sans(15), yellow);
+    label("Label8", QString::fromLatin1(ContactAddress), {42, 262, 221, 20}, sans(17), yellow);
 
     auto* ok = place(new QPushButton(QStringLiteral("OK"), this), "Button1", 312, 230, 151, 61);
     ok->setFont(serif(40, true));

@@ -3,6 +3,7 @@
 #include "fonts.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
@@ -59,6 +60,15 @@ QFont InfoWindow::sans(int pixelHeight, bool bold) const {
 
 QFont InfoWindow::serif(int pixelHeight, bool bold) const {
     return serifFont(std::max(1, scaled(pixelHeight)), bold);
+}
+
+QLabel* InfoWindow::label(const char* name, const QString& text, QRect at, const QFont& font,
+                          const QColor& colour) {
+    auto* l = place(new QLabel(text, this), name, at.x(), at.y(), at.width(), at.height());
+    l->setFont(font);
+    setTextColour(l, colour);
+    l->adjustSize();
+    return l;
 }
 
 void InfoWindow::paintEvent(QPaintEvent*) {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace kvirla {
 
 // What the four information windows share: a black top-level window that the
@@ -31,6 +33,10 @@ protected:
         widget->setGeometry(scaledRect(left, top, width, height));
         return widget;
     }
+
+    // A label that sizes itself to its text from its place.
+    QLabel* label(const char* name, const QString& text, QRect place, const QFont& font,
+                  const QColor& colour);
 
     // The pictures are drawn only when the window is first shown, so that
     // start-up does not wait for them.

@@ -54,12 +54,7 @@ QImage iconPoints(const IconPattern& p, QSize size, QPoint centre, int pixelsPer
     canvas.fill(Qt::black);
     EngineState s;
     s.Mode = 1;
-    s.Degree = p.degree;
-    s.Lambda = p.lambda;
-    s.Alpha = p.alpha;
-    s.Beta = p.beta;
-    s.Gamma = p.gamma;
-    s.Omega = p.omega;
+    StoreIconValues(s, p);
     s.X = IconStartX();
     s.Y = IconStartY();
     s.Iterations = passes;

@@ -15,22 +15,14 @@ TSysInfo::TSysInfo(const QWidget& mainWindow, const ComputerFacts& facts)
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const QColor yellow = QColor::fromRgb(VgaPalette[Yellow]);
-    auto label = [&](const char* name, const QString& text, int left, int top, int width,
-                     int height, const QFont& font) {
-        auto* l = place(new QLabel(text, this), name, left, top, width, height);
-        l->setFont(font);
-        setTextColour(l, yellow);
-        l->adjustSize(); // the labels size themselves to their text
-        return l;
-    };
-    label("Label1", QStringLiteral("Köpa snabbare dator?"), 39, 198, 145, 19, serif(17));
-    label("Label3", QString::fromStdString(facts.processor), 158, 39, 50, 20, sans(17));
-    label("Label4", QString::fromStdString(facts.version), 158, 79, 50, 20, sans(17));
-    label("Label5", QString::fromStdString(facts.freeSwap), 158, 118, 50, 20, sans(17));
-    label("Label6", QStringLiteral("processor :"), 20, 39, 84, 20, sans(17));
-    label("Label7", QStringLiteral("windows ver :"), 20, 79, 100, 20, sans(17));
-    label("Label8", QStringLiteral("växlingsfil"), 20, 118, 73, 20, sans(17));
-    label("Label10", QString::fromStdString(facts.platform), 20, 158, 59, 20, sans(17));
+    label("Label1", QStringLiteral("Köpa snabbare dator?"), {39, 198, 145, 19}, serif(17), yellow);
+    label("Label3", QString::fromStdString(facts.processor), {158, 39, 50, 20}, sans(17), yellow);
+    label("Label4", QString::fromStdString(facts.version), {158, 79, 50, 20}, sans(17), yellow);
+    label("Label5", QString::fromStdString(facts.freeSwap), {158, 118, 50, 20}, sans(17), yellow);
+    label("Label6", QStringLiteral("processor :"), {20, 39, 84, 20}, sans(17), yellow);
+    label("Label7", QStringLiteral("windows ver :"), {20, 79, 100, 20}, sans(17), yellow);
+    label("Label8", QStringLiteral("växlingsfil"), {20, 118, 73, 20}, sans(17), yellow);
+    label("Label10", QString::fromStdString(facts.platform), {20, 158, 59, 20}, sans(17), yellow);
 
     auto* ok = place(new QPushButton(QStringLiteral("OK"), this), "Button1", 307, 134, 159, 51);
     ok->setFont(serif(38, true));

@@ -27,9 +27,7 @@ const std::array<IconPattern, 11> IconPatterns = {{
 // clang-format on
 #undef D
 
-namespace {
-
-void storeIconValues(EngineState& s, const IconPattern& p) {
+void StoreIconValues(EngineState& s, const IconPattern& p) {
     s.Iterations = p.iterations;
     s.Degree = p.degree;
     s.Lambda = p.lambda;
@@ -39,12 +37,10 @@ void storeIconValues(EngineState& s, const IconPattern& p) {
     s.Omega = p.omega;
 }
 
-} // namespace
-
 void LoadIconPattern(EngineState& s, ControlSurface& surface, const IconPattern& pattern) {
     EnterIconMode(s, surface);
     surface.setForegroundIndex(pattern.colour);
-    storeIconValues(s, pattern);
+    StoreIconValues(s, pattern);
     s.Zoom = pattern.zoom;
     UpdatePixelFactor(s);
 }
@@ -53,7 +49,7 @@ void LoadStartValues(EngineState& s, ControlSurface& surface) {
     s.PiValue = PiApproximation();
     EnterIconMode(s, surface);
     surface.setForegroundIndex(StartupIcon.colour);
-    storeIconValues(s, StartupIcon);
+    StoreIconValues(s, StartupIcon);
     s.X = IconStartX();
     s.Y = IconStartY();
     s.AreaWidth = StandingAreaWidth;

@@ -27,6 +27,9 @@ extern const IconPattern StartupIcon;
 // The "Ikoner" menu, in menu order.
 extern const std::array<IconPattern, 11> IconPatterns;
 
+// Iterations, Degree and the five coefficients of a pattern, nothing else.
+void StoreIconValues(EngineState& s, const IconPattern& pattern);
+
 // An "Ikoner" command: icon mode, the pattern's colour and values, its Zoom,
 // and the pixel factor that goes with it.
 void LoadIconPattern(EngineState& s, ControlSurface& surface, const IconPattern& pattern);

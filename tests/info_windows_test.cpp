@@ -1,4 +1,5 @@
 #include "computer_facts.h"
+#include "event_loop.h"
 #include "program_windows.h"
 
 #include <QAction>
@@ -182,11 +183,7 @@ TEST_F(InfoWindowsTest, ClosingTheMainWindowEndsTheProgramWithAnInformationWindo
     windows.Formen.show();
     choose("About2");
     QTimer::singleShot(0, &windows.Formen, [this] { windows.Formen.close(); });
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    safety.start(10000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(test::execUntilQuit(), 0);
 }
 
 } // namespace

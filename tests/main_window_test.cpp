@@ -1,5 +1,6 @@
 #include "colour_grid.h"
 #include "drawing_surface.h"
+#include "event_loop.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -165,11 +166,7 @@ TEST_F(WindowTest, OpensCentredAndKeepsItsSize) {
 
 TEST_F(WindowTest, AvslutaEndsTheEventLoop) {
     QTimer::singleShot(0, &form, [this] { choose("Exit1"); });
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    safety.start(10000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(test::execUntilQuit(), 0);
 }
 
 } // namespace

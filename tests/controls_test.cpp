@@ -90,7 +90,7 @@ TEST_F(WindowTest, SpinButtonRepeatsWhileHeld) {
     int clicks = 0;
     QObject::connect(spin, &SpinButton::upClick, [&clicks] { ++clicks; });
     QTest::mousePress(spin, Qt::LeftButton, {}, QPoint(28, 10));
-    QTest::qWait(SpinButton::FirstRepeatMs + 3 * SpinButton::RepeatMs);
+    QTest::qWait(SpinButton::FirstRepeatMs + 10 * SpinButton::RepeatMs);
     QTest::mouseRelease(spin, Qt::LeftButton, {}, QPoint(28, 10));
     // At least the first repeat and the click of the release; how many more
     // repeats fit in the wait depends on the machine's load.

@@ -58,13 +58,13 @@ public:
     // rounding to nearest in three operations that stay in the registers,
     // with the hardware's own rounding, so it costs little more than an
     // addition. It may settle an exact tie towards zero; a value that is a
-    // tie has at most 41 significant bits, which a second split tells.
+    // tie has 41 significant bits, which a second split tells.
     static long double storeRule(long double x) {
         const long double t = x * Split40;
         const long double nearest = t - (t - x);
         // In an exact tie, the other neighbour is as far above x as the
-        // nearest is below it. Some patterns meet ties on every other step,
-        // so the choice is made without a branch.
+        // nearest is below it. Some patterns meet ties on many steps, so the
+        // fix stays inline rather than in a cold function.
         const bool tieTowardZero = fitsIn41Bits(x) & (fabsl(nearest) < fabsl(x));
         const long double kept = tieTowardZero ? x + (x - nearest) : nearest;
         const long double magnitude = fabsl(kept);

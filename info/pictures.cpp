@@ -1,8 +1,8 @@
 #include "pictures.h"
 
-#include "control_surface.h"
 #include "engine_state.h"
 #include "icon_patterns.h"
+#include "picture_surface.h"
 #include "plot_run.h"
 #include "start_values.h"
 #include "vga_palette.h"
@@ -14,31 +14,6 @@
 namespace kvirla {
 
 namespace {
-
-// A surface with nothing on it but a picture: every pixel may be drawn.
-class CanvasSurface : public ControlSurface {
-public:
-    explicit CanvasSurface(QImage& canvas)
-        : canvas_(canvas), drawable_(std::size_t(canvas.width()) * canvas.height(), 1) {}
-
-    void setScrollBar1Position(int) override {}
-    void setScrollBar2Position(int) override {}
-    void setScrollBar3Position(int) override {}
-    void setControlVisible(Control, bool) override {}
-    void setForegroundIndex(int) override {}
-    std::uint32_t foregroundRgb() const override { return 0xffffffff; }
-    void checkVariantButton(int) override {}
-    void setPlotCursors(bool) override {}
-    PixelTarget beginPicture() override {
-        return {reinterpret_cast<std::uint32_t*>(canvas_.bits()), drawable_.data(), canvas_.width(),
-                canvas_.height(), int(canvas_.bytesPerLine() / 4)};
-    }
-    void endPicture() override {}
-
-private:
-    QImage& canvas_;
-    std::vector<std::uint8_t> drawable_;
-};
 
 const IconPattern& pattern(std::string_view item) {
     return *std::find_if(IconPatterns.begin(), IconPatterns.end(),
@@ -63,7 +38,10 @@ QImage iconPoints(const IconPattern& p, QSize size, QPoint centre, int pixelsPer
     s.PixelFactor = pixelsPerUnit;
     s.CentreX = centre.x();
     s.AreaHeight = centre.y() + pixelsPerUnit;
-    CanvasSurface surface(canvas);
+    const std::vector<std::uint8_t> drawable(std::size_t(size.width()) * size.height(), 1);
+    PictureSurface surface({reinterpret_cast<std::uint32_t*>(canvas.bits()), drawable.data(),
+                            size.width(), size.height(), int(canvas.bytesPerLine() / 4)},
+                           0xffffffff);
     PlotRun(s, surface);
     return canvas;
 }

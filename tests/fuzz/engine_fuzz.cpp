@@ -4,6 +4,7 @@
 // errors; anything else (a crash, a sanitizer report, another exception)
 // is a finding.
 
+#include "picture_surface.h"
 #include "plot_run.h"
 #include "symmetric_step.h"
 #include "view.h"
@@ -19,39 +20,22 @@ using namespace kvirla;
 namespace {
 
 // A small picture with a covered strip, standing for the window.
-class SmallSurface : public ControlSurface {
-public:
+struct SmallPicture {
     static constexpr int Width = 97;
     static constexpr int Height = 61;
 
-    SmallSurface() {
+    SmallPicture() {
+        drawable.fill(1);
         for (int y = 0; y < Height; ++y) {
             for (int x = 70; x < 80; ++x) {
-                drawable_[y * Width + x] = 0;
+                drawable[y * Width + x] = 0;
             }
         }
     }
-    void setScrollBar1Position(int) override {}
-    void setScrollBar2Position(int) override {}
-    void setScrollBar3Position(int) override {}
-    void setControlVisible(Control, bool) override {}
-    void setForegroundIndex(int) override {}
-    std::uint32_t foregroundRgb() const override { return 0xffffff00; }
-    void checkVariantButton(int) override {}
-    void setPlotCursors(bool) override {}
-    PixelTarget beginPicture() override {
-        return {pixels_.data(), drawable_.data(), Width, Height, Width};
-    }
-    void endPicture() override {}
+    PixelTarget target() { return {pixels.data(), drawable.data(), Width, Height, Width}; }
 
-private:
-    std::array<std::uint32_t, Width * Height> pixels_{};
-    std::array<std::uint8_t, Width* Height> drawable_ = filled();
-    static std::array<std::uint8_t, Width * Height> filled() {
-        std::array<std::uint8_t, Width * Height> a;
-        a.fill(1);
-        return a;
-    }
+    std::array<std::uint32_t, Width * Height> pixels{};
+    std::array<std::uint8_t, Width * Height> drawable;
 };
 
 class Reader {
@@ -89,7 +73,8 @@ private:
 void run(const std::uint8_t* data, std::size_t size) {
     Reader in(data, size);
     EngineState s;
-    SmallSurface surface;
+    SmallPicture picture;
+    PictureSurface surface(picture.target(), 0xffffff00);
     s.PiValue = Real6::keep(355.0L / 113.0L);
     s.Mode = in.take<std::int32_t>();
     // The icon step's cost grows with Degree; an 8-bit Degree keeps every

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace kvirla {
@@ -57,21 +58,17 @@ public:
     // to nearest with ties away from zero. The split of Veltkamp does the
     // rounding to nearest in three operations that stay in the registers,
     // with the hardware's own rounding, so it costs little more than an
-    // addition. It may settle an exact tie towards zero; a value that is a
-    // tie has 41 significant bits, which a second split tells.
+    // addition. It may settle an exact tie towards zero, and the result may
+    // leave the range; both are rare, and both show in the value's image as
+    // a double, which the integer unit inspects beside the floating-point
+    // work instead of adding comparisons to it.
     static long double storeRule(long double x) {
         const long double t = x * Split40;
         const long double nearest = t - (t - x);
-        // In an exact tie, the other neighbour is as far above x as the
-        // nearest is below it. Some patterns meet ties on many steps, so the
-        // fix stays inline rather than in a cold function.
-        const bool tieTowardZero = fitsIn41Bits(x) & (fabsl(nearest) < fabsl(x));
-        const long double kept = tieTowardZero ? x + (x - nearest) : nearest;
-        const long double magnitude = fabsl(kept);
-        if (!(magnitude < Limit) || magnitude < Smallest) [[unlikely]] {
-            return outOfRange(magnitude);
+        if (needsCare(x)) [[unlikely]] {
+            return settle(x, nearest);
         }
-        return kept;
+        return nearest;
     }
 
 private:
@@ -83,6 +80,38 @@ private:
     static bool fitsIn41Bits(long double x) {
         const long double t = x * Split41;
         return t - (t - x) == x;
+    }
+
+    // The double nearest x keeps its top 53 bits, the 40 that are kept and
+    // 13 of the cut ones, the last rounded. It marks every value the split
+    // alone may get wrong, and a few more that are then settled the slow way:
+    // - an exact tie cuts off 1 followed by zeros, which the double keeps as
+    //   its 13 low bits 1 0000 0000 0000;
+    // - a kept value outside 2^-128 up to 2^127 has an exponent outside
+    //   -128 to 126; checking up to 125 also sends the values a carry may
+    //   lift to 2^127 the slow way, and zero, infinity and not a number all
+    //   have exponent fields outside the window.
+    static bool needsCare(long double x) {
+        const double image = static_cast<double>(x);
+        std::uint64_t bits;
+        std::memcpy(&bits, &image, sizeof bits);
+        const std::uint64_t lowCutBits = bits & 0x1fff;
+        const std::uint32_t biasedExponent = std::uint32_t(bits >> 52) & 0x7ff;
+        return (lowCutBits == 0x1000) | (biasedExponent - (1023u - 128u) > 125u + 128u);
+    }
+
+    // The whole rule, for the values marked above. Some patterns meet ties
+    // on many steps, so this stays inline rather than in a cold function.
+    static long double settle(long double x, long double nearest) {
+        // In an exact tie, the other neighbour is as far above x as the
+        // nearest is below it; a value that is a tie has 41 significant bits.
+        const bool tieTowardZero = fitsIn41Bits(x) & (fabsl(nearest) < fabsl(x));
+        const long double kept = tieTowardZero ? x + (x - nearest) : nearest;
+        const long double magnitude = fabsl(kept);
+        if (!(magnitude < Limit) || magnitude < Smallest) {
+            return outOfRange(magnitude);
+        }
+        return kept;
     }
 
     // Below 2^-128 (a negative value too) keeps a plain zero; 2^127 and

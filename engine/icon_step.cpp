@@ -6,24 +6,25 @@ void IconStep(EngineState& s) {
     const long double x = s.X;
     const long double y = s.Y;
 
-    const Real6 modulus = keep(x * x + y * y);
+    const long double modulus = Real6::storeRule(x * x + y * y);
 
     // u + iv runs from z to z^Degree; a Degree below 2 leaves it at z.
-    Real6 u = s.X;
-    Real6 v = s.Y;
+    long double u = x;
+    long double v = y;
     if (s.Degree >= 2) {
         const std::int32_t passes = s.Degree - 1;
         for (std::int32_t pass = 0; pass < passes; ++pass) {
-            const Real6 nextU = keep(x * u - y * v);
-            const Real6 nextV = keep(x * v + y * u);
+            const long double nextU = Real6::storeRule(x * u - y * v);
+            const long double nextV = Real6::storeRule(x * v + y * u);
             u = nextU;
             v = nextV;
         }
         s.LoopCounter = passes;
     }
 
-    const Real6 powerTerm = keep(x * u - y * v); // Re(z^(Degree+1))
-    const Real6 multiplier = keep((s.Lambda + s.Alpha * modulus) + s.Beta * powerTerm);
+    const long double powerTerm = Real6::storeRule(x * u - y * v); // Re(z^(Degree+1))
+    const long double multiplier =
+        Real6::storeRule((s.Lambda + s.Alpha * modulus) + s.Beta * powerTerm);
 
     s.NextX = (multiplier * x + s.Gamma * u) - s.Omega * y;
     s.NextY = (multiplier * y - s.Gamma * v) + s.Omega * x;

@@ -25,15 +25,16 @@ Real6 Real6::fromBytes(const Bytes& b) {
 
 Real6::Bytes Real6::bytes() const {
     Bytes b{};
-    if (value_ == 0.0L) {
+    if (value_ == 0.0) {
         return b;
     }
+    const long double value = value_;
     // The extended format: 64-bit significand with its leading one, then the
     // sign and a 15-bit exponent of bias 16383.
     std::uint64_t significand;
     std::uint16_t signAndExponent;
-    std::memcpy(&significand, &value_, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value_) + 8,
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8,
                 sizeof signAndExponent);
     const int exponent = (signAndExponent & 0x7fff) - 16383;
     const std::uint64_t fraction = (significand >> 24) & fractionMask;

@@ -18,9 +18,11 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // 80-bit extended value it reads back as; a result becomes a Real6 again only
 // where it is kept, and keeping rounds it by the store rule below.
 //
-// In memory the value is held as the extended number it stands for, so that
-// reading it costs nothing and kept values can stay in the FPU's registers;
-// the six bytes are worked out when someone asks for them.
+// In memory the value is held as a double, which it fits exactly: 40
+// significant bits and an exponent between -128 and 126. Reading it as an
+// extended number is exact and costs one load, and a double moves through
+// memory several times faster than the 10-byte extended format does. The six
+// bytes are worked out when someone asks for them.
 class Real6 {
 public:
     using Bytes = std::array<std::uint8_t, 6>;
@@ -33,10 +35,14 @@ public:
     // raise the overflow error and keep nothing.
     static Real6 keep(long double x) { return Real6(storeRule(x)); }
 
+    // A value the rule has already kept (a result of storeRule), taken as it
+    // is: keeping it again would change nothing and only cost time.
+    static Real6 ofKept(long double kept) { return Real6(kept); }
+
     // Assigning an extended value stores it by the rule above; when the rule
     // raises, the variable keeps its old value.
     Real6& operator=(long double x) {
-        value_ = storeRule(x);
+        value_ = static_cast<double>(storeRule(x));
         return *this;
     }
 
@@ -123,8 +129,8 @@ private:
         throw FloatingPointOverflow();
     }
 
-    explicit constexpr Real6(long double v) : value_(v) {}
-    long double value_ = 0.0L;
+    explicit constexpr Real6(long double v) : value_(static_cast<double>(v)) {}
+    double value_ = 0.0;
 };
 
 inline Real6 keep(long double x) {

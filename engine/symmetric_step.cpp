@@ -24,25 +24,32 @@ void BuildRotationTables(EngineState& s, std::int32_t n, std::int32_t tableKind)
 }
 
 void SymmetricStep(EngineState& s) {
-    s.NextX = s.A11 * s.X + s.A12 * s.Y + s.B1;
-    s.NextY = s.A21 * s.X + s.A22 * s.Y + s.B2;
+    // Every value is kept into the state where it is made, and the step goes
+    // on with the extended copy still in the registers.
+    const long double x = s.X;
+    const long double y = s.Y;
+    const long double oldX = Real6::storeRule(s.A11 * x + s.A12 * y + s.B1);
+    s.NextX = Real6::ofKept(oldX);
+    const long double oldY = Real6::storeRule(s.A21 * x + s.A22 * y + s.B2);
+    s.NextY = Real6::ofKept(oldY);
 
     const std::uint32_t k = Random(s, s.Degree);
     const bool inTable = k < std::uint32_t(RotationTableSize);
-    const Real6 c = inTable ? s.CosTable[k] : Real6();
-    const Real6 sn = inTable ? s.SinTable[k] : Real6();
+    const long double c = inTable ? s.CosTable[k] : Real6();
+    const long double sn = inTable ? s.SinTable[k] : Real6();
 
-    const Real6 oldX = s.NextX;
-    const Real6 oldY = s.NextY;
+    long double nextY = oldY;
     if (s.SkipRotateX == 0) {
         s.NextX = oldX * c - oldY * sn;
     }
     if (s.SkipRotateY == 0) {
         // A difference, not a rotation's sum: the patterns rest on it.
-        s.NextY = oldX * sn - oldY * c;
+        nextY = Real6::storeRule(oldX * sn - oldY * c);
+        s.NextY = Real6::ofKept(nextY);
     }
     if (s.Reflect == 1 && Random(s, 2) == 1) {
-        s.NextY = s.NextY.negated();
+        // The mirror image is exact; 0 - y keeps zero a plain +0.
+        s.NextY = Real6::ofKept(0.0L - nextY);
     }
 }
 

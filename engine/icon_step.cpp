@@ -3,14 +3,16 @@
 namespace kvirla {
 
 void IconStep(EngineState& s) {
-    const long double x = s.X;
-    const long double y = s.Y;
+    // Each kept value is computed as a Twofold: the point's coordinates and
+    // the coefficients carry the 2^24-fold, the powers of z do not.
+    const Factor x = factor(s.X);
+    const Factor y = factor(s.Y);
 
-    const long double modulus = Real6::storeRule(x * x + y * y);
+    const long double modulus = Real6::storeRule(x * x.value + y * y.value);
 
     // u + iv runs from z to z^Degree; a Degree below 2 leaves it at z.
-    long double u = x;
-    long double v = y;
+    long double u = x.value;
+    long double v = y.value;
     if (s.Degree >= 2) {
         const std::int32_t passes = s.Degree - 1;
         for (std::int32_t pass = 0; pass < passes; ++pass) {
@@ -23,11 +25,11 @@ void IconStep(EngineState& s) {
     }
 
     const long double powerTerm = Real6::storeRule(x * u - y * v); // Re(z^(Degree+1))
-    const long double multiplier =
-        Real6::storeRule((s.Lambda + s.Alpha * modulus) + s.Beta * powerTerm);
+    const long double multiplier = Real6::storeRule((factor(s.Lambda) + factor(s.Alpha) * modulus) +
+                                                    factor(s.Beta) * powerTerm);
 
-    s.NextX = (multiplier * x + s.Gamma * u) - s.Omega * y;
-    s.NextY = (multiplier * y - s.Gamma * v) + s.Omega * x;
+    s.NextX = Real6::keep((multiplier * x + factor(s.Gamma) * u) - factor(s.Omega) * y.value);
+    s.NextY = Real6::keep((multiplier * y - factor(s.Gamma) * v) + factor(s.Omega) * x.value);
 }
 
 } // namespace kvirla

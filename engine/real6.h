@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fp_errors.h"
+#include "twofold.h"
 
 #include <array>
 #include <cmath>
@@ -34,6 +35,7 @@ public:
     // 2^-128 keep zero, at 2^127 or beyond (or infinite, or not a number)
     // raise the overflow error and keep nothing.
     static Real6 keep(long double x) { return Real6(storeRule(x)); }
+    static Real6 keep(Twofold x) { return Real6(storeRule(x)); }
 
     // A value the rule has already kept (a result of storeRule), taken as it
     // is: keeping it again would change nothing and only cost time.
@@ -71,8 +73,29 @@ public:
     static long double storeRule(long double x) {
         const long double t = x * Split40;
         const long double nearest = t - (t - x);
-        if (needsCare(x)) [[unlikely]] {
-            return settle(x, nearest);
+        const std::uint64_t image = imageOf(x);
+        if (mayBeTieOrOutOfRange(image)) [[unlikely]] {
+            return settle(x, image);
+        }
+        return nearest;
+    }
+
+    // The same rule on a value that comes with its 2^24-fold. The split's
+    // product x * (2^24 + 1) is then the sum of the two, and the difference
+    // of that sum and the fold is already x rounded to 40 bits: two
+    // operations on the way from one value to the next instead of three.
+    //
+    // It goes wrong where the sum carries into the next power of two (the 24
+    // first bits of x all ones) and rounds at 39 bits; those values, too, are
+    // sent the slow way.
+    static long double storeRule(Twofold x) {
+        const long double t = x.fold + x.value;
+        const long double nearest = t - x.fold;
+        const std::uint64_t image = imageOf(x.value);
+        const bool slow = mayBeTieOrOutOfRange(image);
+        const bool carries = nearPowerOfTwo(image);
+        if (slow | carries) [[unlikely]] {
+            return settle(x.value, image);
         }
         return nearest;
     }
@@ -83,32 +106,79 @@ private:
     static constexpr long double Limit = 0x1p127L;
     static constexpr long double Smallest = 0x1p-128L;
 
+    // The bits of the double nearest x. It keeps the top 53 bits of the
+    // significand: the 40 that are kept and 13 of the cut ones, the last of
+    // them rounded.
+    static std::uint64_t imageOf(long double x) {
+        const double image = static_cast<double>(x);
+        std::uint64_t bits;
+        std::memcpy(&bits, &image, sizeof bits);
+        return bits;
+    }
+
+    static constexpr std::uint64_t HalfCut = 0x1000; // the first cut bit in the image
+    static constexpr std::uint64_t CutBits = 0x1fff; // the 13 cut bits in the image
+
+    static bool mayBeTie(std::uint64_t image) { return (image & CutBits) == HalfCut; }
+
+    // Kept values lie from 2^-128 up to 2^127; an image with an exponent of
+    // -128 to 125 keeps one in range even if a carry raises it.
+    static bool safelyInRange(std::uint64_t image) {
+        const std::uint32_t biasedExponent = std::uint32_t(image >> 52) & 0x7ff;
+        return biasedExponent - (1023u - 128u) <= 125u + 128u;
+    }
+
+    // Every value the split alone may get wrong, and a few more: an exact tie
+    // cuts off 1 followed by zeros, which the image keeps as its 13 low bits
+    // 1 0000 0000 0000; zero, infinity and not a number have exponent fields
+    // outside the window above.
+    static bool mayBeTieOrOutOfRange(std::uint64_t image) {
+        const bool tie = mayBeTie(image);
+        const bool outOfRange = !safelyInRange(image);
+        return tie | outOfRange;
+    }
+
+    // Whether the 24 first bits of x are all ones: the image then has them
+    // too, or has rounded up to a power of two, which takes the few exact
+    // powers of two along.
+    static bool nearPowerOfTwo(std::uint64_t image) {
+        const std::uint64_t fraction = image & ((std::uint64_t{1} << 52) - 1);
+        return ((fraction >> 29) == 0x7fffff) | (fraction == 0);
+    }
+
+    static long double fromImage(std::uint64_t bits) {
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+    // The values marked above. A tie is settled from its image: the two
+    // neighbours differ from it in the first cut bit, and adding that bit to
+    // the magnitude carries into the kept ones, away from zero. Some patterns
+    // meet a tie every few steps; doing without the floating-point tests
+    // leaves them one hard-to-predict branch instead of several.
+    static long double settle(long double x, std::uint64_t image) {
+        if (mayBeTie(image) && safelyInRange(image)) {
+            const long double away = fromImage(image + HalfCut);
+            const long double toward = fromImage(image - HalfCut);
+            // Exactly halfway, and not merely close enough for the image to
+            // look like it.
+            if (x - toward == away - x) {
+                return away;
+            }
+        }
+        return wholeRule(x);
+    }
+
     static bool fitsIn41Bits(long double x) {
         const long double t = x * Split41;
         return t - (t - x) == x;
     }
 
-    // The double nearest x keeps its top 53 bits, the 40 that are kept and
-    // 13 of the cut ones, the last rounded. It marks every value the split
-    // alone may get wrong, and a few more that are then settled the slow way:
-    // - an exact tie cuts off 1 followed by zeros, which the double keeps as
-    //   its 13 low bits 1 0000 0000 0000;
-    // - a kept value outside 2^-128 up to 2^127 has an exponent outside
-    //   -128 to 126; checking up to 125 also sends the values a carry may
-    //   lift to 2^127 the slow way, and zero, infinity and not a number all
-    //   have exponent fields outside the window.
-    static bool needsCare(long double x) {
-        const double image = static_cast<double>(x);
-        std::uint64_t bits;
-        std::memcpy(&bits, &image, sizeof bits);
-        const std::uint64_t lowCutBits = bits & 0x1fff;
-        const std::uint32_t biasedExponent = std::uint32_t(bits >> 52) & 0x7ff;
-        return (lowCutBits == 0x1000) | (biasedExponent - (1023u - 128u) > 125u + 128u);
-    }
-
-    // The whole rule, for the values marked above. Some patterns meet ties
-    // on many steps, so this stays inline rather than in a cold function.
-    static long double settle(long double x, long double nearest) {
+    // The rule in floating point, for whatever the image does not settle.
+    static long double wholeRule(long double x) {
+        const long double t = x * Split40;
+        const long double nearest = t - (t - x);
         // In an exact tie, the other neighbour is as far above x as the
         // nearest is below it; a value that is a tie has 41 significant bits.
         const bool tieTowardZero = fitsIn41Bits(x) & (fabsl(nearest) < fabsl(x));

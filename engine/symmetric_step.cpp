@@ -25,22 +25,23 @@ void BuildRotationTables(EngineState& s, std::int32_t n, std::int32_t tableKind)
 
 void SymmetricStep(EngineState& s) {
     // Every value is kept into the state where it is made, and the step goes
-    // on with the extended copy still in the registers.
+    // on with the extended copy still in the registers. The coefficients and
+    // the table entries carry the 2^24-fold for the store rule.
     const long double x = s.X;
     const long double y = s.Y;
-    const long double oldX = Real6::storeRule(s.A11 * x + s.A12 * y + s.B1);
+    const long double oldX = Real6::storeRule(factor(s.A11) * x + factor(s.A12) * y + factor(s.B1));
     s.NextX = Real6::ofKept(oldX);
-    const long double oldY = Real6::storeRule(s.A21 * x + s.A22 * y + s.B2);
+    const long double oldY = Real6::storeRule(factor(s.A21) * x + factor(s.A22) * y + factor(s.B2));
     s.NextY = Real6::ofKept(oldY);
 
     const std::uint32_t k = Random(s, s.Degree);
     const bool inTable = k < std::uint32_t(RotationTableSize);
-    const long double c = inTable ? s.CosTable[k] : Real6();
-    const long double sn = inTable ? s.SinTable[k] : Real6();
+    const Factor c = factor(inTable ? s.CosTable[k] : Real6());
+    const Factor sn = factor(inTable ? s.SinTable[k] : Real6());
 
     long double nextY = oldY;
     if (s.SkipRotateX == 0) {
-        s.NextX = oldX * c - oldY * sn;
+        s.NextX = Real6::keep(oldX * c - oldY * sn);
     }
     if (s.SkipRotateY == 0) {
         // A difference, not a rotation's sum: the patterns rest on it.

@@ -26,12 +26,13 @@ long double fromParts(bool negative, int exponent, std::uint64_t significand) {
     return x;
 }
 
-// Both throw, or both give the same bits.
-::testing::AssertionResult agree(long double x) {
+// Both throw, or both give the same bits: the rule on the value alone, and
+// the rule on the value with its 2^24-fold beside it.
+template <typename Fast>::testing::AssertionResult agree(long double x, Fast storeRule) {
     bool fastThrew = false, referenceThrew = false;
     long double fast = 0, reference = 0;
     try {
-        fast = Real6::storeRule(x);
+        fast = storeRule(x);
     } catch (const kvirla::FloatingPointOverflow&) {
         fastThrew = true;
     }
@@ -47,6 +48,15 @@ long double fromParts(bool negative, int exponent, std::uint64_t significand) {
                << ", rule " << (referenceThrew ? "threw" : "") << reference;
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult agree(long double x) {
+    const auto alone = [](long double v) { return Real6::storeRule(v); };
+    const auto withFold = [](long double v) {
+        return Real6::storeRule(kvirla::Twofold{v, v * 0x1p24L});
+    };
+    const ::testing::AssertionResult first = agree(x, alone);
+    return first ? agree(x, withFold) : first;
 }
 
 TEST(StoreRule, AgreesWithTheRuleOnTheEdges) {
@@ -87,6 +97,12 @@ TEST(StoreRule, AgreesWithTheRuleOnMillionsOfHardValues) {
         0x7FFC00, // 0 then ones down to the double's last bit: a carry flips the first cut bit
         0x7FFBFF, 0x7FFE00, 0x7FF800, 0x800400, 0x7FFFFE, 0xFFFC00, 0x800800, 0x7FF400,
     };
+    // The first bits of the significand where the sum of a value and its
+    // fold carries into the next power of two, and around it.
+    const std::uint64_t topPatterns[] = {
+        0xFFFFFF0000000000, 0xFFFFFE0000000000, 0xFFFFFF8000000000,
+        0xFFFFFFFFFFFFF800, 0x8000000000000000, 0x8000010000000000,
+    };
     std::uniform_int_distribution<int> exponentNearEdges(-140, 140);
     std::uniform_int_distribution<int> anyExponent(-16382, 16383);
     const int draws = 4'000'000;
@@ -105,6 +121,16 @@ TEST(StoreRule, AgreesWithTheRuleOnMillionsOfHardValues) {
         if (kind == 2) {
             // the random bits only below the double's last kept bit
             significand = (significand & ~std::uint64_t{0x7FF}) | (random() & 0x7FF);
+        }
+        if (kind == 7) {
+            // random bits below a prefix that is all ones or a power of two
+            const std::uint64_t top = topPatterns[std::size_t(i / 8) % std::size(topPatterns)];
+            const int prefixBits = 24 + int(random() % 30);
+            const std::uint64_t below = (std::uint64_t{1} << (64 - prefixBits)) - 1;
+            significand = (top & ~below) | (random() & below);
+            if (i & 8) {
+                significand &= ~std::uint64_t{0xFFFFFF}; // exact: nothing to cut
+            }
         }
         int exponent = exponentNearEdges(random);
         if (kind == 6) {

@@ -170,23 +170,27 @@ const int registered = [] {
         benchmark::RegisterBenchmark(("PlainSymmetricStep/" + nameOf(p.caption)).c_str(),
                                      plainSymmetricStep, &p);
     }
-    const IconPattern& santaChiara = IconPatterns[8];
-    benchmark::RegisterBenchmark("PlotRun/SantaChiara",
-                                 plotRun<IconPattern, decltype(&LoadIconPattern)>, &santaChiara,
-                                 &LoadIconPattern)
-        ->Unit(benchmark::kMillisecond);
-    const SymmetricPattern& inreRymden = SymmetricPatterns[5];
-    benchmark::RegisterBenchmark("PlotRun/InreRymden",
-                                 plotRun<SymmetricPattern, decltype(&LoadSymmetricPattern)>,
-                                 &inreRymden, &LoadSymmetricPattern)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("StepsOfARun/SantaChiara",
-                                 stepsOfARun<IconPattern, iconState, IconStep>, &santaChiara)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("StepsOfARun/InreRymden",
-                                 stepsOfARun<SymmetricPattern, symmetricState, SymmetricStep>,
-                                 &inreRymden)
-        ->Unit(benchmark::kMillisecond);
+    // A whole run of every pattern next to the same steps alone: what the
+    // mapping to pixels and the drawing add.
+    for (const IconPattern& p : IconPatterns) {
+        benchmark::RegisterBenchmark(("PlotRun/" + nameOf(p.caption)).c_str(),
+                                     plotRun<IconPattern, decltype(&LoadIconPattern)>, &p,
+                                     &LoadIconPattern)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("StepsOfARun/" + nameOf(p.caption)).c_str(),
+                                     stepsOfARun<IconPattern, iconState, IconStep>, &p)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const SymmetricPattern& p : SymmetricPatterns) {
+        benchmark::RegisterBenchmark(("PlotRun/" + nameOf(p.caption)).c_str(),
+                                     plotRun<SymmetricPattern, decltype(&LoadSymmetricPattern)>, &p,
+                                     &LoadSymmetricPattern)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("StepsOfARun/" + nameOf(p.caption)).c_str(),
+                                     stepsOfARun<SymmetricPattern, symmetricState, SymmetricStep>,
+                                     &p)
+            ->Unit(benchmark::kMillisecond);
+    }
     return 0;
 }();
 

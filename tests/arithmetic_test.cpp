@@ -29,9 +29,10 @@ TEST(Round, RoundsToNearestWithTiesToEven) {
 }
 
 TEST(Round, OutsideThe32BitRangeIsAnInvalidOperation) {
-    for (const long double x :
-         {2147483647.5L, -2147483649.0L, 1e30L, std::numeric_limits<long double>::quiet_NaN(),
-          std::numeric_limits<long double>::infinity()}) {
+    for (const long double x : {2147483647.5L, -2147483649.0L, 4294967296.0L, 0x1p63L, -0x1p63L,
+                                1e30L, -1e4000L, std::numeric_limits<long double>::quiet_NaN(),
+                                std::numeric_limits<long double>::infinity(),
+                                -std::numeric_limits<long double>::infinity()}) {
         EXPECT_THROW(Round(x), InvalidFloatingPointOperation) << static_cast<double>(x);
     }
     EXPECT_STREQ(InvalidFloatingPointOperation().what(), "Invalid floating point operation");

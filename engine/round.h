@@ -2,7 +2,6 @@
 
 #include "fp_errors.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace kvirla {
@@ -11,13 +10,15 @@ namespace kvirla {
 // that does not round into the 32-bit range, not-a-number included, is the
 // invalid-operation error.
 //
-// llrint is one x87 store to a 64-bit integer in the default rounding mode
-// (nearest, ties to even), which the program never changes. Where the value
-// does not fit in 64 bits, or is not a number, the processor stores the
-// least 64-bit integer, which is out of the 32-bit range too. A cast would
-// have to switch the rounding mode to truncation and back, twice per point.
+// The rounding is the x87 store to a 64-bit integer, in the default rounding
+// mode (nearest, ties to even), which the program never changes. Where the
+// value does not fit in 64 bits, or is not a number, the processor stores the
+// least 64-bit integer, which is out of the 32-bit range too. Done in C++, it
+// would be a call to the library's llrintl, or a cast that switches the
+// rounding mode to truncation and back, twice for every point of a picture.
 inline std::int32_t Round(long double x) {
-    const long long r = std::llrint(x);
+    long long r;
+    asm("fistpll %0" : "=m"(r) : "t"(x) : "st");
     if (r < -2147483648LL || r > 2147483647LL) {
         throw InvalidFloatingPointOperation();
     }

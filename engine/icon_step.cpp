@@ -8,7 +8,12 @@ void IconStep(EngineState& s) {
     const Factor x = factor(s.X);
     const Factor y = factor(s.Y);
 
-    const long double modulus = Real6::storeRule(x * x.value + y * y.value);
+    // The first sum takes its fold from the registers rather than waiting for
+    // the folds above to reach memory.
+    const long double xv = x.value;
+    const long double yv = y.value;
+    const long double modulus =
+        Real6::storeRule(Twofold{xv * xv + yv * yv, (xv * 0x1p24L) * xv + (yv * 0x1p24L) * yv});
 
     // u + iv runs from z to z^Degree; a Degree below 2 leaves it at z.
     long double u = x.value;

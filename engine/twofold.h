@@ -22,7 +22,9 @@ struct Twofold {
 
 // A kept value with its fold, as a factor or a lone term. Both are exact as
 // doubles, and held so they enter the products straight from memory: the
-// extended registers are too few to hold every factor of a step.
+// extended registers are too few to hold every factor of a step. Arithmetic
+// on the fields alone would be done in double precision; take them into a
+// long double first.
 struct Factor {
     double value;
     double fold;

@@ -117,11 +117,11 @@ void plainSymmetricStep(benchmark::State& bench, const SymmetricPattern* p) {
 
 // --- whole plot runs -------------------------------------------------------
 
-template <typename Pattern, typename Load>
-void plotRun(benchmark::State& bench, const Pattern* p, Load load) {
+template <typename Pattern, EngineState (*State)(const Pattern&)>
+void plotRun(benchmark::State& bench, const Pattern* p) {
     for (auto _ : bench) {
         bench.PauseTiming();
-        EngineState s = loaded(*p, load);
+        EngineState s = State(*p);
         test::FakeSurface surface(s);
         bench.ResumeTiming();
         PlotRun(s, surface);
@@ -153,6 +153,16 @@ std::string nameOf(const char* caption) {
     return name;
 }
 
+template <typename Pattern, EngineState (*State)(const Pattern&), void (*Step)(EngineState&)>
+void registerRun(const Pattern& p) {
+    benchmark::RegisterBenchmark(("PlotRun/" + nameOf(p.caption)).c_str(), plotRun<Pattern, State>,
+                                 &p)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("StepsOfARun/" + nameOf(p.caption)).c_str(),
+                                 stepsOfARun<Pattern, State, Step>, &p)
+        ->Unit(benchmark::kMillisecond);
+}
+
 const int registered = [] {
     benchmark::RegisterBenchmark("IconStep/StartUp", exactStep<IconPattern, iconState, IconStep>,
                                  &StartupIcon);
@@ -173,23 +183,10 @@ const int registered = [] {
     // A whole run of every pattern next to the same steps alone: what the
     // mapping to pixels and the drawing add.
     for (const IconPattern& p : IconPatterns) {
-        benchmark::RegisterBenchmark(("PlotRun/" + nameOf(p.caption)).c_str(),
-                                     plotRun<IconPattern, decltype(&LoadIconPattern)>, &p,
-                                     &LoadIconPattern)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("StepsOfARun/" + nameOf(p.caption)).c_str(),
-                                     stepsOfARun<IconPattern, iconState, IconStep>, &p)
-            ->Unit(benchmark::kMillisecond);
+        registerRun<IconPattern, iconState, IconStep>(p);
     }
     for (const SymmetricPattern& p : SymmetricPatterns) {
-        benchmark::RegisterBenchmark(("PlotRun/" + nameOf(p.caption)).c_str(),
-                                     plotRun<SymmetricPattern, decltype(&LoadSymmetricPattern)>, &p,
-                                     &LoadSymmetricPattern)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("StepsOfARun/" + nameOf(p.caption)).c_str(),
-                                     stepsOfARun<SymmetricPattern, symmetricState, SymmetricStep>,
-                                     &p)
-            ->Unit(benchmark::kMillisecond);
+        registerRun<SymmetricPattern, symmetricState, SymmetricStep>(p);
     }
     return 0;
 }();

@@ -16,8 +16,8 @@ void IconStep(EngineState& s) {
         Real6::storeRule(Twofold{xv * xv + yv * yv, (xv * 0x1p24L) * xv + (yv * 0x1p24L) * yv});
 
     // u + iv runs from z to z^Degree; a Degree below 2 leaves it at z.
-    long double u = x.value;
-    long double v = y.value;
+    long double u = xv;
+    long double v = yv;
     if (s.Degree >= 2) {
         const std::int32_t passes = s.Degree - 1;
         for (std::int32_t pass = 0; pass < passes; ++pass) {
@@ -33,8 +33,8 @@ void IconStep(EngineState& s) {
     const long double multiplier = Real6::storeRule((factor(s.Lambda) + factor(s.Alpha) * modulus) +
                                                     factor(s.Beta) * powerTerm);
 
-    s.NextX = Real6::keep((multiplier * x + factor(s.Gamma) * u) - factor(s.Omega) * y.value);
-    s.NextY = Real6::keep((multiplier * y - factor(s.Gamma) * v) + factor(s.Omega) * x.value);
+    s.NextX = Real6::keep((multiplier * x + factor(s.Gamma) * u) - factor(s.Omega) * yv);
+    s.NextY = Real6::keep((multiplier * y - factor(s.Gamma) * v) + factor(s.Omega) * xv);
 }
 
 } // namespace kvirla

@@ -33,8 +33,8 @@ void IconStep(EngineState& s) {
     const long double multiplier = Real6::storeRule((factor(s.Lambda) + factor(s.Alpha) * modulus) +
                                                     factor(s.Beta) * powerTerm);
 
-    s.NextX = Real6::keep((multiplier * x + factor(s.Gamma) * u) - factor(s.Omega) * yv);
-    s.NextY = Real6::keep((multiplier * y - factor(s.Gamma) * v) + factor(s.Omega) * xv);
+    s.NextX = (multiplier * x + factor(s.Gamma) * u) - factor(s.Omega) * yv;
+    s.NextY = (multiplier * y - factor(s.Gamma) * v) + factor(s.Omega) * xv;
 }
 
 } // namespace kvirla

@@ -44,9 +44,16 @@ public:
     // Assigning an extended value stores it by the rule above; when the rule
     // raises, the variable keeps its old value.
     Real6& operator=(long double x) {
-        value_ = static_cast<double>(storeRule(x));
+        store(storeRule(x));
         return *this;
     }
+    Real6& operator=(Twofold x) {
+        store(storeRule(x));
+        return *this;
+    }
+
+    // Stores a value the rule has already kept (a result of storeRule).
+    void setKept(long double kept) { store(kept); }
 
     // Reading is exact.
     operator long double() const { return value_; }
@@ -198,6 +205,11 @@ private:
         }
         throw FloatingPointOverflow();
     }
+
+    // The x87 register straight into the double. A plain conversion takes a
+    // detour through the stack and an SSE register, and a step's result then
+    // reaches the next step two store-to-load delays later than it need.
+    void store(long double kept) { asm("fstl %0" : "=m"(value_) : "t"(kept)); }
 
     explicit constexpr Real6(long double v) : value_(static_cast<double>(v)) {}
     double value_ = 0.0;

@@ -30,9 +30,9 @@ void SymmetricStep(EngineState& s) {
     const long double x = s.X;
     const long double y = s.Y;
     const long double oldX = Real6::storeRule(factor(s.A11) * x + factor(s.A12) * y + factor(s.B1));
-    s.NextX = Real6::ofKept(oldX);
+    s.NextX.setKept(oldX);
     const long double oldY = Real6::storeRule(factor(s.A21) * x + factor(s.A22) * y + factor(s.B2));
-    s.NextY = Real6::ofKept(oldY);
+    s.NextY.setKept(oldY);
 
     const std::uint32_t k = Random(s, s.Degree);
     const bool inTable = k < std::uint32_t(RotationTableSize);
@@ -41,16 +41,16 @@ void SymmetricStep(EngineState& s) {
 
     long double nextY = oldY;
     if (s.SkipRotateX == 0) {
-        s.NextX = Real6::keep(oldX * c - oldY * sn);
+        s.NextX = oldX * c - oldY * sn;
     }
     if (s.SkipRotateY == 0) {
         // A difference, not a rotation's sum: the patterns rest on it.
         nextY = Real6::storeRule(oldX * sn - oldY * c);
-        s.NextY = Real6::ofKept(nextY);
+        s.NextY.setKept(nextY);
     }
     if (s.Reflect == 1 && Random(s, 2) == 1) {
         // The mirror image is exact; 0 - y keeps zero a plain +0.
-        s.NextY = Real6::ofKept(0.0L - nextY);
+        s.NextY.setKept(0.0L - nextY);
     }
 }
 

@@ -35,7 +35,6 @@ public:
     // 2^-128 keep zero, at 2^127 or beyond (or infinite, or not a number)
     // raise the overflow error and keep nothing.
     static Real6 keep(long double x) { return Real6(storeRule(x)); }
-    static Real6 keep(Twofold x) { return Real6(storeRule(x)); }
 
     // A value the rule has already kept (a result of storeRule), taken as it
     // is: keeping it again would change nothing and only cost time.

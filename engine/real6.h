@@ -36,10 +36,6 @@ public:
     // raise the overflow error and keep nothing.
     static Real6 keep(long double x) { return Real6(storeRule(x)); }
 
-    // A value the rule has already kept (a result of storeRule), taken as it
-    // is: keeping it again would change nothing and only cost time.
-    static Real6 ofKept(long double kept) { return Real6(kept); }
-
     // Assigning an extended value stores it by the rule above; when the rule
     // raises, the variable keeps its old value.
     Real6& operator=(long double x) {
@@ -51,7 +47,8 @@ public:
         return *this;
     }
 
-    // Stores a value the rule has already kept (a result of storeRule).
+    // Stores a value the rule has already kept (a result of storeRule) as it
+    // is: keeping it again would change nothing and only cost time.
     void setKept(long double kept) { store(kept); }
 
     // Reading is exact.

@@ -30,26 +30,26 @@ inline void plainIconStep(EngineState& s) {
     }
     const long double powerTerm = kept(x * u - y * v);
     const long double multiplier = kept((s.Lambda + s.Alpha * modulus) + s.Beta * powerTerm);
-    s.NextX = Real6::ofKept(kept((multiplier * x + s.Gamma * u) - s.Omega * y));
-    s.NextY = Real6::ofKept(kept((multiplier * y - s.Gamma * v) + s.Omega * x));
+    s.NextX.setKept(kept((multiplier * x + s.Gamma * u) - s.Omega * y));
+    s.NextY.setKept(kept((multiplier * y - s.Gamma * v) + s.Omega * x));
 }
 
 inline void plainSymmetricStep(EngineState& s) {
-    s.NextX = Real6::ofKept(kept(s.A11 * s.X + s.A12 * s.Y + s.B1));
-    s.NextY = Real6::ofKept(kept(s.A21 * s.X + s.A22 * s.Y + s.B2));
+    s.NextX.setKept(kept(s.A11 * s.X + s.A12 * s.Y + s.B1));
+    s.NextY.setKept(kept(s.A21 * s.X + s.A22 * s.Y + s.B2));
     const std::uint32_t k = Random(s, s.Degree);
     const long double c = k < RotationTableSize ? s.CosTable[k] : Real6();
     const long double sn = k < RotationTableSize ? s.SinTable[k] : Real6();
     const long double oldX = s.NextX;
     const long double oldY = s.NextY;
     if (s.SkipRotateX == 0) {
-        s.NextX = Real6::ofKept(kept(oldX * c - oldY * sn));
+        s.NextX.setKept(kept(oldX * c - oldY * sn));
     }
     if (s.SkipRotateY == 0) {
-        s.NextY = Real6::ofKept(kept(oldX * sn - oldY * c));
+        s.NextY.setKept(kept(oldX * sn - oldY * c));
     }
     if (s.Reflect == 1 && Random(s, 2) == 1) {
-        s.NextY = Real6::ofKept(0.0L - s.NextY);
+        s.NextY.setKept(0.0L - s.NextY);
     }
 }
 

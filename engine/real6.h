@@ -54,6 +54,8 @@ public:
     // Reading is exact.
     operator long double() const { return value_; }
     long double value() const { return value_; }
+    // The same value as the double it is held in; exact too.
+    double asDouble() const { return value_; }
 
     static Real6 fromBytes(const Bytes& b);
     Bytes bytes() const;

@@ -406,6 +406,10 @@ void TFormen::About2Click() {
     showInFront(information_.about);
 }
 
+void TFormen::loadIconPattern(const IconPattern& pattern) {
+    handle([this, &pattern] { IconPatternClick(pattern); });
+}
+
 void TFormen::IconPatternClick(const IconPattern& pattern) {
     LoadIconPattern(state_, *this, pattern);
 }

@@ -60,6 +60,10 @@ public:
     };
     void setInformationWindows(const InformationWindows& windows) { information_ = windows; }
 
+    // An icon command for a parameter set outside the menus (the gallery of
+    // kvirla-render), run as a menu command is, errors reported alike.
+    void loadIconPattern(const IconPattern& pattern);
+
     // Watches the passes of every following plot run; null for none.
     void setPlotObserver(PlotObserver* observer) { observer_ = observer; }
 

@@ -1,6 +1,6 @@
 // kvirla-render as a user runs it, and its replay in this process.
 
-#include "render_actions.h"
+#include "actions.h"
 #include "trace_writer.h"
 #include "window_fixture.h"
 
@@ -41,8 +41,9 @@ QByteArray replayHere(const QStringList& actions) {
     trace.open(QIODevice::WriteOnly);
     TraceWriter writer(trace);
     window.setPlotObserver(&writer);
+    ActionReplay replay(window);
     for (const RenderAction& action : parsed.actions) {
-        EXPECT_TRUE(performRenderAction(window, action).isEmpty());
+        EXPECT_TRUE(replay.perform(action).why.isEmpty());
     }
     return trace.data();
 }
@@ -104,7 +105,7 @@ TEST(Render, UnderstandsCaptionsAsAUserWritesThem) {
     EXPECT_EQ(parsed.actions.size(), std::size_t(spellings.size()));
     const Outcome list = render({"--list"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.output.split('\n', Qt::SkipEmptyParts).size(), 23 + 9);
+    EXPECT_EQ(list.output.split('\n', Qt::SkipEmptyParts).size(), 23 + 14 + 9 + 16);
     EXPECT_TRUE(list.output.contains("HybridFuchsia\n"));
 }
 
@@ -167,8 +168,9 @@ TEST(Render, AnEngineErrorIsPrintedAndTheRemainingActionsRun) {
     window.setErrorReporter([&](const QString& m) { reported << m; });
     state.Zoom = 1e30L;
     const ParsedActions parsed = parseRenderActions({"plot", "Citrus", "plot"});
+    ActionReplay replay(window);
     for (const RenderAction& action : parsed.actions) {
-        performRenderAction(window, action);
+        replay.perform(action);
     }
     EXPECT_EQ(reported, QStringList{"Invalid floating point operation"});
     EXPECT_EQ(state.Zoom.value(), 2.0L);

@@ -2,8 +2,8 @@
 // was first written. The arithmetic may be made faster, never different:
 // a change in any bit of any point shows here.
 
+#include "actions.h"
 #include "program_windows.h"
-#include "render_actions.h"
 #include "trace_writer.h"
 #include "window_fixture.h"
 
@@ -68,8 +68,9 @@ TEST(Traces, EveryPatternDrawsExactlyAsRecorded) {
         trace.open(QIODevice::WriteOnly);
         TraceWriter writer(trace);
         window.setPlotObserver(&writer);
+        ActionReplay replay(window);
         for (const RenderAction& action : parsed.actions) {
-            performRenderAction(window, action);
+            replay.perform(action);
         }
         const QByteArray hash =
             QCryptographicHash::hash(trace.data(), QCryptographicHash::Sha256).toHex().left(16);

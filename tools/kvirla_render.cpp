@@ -1,23 +1,40 @@
 // kvirla-render: the main window without a screen. It replays the user's
 // actions from the state right after start-up through the window's own
-// handlers and writes the picture the user would see, and if asked a trace of
-// every point of every plot run.
+// handlers and writes the picture the user would see, a trace of every point
+// of every plot run, or a poster of the run the window would make next.
 
+#include "actions.h"
 #include "application.h"
+#include "main_window.h"
+#include "poster_command_line.h"
+#include "poster_progress.h"
 #include "program_windows.h"
-#include "render_actions.h"
+#include "recipe.h"
+#include "render.h"
 #include "trace_writer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QImage>
 #include <QSaveFile>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
-enum ExitStatus { Success = 0, Failure = 1, BadInput = 2 };
+enum ExitStatus { Success = 0, Failure = 1, BadInput = 2, Interrupted = 130 };
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int) {
+    interrupted = 1;
+}
 
 void say(const QString& line) {
     std::fprintf(stderr, "kvirla-render: %s\n", line.toLocal8Bit().constData());
@@ -40,6 +57,128 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     }
 }
 
+std::uint64_t physicalMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
+}
+
+struct Options {
+    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("Write the picture (the drawing surface, 762 x 514, "
+                                             "or the poster) as PNG to <picture.png>."),
+                              QStringLiteral("picture.png")};
+    QCommandLineOption trace{
+        QStringLiteral("trace"),
+        QStringLiteral("Write every pass of every plot run as CSV to <trace.csv>."),
+        QStringLiteral("trace.csv")};
+    QCommandLineOption list{QStringLiteral("list"),
+                            QStringLiteral("List the actions with their ranges and exit.")};
+    QCommandLineOption from{QStringLiteral("from"),
+                            QStringLiteral("Make a picture written by kvirla-render again from "
+                                           "the recipe it holds; options given beside it "
+                                           "override the stored ones, actions are added."),
+                            QStringLiteral("picture.png")};
+    QCommandLineOption threads{QStringLiteral("threads"),
+                               QStringLiteral("Threads that draw a poster (default: every "
+                                              "core). The poster is the same for any number."),
+                               QStringLiteral("T")};
+    QCommandLineOption quiet{QStringLiteral("quiet"),
+                             QStringLiteral("No progress line while a poster is drawn.")};
+    kvirla::PosterCommandLine poster;
+};
+
+void describe(QCommandLineParser& parser, const Options& o) {
+    parser.setApplicationDescription(QStringLiteral(
+        "Replays actions in Kvirla's main window, from the state right after start-up, and "
+        "writes the picture the user would see, or with --poster the next run at any size, "
+        "drawn by hit density."));
+    parser.addOptions({o.output, o.trace, o.list, o.from, o.threads, o.quiet});
+    o.poster.addTo(parser);
+    parser.addPositionalArgument(
+        QStringLiteral("actions"),
+        QStringLiteral("Pattern captions and gallery names, plot, erase, colour=N, zoom+, zoom-, "
+                       "scale=P, x=P, y=P, variant=A|B|C|D, and NAME=VALUE for a value of the "
+                       "engine (lambda=-2.5, degree=6, point=0.1,0.2; --list shows all); run in "
+                       "order."),
+        QStringLiteral("ACTION..."));
+}
+
+// The stored words may hold poster options and actions, nothing that names a
+// file or changes what the tool does.
+QString checkStoredWords(const QStringList& stored, const Options& o) {
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    describe(parser, o);
+    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored)) {
+        return parser.errorText();
+    }
+    for (const QCommandLineOption& option :
+         {help, version, o.output, o.trace, o.list, o.from, o.threads, o.quiet}) {
+        if (parser.isSet(option)) {
+            return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
+        }
+    }
+    return {};
+}
+
+int threadCount(const QCommandLineParser& parser, const Options& o, int& threads) {
+    threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (parser.isSet(o.threads)) {
+        bool ok = false;
+        threads = parser.value(o.threads).toInt(&ok);
+        if (!ok || threads < 1 || threads > 256) {
+            say(QStringLiteral("--threads \"%1\" is a whole number from 1 to 256")
+                    .arg(parser.value(o.threads).left(80)));
+            return BadInput;
+        }
+    }
+    return Success;
+}
+
+int drawPoster(const kvirla::EngineState& state, kvirla::PosterRequest& request, int threads,
+               bool showProgress, const QStringList& recipeWords, const QString& path) {
+    kvirla::poster::Progress progress;
+    kvirla::poster::Poster result;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        result = kvirla::poster::render(state, request.options, threads, progress);
+        finished.store(true);
+    });
+    kvirla::ProgressLine line(kvirla::poster::pointsFor(request.options), showProgress);
+    // An interrupt asks the worker to stop, and the worker is waited for: the
+    // file is never written.
+    while (!finished.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (interrupted) {
+            progress.cancel.store(true);
+        }
+        line.draw(progress.done.load());
+    }
+    worker.join();
+    line.finish();
+    using Status = kvirla::poster::Poster::Status;
+    if (result.status == Status::Cancelled || interrupted) {
+        say(QStringLiteral("interrupted; nothing written"));
+        return Interrupted;
+    }
+    if (result.status == Status::Failed) {
+        std::fprintf(stderr, "%s\n", result.error.c_str());
+        say(QStringLiteral("the orbit failed after %1 points; nothing written").arg(result.drawn));
+        return Failure;
+    }
+    const QImage picture(reinterpret_cast<const uchar*>(result.pixels.data()),
+                         request.options.width, request.options.height,
+                         qsizetype(request.options.width) * 4, QImage::Format_RGB32);
+    const QString why = kvirla::recipe::writePng(picture, recipeWords, path);
+    if (!why.isEmpty()) {
+        say(QStringLiteral("cannot write the poster \"%1\": %2").arg(path, why));
+        return Failure;
+    }
+    return Success;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -49,32 +188,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     kvirla::setUpApplication();
     QCoreApplication::setApplicationName(QStringLiteral("kvirla-render"));
+    std::signal(SIGINT, onInterrupt);
 
+    const Options o;
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Replays actions in Kvirla's main window, from the state right after start-up, and "
-        "writes the picture the user would see."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption outputOption(
-        {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write the drawing surface (762 x 514) as PNG to <picture.png>."),
-        QStringLiteral("picture.png"));
-    const QCommandLineOption traceOption(
-        QStringLiteral("trace"),
-        QStringLiteral("Write every pass of every plot run as CSV to <trace.csv>."),
-        QStringLiteral("trace.csv"));
-    const QCommandLineOption listOption(QStringLiteral("list"),
-                                        QStringLiteral("List the actions and exit."));
-    parser.addOption(outputOption);
-    parser.addOption(traceOption);
-    parser.addOption(listOption);
-    parser.addPositionalArgument(
-        QStringLiteral("actions"),
-        QStringLiteral("Pattern captions, plot, erase, colour=N, zoom+, zoom-, scale=P, x=P, "
-                       "y=P, variant=A|B|C|D; run in order."),
-        QStringLiteral("ACTION..."));
-
+    describe(parser, o);
     if (!parser.parse(QCoreApplication::arguments())) {
         say(parser.errorText());
         return BadInput;
@@ -85,38 +205,91 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(versionOption)) {
         parser.showVersion();
     }
-    if (parser.isSet(listOption)) {
+    if (parser.isSet(o.list)) {
         for (const QString& action : kvirla::renderActionList()) {
             std::printf("%s\n", action.toLocal8Bit().constData());
         }
         return Success;
     }
-
-    const kvirla::ParsedActions parsed = kvirla::parseRenderActions(parser.positionalArguments());
-    if (!parsed.error.isEmpty()) {
-        say(parsed.error);
-        return BadInput;
-    }
-    for (const QCommandLineOption& option : {outputOption, traceOption}) {
+    for (const QCommandLineOption& option : {o.output, o.trace, o.from}) {
         if (parser.isSet(option) && parser.value(option).isEmpty()) {
             say(QStringLiteral("--%1 needs a file name").arg(option.names().constLast()));
             return BadInput;
         }
     }
 
-    // Both files are written beside their final names and only put in place
-    // when complete, so a failed run leaves no partial file behind.
+    // A recipe's words come first, the command line's after them: a later
+    // option wins, and actions given here run after the stored ones.
+    if (parser.isSet(o.from)) {
+        QStringList stored;
+        QString why = kvirla::recipe::readPng(parser.value(o.from), stored);
+        if (why.isEmpty()) {
+            why = checkStoredWords(stored, o);
+        }
+        if (!why.isEmpty()) {
+            say(QStringLiteral("--from \"%1\": not a picture of ours: %2")
+                    .arg(parser.value(o.from), why));
+            return BadInput;
+        }
+        QStringList arguments = QCoreApplication::arguments();
+        arguments = QStringList{arguments.front()} + stored + arguments.mid(1);
+        if (!parser.parse(arguments)) {
+            say(parser.errorText());
+            return BadInput;
+        }
+    }
+
+    kvirla::PosterRequest request;
+    if (const QString why = o.poster.read(parser, request); !why.isEmpty()) {
+        say(why);
+        return BadInput;
+    }
+    int threads = 1;
+    if (const int status = threadCount(parser, o, threads); status != Success) {
+        return status;
+    }
+    const kvirla::ParsedActions parsed = kvirla::parseRenderActions(parser.positionalArguments());
+    if (!parsed.error.isEmpty()) {
+        say(parsed.error);
+        return BadInput;
+    }
+    if (request.wanted) {
+        if (!parser.isSet(o.output)) {
+            say(QStringLiteral("a poster needs -o FILE.png"));
+            return BadInput;
+        }
+        const std::uint64_t one = kvirla::poster::bytesNeeded(request.options, 1);
+        const std::uint64_t memory = physicalMemory();
+        if (memory != 0 && one > memory) {
+            say(QStringLiteral("a poster of %1 x %2 with supersample %3 needs %4 bytes; this "
+                               "machine has %5")
+                    .arg(request.options.width)
+                    .arg(request.options.height)
+                    .arg(request.options.supersample)
+                    .arg(one)
+                    .arg(memory));
+            return BadInput;
+        }
+        // Fewer threads where their grids would not fit: the poster is the same.
+        while (threads > 1 && kvirla::poster::bytesNeeded(request.options, threads) > memory) {
+            --threads;
+        }
+    }
+
+    // The window's picture and the trace are written beside their final names
+    // and only put in place when complete, so a failed run leaves no partial
+    // file behind. A poster is written only when it is done.
     std::unique_ptr<QSaveFile> pictureFile;
     std::unique_ptr<QSaveFile> traceFile;
-    if (parser.isSet(outputOption)) {
-        pictureFile = std::make_unique<QSaveFile>(parser.value(outputOption));
+    if (parser.isSet(o.output) && !request.wanted) {
+        pictureFile = std::make_unique<QSaveFile>(parser.value(o.output));
         if (!openForWriting(*pictureFile, QStringLiteral("picture"))) {
             return Failure;
         }
     }
     std::unique_ptr<kvirla::TraceWriter> trace;
-    if (parser.isSet(traceOption)) {
-        traceFile = std::make_unique<QSaveFile>(parser.value(traceOption));
+    if (parser.isSet(o.trace)) {
+        traceFile = std::make_unique<QSaveFile>(parser.value(o.trace));
         if (!openForWriting(*traceFile, QStringLiteral("trace"))) {
             return Failure;
         }
@@ -134,18 +307,43 @@ int main(int argc, char* argv[]) {
     window.setPlotObserver(trace.get());
     window.showCentred();
 
+    kvirla::ActionReplay replay(window);
+    QStringList recipeWords = kvirla::PosterCommandLine::words(request);
     for (const kvirla::RenderAction& action : parsed.actions) {
-        const QString refused = kvirla::performRenderAction(window, action);
-        if (!refused.isEmpty()) {
-            say(refused);
+        if (interrupted) {
+            say(QStringLiteral("interrupted; nothing written"));
+            return Interrupted;
+        }
+        const kvirla::ActionReplay::Result result = replay.perform(action);
+        using Outcome = kvirla::ActionReplay::Outcome;
+        if (result.outcome == Outcome::Refused) {
+            say(result.why);
+            return BadInput;
+        }
+        if (result.outcome == Outcome::Unreachable) {
+            say(result.why);
             status = Failure;
         }
+        recipeWords << action.text;
     }
 
+    if (request.wanted) {
+        if (!request.colourIndex) {
+            request.options.colour = window.foregroundRgb();
+        }
+        const bool showProgress = !parser.isSet(o.quiet) && isatty(fileno(stderr));
+        const int posterStatus = drawPoster(engineState, request, threads, showProgress,
+                                            recipeWords, parser.value(o.output));
+        if (posterStatus != Success) {
+            return posterStatus;
+        }
+    }
     if (pictureFile) {
-        if (!window.picture().save(pictureFile.get(), "PNG") || !pictureFile->commit()) {
+        const QString why = kvirla::recipe::writePng(window.picture(), recipeWords, *pictureFile);
+        if (!why.isEmpty() || !pictureFile->commit()) {
             say(QStringLiteral("cannot write the picture \"%1\": %2")
-                    .arg(pictureFile->fileName(), pictureFile->errorString()));
+                    .arg(pictureFile->fileName(),
+                         why.isEmpty() ? pictureFile->errorString() : why));
             return Failure;
         }
     }

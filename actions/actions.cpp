@@ -1,6 +1,7 @@
-#include "render_actions.h"
+#include "actions.h"
 
 #include "colour_grid.h"
+#include "gallery.h"
 #include "icon_patterns.h"
 #include "main_window.h"
 #include "spin_button.h"
@@ -22,7 +23,8 @@ namespace {
 struct PatternName {
     QString key; // caption without "&" and blanks, case-folded
     QString shown;
-    QString item;
+    QString item;                         // the menu item, for a menu command
+    const IconPattern* gallery = nullptr; // or the gallery's icon
 };
 
 // Captions match without regard to case or blanks, so "Hybrid Fuchsia" finds
@@ -47,6 +49,10 @@ const std::vector<PatternName>& patternNames() {
         for (const SymmetricPattern& p : SymmetricPatterns) {
             const QString shown = captionWithoutAccessKey(p.caption);
             list.push_back({normalised(shown), shown, QString::fromLatin1(p.item)});
+        }
+        for (const IconPattern& p : GalleryPatterns) {
+            const QString shown = QString::fromUtf8(p.caption);
+            list.push_back({normalised(shown), shown, {}, &p});
         }
         return list;
     }();
@@ -85,6 +91,9 @@ QString nearestNames(const QString& given) {
     }
     for (const QString& action : fixedActions()) {
         candidates << action.section(QLatin1Char('='), 0, 0);
+    }
+    for (const ParameterInfo& p : Parameters) {
+        candidates << QString::fromLatin1(p.word);
     }
     const QString key = normalised(given).left(64);
     std::stable_sort(candidates.begin(), candidates.end(), [&](const QString& a, const QString& b) {
@@ -134,26 +143,50 @@ template <typename W> W* control(TFormen& window, const char* name) {
 QStringList renderActionList() {
     QStringList list;
     for (const PatternName& name : patternNames()) {
-        list << name.shown;
+        list << (name.gallery ? name.shown + QStringLiteral("  (gallery icon)") : name.shown);
     }
-    return list + fixedActions();
+    list << fixedActions();
+    for (const ParameterInfo& p : Parameters) {
+        const char* mode = p.mode == ParameterMode::Icon        ? "icon mode: "
+                           : p.mode == ParameterMode::Symmetric ? "symmetric mode: "
+                                                                : "";
+        list << QStringLiteral("%1=V  %2%3")
+                    .arg(QLatin1String(p.word), QLatin1String(mode), QLatin1String(p.range));
+    }
+    return list;
 }
 
 ParsedActions parseRenderActions(const QStringList& arguments) {
     using Kind = RenderAction::Kind;
     ParsedActions parsed;
     for (const QString& text : arguments) {
+        // A word is one line of a stored recipe; nothing in it may break that.
+        if (std::any_of(text.begin(), text.end(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; })) {
+            parsed.error = QStringLiteral("an action holds a control character");
+            return parsed;
+        }
         const QString key = normalised(text);
-        RenderAction action{Kind::Plot, text, {}, 0};
+        RenderAction action{Kind::Plot, text, {}, nullptr, 0, {}};
         const auto pattern = std::find_if(patternNames().begin(), patternNames().end(),
                                           [&](const PatternName& n) { return n.key == key; });
         const QString name = key.section(QLatin1Char('='), 0, 0);
         const QString value = key.section(QLatin1Char('='), 1);
         const bool hasValue = key.contains(QLatin1Char('='));
         std::optional<int> number;
+        const ParameterInfo* parameter = hasValue ? findParameter(name.toStdString()) : nullptr;
         if (pattern != patternNames().end()) {
-            action.kind = Kind::Pattern;
+            action.kind = pattern->gallery ? Kind::Gallery : Kind::Pattern;
             action.patternItem = pattern->item;
+            action.gallery = pattern->gallery;
+        } else if (parameter) {
+            action.kind = Kind::Parameter;
+            const std::string why =
+                parseParameter(*parameter, value.toStdString(), action.parameter);
+            if (!why.empty()) {
+                parsed.error =
+                    QStringLiteral("\"%1\": %2").arg(text.left(80), QString::fromStdString(why));
+            }
         } else if (key == QLatin1String("plot")) {
             action.kind = Kind::Plot;
         } else if (key == QLatin1String("erase")) {
@@ -200,16 +233,30 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
     return parsed;
 }
 
-QString performRenderAction(TFormen& window, const RenderAction& action) {
+ActionReplay::Result ActionReplay::perform(const RenderAction& action) {
     using Kind = RenderAction::Kind;
     auto hiddenControl = [&](const QString& what) {
-        return QStringLiteral("\"%1\" not done: %2 cannot be reached now").arg(action.text, what);
+        return Result{
+            Outcome::Unreachable,
+            QStringLiteral("\"%1\" not done: %2 cannot be reached now").arg(action.text, what)};
     };
+    TFormen& window = window_;
     auto* scaleBar = control<QScrollBar>(window, "ScrollBar1");
     auto* groupBox = control<QWidget>(window, "GroupBox1");
     switch (action.kind) {
-    case Kind::Pattern:
+    case Kind::Pattern: {
         control<QAction>(window, action.patternItem.toLatin1().constData())->trigger();
+        const auto symmetric =
+            std::find_if(SymmetricPatterns.begin(), SymmetricPatterns.end(),
+                         [&](const SymmetricPattern& p) { return action.patternItem == p.item; });
+        if (symmetric != SymmetricPatterns.end()) {
+            tableKind_ = symmetric->tableKind;
+        }
+        break;
+    }
+    case Kind::Gallery:
+        // No menu item: the command itself, through the window's handler.
+        window.loadIconPattern(*action.gallery);
         break;
     case Kind::Plot:
         control<QPushButton>(window, "Button1")->click();
@@ -253,6 +300,18 @@ QString performRenderAction(TFormen& window, const RenderAction& action) {
         control<QRadioButton>(window, name.constData())->click();
         break;
     }
+    case Kind::Parameter:
+        return setParameter(action);
+    }
+    return {};
+}
+
+ActionReplay::Result ActionReplay::setParameter(const RenderAction& action) {
+    const std::string why = applyParameter(window_.engineState(), tableKind_, action.parameter);
+    if (!why.empty()) {
+        return {
+            Outcome::Refused,
+            QStringLiteral("\"%1\": %2").arg(action.text.left(80), QString::fromStdString(why))};
     }
     return {};
 }

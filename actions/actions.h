@@ -1,0 +1,78 @@
+#pragma once
+
+#include "parameters.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace kvirla {
+
+class TFormen;
+struct IconPattern;
+
+// One user action, in the words kvirla-render takes on its command line and
+// stores in the pictures it writes.
+struct RenderAction {
+    enum class Kind {
+        Pattern,   // a menu command, by its caption
+        Gallery,   // a published icon, loaded as a menu command would be
+        Plot,      // "Skapa Fraktal"
+        Erase,     // "RADERA"
+        Colour,    // a click on a cell of the colour grid
+        ZoomUp,    // the spin button's arrows
+        ZoomDown,  //
+        Scale,     // the scale bar's position
+        X,         // the horizontal position bar
+        Y,         // the vertical position bar
+        Variant,   // a variant button
+        Parameter, // one value of the engine, as a pattern command sets it
+    };
+    Kind kind;
+    QString text;                         // as given
+    QString patternItem;                  // the menu item, for a pattern
+    const IconPattern* gallery = nullptr; // for a gallery icon
+    int value = 0;                        // cell, position or variant button (1..4)
+    ParameterSetting parameter;           // for a parameter
+};
+
+struct ParsedActions {
+    std::vector<RenderAction> actions;
+    QString error; // one line, empty when every action was understood
+};
+
+// Every action understood, one a line, with its range where it takes a value.
+QStringList renderActionList();
+
+// Understands all actions before any is run, so that bad input writes nothing.
+ParsedActions parseRenderActions(const QStringList& arguments);
+
+// Performs actions on a window the way its user would, in order. It keeps
+// what an action leaves behind for the next: the kind of the rotation tables
+// a symmetric command last built, which `degree=` and `kind=` build on.
+class ActionReplay {
+public:
+    explicit ActionReplay(TFormen& window) : window_(window) {}
+
+    enum class Outcome {
+        Done,
+        Unreachable, // its control is hidden at that moment; the action is skipped
+        Refused,     // a parameter the engine's present mode has no use for
+    };
+    struct Result {
+        Outcome outcome = Outcome::Done;
+        QString why; // one line, for anything but Done
+    };
+
+    Result perform(const RenderAction& action);
+
+private:
+    Result setParameter(const RenderAction& action);
+
+    TFormen& window_;
+    std::int32_t tableKind_ = 0;
+};
+
+} // namespace kvirla

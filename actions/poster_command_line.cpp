@@ -1,0 +1,168 @@
+#include "poster_command_line.h"
+
+#include "option_text.h"
+#include "palettes.h"
+#include "vga_palette.h"
+
+namespace kvirla {
+
+namespace {
+
+QCommandLineOption option(const char* name, const char* description, const char* value) {
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description),
+                              QString::fromLatin1(value));
+}
+
+QString gradientNames() {
+    QStringList names;
+    for (const poster::Gradient& g : poster::gradients()) {
+        names << QString::fromLatin1(g.name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+const std::uint32_t (&paletteArray())[16] {
+    static std::uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) {
+        colours[i] = VgaPalette[std::size_t(i)];
+    }
+    return colours;
+}
+
+} // namespace
+
+PosterCommandLine::PosterCommandLine()
+    : poster_(option("poster",
+                     "Instead of the window's picture, draw the next run as a poster of "
+                     "<WIDTHxHEIGHT> pixels, by hit density.",
+                     "WIDTHxHEIGHT")),
+      points_(option("points",
+                     "Points the poster draws (after the 51 that settle the orbit): 100000000, "
+                     "1e8 or 100M. Default: 16 per pixel.",
+                     "N")),
+      frame_(option("frame",
+                    "fit (default): the orbit's own extent, centred, square pixels; window: the "
+                    "window's mapping, scaled to the poster.",
+                    "fit|window")),
+      supersample_(option("supersample",
+                          "Count hits on a grid S times finer each way, 1 to 4 (default 2).", "S")),
+      tone_(option("tone",
+                   "log (default): brightness by the logarithm of the hit density; flat: every "
+                   "pixel hit in the colour.",
+                   "log|flat")),
+      gamma_(option("gamma", "Gamma of the log tone map (default 2.2).", "G")),
+      brightness_(option("brightness", "Brightness of the log tone map (default 1).", "B")),
+      colour_(option("colour",
+                     "The window's palette index 0 to 15 (default: the colour grid's foreground "
+                     "after the actions).",
+                     "N")),
+      palette_(
+          QStringLiteral("palette"),
+          QStringLiteral("A gradient by density instead of one colour: %1.").arg(gradientNames()),
+          QStringLiteral("NAME")),
+      background_(option("background",
+                         "black (default), white, a palette index 0 to 15 or #rrggbb.", "COLOUR")) {
+}
+
+void PosterCommandLine::addTo(QCommandLineParser& parser) const {
+    parser.addOptions({poster_, points_, frame_, supersample_, tone_, gamma_, brightness_, colour_,
+                       palette_, background_});
+}
+
+bool PosterCommandLine::anyOptionSet(const QCommandLineParser& parser) const {
+    for (const QCommandLineOption* o : {&points_, &frame_, &supersample_, &tone_, &gamma_,
+                                        &brightness_, &colour_, &palette_, &background_}) {
+        if (parser.isSet(*o)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest& request) const {
+    request = PosterRequest{};
+    poster::Options& o = request.options;
+    request.wanted = parser.isSet(poster_);
+    if (!request.wanted) {
+        return anyOptionSet(parser) ? QStringLiteral("poster options need --poster WIDTHxHEIGHT")
+                                    : QString();
+    }
+    auto value = [&](const QCommandLineOption& option) {
+        return parser.value(option).toStdString();
+    };
+    std::string why = poster::parseSize(value(poster_), o.width, o.height);
+    if (why.empty() && parser.isSet(points_)) {
+        why = poster::parsePoints(value(points_), o.points);
+    }
+    if (why.empty() && parser.isSet(frame_)) {
+        why = poster::parseFrame(value(frame_), o.frame);
+    }
+    if (why.empty() && parser.isSet(supersample_)) {
+        why = poster::parseSupersample(value(supersample_), o.supersample);
+    }
+    if (why.empty() && parser.isSet(tone_)) {
+        why = poster::parseTone(value(tone_), o.tone);
+    }
+    if (why.empty() && parser.isSet(gamma_)) {
+        why = poster::parsePositive(value(gamma_), o.gamma);
+        why = why.empty() ? why : "--gamma: " + why;
+    }
+    if (why.empty() && parser.isSet(brightness_)) {
+        why = poster::parsePositive(value(brightness_), o.brightness);
+        why = why.empty() ? why : "--brightness: " + why;
+    }
+    if (why.empty() && parser.isSet(colour_)) {
+        bool ok = false;
+        const int index = parser.value(colour_).toInt(&ok);
+        if (!ok || index < 0 || index > 15) {
+            why = "the colour \"" + value(colour_).substr(0, 80) + "\" is a palette index 0 to 15";
+        } else {
+            request.colourIndex = index;
+            o.colour = VgaPalette[std::size_t(index)];
+        }
+    }
+    if (why.empty() && parser.isSet(palette_)) {
+        if (!poster::findGradient(value(palette_))) {
+            why = "the palette \"" + value(palette_).substr(0, 80) + "\" is one of " +
+                  gradientNames().toStdString();
+        } else {
+            o.palette = value(palette_);
+        }
+    }
+    if (why.empty() && parser.isSet(background_)) {
+        why = poster::parseBackground(value(background_), paletteArray(), o.background);
+    }
+    return QString::fromStdString(why);
+}
+
+QStringList PosterCommandLine::words(const PosterRequest& request) {
+    if (!request.wanted) {
+        return {};
+    }
+    const poster::Options& o = request.options;
+    auto word = [](const char* name, const std::string& value) {
+        return QStringLiteral("--%1=%2").arg(QLatin1String(name), QString::fromStdString(value));
+    };
+    QStringList list = {
+        word("poster", std::to_string(o.width) + "x" + std::to_string(o.height)),
+        word("frame", o.frame == poster::Framing::Fit ? "fit" : "window"),
+        word("supersample", std::to_string(o.supersample)),
+        word("tone", o.tone == poster::Tone::Log ? "log" : "flat"),
+        word("gamma", poster::decimalText(o.gamma)),
+        word("brightness", poster::decimalText(o.brightness)),
+    };
+    // Points asked for are kept; otherwise the count follows the size, so that
+    // a bigger poster made again from the file is as smooth as this one.
+    if (o.points != 0) {
+        list << word("points", poster::pointsText(o.points));
+    }
+    if (!o.palette.empty()) {
+        list << word("palette", o.palette);
+    } else if (request.colourIndex) {
+        list << word("colour", std::to_string(*request.colourIndex));
+    }
+    list << word("background", poster::colourText(o.background));
+    return list;
+}
+
+} // namespace kvirla

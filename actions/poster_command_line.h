@@ -1,0 +1,47 @@
+#pragma once
+
+#include "options.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <optional>
+
+namespace kvirla {
+
+// What a user asked of a poster: its options, and the colour by the window's
+// palette index when one was named rather than taken from the colour grid.
+struct PosterRequest {
+    bool wanted = false; // --poster was given
+    poster::Options options;
+    std::optional<int> colourIndex;
+};
+
+// The poster's options on a command line: their definitions, their reading
+// into a PosterRequest, and the words that give the same request again. One
+// reading for kvirla-render, for the text stored in a picture, and for the
+// window.
+class PosterCommandLine {
+public:
+    PosterCommandLine();
+
+    void addTo(QCommandLineParser& parser) const;
+
+    // Reads the options the parser has seen; returns why they are refused
+    // (one line), or an empty string.
+    QString read(const QCommandLineParser& parser, PosterRequest& request) const;
+
+    // Whether the parser saw any poster option other than --poster itself.
+    bool anyOptionSet(const QCommandLineParser& parser) const;
+
+    // The options as words, in the form read() takes: every option, so that a
+    // stored picture keeps its look even if the defaults change.
+    static QStringList words(const PosterRequest& request);
+
+private:
+    QCommandLineOption poster_, points_, frame_, supersample_, tone_, gamma_, brightness_, colour_,
+        palette_, background_;
+};
+
+} // namespace kvirla

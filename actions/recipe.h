@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QIODevice>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace kvirla {
+
+// A picture's recipe: the words of the command line that made it (poster
+// options, then actions), kept in the PNG's text so that the picture can be
+// made again, bit for bit. Nothing in it is ever run by a shell: it is read
+// back word by word and goes through the same parsing and checks as a
+// command line.
+namespace recipe {
+
+inline constexpr char Key[] = "Kvirla";
+inline constexpr char Header[] = "kvirla-render recipe 1";
+inline constexpr qsizetype MaxBytes = 1 << 20;
+inline constexpr qsizetype MaxWords = 100000;
+
+// The text stored: the header, then one word a line.
+QString text(const QStringList& words);
+
+// The words of a stored text, or why it is not a recipe of ours.
+QString words(const QString& text, QStringList& words);
+
+// Writes the picture as PNG with the recipe and the program's name and
+// version. Returns why it failed, or an empty string.
+QString writePng(const QImage& picture, const QStringList& words, QIODevice& out);
+
+// The same into a file, through a QSaveFile: a failed write leaves no file.
+QString writePng(const QImage& picture, const QStringList& words, const QString& path);
+
+// Reads the recipe of a PNG written by writePng. Returns why the file is not
+// one of ours, or an empty string.
+QString readPng(const QString& path, QStringList& words);
+
+} // namespace recipe
+
+} // namespace kvirla

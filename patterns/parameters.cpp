@@ -1,0 +1,209 @@
+#include "parameters.h"
+
+#include "symmetric_step.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace kvirla {
+
+namespace {
+
+using N = ParameterName;
+using M = ParameterMode;
+
+constexpr const char* RealRange = "a decimal, |v| < 1.7e38";
+
+bool inIconMode(const EngineState& s) {
+    return s.Mode == 1;
+}
+
+std::optional<std::int64_t> parseWhole(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text.substr(0, 80)) + "\"";
+}
+
+} // namespace
+
+const std::array<ParameterInfo, 16> Parameters = {{
+    {N::Lambda, "lambda", M::Icon, RealRange},
+    {N::Alpha, "alpha", M::Icon, RealRange},
+    {N::Beta, "beta", M::Icon, RealRange},
+    {N::Gamma, "gamma", M::Icon, RealRange},
+    {N::Omega, "omega", M::Icon, RealRange},
+    {N::A11, "a11", M::Symmetric, RealRange},
+    {N::A12, "a12", M::Symmetric, RealRange},
+    {N::A21, "a21", M::Symmetric, RealRange},
+    {N::A22, "a22", M::Symmetric, RealRange},
+    {N::B1, "b1", M::Symmetric, RealRange},
+    {N::B2, "b2", M::Symmetric, RealRange},
+    {N::Degree, "degree", M::Both, "1 to 255 for an icon, 1 to 100 in symmetric mode"},
+    {N::Iterations, "iterations", M::Both, "1 to 2147483647"},
+    {N::Reflect, "reflect", M::Symmetric, "0 or 1"},
+    {N::Kind, "kind", M::Symmetric, "0 or 1, the rotation tables' kind"},
+    {N::Point, "point", M::Both, "X,Y: two decimals, the orbit's current point"},
+}};
+
+const ParameterInfo* findParameter(std::string_view word) {
+    const auto found = std::find_if(Parameters.begin(), Parameters.end(),
+                                    [&](const ParameterInfo& p) { return word == p.word; });
+    return found == Parameters.end() ? nullptr : &*found;
+}
+
+std::optional<Real6> parseReal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    long double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    try {
+        return Real6::keep(value);
+    } catch (const FloatingPointError&) {
+        return std::nullopt; // 2^127 or beyond
+    }
+}
+
+std::string parseParameter(const ParameterInfo& info, std::string_view value,
+                           ParameterSetting& setting) {
+    setting = ParameterSetting{};
+    setting.info = &info;
+    auto whole = [&](std::int64_t low, std::int64_t high) -> std::string {
+        const std::optional<std::int64_t> number = parseWhole(value);
+        if (!number) {
+            return quoted(value) + " is not a whole number";
+        }
+        if (*number < low || *number > high) {
+            return std::to_string(*number) + " is outside " + std::to_string(low) + " to " +
+                   std::to_string(high);
+        }
+        setting.whole = *number;
+        return {};
+    };
+    auto real = [&](std::string_view text, Real6& into) -> std::string {
+        const std::optional<Real6> number = parseReal(text);
+        if (!number) {
+            return quoted(text) +
+                   " is not a decimal the engine can hold (a finite number below 1.7e38)";
+        }
+        into = *number;
+        return {};
+    };
+    switch (info.name) {
+    case N::Degree:
+        return whole(1, MaxIconDegree);
+    case N::Iterations:
+        return whole(1, 2147483647);
+    case N::Reflect:
+    case N::Kind:
+        return whole(0, 1);
+    case N::Point: {
+        const std::size_t comma = value.find(',');
+        if (comma == std::string_view::npos) {
+            return "the point is written X,Y";
+        }
+        std::string error = real(value.substr(0, comma), setting.value);
+        return error.empty() ? real(value.substr(comma + 1), setting.y) : error;
+    }
+    default:
+        return real(value, setting.value);
+    }
+}
+
+std::string applyParameter(EngineState& s, std::int32_t& tableKind,
+                           const ParameterSetting& setting) {
+    const ParameterInfo& info = *setting.info;
+    if (info.mode == M::Icon && !inIconMode(s)) {
+        return std::string(info.word) + " is a parameter of icons, and the engine is in "
+                                        "symmetric mode";
+    }
+    if (info.mode == M::Symmetric && inIconMode(s)) {
+        return std::string(info.word) + " is a parameter of symmetric patterns, and the engine "
+                                        "is in icon mode";
+    }
+    const auto whole = static_cast<std::int32_t>(setting.whole);
+    switch (info.name) {
+    case N::Lambda:
+        s.Lambda = setting.value;
+        break;
+    case N::Alpha:
+        s.Alpha = setting.value;
+        break;
+    case N::Beta:
+        s.Beta = setting.value;
+        break;
+    case N::Gamma:
+        s.Gamma = setting.value;
+        break;
+    case N::Omega:
+        s.Omega = setting.value;
+        break;
+    case N::A11:
+        s.A11 = setting.value;
+        break;
+    case N::A12:
+        s.A12 = setting.value;
+        break;
+    case N::A21:
+        s.A21 = setting.value;
+        break;
+    case N::A22:
+        s.A22 = setting.value;
+        break;
+    case N::B1:
+        s.B1 = setting.value;
+        break;
+    case N::B2:
+        s.B2 = setting.value;
+        break;
+    case N::Degree:
+        if (inIconMode(s)) {
+            s.Degree = whole;
+        } else {
+            if (whole > MaxSymmetricDegree) {
+                return "degree " + std::to_string(whole) + " is beyond the " +
+                       std::to_string(MaxSymmetricDegree) +
+                       " linear maps the symmetric tables hold";
+            }
+            s.Degree = whole;
+            BuildRotationTables(s, s.Degree, tableKind);
+        }
+        break;
+    case N::Iterations:
+        s.Iterations = whole;
+        break;
+    case N::Reflect:
+        s.Reflect = whole;
+        break;
+    case N::Kind:
+        tableKind = whole;
+        BuildRotationTables(s, s.Degree, tableKind);
+        break;
+    case N::Point:
+        s.X = setting.value;
+        s.Y = setting.y;
+        break;
+    }
+    return {};
+}
+
+} // namespace kvirla

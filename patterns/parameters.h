@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine_state.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kvirla {
+
+// The values a pattern command sets, one at a time: `lambda=-2.5`,
+// `degree=6`, `point=0.1,-0.01`. They let a user try a parameter set of his
+// own or from a book on top of any pattern, and replay in order with the
+// other actions.
+enum class ParameterName {
+    Lambda,
+    Alpha,
+    Beta,
+    Gamma,
+    Omega,
+    A11,
+    A12,
+    A21,
+    A22,
+    B1,
+    B2,
+    Degree,
+    Iterations,
+    Reflect,
+    Kind,
+    Point,
+};
+
+// Which mode a parameter belongs to: the icon map's coefficients mean nothing
+// to the symmetric map and the other way round.
+enum class ParameterMode { Icon, Symmetric, Both };
+
+struct ParameterInfo {
+    ParameterName name;
+    const char* word; // as written before "=", in lower case
+    ParameterMode mode;
+    const char* range; // for the list of actions
+};
+
+extern const std::array<ParameterInfo, 16> Parameters;
+
+// Finds a parameter by its word, given in lower case.
+const ParameterInfo* findParameter(std::string_view word);
+
+// A parameter action understood but not yet done.
+struct ParameterSetting {
+    const ParameterInfo* info = nullptr;
+    Real6 value;            // a coefficient, or the x of point=
+    Real6 y;                // the y of point=
+    std::int64_t whole = 0; // degree, iterations, reflect, kind
+};
+
+// The largest Degree of each mode: an icon's power loop is bounded here, and
+// the symmetric map draws its linear maps from tables of RotationTableSize.
+inline constexpr std::int32_t MaxIconDegree = 255;
+inline constexpr std::int32_t MaxSymmetricDegree = RotationTableSize;
+
+// A decimal kept as a catalogue constant is: the extended value nearest to
+// it, kept by the store rule. Nothing for a text that is not a decimal, not
+// finite, or beyond what a 6-byte real holds. A value too small for the
+// format keeps zero, as any store does.
+std::optional<Real6> parseReal(std::string_view text);
+
+// Reads the value of a parameter action; returns why it is refused (one line
+// of English) or an empty string.
+std::string parseParameter(const ParameterInfo& info, std::string_view value,
+                           ParameterSetting& setting);
+
+// Stores a setting into the engine, as a pattern command stores its values:
+// Degree and the table kind in symmetric mode rebuild the rotation tables.
+// `tableKind` is the kind the tables were last built with. Returns why the
+// setting cannot be done in the engine's present mode, or an empty string;
+// a refused setting changes nothing.
+std::string applyParameter(EngineState& s, std::int32_t& tableKind,
+                           const ParameterSetting& setting);
+
+} // namespace kvirla

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine_state.h"
+#include "options.h"
+#include "round.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kvirla::poster {
+
+// The window's drawing surface, whose mapping of points a poster can take.
+inline constexpr int WindowWidth = 762;
+inline constexpr int WindowHeight = 514;
+
+// A point of the orbit to a cell of the grid, as an affine map in double
+// precision: column = x * ax + bx, row = y * ay + by. A point's coordinates
+// are exact doubles, and the same operations in the same order give the same
+// cell every time; no finer exactness is claimed for where a cell lies.
+struct AffineMapping {
+    double ax = 0, bx = 0, ay = 0, by = 0;
+    int width = 0;
+    int height = 0;
+
+    // The cell's index, row by row, or -1 outside the grid (not a number too).
+    std::int64_t cell(const EngineState& s) const {
+        const double column = s.X.asDouble() * ax + bx;
+        const double row = s.Y.asDouble() * ay + by;
+        if (!(column >= 0 && column < width && row >= 0 && row < height)) {
+            return -1;
+        }
+        return std::int64_t(row) * width + std::int64_t(column);
+    }
+};
+
+// The plot run's own mapping on the window's own 762 x 514 surface, with its
+// rounding and its errors, so that a poster of the window's size has the
+// window's pixels. Only the drawing differs: every pixel is counted, also
+// those the window's controls cover.
+struct WindowMapping {
+    std::int64_t cell(const EngineState& s) const {
+        const std::int64_t px =
+            std::int64_t{Round((s.X * s.Zoom) * s.PixelFactor + s.CentreX)} + s.ShiftX;
+        const std::int64_t py =
+            std::int64_t{Round(s.AreaHeight - (s.Y + s.Zoom) * s.PixelFactor)} + s.ShiftY;
+        if (px < 0 || py < 0 || px >= WindowWidth || py >= WindowHeight) {
+            return -1;
+        }
+        return py * WindowWidth + px;
+    }
+};
+
+struct SamplePoint {
+    double x, y;
+};
+
+// The orbit's extent from a sample of its points, robust to a few strays:
+// the outermost FitTrim of the points on each side are left out, and the
+// extent so found gets a margin of FitMargin on every side. The frame is
+// centred on the grid with square cells.
+inline constexpr double FitTrim = 2e-5;
+inline constexpr double FitMargin = 0.04;
+AffineMapping fitMapping(std::vector<SamplePoint> sample, int gridWidth, int gridHeight);
+
+// The window's mapping for the state a run starts from, scaled from the
+// window's surface to the grid on each axis.
+AffineMapping scaledWindowMapping(const EngineState& s, int gridWidth, int gridHeight);
+
+} // namespace kvirla::poster

@@ -1,0 +1,180 @@
+#include "option_text.h"
+
+#include "palettes.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace kvirla::poster {
+
+namespace {
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text.substr(0, 80)) + "\"";
+}
+
+template <typename T> bool wholeNumber(std::string_view text, T& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+bool decimal(std::string_view text, double& value) {
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+           std::isfinite(value);
+}
+
+} // namespace
+
+std::uint64_t pointsFor(const Options& options) {
+    if (options.points != 0) {
+        return options.points;
+    }
+    return std::uint64_t(options.width) * std::uint64_t(options.height) * DefaultPointsPerPixel;
+}
+
+std::string parseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), w) ||
+        !wholeNumber(text.substr(x + 1), h)) {
+        return "the size " + quoted(text) + " is not WIDTHxHEIGHT, such as 3840x2160";
+    }
+    if (w < 1 || h < 1 || w > MaxSide || h > MaxSide) {
+        return "the size " + quoted(text) + " must be 1 to " + std::to_string(MaxSide) +
+               " pixels on each side";
+    }
+    width = w;
+    height = h;
+    return {};
+}
+
+std::string parsePoints(std::string_view text, std::uint64_t& points) {
+    const std::string refused = "the number of points " + quoted(text) +
+                                " must be a whole number from 1 to 1e12, such as 100000000, "
+                                "1e8 or 100M";
+    double scale = 1;
+    std::string_view number = text;
+    if (!number.empty()) {
+        switch (number.back()) {
+        case 'k':
+        case 'K':
+            scale = 1e3;
+            break;
+        case 'm':
+        case 'M':
+            scale = 1e6;
+            break;
+        case 'g':
+        case 'G':
+            scale = 1e9;
+            break;
+        }
+        if (scale != 1) {
+            number.remove_suffix(1);
+        }
+    }
+    std::uint64_t whole = 0;
+    if (scale == 1 && wholeNumber(number, whole)) {
+        if (whole < 1 || whole > MaxPoints) {
+            return refused;
+        }
+        points = whole;
+        return {};
+    }
+    // "1e8", "2.5M": a decimal whose value must come out whole. Every such
+    // count up to 1e12 is exact in a double.
+    double value = 0;
+    if (!decimal(number, value)) {
+        return refused;
+    }
+    value *= scale;
+    if (!(value >= 1 && value <= double(MaxPoints)) || value != std::floor(value)) {
+        return refused;
+    }
+    points = std::uint64_t(value);
+    return {};
+}
+
+std::string parseFrame(std::string_view text, Framing& frame) {
+    if (text == "fit") {
+        frame = Framing::Fit;
+    } else if (text == "window") {
+        frame = Framing::Window;
+    } else {
+        return "the frame " + quoted(text) + " is fit or window";
+    }
+    return {};
+}
+
+std::string parseTone(std::string_view text, Tone& tone) {
+    if (text == "log") {
+        tone = Tone::Log;
+    } else if (text == "flat") {
+        tone = Tone::Flat;
+    } else {
+        return "the tone " + quoted(text) + " is log or flat";
+    }
+    return {};
+}
+
+std::string parseSupersample(std::string_view text, int& supersample) {
+    int value = 0;
+    if (!wholeNumber(text, value) || value < 1 || value > MaxSupersample) {
+        return "the supersample " + quoted(text) + " is a whole number from 1 to " +
+               std::to_string(MaxSupersample);
+    }
+    supersample = value;
+    return {};
+}
+
+std::string parsePositive(std::string_view text, double& value) {
+    double number = 0;
+    if (!decimal(text, number) || !(number > 0) || number > 100) {
+        return quoted(text) + " is not a decimal above 0 and up to 100";
+    }
+    value = number;
+    return {};
+}
+
+std::string parseBackground(std::string_view text, const std::uint32_t (&paletteRgb)[16],
+                            std::uint32_t& rgb) {
+    int index = 0;
+    if (text == "black") {
+        rgb = 0xff000000;
+    } else if (text == "white") {
+        rgb = 0xffffffff;
+    } else if (wholeNumber(text, index) && index >= 0 && index <= 15) {
+        rgb = paletteRgb[index];
+    } else if (text.size() == 7 && text[0] == '#' &&
+               text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string_view::npos) {
+        std::uint32_t value = 0;
+        std::from_chars(text.data() + 1, text.data() + 7, value, 16);
+        rgb = 0xff000000 | value;
+    } else {
+        return "the background " + quoted(text) +
+               " is black, white, a palette index 0 to 15 or #rrggbb";
+    }
+    return {};
+}
+
+std::string pointsText(std::uint64_t points) {
+    return std::to_string(points);
+}
+
+std::string decimalText(double value) {
+    // The shortest text that reads back as the same double.
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, error == std::errc() ? end : text);
+}
+
+std::string colourText(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", rgb & 0xffffffu);
+    return text;
+}
+
+} // namespace kvirla::poster

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "options.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kvirla::poster {
+
+// The poster options as a user writes them, read without Qt so that the
+// tool, the window's dialog and the fuzz target share one reading. Each
+// returns why the text is refused (one line of English) or an empty string.
+
+// "WIDTHxHEIGHT", each side 1 to MaxSide.
+std::string parseSize(std::string_view text, int& width, int& height);
+
+// "100000000", "1e8", "100M", "2.5G", "50k": a whole number of points from 1
+// to MaxPoints.
+std::string parsePoints(std::string_view text, std::uint64_t& points);
+
+// "fit" or "window".
+std::string parseFrame(std::string_view text, Framing& frame);
+
+// "log" or "flat".
+std::string parseTone(std::string_view text, Tone& tone);
+
+// 1 to MaxSupersample.
+std::string parseSupersample(std::string_view text, int& supersample);
+
+// A positive decimal up to 100 (gamma, brightness).
+std::string parsePositive(std::string_view text, double& value);
+
+// "black", "white", a palette index 0 to 15 or "#rrggbb", as 0xffRRGGBB;
+// `paletteRgb` gives the window's 16 colours.
+std::string parseBackground(std::string_view text, const std::uint32_t (&paletteRgb)[16],
+                            std::uint32_t& rgb);
+
+// The text that reads back as the same value: what a file stores.
+std::string pointsText(std::uint64_t points);
+std::string decimalText(double value);
+std::string colourText(std::uint32_t rgb);
+
+} // namespace kvirla::poster

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kvirla::poster {
+
+// Where the points land on the poster.
+enum class Framing {
+    Fit,    // the orbit's own extent, centred, square pixels
+    Window, // the window's mapping of points to pixels, scaled to the poster
+};
+
+enum class Tone {
+    Log,  // brightness by the logarithm of the hit density
+    Flat, // every cell hit at least once in the colour
+};
+
+// Everything that decides a poster's pixels besides the engine state it
+// starts from. Two equal sets of options on equal states give equal files,
+// whatever the number of threads.
+struct Options {
+    int width = 0;
+    int height = 0;
+    std::uint64_t points = 0; // drawn points; 0 picks DefaultPointsPerPixel per pixel
+    Framing frame = Framing::Fit;
+    int supersample = 2;
+    Tone tone = Tone::Log;
+    double gamma = 2.2;
+    double brightness = 1.0;
+    std::uint32_t colour = 0xffffff00; // 0xffRRGGBB, when no palette is named
+    std::string palette;               // a gradient by density, or empty
+    std::uint32_t background = 0xff000000;
+};
+
+inline constexpr int MaxSide = 32768;
+inline constexpr int MaxSupersample = 4;
+inline constexpr std::uint64_t MaxPoints = 1'000'000'000'000; // hours of work already
+inline constexpr std::uint64_t DefaultPointsPerPixel = 16;
+
+// The points drawn when none are asked for: enough for a smooth picture at
+// the poster's size.
+std::uint64_t pointsFor(const Options& options);
+
+} // namespace kvirla::poster

@@ -1,0 +1,17 @@
+#include "plan.h"
+
+#include <algorithm>
+
+namespace kvirla::poster {
+
+std::vector<Chunk> planChunks(std::uint64_t points, std::uint64_t windowPoints) {
+    std::vector<Chunk> plan;
+    const std::uint64_t first = std::min(points, std::max(ChunkPoints, windowPoints));
+    plan.push_back({0, first});
+    for (std::uint64_t at = first; at < points; at += ChunkPoints) {
+        plan.push_back({at, std::min(ChunkPoints, points - at)});
+    }
+    return plan;
+}
+
+} // namespace kvirla::poster

@@ -1,0 +1,230 @@
+#include "render.h"
+
+#include "frame.h"
+#include "orbit.h"
+#include "plan.h"
+#include "tone_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace kvirla::poster {
+
+namespace {
+
+// The points of the window's run at the start of the orbit, from which the
+// fit frame is measured and the other chunks take their start points.
+inline constexpr std::uint64_t ProbePoints = std::uint64_t{1} << 18;
+
+struct ProbePoint {
+    Real6 x, y;
+    std::uint32_t seed;
+};
+
+bool iconMode(const EngineState& s) {
+    return s.Mode == 1; // as the plot run dispatches
+}
+
+// Follows the start of chunk 0's orbit: the same steps from the same state.
+// Returns the failing point's index through `failedAt` if the engine fails.
+std::vector<ProbePoint> probe(const EngineState& start, std::uint64_t points, std::string& error,
+                              std::uint64_t& failedAt) {
+    EngineState s = start;
+    std::vector<ProbePoint> seen;
+    const std::uint64_t wanted = std::min(points, ProbePoints);
+    seen.reserve(wanted);
+    try {
+        for (std::uint64_t c = 0; c < FirstChunkSettle + wanted; ++c) {
+            if (iconMode(s)) {
+                IconStep(s);
+            } else {
+                SymmetricStep(s);
+            }
+            s.X = s.NextX;
+            s.Y = s.NextY;
+            if (c >= FirstChunkSettle) {
+                seen.push_back({s.X, s.Y, s.RandSeed});
+            }
+        }
+    } catch (const FloatingPointError& e) {
+        error = e.what();
+        failedAt = seen.size();
+    }
+    return seen;
+}
+
+// Chunk c's own start: a point of the probe, moved by a few parts in 2^40 of
+// its size (more for later chunks), with the generator moved as well. Chaos
+// takes such an orbit far from the one it came from within its settling.
+EngineState chunkStart(const EngineState& start, const std::vector<ProbePoint>& probed,
+                       std::uint64_t c) {
+    EngineState s = start;
+    const ProbePoint& p = probed[(c - 1) % probed.size()];
+    const long double size = fabsl(p.x) + fabsl(p.y) + 0x1p-20L;
+    s.X = p.x + size * static_cast<long double>(c) * 0x1p-40L;
+    s.Y = p.y;
+    s.RandSeed = p.seed ^ std::uint32_t(c * 2654435761u);
+    return s;
+}
+
+struct SharedRun {
+    SharedRun(const EngineState& s, const std::vector<ProbePoint>& p, const std::vector<Chunk>& c,
+              const AffineMapping& a, bool exact, Progress& pr)
+        : start(s), probed(p), plan(c), affine(a), exactWindow(exact), progress(pr) {}
+
+    const EngineState& start;
+    const std::vector<ProbePoint>& probed;
+    const std::vector<Chunk>& plan;
+    const AffineMapping& affine;
+    bool exactWindow;
+    Progress& progress;
+
+    std::atomic<std::uint64_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::uint64_t failedChunk = UINT64_MAX; // the first in the plan's order
+    std::uint64_t failedAfter = 0;
+    std::string error;
+    bool cancelled = false;
+};
+
+OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count, bool exact,
+                       const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
+                       std::atomic<std::uint64_t>& done) {
+    if (exact) {
+        // The window's own mapping raises the window's errors from the first pass.
+        const WindowMapping window;
+        return iconMode(s) ? drawOrbitIn<true, WindowMapping, true>(s, settle, count, window, grid,
+                                                                    stop, done)
+                           : drawOrbitIn<false, WindowMapping, true>(s, settle, count, window, grid,
+                                                                     stop, done);
+    }
+    return iconMode(s)
+               ? drawOrbitIn<true, AffineMapping, false>(s, settle, count, affine, grid, stop, done)
+               : drawOrbitIn<false, AffineMapping, false>(s, settle, count, affine, grid, stop,
+                                                          done);
+}
+
+void work(SharedRun& run, HitGrid& grid) {
+    for (;;) {
+        const std::uint64_t c = run.next.fetch_add(1);
+        if (c >= run.plan.size()) {
+            return;
+        }
+        {
+            std::lock_guard lock(run.mutex);
+            if (run.cancelled || c > run.failedChunk) {
+                continue; // a chunk after a failure does not count
+            }
+        }
+        EngineState s = c == 0 ? run.start : chunkStart(run.start, run.probed, c);
+        const std::uint64_t settle = c == 0 ? FirstChunkSettle : OtherChunkSettle;
+        // Each chunk watches the shared stop, and stops on its own when a
+        // chunk before it fails.
+        const OrbitOutcome outcome = drawChunk(s, settle, run.plan[c].count, run.exactWindow,
+                                               run.affine, grid, run.stop, run.progress.done);
+        std::lock_guard lock(run.mutex);
+        if (!outcome.error.empty() && c < run.failedChunk) {
+            run.failedChunk = c;
+            run.failedAfter = run.plan[c].first + outcome.drawn;
+            run.error = outcome.error;
+        }
+        if (outcome.stopped && run.progress.cancel.load()) {
+            run.cancelled = true;
+        }
+    }
+}
+
+} // namespace
+
+std::uint64_t bytesNeeded(const Options& o, int threads) {
+    const std::uint64_t grid = HitGrid::bytesFor(o.width * o.supersample, o.height * o.supersample);
+    const std::uint64_t picture = std::uint64_t(o.width) * std::uint64_t(o.height) * 4;
+    return std::uint64_t(std::max(threads, 1)) * grid + picture;
+}
+
+Poster render(const EngineState& start, const Options& o, int threads, Progress& progress) {
+    Poster poster;
+    const std::uint64_t points = pointsFor(o);
+    const std::uint64_t windowPoints =
+        start.Iterations > 50 ? std::uint64_t(start.Iterations) - 50 : 0;
+    const std::vector<Chunk> plan = planChunks(points, windowPoints);
+
+    std::uint64_t probeFailedAt = 0;
+    const std::vector<ProbePoint> probed = probe(start, points, poster.error, probeFailedAt);
+    if (!poster.error.empty()) {
+        poster.status = Poster::Status::Failed;
+        poster.drawn = probeFailedAt;
+        return poster;
+    }
+
+    const int gridWidth = o.width * o.supersample;
+    const int gridHeight = o.height * o.supersample;
+    const bool exactWindow =
+        o.frame == Framing::Window && gridWidth == WindowWidth && gridHeight == WindowHeight;
+    AffineMapping affine;
+    if (o.frame == Framing::Fit) {
+        std::vector<SamplePoint> sample;
+        sample.reserve(probed.size());
+        for (const ProbePoint& p : probed) {
+            sample.push_back({p.x.asDouble(), p.y.asDouble()});
+        }
+        affine = fitMapping(std::move(sample), gridWidth, gridHeight);
+    } else {
+        affine = scaledWindowMapping(start, gridWidth, gridHeight);
+    }
+
+    const int workers =
+        int(std::clamp<std::uint64_t>(std::uint64_t(std::max(threads, 1)), 1, plan.size()));
+    std::vector<std::unique_ptr<HitGrid>> grids;
+    for (int t = 0; t < workers; ++t) {
+        grids.push_back(std::make_unique<HitGrid>(gridWidth, gridHeight));
+    }
+
+    SharedRun run{start, probed, plan, affine, exactWindow, progress};
+    // The caller's cancel reaches the chunks through the run's own stop, which
+    // a failure sets as well.
+    std::atomic<bool> watching{true};
+    std::thread watcher([&] {
+        while (watching.load()) {
+            if (progress.cancel.load()) {
+                run.stop.store(true);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    std::vector<std::thread> pool;
+    for (int t = 1; t < workers; ++t) {
+        pool.emplace_back(work, std::ref(run), std::ref(*grids[std::size_t(t)]));
+    }
+    work(run, *grids[0]);
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    watching.store(false);
+    watcher.join();
+
+    if (progress.cancel.load()) {
+        poster.status = Poster::Status::Cancelled;
+        return poster;
+    }
+    if (run.failedChunk != UINT64_MAX) {
+        poster.status = Poster::Status::Failed;
+        poster.error = run.error;
+        poster.drawn = run.failedAfter;
+        return poster;
+    }
+    for (std::size_t t = 1; t < grids.size(); ++t) {
+        grids[0]->add(*grids[t]);
+        grids[t].reset();
+    }
+    const Gradient* gradient = o.palette.empty() ? nullptr : findGradient(o.palette);
+    poster.pixels = toneMap(*grids[0], o, gradient);
+    return poster;
+}
+
+} // namespace kvirla::poster

@@ -1,0 +1,74 @@
+#include "tone_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvirla::poster {
+
+namespace {
+
+// The hits of one poster pixel: the sum over its cells of the finer grid.
+std::uint64_t pixelHits(const HitGrid& grid, int s, int x, int y) {
+    std::uint64_t sum = 0;
+    for (int dy = 0; dy < s; ++dy) {
+        const std::size_t row = std::size_t(y * s + dy) * std::size_t(grid.width());
+        for (int dx = 0; dx < s; ++dx) {
+            sum += grid.at(row + std::size_t(x * s + dx));
+        }
+    }
+    return sum;
+}
+
+std::uint32_t mix(std::uint32_t background, std::uint32_t colour, double v) {
+    std::uint32_t rgb = 0xff000000;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double b = (background >> shift) & 0xff, c = (colour >> shift) & 0xff;
+        rgb |= std::uint32_t(std::lround(b + (c - b) * v)) << shift;
+    }
+    return rgb;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o,
+                                   const Gradient* gradient) {
+    const int s = o.supersample;
+    std::vector<std::uint32_t> pixels(std::size_t(o.width) * std::size_t(o.height),
+                                      o.background | 0xff000000);
+
+    std::uint64_t most = 0, total = 0, hitPixels = 0;
+    for (int y = 0; y < o.height; ++y) {
+        for (int x = 0; x < o.width; ++x) {
+            const std::uint64_t hits = pixelHits(grid, s, x, y);
+            most = std::max(most, hits);
+            total += hits;
+            hitPixels += hits != 0;
+        }
+    }
+    if (most == 0) {
+        return pixels; // nothing fell into the frame
+    }
+
+    const double k = LogLift * double(hitPixels) / double(total);
+    const double top = std::log1p(k * double(most));
+    const double inverseGamma = 1.0 / o.gamma;
+    for (int y = 0; y < o.height; ++y) {
+        for (int x = 0; x < o.width; ++x) {
+            const std::uint64_t hits = pixelHits(grid, s, x, y);
+            if (hits == 0) {
+                continue;
+            }
+            double v = 1.0;
+            if (o.tone == Tone::Log) {
+                const double a = std::log1p(k * double(hits)) / top;
+                v = std::pow(std::min(1.0, o.brightness * a), inverseGamma);
+            }
+            const std::uint32_t colour = gradient ? colourAt(*gradient, v) : o.colour;
+            pixels[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
+                mix(o.background, colour, v);
+        }
+    }
+    return pixels;
+}
+
+} // namespace kvirla::poster

@@ -7,8 +7,15 @@
 
 namespace kvirla::recipe {
 
+// Qt keeps a PNG's text as one line with single blanks, so each word is
+// percent-encoded (blanks, "%", control and non-ASCII characters) and the
+// words are joined by blanks.
 QString text(const QStringList& list) {
-    return QString::fromLatin1(Header) + QLatin1Char('\n') + list.join(QLatin1Char('\n'));
+    QStringList encoded = {QString::fromLatin1(Header)};
+    for (const QString& word : list) {
+        encoded << QString::fromLatin1(word.toUtf8().toPercentEncoding("=,+#:;!$&'()*/?@[]~<>|"));
+    }
+    return encoded.join(QLatin1Char(' '));
 }
 
 QString words(const QString& stored, QStringList& list) {
@@ -16,24 +23,22 @@ QString words(const QString& stored, QStringList& list) {
     if (stored.size() > MaxBytes) {
         return QStringLiteral("its recipe is longer than %1 bytes").arg(MaxBytes);
     }
-    QStringList lines = stored.split(QLatin1Char('\n'));
-    if (lines.isEmpty() || lines.front() != QLatin1String(Header)) {
+    QStringList encoded = stored.split(QLatin1Char(' '));
+    if (encoded.front() != QLatin1String(Header)) {
         return QStringLiteral("it holds no Kvirla recipe");
     }
-    lines.removeFirst();
-    if (lines.size() > MaxWords) {
+    encoded.removeFirst();
+    if (encoded.size() > MaxWords) {
         return QStringLiteral("its recipe has more than %1 words").arg(MaxWords);
     }
-    for (const QString& line : lines) {
-        for (const QChar c : line) {
+    for (const QString& word : encoded) {
+        const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(word.toLatin1()));
+        for (const QChar c : decoded) {
             if (c.category() == QChar::Other_Control) {
                 return QStringLiteral("its recipe holds a control character");
             }
         }
-    }
-    list = lines;
-    if (list.size() == 1 && list.front().isEmpty()) {
-        list.clear(); // a picture of no action at all
+        list << decoded;
     }
     return {};
 }

@@ -15,11 +15,12 @@ namespace kvirla {
 namespace recipe {
 
 inline constexpr char Key[] = "Kvirla";
-inline constexpr char Header[] = "kvirla-render recipe 1";
+inline constexpr char Header[] = "kvirla-render-recipe/1";
 inline constexpr qsizetype MaxBytes = 1 << 20;
 inline constexpr qsizetype MaxWords = 100000;
 
-// The text stored: the header, then one word a line.
+// The text stored: the header, then the words, each percent-encoded, one
+// blank apart.
 QString text(const QStringList& words);
 
 // The words of a stored text, or why it is not a recipe of ours.

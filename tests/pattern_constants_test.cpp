@@ -3,6 +3,8 @@
 // in rare cases land one unit off; here each constant is checked against an
 // exact conversion done in integers.
 
+#include "exact_decimal.h"
+#include "gallery.h"
 #include "icon_patterns.h"
 #include "start_values.h"
 #include "symmetric_patterns.h"
@@ -13,48 +15,9 @@
 #include <string>
 
 using namespace kvirla;
+using kvirla::test::exactNearest;
 
 namespace {
-
-using u128 = unsigned __int128;
-
-// The 6-byte value nearest to a decimal such as "-0.014", by integer arithmetic.
-long double exactNearest(const std::string& text) {
-    std::size_t i = 0;
-    const bool negative = text[0] == '-';
-    if (negative) {
-        ++i;
-    }
-    u128 digits = 0;
-    u128 scale = 1;
-    bool fraction = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] == '.') {
-            fraction = true;
-            continue;
-        }
-        digits = digits * 10 + u128(text[i] - '0');
-        if (fraction) {
-            scale *= 10;
-        }
-    }
-    if (digits == 0) {
-        return 0.0L;
-    }
-    // Find the shift that brings digits * 2^shift / scale into [2^39, 2^40).
-    int shift = 0;
-    while ((digits << shift) / scale < (u128(1) << 39)) {
-        ++shift;
-    }
-    EXPECT_LT((digits << shift) / scale, u128(1) << 40) << "the test handles values below 2^40";
-    u128 kept = (digits << shift) / scale;
-    const u128 remainder = (digits << shift) - kept * scale;
-    if (2 * remainder >= scale) {
-        ++kept;
-    }
-    const long double magnitude = std::ldexp(static_cast<long double>(kept), -shift);
-    return negative ? -magnitude : magnitude;
-}
 
 void expectNearest(const Decimal& d, const std::string& where) {
     EXPECT_EQ(Real6::keep(d.value).value(), exactNearest(d.text)) << where << ": " << d.text;
@@ -88,9 +51,14 @@ TEST(PatternConstants, EveryDecimalIsKeptAsTheNearest6ByteValue) {
             check(*d, p.caption);
         }
     }
+    for (const IconPattern& p : GalleryPatterns) {
+        for (const Decimal* d : {&p.lambda, &p.alpha, &p.beta, &p.gamma, &p.omega, &p.zoom}) {
+            check(*d, p.caption);
+        }
+    }
     check(SymmetricStartX, "start point");
     check(SymmetricStartY, "start point");
-    EXPECT_EQ(checked, 6 * 12 + 7 * 12 + 2);
+    EXPECT_EQ(checked, 6 * 12 + 7 * 12 + 6 * 14 + 2);
 }
 
 } // namespace

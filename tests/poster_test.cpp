@@ -1,0 +1,194 @@
+// The poster's arithmetic without Qt: the plan of chunks, the options as
+// text, the tone map's edge cases, and the same grid for any thread count.
+
+#include "fake_surface.h"
+#include "hit_grid.h"
+#include "icon_patterns.h"
+#include "option_text.h"
+#include "plan.h"
+#include "render.h"
+#include "symmetric_patterns.h"
+#include "tone_map.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvirla;
+using namespace kvirla::poster;
+using kvirla::test::FakeSurface;
+
+namespace {
+
+TEST(PosterPlan, CoversEveryPointOnceAndStartsWithTheWindowsRun) {
+    for (const auto& [points, window] : {std::pair<std::uint64_t, std::uint64_t>{9950, 9950},
+                                         {5, 9950},
+                                         {3 * ChunkPoints + 7, 0},
+                                         {5 * ChunkPoints, 3 * ChunkPoints / 2}}) {
+        const std::vector<Chunk> plan = planChunks(points, window);
+        std::uint64_t next = 0;
+        for (const Chunk& c : plan) {
+            EXPECT_EQ(c.first, next);
+            EXPECT_GT(c.count, 0u);
+            next += c.count;
+        }
+        EXPECT_EQ(next, points);
+        EXPECT_EQ(plan[0].count, std::min(points, std::max(window, ChunkPoints)));
+    }
+}
+
+TEST(PosterOptions, ReadAsAUserWritesThem) {
+    std::uint64_t points = 0;
+    for (const auto& [text, expected] :
+         {std::pair<const char*, std::uint64_t>{"100000000", 100000000},
+          {"1e8", 100000000},
+          {"100M", 100000000},
+          {"2.5k", 2500},
+          {"1G", 1000000000},
+          {"1", 1}}) {
+        EXPECT_EQ(parsePoints(text, points), "") << text;
+        EXPECT_EQ(points, expected) << text;
+    }
+    for (const char* bad : {"0", "-5", "1.5", "1e13", "M", "", "100MM", "1e", "abc", "nan"}) {
+        EXPECT_NE(parsePoints(bad, points), "") << bad;
+    }
+    int w = 0, h = 0;
+    EXPECT_EQ(parseSize("3840x2160", w, h), "");
+    EXPECT_EQ(w, 3840);
+    EXPECT_EQ(h, 2160);
+    for (const char* bad : {"0x10", "10x0", "32769x10", "10", "x10", "10x", "-1x5", "axb"}) {
+        EXPECT_NE(parseSize(bad, w, h), "") << bad;
+    }
+    const std::uint32_t palette[16] = {0xff000000, 0, 0, 0, 0, 0, 0, 0,
+                                       0,          0, 0, 0, 0, 0, 0, 0xffffffff};
+    std::uint32_t rgb = 0;
+    EXPECT_EQ(parseBackground("#12ab9F", palette, rgb), "");
+    EXPECT_EQ(rgb, 0xff12ab9fu);
+    EXPECT_EQ(parseBackground("15", palette, rgb), "");
+    EXPECT_EQ(rgb, 0xffffffffu);
+    for (const char* bad : {"16", "#12ab9", "#12ab9g", "grey", ""}) {
+        EXPECT_NE(parseBackground(bad, palette, rgb), "") << bad;
+    }
+    double value = 0;
+    EXPECT_EQ(parsePositive(decimalText(0.1 + 0.2), value), "");
+    EXPECT_EQ(value, 0.1 + 0.2); // the stored text reads back as the same double
+}
+
+Options smallOptions(int width, int height, int supersample) {
+    Options o;
+    o.width = width;
+    o.height = height;
+    o.supersample = supersample;
+    o.colour = 0xffffff00;
+    o.background = 0xff102030;
+    return o;
+}
+
+TEST(ToneMap, NoHitSingleHitAndSaturatedCells) {
+    const Options o = smallOptions(3, 2, 2);
+    HitGrid empty(6, 4);
+    for (std::uint32_t pixel : toneMap(empty, o, nullptr)) {
+        EXPECT_EQ(pixel, 0xff102030u); // nothing drawn: all background, no division by zero
+    }
+
+    HitGrid single(6, 4);
+    single.hit(1 * 6 + 3); // one hit in pixel (1, 0)
+    const std::vector<std::uint32_t> one = toneMap(single, o, nullptr);
+    EXPECT_EQ(one[1], 0xffffff00u); // the densest pixel has the full colour
+    EXPECT_EQ(std::count(one.begin(), one.end(), 0xff102030u), 5);
+
+    // A saturated cell: counts stop at the top instead of wrapping, also when
+    // grids are added, and the sum of a pixel's cells does not wrap either.
+    HitGrid top(6, 4);
+    top.hit(0);
+    for (int i = 0; i < 40; ++i) {
+        top.add(top); // doubles each time: far past 2^32
+    }
+    EXPECT_EQ(top.at(0), HitGrid::Full);
+    HitGrid grid(6, 4);
+    grid.hit(0);
+    grid.hit(1);
+    grid.hit(5);
+    grid.add(top);
+    EXPECT_EQ(grid.at(0), HitGrid::Full);
+    EXPECT_EQ(grid.at(1), 1u);
+    const std::vector<std::uint32_t> saturated = toneMap(grid, o, nullptr);
+    EXPECT_EQ(saturated[0], 0xffffff00u);
+    EXPECT_NE(saturated[2], 0xffffff00u);
+}
+
+TEST(ToneMap, FlatColoursEveryHitPixelAndLogGrowsWithDensity) {
+    Options o = smallOptions(4, 1, 1);
+    HitGrid grid(4, 1);
+    grid.hit(1);
+    for (int i = 0; i < 10; ++i) {
+        grid.hit(2);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        grid.hit(3);
+    }
+    const std::vector<std::uint32_t> log = toneMap(grid, o, nullptr);
+    auto green = [](std::uint32_t rgb) { return (rgb >> 8) & 0xff; };
+    EXPECT_EQ(log[0], o.background);
+    EXPECT_LT(green(log[1]), green(log[2]));
+    EXPECT_LT(green(log[2]), green(log[3]));
+    EXPECT_GT(green(log[1]), 0x20 + 8); // faint but visible above the background
+    o.tone = Tone::Flat;
+    const std::vector<std::uint32_t> flat = toneMap(grid, o, nullptr);
+    EXPECT_EQ(flat, (std::vector<std::uint32_t>{o.background, o.colour, o.colour, o.colour}));
+}
+
+EngineState stateAfter(bool symmetric) {
+    EngineState s;
+    FakeSurface surface(s);
+    LoadStartValues(s, surface);
+    if (symmetric) {
+        LoadSymmetricPattern(s, surface, SymmetricPatterns[6]); // Kashmir
+    }
+    return s;
+}
+
+TEST(PosterRender, TheSamePixelsForAnyThreadCountAndNoMoveOfTheState) {
+    for (const bool symmetric : {false, true}) {
+        const EngineState start = stateAfter(symmetric);
+        Options o = smallOptions(120, 90, 2);
+        o.points = 3 * ChunkPoints + 12345; // several chunks
+        Progress p1, p3;
+        const Poster one = render(start, o, 1, p1);
+        const Poster three = render(start, o, 3, p3);
+        ASSERT_EQ(one.status, Poster::Status::Done);
+        ASSERT_EQ(three.status, Poster::Status::Done);
+        EXPECT_EQ(one.pixels, three.pixels);
+        EXPECT_EQ(p1.done.load(), o.points);
+        const auto lit = std::count_if(one.pixels.begin(), one.pixels.end(),
+                                       [&](std::uint32_t rgb) { return rgb != o.background; });
+        EXPECT_GT(lit, 120 * 90 / 10) << symmetric; // the fit frame fills the poster
+        EngineState again = stateAfter(symmetric);
+        EXPECT_EQ(std::memcmp(&again, &start, sizeof start), 0);
+    }
+}
+
+TEST(PosterRender, AnEscapingOrbitFailsWithTheEnginesMessageAndItsCount) {
+    EngineState s = stateAfter(false);
+    s.Lambda = 3.0L; // the orbit runs off to infinity
+    Options o = smallOptions(50, 50, 1);
+    o.points = 5000;
+    Progress progress;
+    const Poster poster = render(s, o, 2, progress);
+    EXPECT_EQ(poster.status, Poster::Status::Failed);
+    EXPECT_EQ(poster.error, "Floating point overflow");
+    EXPECT_LT(poster.drawn, 100u);
+    EXPECT_TRUE(poster.pixels.empty());
+}
+
+TEST(PosterRender, ACancelStopsWithNoPicture) {
+    const EngineState start = stateAfter(false);
+    Options o = smallOptions(64, 64, 1);
+    o.points = 1'000'000'000;
+    Progress progress;
+    progress.cancel = true;
+    const Poster poster = render(start, o, 2, progress);
+    EXPECT_EQ(poster.status, Poster::Status::Cancelled);
+    EXPECT_TRUE(poster.pixels.empty());
+    EXPECT_LT(progress.done.load(), o.points);
+}
+
+} // namespace

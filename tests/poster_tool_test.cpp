@@ -1,0 +1,208 @@
+// kvirla-render's posters as a user runs them: the window's own pixels, the
+// same file on every run and thread count, the recipe read back, bad input,
+// an engine error and an interrupt, none of which leaves a file.
+
+#include "recipe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace kvirla;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString errors;
+};
+
+Outcome render(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KVIRLA_RENDER_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(300000)) << arguments.join(' ').toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+int filesIn(const QTemporaryDir& dir) {
+    return int(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+TEST(PosterTool, AtTheWindowsSizeAndMappingItHasTheWindowsPixels) {
+    // Citrus and Kashmir both draw Iterations - 50 = 9950 points in a run.
+    for (const char* pattern : {"Citrus", "Kashmir"}) {
+        QTemporaryDir dir;
+        const QString poster = dir.filePath("a.png"), window = dir.filePath("b.png");
+        ASSERT_EQ(render({pattern, "--poster", "762x514", "--frame", "window", "--supersample", "1",
+                          "--tone", "flat", "--points", "9950", "-o", poster})
+                      .status,
+                  0);
+        ASSERT_EQ(render({pattern, "plot", "-o", window}).status, 0);
+        const QImage a(poster), b(window);
+        ASSERT_EQ(a.size(), QSize(762, 514));
+        ASSERT_EQ(b.size(), QSize(762, 514));
+        int lit = 0, differing = 0;
+        for (int y = 0; y < 514; ++y) {
+            for (int x = 0; x < 624; ++x) {
+                differing += a.pixel(x, y) != b.pixel(x, y);
+                lit += b.pixel(x, y) != qRgb(0, 0, 0);
+            }
+        }
+        EXPECT_EQ(differing, 0) << pattern;
+        EXPECT_GT(lit, 2000) << pattern;
+    }
+}
+
+TEST(PosterTool, TheSameFileOnEveryRunAndForAnyNumberOfThreads) {
+    QTemporaryDir dir;
+    const QStringList poster = {"Asti", "--poster", "240x160", "--points", "3.5M", "--quiet"};
+    const QString one = dir.filePath("1.png"), three = dir.filePath("3.png"),
+                  again = dir.filePath("again.png");
+    ASSERT_EQ(render(poster + QStringList{"--threads", "1", "-o", one}).status, 0);
+    ASSERT_EQ(render(poster + QStringList{"--threads", "3", "-o", three}).status, 0);
+    ASSERT_EQ(render(poster + QStringList{"--threads", "3", "-o", again}).status, 0);
+    EXPECT_EQ(bytesOf(one), bytesOf(three));
+    EXPECT_EQ(bytesOf(three), bytesOf(again));
+    EXPECT_EQ(QImage(one).size(), QSize(240, 160));
+}
+
+TEST(PosterTool, APictureIsMadeAgainFromTheRecipeItHolds) {
+    QTemporaryDir dir;
+    // A poster: its options and actions come back, and options given beside
+    // --from win.
+    const QString poster = dir.filePath("p.png");
+    ASSERT_EQ(
+        render({"HexMex", "plot", "Trefald", "lambda=1.49", "point=0.2,0.1", "--poster", "200x150",
+                "--palette", "fire", "--gamma", "3", "--points", "400k", "-o", poster})
+            .status,
+        0);
+    QStringList stored;
+    ASSERT_EQ(recipe::readPng(poster, stored), "");
+    EXPECT_TRUE(stored.contains("--palette=fire"));
+    EXPECT_TRUE(stored.contains("lambda=1.49"));
+    const QString again = dir.filePath("again.png");
+    ASSERT_EQ(render({"--from", poster, "-o", again}).status, 0);
+    EXPECT_EQ(bytesOf(again), bytesOf(poster));
+    const QString bigger = dir.filePath("bigger.png");
+    ASSERT_EQ(render({"--from", poster, "--poster", "300x100", "-o", bigger}).status, 0);
+    EXPECT_EQ(QImage(bigger).size(), QSize(300, 100));
+
+    // The window's picture: the stored actions replay it, and a poster can be
+    // made of what the user was about to draw next.
+    const QString picture = dir.filePath("w.png");
+    ASSERT_EQ(
+        render({"Asti", "plot", "colour=9", "x=-100", "Citrus", "zoom+", "plot", "-o", picture})
+            .status,
+        0);
+    const QString replayed = dir.filePath("w2.png");
+    ASSERT_EQ(render({"--from", picture, "-o", replayed}).status, 0);
+    EXPECT_EQ(QImage(replayed), QImage(picture));
+    const QString next = dir.filePath("next.png");
+    ASSERT_EQ(
+        render({"--from", picture, "--poster", "100x80", "--points", "20000", "-o", next}).status,
+        0);
+    EXPECT_EQ(QImage(next).size(), QSize(100, 80));
+}
+
+TEST(PosterTool, BadInputIsRefusedInOneLineAndWritesNothing) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.png");
+    QImage(4, 4, QImage::Format_RGB32).save(plain);
+    const QString text = dir.filePath("text.png");
+    QFile textFile(text);
+    ASSERT_TRUE(textFile.open(QIODevice::WriteOnly));
+    textFile.write("Citrus\nplot\n");
+    textFile.close();
+    auto withRecipe = [&](const char* name, const QStringList& words) {
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(recipe::writePng(QImage(4, 4, QImage::Format_RGB32), words, path), "");
+        return path;
+    };
+    const QString names = withRecipe("names.png", {"--output=/tmp/elsewhere.png", "Citrus"});
+    const QString shell = withRecipe("shell.png", {"Citrus", "plot; rm -rf ~"});
+    const QString longRecipe = withRecipe("long.png", QStringList(300000, "plot"));
+
+    const struct {
+        QStringList arguments;
+        const char* mentions;
+    } cases[] = {
+        {{"--poster", "0x10"}, "1 to 32768"},
+        {{"--poster", "32769x100"}, "1 to 32768"},
+        {{"--poster", "32768x32768", "--supersample", "4"}, "bytes"},
+        {{"--poster", "100x100", "--points", "0"}, "number of points"},
+        {{"--points", "5000"}, "need --poster"},
+        {{"--poster", "100x100", "--supersample", "5"}, "supersample"},
+        {{"--poster", "100x100", "--tone", "loud"}, "log or flat"},
+        {{"--poster", "100x100", "--frame", "wide"}, "fit or window"},
+        {{"--poster", "100x100", "--palette", "mauve"}, "fire"},
+        {{"--poster", "100x100", "--background", "#12345"}, "#rrggbb"},
+        {{"--poster", "100x100", "--colour", "16"}, "0 to 15"},
+        {{"--poster", "100x100", "--gamma", "-1"}, "above 0"},
+        {{"--poster", "100x100", "--threads", "0"}, "--threads"},
+        {{"Citrus", "a11=0.5"}, "icon mode"},
+        {{"Asti", "lambda=1"}, "symmetric mode"},
+        {{"Asti", "degree=101"}, "tables hold"},
+        {{"lambda=1e39"}, "engine can hold"},
+        {{"iterations=0"}, "1 to 2147483647"},
+        {{"--from", plain}, "not a picture of ours"},
+        {{"--from", text}, "not a picture of ours"},
+        {{"--from", dir.filePath("missing.png")}, "not a picture of ours"},
+        {{"--from", names}, "--output"},
+        {{"--from", shell}, "unknown action"},
+        {{"--from", longRecipe}, "longer than"},
+    };
+    for (const auto& c : cases) {
+        const QString out = dir.filePath("out.png");
+        const Outcome run = render(c.arguments + QStringList{"-o", out});
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').left(100).toStdString();
+        EXPECT_TRUE(run.errors.contains(QLatin1String(c.mentions)))
+            << c.mentions << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count('\n'), 1) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << c.mentions;
+    }
+    EXPECT_FALSE(QFile::exists("/tmp/elsewhere.png"));
+    const Outcome noOutput = render({"--poster", "10x10", "Citrus"});
+    EXPECT_EQ(noOutput.status, 2);
+    EXPECT_TRUE(noOutput.errors.contains("-o"));
+}
+
+TEST(PosterTool, AnEscapingOrbitIsAnErrorWithItsCountAndNoFile) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("p.png");
+    const Outcome run = render({"Citrus", "lambda=3", "--poster", "50x50", "-o", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.errors.contains("Floating point overflow")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("after")) << run.errors.toStdString();
+    EXPECT_EQ(filesIn(dir), 0);
+}
+
+TEST(PosterTool, AnInterruptStopsWithinASecondAndWritesNoFile) {
+    QTemporaryDir dir;
+    QProcess process;
+    process.start(
+        QStringLiteral(KVIRLA_RENDER_PATH),
+        {"Santa Chiara", "--poster", "400x400", "--points", "1G", "-o", dir.filePath("p.png")});
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(1500); // into the poster itself
+    ::kill(pid_t(process.processId()), SIGINT);
+    EXPECT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_EQ(filesIn(dir), 0);
+}
+
+} // namespace

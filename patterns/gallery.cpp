@@ -10,7 +10,7 @@ const std::array<IconPattern, 14> GalleryPatterns = {{
     // item caption                colour iterations degree  lambda     alpha     beta       gamma     omega      zoom
     {"", "Halloween",               12,  50000,  5,  D(-2.7),   D(5.0),   D(1.5),    D(1.0),   D(0.0),    D(1.0)},
     {"", "Mayan Bracelet",          14,  50000,  6,  D(-2.08),  D(1.0),  D(-0.1),    D(0.167), D(0.0),    D(1.0)},
-    {"", "Triple Clam",             11,  50000,  2,  D(1.56),  D(-1.0),   D(0.1),   D(-0.82),  D(0.12),   D(1.0)},
+    {"", "Triple Clam",             11,  50000,  2,  D(1.56),  D(-1.0),   D(0.1),   D(-0.82),  D(0.12),   D(1.1)},
     {"", "The Trampoline",          10,  50000,  2,  D(1.56),  D(-1.0),   D(0.1),   D(-0.82),  D(0.0),    D(1.0)},
     {"", "Emperor's Cloak",         13,  70000,  4,  D(-1.806), D(1.806), D(0.0),    D(1.0),   D(0.0),    D(1.0)},
     {"", "Yin Yang",                15,  50000,  2,  D(-2.195), D(10.0), D(-12.0),   D(1.0),   D(0.0),    D(1.0)},

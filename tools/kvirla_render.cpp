@@ -11,6 +11,7 @@
 #include "program_windows.h"
 #include "recipe.h"
 #include "render.h"
+#include "render_command_line.h"
 #include "trace_writer.h"
 
 #include <QApplication>
@@ -63,67 +64,8 @@ std::uint64_t physicalMemory() {
     return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
 }
 
-struct Options {
-    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("Write the picture (the drawing surface, 762 x 514, "
-                                             "or the poster) as PNG to <picture.png>."),
-                              QStringLiteral("picture.png")};
-    QCommandLineOption trace{
-        QStringLiteral("trace"),
-        QStringLiteral("Write every pass of every plot run as CSV to <trace.csv>."),
-        QStringLiteral("trace.csv")};
-    QCommandLineOption list{QStringLiteral("list"),
-                            QStringLiteral("List the actions with their ranges and exit.")};
-    QCommandLineOption from{QStringLiteral("from"),
-                            QStringLiteral("Make a picture written by kvirla-render again from "
-                                           "the recipe it holds; options given beside it "
-                                           "override the stored ones, actions are added."),
-                            QStringLiteral("picture.png")};
-    QCommandLineOption threads{QStringLiteral("threads"),
-                               QStringLiteral("Threads that draw a poster (default: every "
-                                              "core). The poster is the same for any number."),
-                               QStringLiteral("T")};
-    QCommandLineOption quiet{QStringLiteral("quiet"),
-                             QStringLiteral("No progress line while a poster is drawn.")};
-    kvirla::PosterCommandLine poster;
-};
-
-void describe(QCommandLineParser& parser, const Options& o) {
-    parser.setApplicationDescription(QStringLiteral(
-        "Replays actions in Kvirla's main window, from the state right after start-up, and "
-        "writes the picture the user would see, or with --poster the next run at any size, "
-        "drawn by hit density."));
-    parser.addOptions({o.output, o.trace, o.list, o.from, o.threads, o.quiet});
-    o.poster.addTo(parser);
-    parser.addPositionalArgument(
-        QStringLiteral("actions"),
-        QStringLiteral("Pattern captions and gallery names, plot, erase, colour=N, zoom+, zoom-, "
-                       "scale=P, x=P, y=P, variant=A|B|C|D, and NAME=VALUE for a value of the "
-                       "engine (lambda=-2.5, degree=6, point=0.1,0.2; --list shows all); run in "
-                       "order."),
-        QStringLiteral("ACTION..."));
-}
-
-// The stored words may hold poster options and actions, nothing that names a
-// file or changes what the tool does.
-QString checkStoredWords(const QStringList& stored, const Options& o) {
-    QCommandLineParser parser;
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    describe(parser, o);
-    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored)) {
-        return parser.errorText();
-    }
-    for (const QCommandLineOption& option :
-         {help, version, o.output, o.trace, o.list, o.from, o.threads, o.quiet}) {
-        if (parser.isSet(option)) {
-            return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
-        }
-    }
-    return {};
-}
-
-int threadCount(const QCommandLineParser& parser, const Options& o, int& threads) {
+int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLine& o,
+                int& threads) {
     threads = int(std::max(1u, std::thread::hardware_concurrency()));
     if (parser.isSet(o.threads)) {
         bool ok = false;
@@ -190,11 +132,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("kvirla-render"));
     std::signal(SIGINT, onInterrupt);
 
-    const Options o;
+    const kvirla::RenderCommandLine o;
     QCommandLineParser parser;
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    describe(parser, o);
+    o.describe(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
         say(parser.errorText());
         return BadInput;
@@ -224,7 +166,7 @@ int main(int argc, char* argv[]) {
         QStringList stored;
         QString why = kvirla::recipe::readPng(parser.value(o.from), stored);
         if (why.isEmpty()) {
-            why = checkStoredWords(stored, o);
+            why = o.checkStoredWords(stored);
         }
         if (!why.isEmpty()) {
             say(QStringLiteral("--from \"%1\": not a picture of ours: %2")

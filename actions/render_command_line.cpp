@@ -1,0 +1,40 @@
+#include "render_command_line.h"
+
+namespace kvirla {
+
+void RenderCommandLine::describe(QCommandLineParser& parser) const {
+    const RenderCommandLine& o = *this;
+    parser.setApplicationDescription(QStringLiteral(
+        "Replays actions in Kvirla's main window, from the state right after start-up, and "
+        "writes the picture the user would see, or with --poster the next run at any size, "
+        "drawn by hit density."));
+    parser.addOptions({o.output, o.trace, o.list, o.from, o.threads, o.quiet});
+    o.poster.addTo(parser);
+    parser.addPositionalArgument(
+        QStringLiteral("actions"),
+        QStringLiteral("Pattern captions and gallery names, plot, erase, colour=N, zoom+, zoom-, "
+                       "scale=P, x=P, y=P, variant=A|B|C|D, and NAME=VALUE for a value of the "
+                       "engine (lambda=-2.5, degree=6, point=0.1,0.2; --list shows all); run in "
+                       "order."),
+        QStringLiteral("ACTION..."));
+}
+
+QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
+    const RenderCommandLine& o = *this;
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    describe(parser);
+    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored)) {
+        return parser.errorText();
+    }
+    for (const QCommandLineOption& option :
+         {help, version, o.output, o.trace, o.list, o.from, o.threads, o.quiet}) {
+        if (parser.isSet(option)) {
+            return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
+        }
+    }
+    return {};
+}
+
+} // namespace kvirla

@@ -1,0 +1,258 @@
+// The poster's loop next to the same loop with the maps in plain extended
+// arithmetic, what the grid adds to it, and what a second thread gives.
+//
+// Both loops have the same shape: a block of points, each one map step, the
+// point to a cell by the same affine mapping, and a count in a grid of the
+// same size. Only the steps differ: the exact ones keep their values as
+// 6-byte reals, the plain ones keep nothing.
+
+#include "fake_surface.h"
+#include "frame.h"
+#include "hit_grid.h"
+#include "icon_patterns.h"
+#include "orbit.h"
+#include "render.h"
+#include "symmetric_patterns.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+using namespace kvirla;
+using namespace kvirla::poster;
+
+namespace {
+
+template <typename Pattern, typename Load> EngineState loaded(const Pattern& p, Load load) {
+    EngineState s;
+    test::FakeSurface surface(s);
+    LoadStartValues(s, surface);
+    load(s, surface, p);
+    return s;
+}
+
+EngineState stateOf(const IconPattern& p) {
+    return loaded(p, LoadIconPattern);
+}
+
+EngineState stateOf(const SymmetricPattern& p) {
+    return loaded(p, LoadSymmetricPattern);
+}
+
+std::string nameOf(const char* caption) {
+    std::string name;
+    for (const char* c = caption; *c; ++c) {
+        if (*c != '&' && *c != ' ') {
+            name += *c;
+        }
+    }
+    return name.empty() ? "StartUp" : name;
+}
+
+// The fit frame of the pattern's orbit, and the state after settling on it.
+struct Settled {
+    EngineState state;
+    AffineMapping mapping;
+};
+
+Settled settle(EngineState s, int gridSide) {
+    std::vector<SamplePoint> sample;
+    for (int i = 0; i < 20000; ++i) {
+        if (s.Mode == 1) {
+            IconStep(s);
+        } else {
+            SymmetricStep(s);
+        }
+        s.X = s.NextX;
+        s.Y = s.NextY;
+        sample.push_back({s.X.asDouble(), s.Y.asDouble()});
+    }
+    return {s, fitMapping(std::move(sample), gridSide, gridSide)};
+}
+
+template <typename Mapping>
+void exactLoop(benchmark::State& bench, EngineState s, const Mapping& mapping, int gridSide) {
+    HitGrid grid(gridSide, gridSide);
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> done{0};
+    for (auto _ : bench) {
+        const OrbitOutcome outcome =
+            s.Mode == 1
+                ? drawOrbitIn<true, Mapping, false>(s, 0, BlockPoints, mapping, grid, stop, done)
+                : drawOrbitIn<false, Mapping, false>(s, 0, BlockPoints, mapping, grid, stop, done);
+        if (!outcome.error.empty()) {
+            bench.SkipWithError(outcome.error.c_str());
+            return;
+        }
+    }
+    bench.SetItemsProcessed(std::int64_t(bench.iterations()) * std::int64_t(BlockPoints));
+}
+
+template <typename Pattern> void posterLoop(benchmark::State& bench, const Pattern* p) {
+    const Settled settled = settle(stateOf(*p), 1024);
+    exactLoop(bench, settled.state, settled.mapping, 1024);
+}
+
+// The same loop, the maps in plain long double.
+struct PlainPoint {
+    long double x, y;
+};
+
+template <typename Step>
+void plainLoop(benchmark::State& bench, PlainPoint point, Step step, const AffineMapping& m,
+               int gridSide) {
+    HitGrid grid(gridSide, gridSide);
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> done{0};
+    for (auto _ : bench) {
+        if (stop.load(std::memory_order_relaxed)) {
+            break;
+        }
+        for (std::uint64_t i = 0; i < BlockPoints; ++i) {
+            point = step(point);
+            const double column = double(point.x) * m.ax + m.bx;
+            const double row = double(point.y) * m.ay + m.by;
+            if (column >= 0 && column < m.width && row >= 0 && row < m.height) {
+                grid.hit(std::size_t(std::int64_t(row) * m.width + std::int64_t(column)));
+            }
+        }
+        done.fetch_add(BlockPoints, std::memory_order_relaxed);
+    }
+    bench.SetItemsProcessed(std::int64_t(bench.iterations()) * std::int64_t(BlockPoints));
+}
+
+void plainIconLoop(benchmark::State& bench, const IconPattern* p) {
+    const Settled settled = settle(stateOf(*p), 1024);
+    const long double lambda = p->lambda, alpha = p->alpha, beta = p->beta, gamma = p->gamma,
+                      omega = p->omega;
+    const int degree = p->degree;
+    auto step = [=](PlainPoint z) {
+        const long double x = z.x, y = z.y;
+        const long double modulus = x * x + y * y;
+        long double u = x, v = y;
+        for (int i = 0; i < degree - 1; ++i) {
+            const long double nu = x * u - y * v;
+            const long double nv = x * v + y * u;
+            u = nu;
+            v = nv;
+        }
+        const long double q = x * u - y * v;
+        const long double m = (lambda + alpha * modulus) + beta * q;
+        return PlainPoint{(m * x + gamma * u) - omega * y, (m * y - gamma * v) + omega * x};
+    };
+    plainLoop(bench, {settled.state.X, settled.state.Y}, step, settled.mapping, 1024);
+}
+
+void plainSymmetricLoop(benchmark::State& bench, const SymmetricPattern* p) {
+    const Settled settled = settle(stateOf(*p), 1024);
+    const EngineState& s = settled.state;
+    struct Tables {
+        long double cosines[RotationTableSize], sines[RotationTableSize];
+    };
+    auto tables = std::make_shared<Tables>();
+    for (int k = 0; k < RotationTableSize; ++k) {
+        tables->cosines[k] = s.CosTable[std::size_t(k)];
+        tables->sines[k] = s.SinTable[std::size_t(k)];
+    }
+    const long double a11 = s.A11, a12 = s.A12, a21 = s.A21, a22 = s.A22, b1 = s.B1, b2 = s.B2;
+    auto seed = std::make_shared<std::uint32_t>(s.RandSeed);
+    auto random = [seed](std::uint32_t n) {
+        *seed = *seed * 134775813u + 1u;
+        return std::uint32_t((std::uint64_t(*seed) * n) >> 32);
+    };
+    auto step = [=](PlainPoint z) {
+        const long double ax = a11 * z.x + a12 * z.y + b1;
+        const long double ay = a21 * z.x + a22 * z.y + b2;
+        const std::uint32_t k = random(std::uint32_t(p->degree));
+        long double nx = ax, ny = ay;
+        if (p->skipRotateX == 0) {
+            nx = ax * tables->cosines[k] - ay * tables->sines[k];
+        }
+        if (p->skipRotateY == 0) {
+            ny = ax * tables->sines[k] - ay * tables->cosines[k];
+        }
+        if (p->reflect == 1 && random(2) == 1) {
+            ny = -ny;
+        }
+        return PlainPoint{nx, ny};
+    };
+    plainLoop(bench, {s.X, s.Y}, step, settled.mapping, 1024);
+}
+
+// What the counting costs at 4096 x 4096 with supersample 2: the loop with
+// its grid of 8192 x 8192 cells next to the same loop that maps every point
+// but counts none.
+struct CountNothing {
+    AffineMapping mapping;
+    std::int64_t cell(const EngineState& s) const {
+        std::int64_t c = mapping.cell(s);
+        benchmark::DoNotOptimize(c);
+        return -1;
+    }
+};
+
+template <typename Pattern> void bigGrid(benchmark::State& bench, const Pattern* p) {
+    const Settled settled = settle(stateOf(*p), 8192);
+    exactLoop(bench, settled.state, settled.mapping, 8192);
+}
+
+template <typename Pattern> void noGrid(benchmark::State& bench, const Pattern* p) {
+    const Settled settled = settle(stateOf(*p), 8192);
+    exactLoop(bench, settled.state, CountNothing{settled.mapping}, 1);
+}
+
+// A whole poster on 1 and on 2 threads: points per second of wall time.
+template <typename Pattern> void wholePoster(benchmark::State& bench, const Pattern* p) {
+    const EngineState s = stateOf(*p);
+    Options o;
+    o.width = 512;
+    o.height = 512;
+    o.points = 8 * (std::uint64_t{1} << 20);
+    for (auto _ : bench) {
+        Progress progress;
+        const Poster poster = render(s, o, int(bench.range(0)), progress);
+        benchmark::DoNotOptimize(poster.pixels.data());
+    }
+    bench.SetItemsProcessed(std::int64_t(bench.iterations()) * std::int64_t(o.points));
+}
+
+template <typename Pattern>
+void registerLoops(const Pattern& p, void (*plain)(benchmark::State&, const Pattern*)) {
+    benchmark::RegisterBenchmark(("PosterLoop/" + nameOf(p.caption)).c_str(), posterLoop<Pattern>,
+                                 &p)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("PlainPosterLoop/" + nameOf(p.caption)).c_str(), plain, &p)
+        ->Unit(benchmark::kMillisecond);
+}
+
+const int registered = [] {
+    registerLoops(StartupIcon, plainIconLoop);
+    for (const IconPattern& p : IconPatterns) {
+        registerLoops(p, plainIconLoop);
+    }
+    for (const SymmetricPattern& p : SymmetricPatterns) {
+        registerLoops(p, plainSymmetricLoop);
+    }
+    const IconPattern* citrus = &IconPatterns[0];
+    const SymmetricPattern* kashmir = &SymmetricPatterns[6];
+    benchmark::RegisterBenchmark("PosterGrid4096/Citrus", bigGrid<IconPattern>, citrus)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PosterNoGrid/Citrus", noGrid<IconPattern>, citrus)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PosterGrid4096/Kashmir", bigGrid<SymmetricPattern>, kashmir)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PosterNoGrid/Kashmir", noGrid<SymmetricPattern>, kashmir)
+        ->Unit(benchmark::kMillisecond);
+    for (const char* name : {"Citrus", "Kashmir"}) {
+        auto* b = std::string(name) == "Citrus"
+                      ? benchmark::RegisterBenchmark("PosterThreads/Citrus",
+                                                     wholePoster<IconPattern>, citrus)
+                      : benchmark::RegisterBenchmark("PosterThreads/Kashmir",
+                                                     wholePoster<SymmetricPattern>, kashmir);
+        b->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}();
+
+} // namespace

@@ -55,13 +55,14 @@ test)
     build build-sanitize -DKVIRLA_SANITIZE=ON -DKVIRLA_BUILD_BENCHMARKS=OFF
     ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 
-    echo "== The engine's fuzz corpus, replayed"
+    echo "== The fuzz corpora of the engine and of the action words, replayed"
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKVIRLA_FUZZ=ON -DKVIRLA_BUILD_TESTS=OFF -DKVIRLA_BUILD_BENCHMARKS=OFF \
         "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
         >/dev/null
-    cmake --build build-fuzz --target engine_fuzz
+    cmake --build build-fuzz --target engine_fuzz actions_fuzz
     build-fuzz/engine_fuzz -runs=0 tests/fuzz/corpus
+    QT_QPA_PLATFORM=offscreen build-fuzz/actions_fuzz -runs=0 tests/fuzz/actions_corpus
 
     echo "== The Debian package"
     tools/package-test.sh build

@@ -213,7 +213,8 @@ int main(int argc, char* argv[]) {
             return BadInput;
         }
         // Fewer threads where their grids would not fit: the poster is the same.
-        while (threads > 1 && kvirla::poster::bytesNeeded(request.options, threads) > memory) {
+        while (memory != 0 && threads > 1 &&
+               kvirla::poster::bytesNeeded(request.options, threads) > memory) {
             --threads;
         }
     }

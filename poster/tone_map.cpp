@@ -63,9 +63,13 @@ std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o,
                 const double a = std::log1p(k * double(hits)) / top;
                 v = std::pow(std::min(1.0, o.brightness * a), inverseGamma);
             }
+            // One colour fades in from the background with the density; a
+            // gradient shows its own colour for it, fading in only at the
+            // sparse end, where its darkest stops would vanish otherwise.
             const std::uint32_t colour = gradient ? colourAt(*gradient, v) : o.colour;
+            const double share = gradient ? std::min(1.0, 3 * v) : v;
             pixels[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
-                mix(o.background, colour, v);
+                mix(o.background, colour, share);
         }
     }
     return pixels;

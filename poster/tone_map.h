@@ -11,7 +11,7 @@ namespace kvirla::poster {
 
 // How strongly the log tone map lifts sparse cells: the density is measured
 // in units of the mean density of the pixels that were hit, divided by this.
-inline constexpr double LogLift = 8.0;
+inline constexpr double LogLift = 1.0;
 
 // Turns the supersampled counts into the poster's pixels (0xffRRGGBB, row by
 // row, options.width x options.height). Each pixel takes the hits of its

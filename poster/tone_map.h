@@ -9,8 +9,10 @@
 
 namespace kvirla::poster {
 
-// How strongly the log tone map lifts sparse cells: the density is measured
-// in units of the mean density of the pixels that were hit, divided by this.
+// How strongly the log tone map lifts sparse cells: it takes the density in
+// units of the mean density of the pixels that were hit, times this. Larger
+// values flatten the picture towards its brightest; 1 keeps the bands of a
+// dense icon apart and its faint arms visible.
 inline constexpr double LogLift = 1.0;
 
 // Turns the supersampled counts into the poster's pixels (0xffRRGGBB, row by

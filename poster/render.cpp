@@ -218,12 +218,16 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
         poster.drawn = run.failedAfter;
         return poster;
     }
-    for (std::size_t t = 1; t < grids.size(); ++t) {
+    for (std::size_t t = 1; t < grids.size() && !progress.cancel.load(); ++t) {
         grids[0]->add(*grids[t]);
         grids[t].reset();
     }
     const Gradient* gradient = o.palette.empty() ? nullptr : findGradient(o.palette);
-    poster.pixels = toneMap(*grids[0], o, gradient);
+    poster.pixels = toneMap(*grids[0], o, gradient, &progress.cancel);
+    if (progress.cancel.load()) {
+        poster.status = Poster::Status::Cancelled;
+        poster.pixels.clear();
+    }
     return poster;
 }
 

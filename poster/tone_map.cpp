@@ -31,13 +31,17 @@ std::uint32_t mix(std::uint32_t background, std::uint32_t colour, double v) {
 } // namespace
 
 std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o,
-                                   const Gradient* gradient) {
+                                   const Gradient* gradient, const std::atomic<bool>* cancel) {
+    auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const int s = o.supersample;
     std::vector<std::uint32_t> pixels(std::size_t(o.width) * std::size_t(o.height),
                                       o.background | 0xff000000);
 
     std::uint64_t most = 0, total = 0, hitPixels = 0;
     for (int y = 0; y < o.height; ++y) {
+        if (cancelled()) {
+            return {};
+        }
         for (int x = 0; x < o.width; ++x) {
             const std::uint64_t hits = pixelHits(grid, s, x, y);
             most = std::max(most, hits);
@@ -53,6 +57,9 @@ std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o,
     const double top = std::log1p(k * double(most));
     const double inverseGamma = 1.0 / o.gamma;
     for (int y = 0; y < o.height; ++y) {
+        if (cancelled()) {
+            return {};
+        }
         for (int x = 0; x < o.width; ++x) {
             const std::uint64_t hits = pixelHits(grid, s, x, y);
             if (hits == 0) {

@@ -4,6 +4,7 @@
 #include "options.h"
 #include "palettes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,11 @@ inline constexpr double LogLift = 1.0;
 // then brightness scales a, and gamma lifts the faint parts: v = min(1, B a)^(1/G).
 // The pixel is the background mixed with the colour (or the gradient's
 // colour at v) in the proportion v. Flat tone: v = 1 for every pixel hit.
+//
+// A huge poster takes seconds here too, so `cancel`, when given, is watched
+// row by row; a cancelled tone map returns no pixels.
 std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& options,
-                                   const Gradient* gradient);
+                                   const Gradient* gradient,
+                                   const std::atomic<bool>* cancel = nullptr);
 
 } // namespace kvirla::poster

@@ -4,9 +4,9 @@
 // keeping any value as a 6-byte real: the cost of the arithmetic alone, which
 // the exact steps are compared with. Run with --benchmark_filter to pick.
 
-#include "fake_surface.h"
 #include "icon_patterns.h"
 #include "icon_step.h"
+#include "pattern_states.h"
 #include "plot_run.h"
 #include "start_values.h"
 #include "symmetric_patterns.h"
@@ -18,27 +18,11 @@
 #include <string>
 
 using namespace kvirla;
+using namespace kvirla::bench;
 
 namespace {
 
 // --- icon map --------------------------------------------------------------
-
-// The state a menu command leaves, loaded by the command itself.
-template <typename Pattern, typename Load> EngineState loaded(const Pattern& p, Load load) {
-    EngineState s;
-    test::FakeSurface surface(s);
-    LoadStartValues(s, surface);
-    load(s, surface, p);
-    return s;
-}
-
-EngineState iconState(const IconPattern& p) {
-    return loaded(p, LoadIconPattern);
-}
-
-EngineState symmetricState(const SymmetricPattern& p) {
-    return loaded(p, LoadSymmetricPattern);
-}
 
 // One exact step and the copy of its point, as the plot run makes them.
 template <typename Pattern, EngineState (*State)(const Pattern&), void (*Step)(EngineState&)>
@@ -141,16 +125,6 @@ void stepsOfARun(benchmark::State& bench, const Pattern* p) {
         }
         benchmark::DoNotOptimize(s.X);
     }
-}
-
-std::string nameOf(const char* caption) {
-    std::string name;
-    for (const char* c = caption; *c; ++c) {
-        if (*c != '&' && *c != ' ') {
-            name += *c;
-        }
-    }
-    return name;
 }
 
 template <typename Pattern, EngineState (*State)(const Pattern&), void (*Step)(EngineState&)>

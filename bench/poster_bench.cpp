@@ -6,11 +6,12 @@
 // same size. Only the steps differ: the exact ones keep their values as
 // 6-byte reals, the plain ones keep nothing.
 
-#include "fake_surface.h"
 #include "frame.h"
 #include "hit_grid.h"
 #include "icon_patterns.h"
 #include "orbit.h"
+#include "orbit_step.h"
+#include "pattern_states.h"
 #include "render.h"
 #include "symmetric_patterns.h"
 
@@ -21,34 +22,9 @@
 
 using namespace kvirla;
 using namespace kvirla::poster;
+using namespace kvirla::bench;
 
 namespace {
-
-template <typename Pattern, typename Load> EngineState loaded(const Pattern& p, Load load) {
-    EngineState s;
-    test::FakeSurface surface(s);
-    LoadStartValues(s, surface);
-    load(s, surface, p);
-    return s;
-}
-
-EngineState stateOf(const IconPattern& p) {
-    return loaded(p, LoadIconPattern);
-}
-
-EngineState stateOf(const SymmetricPattern& p) {
-    return loaded(p, LoadSymmetricPattern);
-}
-
-std::string nameOf(const char* caption) {
-    std::string name;
-    for (const char* c = caption; *c; ++c) {
-        if (*c != '&' && *c != ' ') {
-            name += *c;
-        }
-    }
-    return name.empty() ? "StartUp" : name;
-}
 
 // The fit frame of the pattern's orbit, and the state after settling on it.
 struct Settled {
@@ -59,13 +35,7 @@ struct Settled {
 Settled settle(EngineState s, int gridSide) {
     std::vector<SamplePoint> sample;
     for (int i = 0; i < 20000; ++i) {
-        if (s.Mode == 1) {
-            IconStep(s);
-        } else {
-            SymmetricStep(s);
-        }
-        s.X = s.NextX;
-        s.Y = s.NextY;
+        AdvanceOrbit(s);
         sample.push_back({s.X.asDouble(), s.Y.asDouble()});
     }
     return {s, fitMapping(std::move(sample), gridSide, gridSide)};

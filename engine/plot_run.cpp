@@ -1,9 +1,8 @@
 #include "plot_run.h"
 
-#include "icon_step.h"
+#include "orbit_step.h"
 #include "round.h"
 #include "start_values.h"
-#include "symmetric_step.h"
 
 namespace kvirla {
 
@@ -13,13 +12,7 @@ template <bool Observed>
 void makePasses(EngineState& s, std::int32_t n, const PixelTarget& target, std::uint32_t rgb,
                 PlotObserver* observer) {
     for (std::int64_t c = 0; c <= n; ++c) {
-        if (s.Mode == 1) {
-            IconStep(s);
-        } else {
-            SymmetricStep(s);
-        }
-        s.X = s.NextX;
-        s.Y = s.NextY;
+        AdvanceOrbit(s);
         // The shifts are added as integers after rounding; 64 bits so that a
         // point near the edge of the 32-bit range cannot wrap into view.
         const std::int64_t px =

@@ -2,8 +2,7 @@
 
 #include "engine_state.h"
 #include "hit_grid.h"
-#include "icon_step.h"
-#include "symmetric_step.h"
+#include "orbit_step.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,13 +35,7 @@ OrbitOutcome drawOrbitIn(EngineState& s, std::uint64_t settle, std::uint64_t cou
     std::uint64_t i = 0;
     try {
         for (std::uint64_t c = 0; c < settle; ++c) {
-            if constexpr (Icon) {
-                IconStep(s);
-            } else {
-                SymmetricStep(s);
-            }
-            s.X = s.NextX;
-            s.Y = s.NextY;
+            AdvanceOrbitIn<Icon>(s);
             if constexpr (MapWhileSettling) {
                 static_cast<void>(mapping.cell(s)); // for the errors it raises
             }
@@ -55,13 +48,7 @@ OrbitOutcome drawOrbitIn(EngineState& s, std::uint64_t settle, std::uint64_t cou
             const std::uint64_t begin = i;
             const std::uint64_t end = std::min(count, begin + BlockPoints);
             for (; i < end; ++i) {
-                if constexpr (Icon) {
-                    IconStep(s);
-                } else {
-                    SymmetricStep(s);
-                }
-                s.X = s.NextX;
-                s.Y = s.NextY;
+                AdvanceOrbitIn<Icon>(s);
                 const std::int64_t cell = mapping.cell(s);
                 if (cell >= 0) {
                     grid.hit(std::size_t(cell));

@@ -38,13 +38,7 @@ std::vector<ProbePoint> probe(const EngineState& start, std::uint64_t points, st
     seen.reserve(wanted);
     try {
         for (std::uint64_t c = 0; c < FirstChunkSettle + wanted; ++c) {
-            if (iconMode(s)) {
-                IconStep(s);
-            } else {
-                SymmetricStep(s);
-            }
-            s.X = s.NextX;
-            s.Y = s.NextY;
+            AdvanceOrbit(s);
             if (c >= FirstChunkSettle) {
                 seen.push_back({s.X, s.Y, s.RandSeed});
             }

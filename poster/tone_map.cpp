@@ -30,8 +30,8 @@ std::uint32_t mix(std::uint32_t background, std::uint32_t colour, double v) {
 
 } // namespace
 
-std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o,
-                                   const Gradient* gradient, const std::atomic<bool>* cancel) {
+std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const Gradient* gradient,
+                                   const std::atomic<bool>* cancel) {
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const int s = o.supersample;
     std::vector<std::uint32_t> pixels(std::size_t(o.width) * std::size_t(o.height),

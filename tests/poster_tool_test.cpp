@@ -3,6 +3,7 @@
 // an engine error and an interrupt, none of which leaves a file.
 
 #include "recipe.h"
+#include "render_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,21 +17,10 @@
 #include <csignal>
 
 using namespace kvirla;
+using kvirla::test::Outcome;
+using kvirla::test::render;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    QString errors;
-};
-
-Outcome render(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KVIRLA_RENDER_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(300000)) << arguments.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);

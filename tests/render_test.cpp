@@ -1,6 +1,7 @@
 // kvirla-render as a user runs it, and its replay in this process.
 
 #include "actions.h"
+#include "render_process.h"
 #include "trace_writer.h"
 #include "window_fixture.h"
 
@@ -13,23 +14,10 @@
 #include <QTemporaryDir>
 
 using namespace kvirla;
+using kvirla::test::Outcome;
+using kvirla::test::render;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    QString errors;
-    QString output;
-};
-
-Outcome render(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KVIRLA_RENDER_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError()),
-            QString::fromLocal8Bit(process.readAllStandardOutput())};
-}
 
 // The same replay inside this process, with a window and engine of its own.
 QByteArray replayHere(const QStringList& actions) {

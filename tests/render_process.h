@@ -1,0 +1,27 @@
+#pragma once
+
+// kvirla-render run as a user runs it, in a process of its own.
+
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace kvirla::test {
+
+struct Outcome {
+    int status = -1; // the exit status, or -1 for a crash
+    QString errors;
+    QString output;
+};
+
+inline Outcome render(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KVIRLA_RENDER_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(300000)) << arguments.join(' ').toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError()),
+            QString::fromLocal8Bit(process.readAllStandardOutput())};
+}
+
+} // namespace kvirla::test

@@ -48,9 +48,10 @@ void exactLoop(benchmark::State& bench, EngineState s, const Mapping& mapping, i
     std::atomic<std::uint64_t> done{0};
     for (auto _ : bench) {
         const OrbitOutcome outcome =
-            s.Mode == 1
-                ? drawOrbitIn<true, Mapping, false>(s, 0, BlockPoints, mapping, grid, stop, done)
-                : drawOrbitIn<false, Mapping, false>(s, 0, BlockPoints, mapping, grid, stop, done);
+            s.Mode == 1 ? drawOrbitIn<ExactOrbit<true>, Mapping, false>({s}, 0, BlockPoints,
+                                                                        mapping, grid, stop, done)
+                        : drawOrbitIn<ExactOrbit<false>, Mapping, false>({s}, 0, BlockPoints,
+                                                                         mapping, grid, stop, done);
         if (!outcome.error.empty()) {
             bench.SkipWithError(outcome.error.c_str());
             return;
@@ -65,29 +66,25 @@ template <typename Pattern> void posterLoop(benchmark::State& bench, const Patte
 }
 
 // The same loop, the maps in plain long double.
-struct PlainPoint {
-    long double x, y;
+template <typename Step> struct PlainOrbit {
+    long double px, py;
+    Step step;
+
+    void advance() { step(px, py); }
+    double x() const { return double(px); }
+    double y() const { return double(py); }
 };
 
 template <typename Step>
-void plainLoop(benchmark::State& bench, PlainPoint point, Step step, const AffineMapping& m,
+void plainLoop(benchmark::State& bench, const EngineState& start, Step step, const AffineMapping& m,
                int gridSide) {
     HitGrid grid(gridSide, gridSide);
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> done{0};
+    PlainOrbit<Step> orbit{start.X, start.Y, step};
     for (auto _ : bench) {
-        if (stop.load(std::memory_order_relaxed)) {
-            break;
-        }
-        for (std::uint64_t i = 0; i < BlockPoints; ++i) {
-            point = step(point);
-            const double column = double(point.x) * m.ax + m.bx;
-            const double row = double(point.y) * m.ay + m.by;
-            if (column >= 0 && column < m.width && row >= 0 && row < m.height) {
-                grid.hit(std::size_t(std::int64_t(row) * m.width + std::int64_t(column)));
-            }
-        }
-        done.fetch_add(BlockPoints, std::memory_order_relaxed);
+        drawOrbitIn<PlainOrbit<Step>&, AffineMapping, false>(orbit, 0, BlockPoints, m, grid, stop,
+                                                             done);
     }
     bench.SetItemsProcessed(std::int64_t(bench.iterations()) * std::int64_t(BlockPoints));
 }
@@ -97,8 +94,8 @@ void plainIconLoop(benchmark::State& bench, const IconPattern* p) {
     const long double lambda = p->lambda, alpha = p->alpha, beta = p->beta, gamma = p->gamma,
                       omega = p->omega;
     const int degree = p->degree;
-    auto step = [=](PlainPoint z) {
-        const long double x = z.x, y = z.y;
+    auto step = [=](long double& px, long double& py) {
+        const long double x = px, y = py;
         const long double modulus = x * x + y * y;
         long double u = x, v = y;
         for (int i = 0; i < degree - 1; ++i) {
@@ -109,9 +106,10 @@ void plainIconLoop(benchmark::State& bench, const IconPattern* p) {
         }
         const long double q = x * u - y * v;
         const long double m = (lambda + alpha * modulus) + beta * q;
-        return PlainPoint{(m * x + gamma * u) - omega * y, (m * y - gamma * v) + omega * x};
+        px = (m * x + gamma * u) - omega * y;
+        py = (m * y - gamma * v) + omega * x;
     };
-    plainLoop(bench, {settled.state.X, settled.state.Y}, step, settled.mapping, 1024);
+    plainLoop(bench, settled.state, step, settled.mapping, 1024);
 }
 
 void plainSymmetricLoop(benchmark::State& bench, const SymmetricPattern* p) {
@@ -131,9 +129,9 @@ void plainSymmetricLoop(benchmark::State& bench, const SymmetricPattern* p) {
         *seed = *seed * 134775813u + 1u;
         return std::uint32_t((std::uint64_t(*seed) * n) >> 32);
     };
-    auto step = [=](PlainPoint z) {
-        const long double ax = a11 * z.x + a12 * z.y + b1;
-        const long double ay = a21 * z.x + a22 * z.y + b2;
+    auto step = [=](long double& px, long double& py) {
+        const long double ax = a11 * px + a12 * py + b1;
+        const long double ay = a21 * px + a22 * py + b2;
         const std::uint32_t k = random(std::uint32_t(p->degree));
         long double nx = ax, ny = ay;
         if (p->skipRotateX == 0) {
@@ -145,9 +143,10 @@ void plainSymmetricLoop(benchmark::State& bench, const SymmetricPattern* p) {
         if (p->reflect == 1 && random(2) == 1) {
             ny = -ny;
         }
-        return PlainPoint{nx, ny};
+        px = nx;
+        py = ny;
     };
-    plainLoop(bench, {s.X, s.Y}, step, settled.mapping, 1024);
+    plainLoop(bench, s, step, settled.mapping, 1024);
 }
 
 // What the counting costs at 4096 x 4096 with supersample 2: the loop with
@@ -155,8 +154,8 @@ void plainSymmetricLoop(benchmark::State& bench, const SymmetricPattern* p) {
 // but counts none.
 struct CountNothing {
     AffineMapping mapping;
-    std::int64_t cell(const EngineState& s) const {
-        std::int64_t c = mapping.cell(s);
+    template <typename Orbit> std::int64_t cell(const Orbit& orbit) const {
+        std::int64_t c = mapping.cell(orbit);
         benchmark::DoNotOptimize(c);
         return -1;
     }

@@ -23,9 +23,9 @@ struct AffineMapping {
     int height = 0;
 
     // The cell's index, row by row, or -1 outside the grid (not a number too).
-    std::int64_t cell(const EngineState& s) const {
-        const double column = s.X.asDouble() * ax + bx;
-        const double row = s.Y.asDouble() * ay + by;
+    template <typename Orbit> std::int64_t cell(const Orbit& orbit) const {
+        const double column = orbit.x() * ax + bx;
+        const double row = orbit.y() * ay + by;
         if (!(column >= 0 && column < width && row >= 0 && row < height)) {
             return -1;
         }
@@ -38,7 +38,8 @@ struct AffineMapping {
 // window's pixels. Only the drawing differs: every pixel is counted, also
 // those the window's controls cover.
 struct WindowMapping {
-    std::int64_t cell(const EngineState& s) const {
+    template <typename Orbit> std::int64_t cell(const Orbit& orbit) const {
+        const EngineState& s = orbit.s;
         const std::int64_t px =
             std::int64_t{Round((s.X * s.Zoom) * s.PixelFactor + s.CentreX)} + s.ShiftX;
         const std::int64_t py =

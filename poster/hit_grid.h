@@ -30,6 +30,12 @@ public:
         count += Count(count != Full);
     }
 
+    void hitAll(const std::size_t* cells, int n) {
+        for (int k = 0; k < n; ++k) {
+            hit(cells[k]);
+        }
+    }
+
     Count at(std::size_t cell) const { return cells_[cell]; }
 
     // Adds another grid of the same size, cell by cell, saturating.

@@ -14,6 +14,7 @@ namespace kvirla::poster {
 // Points are drawn in blocks, between which a run looks whether it should
 // stop and tells how far it has come.
 inline constexpr std::uint64_t BlockPoints = 1 << 16;
+inline constexpr int BatchCells = 256;
 
 // What one orbit did: how many of its points it drew, and whether it ended
 // early.
@@ -23,23 +24,38 @@ struct OrbitOutcome {
     std::string error; // the engine's message, when a step failed
 };
 
+// An orbit of the exact engine whose map is chosen once for the run, as the
+// mode cannot change during it; the steps are inlined into the loop below, so
+// the point stays in registers. (The benchmarks give the same loop an orbit
+// in plain arithmetic.)
+template <bool Icon> struct ExactOrbit {
+    EngineState& s;
+
+    void advance() { AdvanceOrbitIn<Icon>(s); }
+    double x() const { return s.X.asDouble(); }
+    double y() const { return s.Y.asDouble(); }
+};
+
 // Settles the orbit for `settle` passes and then counts `count` points into
 // the grid, as the plot run does: map step, X := NextX, Y := NextY, the pixel.
-// The map is chosen once for the run, as the mode cannot change during it;
-// the steps are inlined into this loop, so the point stays in registers.
-template <bool Icon, typename Mapping, bool MapWhileSettling>
-OrbitOutcome drawOrbitIn(EngineState& s, std::uint64_t settle, std::uint64_t count,
+template <typename Orbit, typename Mapping, bool MapWhileSettling>
+OrbitOutcome drawOrbitIn(Orbit orbit, std::uint64_t settle, std::uint64_t count,
                          const Mapping& mapping, HitGrid& grid, const std::atomic<bool>& stop,
                          std::atomic<std::uint64_t>& done) {
     OrbitOutcome outcome;
     std::uint64_t i = 0;
     try {
         for (std::uint64_t c = 0; c < settle; ++c) {
-            AdvanceOrbitIn<Icon>(s);
+            orbit.advance();
             if constexpr (MapWhileSettling) {
-                static_cast<void>(mapping.cell(s)); // for the errors it raises
+                static_cast<void>(mapping.cell(orbit)); // for the errors it raises
             }
         }
+        // The cells are counted a batch at a time: counting one while the
+        // next step is computed leaves the step waiting on the grid's cache
+        // misses, while a batch of independent counts has many in flight.
+        std::size_t cells[BatchCells];
+        int pending = 0;
         while (i < count) {
             if (stop.load(std::memory_order_relaxed)) {
                 outcome.stopped = true;
@@ -48,12 +64,18 @@ OrbitOutcome drawOrbitIn(EngineState& s, std::uint64_t settle, std::uint64_t cou
             const std::uint64_t begin = i;
             const std::uint64_t end = std::min(count, begin + BlockPoints);
             for (; i < end; ++i) {
-                AdvanceOrbitIn<Icon>(s);
-                const std::int64_t cell = mapping.cell(s);
+                orbit.advance();
+                const std::int64_t cell = mapping.cell(orbit);
                 if (cell >= 0) {
-                    grid.hit(std::size_t(cell));
+                    cells[pending++] = std::size_t(cell);
+                    if (pending == BatchCells) {
+                        grid.hitAll(cells, pending);
+                        pending = 0;
+                    }
                 }
             }
+            grid.hitAll(cells, pending);
+            pending = 0;
             done.fetch_add(end - begin, std::memory_order_relaxed);
         }
     } catch (const FloatingPointError& e) {

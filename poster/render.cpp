@@ -91,15 +91,17 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
     if (exact) {
         // The window's own mapping raises the window's errors from the first pass.
         const WindowMapping window;
-        return iconMode(s) ? drawOrbitIn<true, WindowMapping, true>(s, settle, count, window, grid,
-                                                                    stop, done)
-                           : drawOrbitIn<false, WindowMapping, true>(s, settle, count, window, grid,
-                                                                     stop, done);
+        return iconMode(s)
+                   ? drawOrbitIn<ExactOrbit<true>, WindowMapping, true>({s}, settle, count, window,
+                                                                        grid, stop, done)
+                   : drawOrbitIn<ExactOrbit<false>, WindowMapping, true>({s}, settle, count, window,
+                                                                         grid, stop, done);
     }
     return iconMode(s)
-               ? drawOrbitIn<true, AffineMapping, false>(s, settle, count, affine, grid, stop, done)
-               : drawOrbitIn<false, AffineMapping, false>(s, settle, count, affine, grid, stop,
-                                                          done);
+               ? drawOrbitIn<ExactOrbit<true>, AffineMapping, false>({s}, settle, count, affine,
+                                                                     grid, stop, done)
+               : drawOrbitIn<ExactOrbit<false>, AffineMapping, false>({s}, settle, count, affine,
+                                                                      grid, stop, done);
 }
 
 void work(SharedRun& run, HitGrid& grid) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -17,9 +19,7 @@ public:
     using Count = std::uint32_t;
     static constexpr Count Full = std::numeric_limits<Count>::max();
 
-    HitGrid(int width, int height)
-        : width_(width), height_(height),
-          cells_(new Count[std::size_t(width) * std::size_t(height)]()) {}
+    HitGrid(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -30,17 +30,24 @@ public:
         count += Count(count != Full);
     }
 
+    // Counts a batch of cells. The cells a few places ahead are fetched
+    // while these are counted: on a grid far larger than the caches nearly
+    // every count is a miss, and a batch lets them overlap.
     void hitAll(const std::size_t* cells, int n) {
+        constexpr int Ahead = 16;
         for (int k = 0; k < n; ++k) {
+            if (k + Ahead < n) {
+                __builtin_prefetch(&cells_[cells[k + Ahead]], 1);
+            }
             hit(cells[k]);
         }
     }
 
     Count at(std::size_t cell) const { return cells_[cell]; }
 
-    // Adds another grid of the same size, cell by cell, saturating.
-    void add(const HitGrid& other) {
-        for (std::size_t i = 0, n = size(); i < n; ++i) {
+    // Adds cells [begin, end) of another grid of the same size, saturating.
+    void add(const HitGrid& other, std::size_t begin = 0, std::size_t end = SIZE_MAX) {
+        for (std::size_t i = begin, n = std::min(end, size()); i < n; ++i) {
             const std::uint64_t sum = std::uint64_t(cells_[i]) + other.cells_[i];
             cells_[i] = sum > Full ? Full : Count(sum);
         }
@@ -51,9 +58,13 @@ public:
     }
 
 private:
+    struct Free {
+        void operator()(Count* cells) const { std::free(cells); }
+    };
+
     int width_;
     int height_;
-    std::unique_ptr<Count[]> cells_;
+    std::unique_ptr<Count[], Free> cells_;
 };
 
 } // namespace kvirla::poster

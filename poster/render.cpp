@@ -2,6 +2,7 @@
 
 #include "frame.h"
 #include "orbit.h"
+#include "parallel.h"
 #include "plan.h"
 #include "tone_map.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 // The points of the window's run at the start of the orbit, from which the
 // fit frame is measured and the other chunks take their start points.
-inline constexpr std::uint64_t ProbePoints = std::uint64_t{1} << 18;
+inline constexpr std::uint64_t ProbePoints = std::uint64_t{1} << 16;
 
 struct ProbePoint {
     Real6 x, y;
@@ -214,12 +215,17 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
         poster.drawn = run.failedAfter;
         return poster;
     }
-    for (std::size_t t = 1; t < grids.size() && !progress.cancel.load(); ++t) {
-        grids[0]->add(*grids[t]);
+    // The threads' grids into the first, each thread adding a range of cells.
+    forRanges(workers, grids[0]->size(), [&](int, std::uint64_t begin, std::uint64_t end) {
+        for (std::size_t t = 1; t < grids.size() && !progress.cancel.load(); ++t) {
+            grids[0]->add(*grids[t], begin, end);
+        }
+    });
+    for (std::size_t t = 1; t < grids.size(); ++t) {
         grids[t].reset();
     }
     const Gradient* gradient = o.palette.empty() ? nullptr : findGradient(o.palette);
-    poster.pixels = toneMap(*grids[0], o, gradient, &progress.cancel);
+    poster.pixels = toneMap(*grids[0], o, gradient, workers, &progress.cancel);
     if (progress.cancel.load()) {
         poster.status = Poster::Status::Cancelled;
         poster.pixels.clear();

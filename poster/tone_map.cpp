@@ -1,5 +1,7 @@
 #include "tone_map.h"
 
+#include "parallel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,53 +33,70 @@ std::uint32_t mix(std::uint32_t background, std::uint32_t colour, double v) {
 } // namespace
 
 std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const Gradient* gradient,
-                                   const std::atomic<bool>* cancel) {
+                                   int threads, const std::atomic<bool>* cancel) {
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const int s = o.supersample;
     std::vector<std::uint32_t> pixels(std::size_t(o.width) * std::size_t(o.height),
                                       o.background | 0xff000000);
 
-    std::uint64_t most = 0, total = 0, hitPixels = 0;
-    for (int y = 0; y < o.height; ++y) {
-        if (cancelled()) {
-            return {};
-        }
-        for (int x = 0; x < o.width; ++x) {
-            const std::uint64_t hits = pixelHits(grid, s, x, y);
-            most = std::max(most, hits);
-            total += hits;
-            hitPixels += hits != 0;
-        }
+    // The densest pixel and the mean density, counted in integers by rows
+    // shared among the threads: the same sums however they are shared.
+    struct Counts {
+        std::uint64_t most = 0, total = 0, hitPixels = 0;
+    };
+    std::vector<Counts> parts(std::size_t(std::max(1, threads)));
+    forRanges(threads, std::uint64_t(o.height),
+              [&](int part, std::uint64_t begin, std::uint64_t end) {
+                  Counts& c = parts[std::size_t(part)];
+                  for (auto y = int(begin); y < int(end) && !cancelled(); ++y) {
+                      for (int x = 0; x < o.width; ++x) {
+                          const std::uint64_t hits = pixelHits(grid, s, x, y);
+                          c.most = std::max(c.most, hits);
+                          c.total += hits;
+                          c.hitPixels += hits != 0;
+                      }
+                  }
+              });
+    Counts all;
+    for (const Counts& c : parts) {
+        all.most = std::max(all.most, c.most);
+        all.total += c.total;
+        all.hitPixels += c.hitPixels;
     }
-    if (most == 0) {
+    if (cancelled()) {
+        return {};
+    }
+    if (all.most == 0) {
         return pixels; // nothing fell into the frame
     }
 
-    const double k = LogLift * double(hitPixels) / double(total);
-    const double top = std::log1p(k * double(most));
+    const double k = LogLift * double(all.hitPixels) / double(all.total);
+    const double top = std::log1p(k * double(all.most));
     const double inverseGamma = 1.0 / o.gamma;
-    for (int y = 0; y < o.height; ++y) {
-        if (cancelled()) {
-            return {};
-        }
-        for (int x = 0; x < o.width; ++x) {
-            const std::uint64_t hits = pixelHits(grid, s, x, y);
-            if (hits == 0) {
-                continue;
+    forRanges(threads, std::uint64_t(o.height), [&](int, std::uint64_t begin, std::uint64_t end) {
+        for (auto y = int(begin); y < int(end) && !cancelled(); ++y) {
+            for (int x = 0; x < o.width; ++x) {
+                const std::uint64_t hits = pixelHits(grid, s, x, y);
+                if (hits == 0) {
+                    continue;
+                }
+                double v = 1.0;
+                if (o.tone == Tone::Log) {
+                    const double a = std::log1p(k * double(hits)) / top;
+                    v = std::pow(std::min(1.0, o.brightness * a), inverseGamma);
+                }
+                // One colour fades in from the background with the density; a
+                // gradient shows its own colour for it, fading in only at the
+                // sparse end, where its darkest stops would vanish otherwise.
+                const std::uint32_t colour = gradient ? colourAt(*gradient, v) : o.colour;
+                const double share = gradient ? std::min(1.0, 3 * v) : v;
+                pixels[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
+                    mix(o.background, colour, share);
             }
-            double v = 1.0;
-            if (o.tone == Tone::Log) {
-                const double a = std::log1p(k * double(hits)) / top;
-                v = std::pow(std::min(1.0, o.brightness * a), inverseGamma);
-            }
-            // One colour fades in from the background with the density; a
-            // gradient shows its own colour for it, fading in only at the
-            // sparse end, where its darkest stops would vanish otherwise.
-            const std::uint32_t colour = gradient ? colourAt(*gradient, v) : o.colour;
-            const double share = gradient ? std::min(1.0, 3 * v) : v;
-            pixels[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
-                mix(o.background, colour, share);
         }
+    });
+    if (cancelled()) {
+        return {};
     }
     return pixels;
 }

@@ -27,10 +27,11 @@ inline constexpr double LogLift = 1.0;
 // The pixel is the background mixed with the colour (or the gradient's
 // colour at v) in the proportion v. Flat tone: v = 1 for every pixel hit.
 //
-// A huge poster takes seconds here too, so `cancel`, when given, is watched
-// row by row; a cancelled tone map returns no pixels.
+// A huge poster takes seconds here too, so the rows are shared among
+// `threads` threads, and `cancel`, when given, is watched row by row; a
+// cancelled tone map returns no pixels.
 std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& options,
-                                   const Gradient* gradient,
+                                   const Gradient* gradient, int threads = 1,
                                    const std::atomic<bool>* cancel = nullptr);
 
 } // namespace kvirla::poster

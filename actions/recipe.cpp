@@ -45,6 +45,9 @@ QString words(const QString& stored, QStringList& list) {
 
 QString writePng(const QImage& picture, const QStringList& list, QIODevice& out) {
     QImageWriter writer(&out, "png");
+    // Quick compression: a poster of millions of pixels spent most of its
+    // time here otherwise, for files only a tenth smaller.
+    writer.setQuality(80);
     writer.setText(QStringLiteral("Software"), QCoreApplication::applicationName() +
                                                    QLatin1Char(' ') +
                                                    QCoreApplication::applicationVersion());

@@ -172,11 +172,12 @@ template <typename Pattern> void noGrid(benchmark::State& bench, const Pattern* 
 }
 
 // A whole poster on 1 and on 2 threads: points per second of wall time.
+// Arguments: threads, then the poster's side (supersample 2).
 template <typename Pattern> void wholePoster(benchmark::State& bench, const Pattern* p) {
     const EngineState s = stateOf(*p);
     Options o;
-    o.width = 512;
-    o.height = 512;
+    o.width = int(bench.range(1));
+    o.height = o.width;
     o.points = 8 * (std::uint64_t{1} << 20);
     for (auto _ : bench) {
         Progress progress;
@@ -219,7 +220,10 @@ const int registered = [] {
                                                      wholePoster<IconPattern>, citrus)
                       : benchmark::RegisterBenchmark("PosterThreads/Kashmir",
                                                      wholePoster<SymmetricPattern>, kashmir);
-        b->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+        // A poster whose grids fit the cores' own caches, and one whose two
+        // grids fill the cache the cores share.
+        b->Args({1, 128})->Args({2, 128})->Args({1, 512})->Args({2, 512});
+        b->UseRealTime()->Unit(benchmark::kMillisecond);
     }
     return 0;
 }();

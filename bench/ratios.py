@@ -5,7 +5,8 @@ baseline, each whole plot run over its steps alone, the poster's loop over the
 same loop in plain arithmetic, the loop with its 4096 x 4096 grid over the loop
 that counts nothing, and a poster on one thread over the same on two (wall
 time, so above 1 is the speed-up). With repetitions, the median of each is
-used."""
+used; with --min, the fastest repetition, which a shared machine's slow
+spells disturb less."""
 
 import json
 import sys
@@ -17,36 +18,41 @@ PAIRS = (("IconStep/", "PlainIconStep/"),
          ("PosterGrid4096/", "PosterNoGrid/"))
 
 
-def medians(runs, key):
+def medians(runs, key, fastest=False):
     times = {}
     for run in runs:
         aggregate = run.get("run_type") == "aggregate"
+        name = run.get("run_name", run["name"]).replace("/real_time", "")
+        if fastest:
+            if not aggregate:
+                times[name] = min(times.get(name, run[key]), run[key])
+            continue
         if aggregate and run.get("aggregate_name") != "median":
             continue
-        name = run.get("run_name", run["name"]).replace("/real_time", "")
         if aggregate or name not in times:
             times[name] = run[key]
     return times
 
 
-def main(path):
+def main(path, fastest):
     with open(path) as f:
         runs = json.load(f)["benchmarks"]
-    times = medians(runs, "cpu_time")
+    times = medians(runs, "cpu_time", fastest)
     for measured, baseline in PAIRS:
         for name, time in times.items():
             if name.startswith(measured):
                 other = baseline + name[len(measured):]
                 if other in times:
                     print(f"{name:32s} {time:10.2f} {times[other]:10.2f} {time / times[other]:6.2f}")
-    wall = medians(runs, "real_time")
+    wall = medians(runs, "real_time", fastest)
     for name, time in wall.items():
-        if name.startswith("PosterThreads/") and name.endswith("/1"):
-            two = name[:-2] + "/2"
+        parts = name.split("/")
+        if parts[0] == "PosterThreads" and parts[2] == "1":
+            two = "/".join(parts[:2] + ["2"] + parts[3:])
             if two in wall:
-                print(f"{name[:-2] + ' 1 vs 2 threads':32s} {time:10.2f} {wall[two]:10.2f} "
-                      f"{time / wall[two]:6.2f}")
+                label = f"{parts[1]} {'x'.join(parts[3:] * 2)} 1 vs 2 threads"
+                print(f"{label:32s} {time:10.2f} {wall[two]:10.2f} {time / wall[two]:6.2f}")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[-1], "--min" in sys.argv[1:-1])

@@ -33,12 +33,17 @@ int filesIn(const QTemporaryDir& dir) {
 }
 
 TEST(PosterTool, AtTheWindowsSizeAndMappingItHasTheWindowsPixels) {
-    // Citrus and Kashmir both draw Iterations - 50 = 9950 points in a run.
-    for (const char* pattern : {"Citrus", "Kashmir"}) {
+    // Each draws Iterations - 50 points in a run; Hybrid Fuchsia with view
+    // constants of its own.
+    const struct {
+        const char* pattern;
+        const char* points;
+    } cases[] = {{"Citrus", "9950"}, {"Kashmir", "9950"}, {"Hybrid Fuchsia", "29950"}};
+    for (const auto& [pattern, points] : cases) {
         QTemporaryDir dir;
         const QString poster = dir.filePath("a.png"), window = dir.filePath("b.png");
         ASSERT_EQ(render({pattern, "--poster", "762x514", "--frame", "window", "--supersample", "1",
-                          "--tone", "flat", "--points", "9950", "-o", poster})
+                          "--tone", "flat", "--points", points, "-o", poster})
                       .status,
                   0);
         ASSERT_EQ(render({pattern, "plot", "-o", window}).status, 0);

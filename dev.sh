@@ -6,10 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation2
-          libgtest-dev libbenchmark-dev)
-# What the tests need besides: clang for the fuzz target, and the tools that
-# build and check the Debian package.
-test_packages=(clang libclang-rt-14-dev dpkg-dev file desktop-file-utils)
+          libgtest-dev libbenchmark-dev help2man)
+# The build writes the manual pages with help2man. What the tests need
+# besides: clang for the fuzz targets, and the tools that build and check the
+# Debian package.
+test_packages=(clang libclang-rt-14-dev dpkg-dev file desktop-file-utils lintian appstream)
 
 install_missing() {
     local missing=()

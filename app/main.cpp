@@ -3,10 +3,42 @@
 #include "program_windows.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstring>
+
+namespace {
+
+// Asking for the help or the version needs no screen: the text goes to the
+// terminal, even where no display is open.
+bool onlyAsksForText(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* word : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], word) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (onlyAsksForText(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     kvirla::setUpApplication();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Draws symmetric chaotic attractors point by point in a window whose texts are Swedish. "
+        "It takes no other options, reads no files and keeps nothing between runs; "
+        "kvirla-render draws the same pictures without a screen."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app); // --help and --version end here; anything else is refused
 
     // The program's engine state: one for the whole run, moved only by what
     // the user does in the main window.

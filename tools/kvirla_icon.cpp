@@ -4,6 +4,7 @@
 #include "pictures.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -14,12 +15,20 @@ int main(int argc, char* argv[]) {
     const QStringList args = QCoreApplication::arguments();
     bool ok = false;
     const int size = args.size() == 3 ? args[2].toInt(&ok) : 0;
-    if (!ok || size < 32 || size % 32 != 0) {
-        std::fprintf(stderr, "usage: kvirla-icon OUTPUT.png SIZE (a multiple of 32)\n");
+    if (!ok || size < 16 || size > 1024) {
+        std::fprintf(stderr, "usage: kvirla-icon OUTPUT.png SIZE (16 to 1024)\n");
         return 2;
     }
+    // The program draws its icon at multiples of 32; other sizes are that
+    // drawing made smaller.
+    const int drawn = (size + 31) / 32 * 32;
+    QImage icon = kvirla::programIcon(drawn);
+    if (drawn != size) {
+        icon = icon.convertToFormat(QImage::Format_ARGB32)
+                   .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     QSaveFile file(args[1]);
-    if (!file.open(QIODevice::WriteOnly) || !kvirla::programIcon(size).save(&file, "PNG") ||
+    if (!file.open(QIODevice::WriteOnly) || !icon.save(&file, "PNG") ||
         !file.commit()) {
         std::fprintf(stderr, "kvirla-icon: cannot write %s\n", qPrintable(args[1]));
         return 1;

@@ -11,6 +11,16 @@ cpack -G DEB >/dev/null
 deb=$(ls "$PWD"/kvirla_*.deb)
 echo "package: built $(basename "$deb")"
 
+# Debian's own checks: no error and no warning. (Info-level tags stay: the
+# build's hardening flags and the compiler's .comment section are the
+# toolchain's defaults.)
+findings=$(lintian --no-tag-display-limit "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+if [ -n "$findings" ]; then
+    echo "package: lintian finds:"
+    echo "$findings"
+    exit 1
+fi
+
 if [ "$(id -u)" -eq 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
     trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kvirla >/dev/null' EXIT
@@ -23,9 +33,14 @@ fi
 
 version=$("$root/usr/bin/kvirla-render" --version)
 [ "$version" = "kvirla-render 1.0.0" ] || { echo "package: unexpected version '$version'"; exit 1; }
-desktop-file-validate "$root/usr/share/applications/kvirla.desktop"
-for size in 32 256; do
-    [ -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/kvirla.png" ]
+id=org.example.Kvirla
+desktop-file-validate "$root/usr/share/applications/$id.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
+for size in 16 24 32 48 64 128 256 512; do
+    [ -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" ]
+done
+for page in kvirla kvirla-render; do
+    zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q '^\.SH'
 done
 "$root/usr/bin/kvirla-render" -o "$(mktemp -d)/p.png" Citrus plot
 

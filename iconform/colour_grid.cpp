@@ -55,6 +55,19 @@ void ColourGrid::setBackgroundIndex(int index) {
     emit backgroundChanged(index);
 }
 
+QString ColourGrid::markOf(int index) const {
+    if (index == foreground_ && index == background_) {
+        return QStringLiteral("FB");
+    }
+    if (index == foreground_) {
+        return QStringLiteral("FG");
+    }
+    if (index == background_) {
+        return QStringLiteral("BG");
+    }
+    return {};
+}
+
 void ColourGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QFont markFont = font();
@@ -67,14 +80,7 @@ void ColourGrid::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::black);
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
 
-        QString mark;
-        if (i == foreground_ && i == background_) {
-            mark = QStringLiteral("FB");
-        } else if (i == foreground_) {
-            mark = QStringLiteral("FG");
-        } else if (i == background_) {
-            mark = QStringLiteral("BG");
-        }
+        const QString mark = markOf(i);
         if (!mark.isEmpty()) {
             // The mark in whichever of black and white stands out on the cell.
             const bool light = qGray(VgaPalette[i]) > 128;
@@ -83,8 +89,10 @@ void ColourGrid::paintEvent(QPaintEvent*) {
         }
     }
     if (hasFocus()) {
-        QPen pen(Qt::white, 1, Qt::DotLine);
-        painter.setPen(pen);
+        // Dotted in whichever of black and white stands out on the cell, as
+        // the marks are: a white frame vanishes on the white cell.
+        const bool light = qGray(VgaPalette[focusCell_]) > 128;
+        painter.setPen(QPen(light ? Qt::black : Qt::white, 1, Qt::DotLine));
         painter.drawRect(cellRect(focusCell_).adjusted(2, 2, -3, -3));
     }
 }

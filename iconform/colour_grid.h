@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 namespace kvirla {
@@ -23,6 +24,8 @@ public:
     int foregroundIndex() const { return foreground_; }
     int backgroundIndex() const { return background_; }
     int focusIndex() const { return focusCell_; }
+    // What a cell says of itself: "FG", "BG", "FB" for both, or nothing.
+    QString markOf(int index) const;
     void setForegroundIndex(int index);
     void setBackgroundIndex(int index);
 

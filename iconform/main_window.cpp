@@ -225,6 +225,9 @@ void TFormen::setTabOrder() {
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
+    // The first control of the tab order has the focus when the window first
+    // becomes active.
+    ScrollBar1->setFocus();
 }
 
 template <typename Handler> void TFormen::handle(Handler&& handler) {
@@ -266,8 +269,26 @@ void TFormen::showCentred() {
     const QRect area = screen ? screen->geometry() : QRect(0, 0, OuterWidth, OuterHeight);
     const int left = std::max(0, (area.width() - OuterWidth) / 2);
     const int top = std::max(0, (area.height() - OuterHeight) / 2);
-    move(area.left() + left, area.top() + top);
+    centredAt_ = QPoint(area.left() + left, area.top() + top);
+    move(*centredAt_);
     show();
+}
+
+bool TFormen::event(QEvent* event) {
+    // A window manager adds its frame only after the window is shown, and
+    // leaves the client area where it was asked to be: the frame then stands
+    // higher and further left than centred. Once the frame is known, the
+    // whole window is put where the start-up centred it. Without a frame
+    // nothing moves.
+    const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Show ||
+                        event->type() == QEvent::WindowActivate;
+    if (placed && centredAt_ && frameGeometry() != geometry() &&
+        frameGeometry().topLeft() != *centredAt_) {
+        const QPoint target = *centredAt_;
+        centredAt_.reset(); // once: the user may move the window afterwards
+        move(target);
+    }
+    return QMainWindow::event(event);
 }
 
 // ControlSurface

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -97,6 +98,9 @@ public:
     void About2Click();
     void SymmetricPatternClick(const SymmetricPattern& pattern);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void createControls();
     void createMenus();
@@ -109,6 +113,7 @@ private:
     PlotObserver* observer_ = nullptr;
     InformationWindows information_;
     int handlerDepth_ = 0;
+    std::optional<QPoint> centredAt_; // where the frame goes once it is known
     std::exception_ptr pendingError_;
 
     DrawingSurface* surface_ = nullptr;

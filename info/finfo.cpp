@@ -2,6 +2,7 @@
 
 #include "pictures.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -59,11 +60,15 @@ Taboutf::Taboutf(const QWidget& mainWindow)
     // so that "OK" has the focus when the window opens.
     auto* list = place(new QListWidget(this), "ListBox1", 12, 46, 286, 169);
     list->setFont(sans(14));
-    list->setTextElideMode(Qt::ElideNone); // long titles are cut off, not shortened
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Titles stand as they are written, never shortened: a line wider than
+    // the list brings a horizontal scroll bar to read it to its end.
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->addItems(readingList());
+    const QFontMetrics metrics(list->font());
     for (int i = 0; i < list->count(); ++i) {
-        list->item(i)->setSizeHint(QSize(0, scaled(16)));
+        QListWidgetItem* item = list->item(i);
+        item->setSizeHint(QSize(metrics.horizontalAdvance(item->text()) + scaled(8), scaled(16)));
     }
     setTabOrder(ok, list);
     ok->setFocus();

@@ -208,6 +208,7 @@ TEST_F(WindowTest, NoPointLandsOnAVisibleControl) {
 }
 
 TEST_F(WindowTest, AnErrorInARunIsReportedAndTheWindowGoesOn) {
+    errorsExpected = true;
     state.Zoom = 1e30L; // every point maps far outside the 32-bit range
     state.CentreX = 123;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "computer_facts.h"
 #include "event_loop.h"
 #include "program_windows.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,8 @@ using namespace kvirla;
 namespace {
 
 struct InfoWindowsTest : ::testing::Test {
+    InfoWindowsTest() { test::failOnErrors(windows.Formen); }
+
     void choose(const char* item) {
         windows.Formen.findChild<QAction*>(QLatin1String(item))->trigger();
     }

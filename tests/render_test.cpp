@@ -25,6 +25,7 @@ QByteArray replayHere(const QStringList& actions) {
     EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     EngineState state;
     TFormen window(state);
+    test::failOnErrors(window);
     QBuffer trace;
     trace.open(QIODevice::WriteOnly);
     TraceWriter writer(trace);

@@ -64,6 +64,7 @@ TEST(Traces, EveryPatternDrawsExactlyAsRecorded) {
             info->show();
         }
         TFormen& window = windows.Formen;
+        test::failOnErrors(window);
         QBuffer trace;
         trace.open(QIODevice::WriteOnly);
         TraceWriter writer(trace);

@@ -18,6 +18,14 @@ struct WindowTest : ::testing::Test {
         form.setErrorReporter([this](const QString& message) { errors << message; });
     }
 
+    // An error no test asked for fails the test; none opens a message box
+    // that would wait for a click.
+    void TearDown() override {
+        if (!errorsExpected) {
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+
     template <typename W = QWidget> W* find(const char* name) {
         W* widget = form.findChild<W*>(QLatin1String(name));
         EXPECT_NE(widget, nullptr) << name;
@@ -43,6 +51,13 @@ struct WindowTest : ::testing::Test {
     EngineState state;
     TFormen form{state};
     QStringList errors;
+    bool errorsExpected = false;
 };
+
+// For a window outside the fixture: every error fails the test.
+inline void failOnErrors(TFormen& window) {
+    window.setErrorReporter(
+        [](const QString& message) { ADD_FAILURE() << "engine error: " << message.toStdString(); });
+}
 
 } // namespace kvirla::test

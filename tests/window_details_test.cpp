@@ -1,0 +1,116 @@
+// Details a new user meets first: where the focus starts, the focus frame on
+// every cell, the colour each command chooses, the screen after "RADERA",
+// the zoom a command loads after the scale bar was moved, the grid's marks.
+
+#include "colour_grid.h"
+#include "window_fixture.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace kvirla;
+using kvirla::test::WindowTest;
+
+namespace {
+
+TEST_F(WindowTest, TheFocusStartsOnTheScaleBar) {
+    form.showCentred();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QApplication::focusWidget(), find("ScrollBar1"));
+}
+
+TEST_F(WindowTest, TheFocusFrameShowsOnTheWhiteCell) {
+    form.showCentred();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* grid = find<ColourGrid>("ColorGrid1");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End); // the focus to the last cell, white
+    ASSERT_EQ(grid->focusIndex(), 15);
+    ASSERT_TRUE(grid->hasFocus());
+    const QImage image = grid->grab().toImage();
+    // The frame runs 2 pixels inside the cell's border.
+    const QRect frame = grid->cellRect(15).adjusted(2, 2, -3, -3);
+    int dark = 0;
+    for (int x = frame.left(); x <= frame.right(); ++x) {
+        dark += qGray(image.pixel(x, frame.top())) < 128;
+    }
+    EXPECT_GT(dark, frame.width() / 4);
+}
+
+TEST_F(WindowTest, EveryPatternCommandChoosesItsColour) {
+    const struct {
+        const char* item;
+        int colour;
+    } commands[] = {
+        {"CitrusSlice1", 11}, {"Pentagon1", 9}, {"FrenchGlass1", 5}, {"MayanBracelet1", 7},
+        {"Aperture1", 6},     {"Noveaux1", 8},  {"LastCall1", 11},   {"Multipel1", 2},
+        {"Santa_Chiara", 5},  {"Trinity1", 1},  {"SandShapes1", 4},  {"WildChaos1", 14},
+        {"Sparky1", 11},      {"theSaw1", 7},   {"HexMex1", 3},      {"Fafne1", 13},
+        {"Paisley1", 3},      {"Casmere1", 5},  {"Whippy1", 15},     {"Nova1", 11},
+        {"theWheel1", 12},    {"BSquare1", 9},  {"Snowaxe1", 7},
+    };
+    auto* grid = find<ColourGrid>("ColorGrid1");
+    for (const auto& c : commands) {
+        grid->setForegroundIndex(0);
+        choose(c.item);
+        EXPECT_EQ(grid->foregroundIndex(), c.colour) << c.item;
+    }
+}
+
+TEST_F(WindowTest, AfterRaderaTheScreenIsBlack) {
+    form.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    QTest::qWait(50);
+    QWidget* area = find("ClientArea");
+    auto litOnScreen = [&] {
+        // What the screen shows, not what the widget would paint afresh.
+        const QImage shown = form.screen()->grabWindow(form.winId()).toImage();
+        const QPoint origin = area->mapTo(&form, QPoint(0, 0));
+        int lit = 0;
+        for (int y = 0; y < 514; ++y) {
+            for (int x = 0; x < 600; ++x) {
+                lit += shown.pixel(origin.x() + x, origin.y() + y) != qRgb(0, 0, 0);
+            }
+        }
+        return lit;
+    };
+    ASSERT_GT(litOnScreen(), 2000);
+    QTest::mouseClick(find("Button2"), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(litOnScreen(), 0);
+}
+
+TEST_F(WindowTest, ACommandLoadsItsOwnZoomAfterTheScaleBarWasMoved) {
+    const struct {
+        const char* item;
+        long double zoom;
+        int pixelFactor;
+    } commands[] = {{"WildChaos1", 1.5L, 127}, {"CitrusSlice1", 2.0L, 95}, {"Trinity1", 4.0L, 48}};
+    for (const auto& c : commands) {
+        find<QScrollBar>("ScrollBar1")->setValue(50);
+        EXPECT_EQ(state.Zoom.value(), 0.5L);
+        choose(c.item);
+        EXPECT_EQ(state.Zoom.value(), c.zoom) << c.item;
+        EXPECT_EQ(state.PixelFactor, c.pixelFactor) << c.item;
+    }
+}
+
+TEST_F(WindowTest, TheGridMarksForegroundBackgroundAndBoth) {
+    auto* grid = find<ColourGrid>("ColorGrid1");
+    grid->setForegroundIndex(3);
+    grid->setBackgroundIndex(9);
+    EXPECT_EQ(grid->markOf(3), "FG");
+    EXPECT_EQ(grid->markOf(9), "BG");
+    EXPECT_EQ(grid->markOf(4), "");
+    grid->setBackgroundIndex(3);
+    EXPECT_EQ(grid->markOf(3), "FB");
+    EXPECT_EQ(grid->markOf(9), "");
+}
+
+} // namespace

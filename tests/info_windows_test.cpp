@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,6 +16,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace kvirla;
 
@@ -67,10 +71,11 @@ TEST_F(InfoWindowsTest, MenuCommandsShowOneWindowEachAndOkOrCloseHidesIt) {
         c.window->close();
         EXPECT_TRUE(c.window->isHidden()) << c.item;
     }
-    // The main window's controls keep working meanwhile.
+    // The main window's controls keep working meanwhile: a run moves the orbit.
     choose("About2");
+    const Real6 before = state.X;
     windows.Formen.findChild<QPushButton*>("Button1")->click();
-    EXPECT_NE(state.RandSeed + state.X.value(), 0.0L);
+    EXPECT_NE(state.X, before);
 }
 
 TEST_F(InfoWindowsTest, ThreeKeepTheirSizeAndTheComputerWindowMayBeResized) {
@@ -81,10 +86,11 @@ TEST_F(InfoWindowsTest, ThreeKeepTheirSizeAndTheComputerWindowMayBeResized) {
         w->resize(size + QSize(120, 80));
         EXPECT_EQ(w->size(), size) << w->objectName().toStdString();
     }
-    EXPECT_EQ(windows.AboutForm.size(), clientSizeFor({490, 333}));
-    EXPECT_EQ(windows.aboutf.size(), clientSizeFor({559, 348}));
-    EXPECT_EQ(windows.manForm.size(), clientSizeFor({475, 385}));
-    EXPECT_EQ(windows.SysInfo.size(), clientSizeFor({518, 229}));
+    // The outer sizes less the design frame: 4 pixels each side, a caption of 19.
+    EXPECT_EQ(windows.AboutForm.size(), QSize(482, 306)); // 490 x 333
+    EXPECT_EQ(windows.aboutf.size(), QSize(551, 321));    // 559 x 348
+    EXPECT_EQ(windows.manForm.size(), QSize(467, 358));   // 475 x 385
+    EXPECT_EQ(windows.SysInfo.size(), QSize(510, 202));   // 518 x 229
     windows.SysInfo.resize(600, 300);
     choose("HowtoUseHelp2");
     windows.SysInfo.hide();
@@ -93,15 +99,22 @@ TEST_F(InfoWindowsTest, ThreeKeepTheirSizeAndTheComputerWindowMayBeResized) {
 }
 
 TEST_F(InfoWindowsTest, TextsStandExactly) {
+    // Every line of the how-to text and of the reading list, as the fixture
+    // keeps them.
+    QFile file(QStringLiteral(KVIRLA_FIXTURES "/information_texts.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::map<QString, QStringList> sections;
+    QString section;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (line.startsWith('[')) {
+            section = line.mid(1, line.size() - 2);
+        } else if (line.startsWith('|') && line.endsWith('|')) {
+            sections[section] << line.mid(1, line.size() - 2);
+        }
+    }
     auto* memo = windows.manForm.findChild<QPlainTextEdit*>("Memo1");
-    const QStringList lines = memo->toPlainText().split('\n');
-    ASSERT_EQ(lines.size(), 14);
-    EXPECT_EQ(lines[0], "  De olika fraktalmönstren väljs under menyerna ´´Ikoner´´ och ");
-    EXPECT_EQ(lines[2], "   Att rita ut valt mönster görs  genom ett klick på knappen");
-    EXPECT_EQ(lines[10], "  önskad färg i paletten uppe i högra hörnet . ");
-    EXPECT_EQ(lines[12], "  ´´Radera´´-knappen. ");
-    EXPECT_EQ(lines[13], "");
-    EXPECT_EQ(lines[0].count(QChar(0x00B4)), 4);
+    EXPECT_EQ(memo->toPlainText().split('\n'), sections["Hur gör jag?"]);
+    EXPECT_EQ(sections["Hur gör jag?"].size(), 14);
     EXPECT_TRUE(memo->isReadOnly());
 
     auto* list = windows.aboutf.findChild<QListWidget*>("ListBox1");
@@ -109,11 +122,8 @@ TEST_F(InfoWindowsTest, TextsStandExactly) {
     for (int i = 0; i < list->count(); ++i) {
         items << list->item(i)->text();
     }
-    EXPECT_EQ(items,
-              (QStringList{"", "\"Strange Attractors, creating patterns in chaos\"  ",
-                           "    av Julien C. Sprott", "", "\"The Science of Fractal Images\" ",
-                           "    av Heinz-Otto Peitgen och Dietmar Saupe (red.)", "",
-                           "\"Chaos, Dynamics and Fractals\"", "    av Joseph L. McCauley"}));
+    EXPECT_EQ(items, sections["Lästips"]);
+    EXPECT_EQ(items.size(), 9);
 
     const struct {
         QWidget* window;
@@ -133,6 +143,20 @@ TEST_F(InfoWindowsTest, TextsStandExactly) {
         EXPECT_EQ(l.window->findChild<QLabel*>(l.label)->text(), QString::fromUtf8(l.text))
             << l.label;
     }
+}
+
+TEST_F(InfoWindowsTest, EveryLineOfTheReadingListCanBeReadToItsEnd) {
+    choose("SearchforHelpOn2");
+    auto* list = windows.aboutf.findChild<QListWidget*>("ListBox1");
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(list->item(i)->text()));
+    }
+    ASSERT_GT(widest, list->viewport()->width()); // two lines are wider than the list
+    QScrollBar* bar = list->horizontalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->maximum() + list->viewport()->width(), widest);
 }
 
 TEST_F(InfoWindowsTest, TheMemoCannotBeChangedAndKeepsItsPlace) {

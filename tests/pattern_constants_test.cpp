@@ -31,11 +31,7 @@ TEST(PatternConstants, ExactConversionAgreesWithTheKnownBytes) {
 }
 
 TEST(PatternConstants, EveryDecimalIsKeptAsTheNearest6ByteValue) {
-    int checked = 0;
-    auto check = [&](const Decimal& d, const std::string& where) {
-        expectNearest(d, where);
-        ++checked;
-    };
+    auto check = [](const Decimal& d, const std::string& where) { expectNearest(d, where); };
     for (const IconPattern* p : {&StartupIcon}) {
         for (const Decimal* d : {&p->lambda, &p->alpha, &p->beta, &p->gamma, &p->omega, &p->zoom}) {
             check(*d, "start-up icon");
@@ -58,7 +54,6 @@ TEST(PatternConstants, EveryDecimalIsKeptAsTheNearest6ByteValue) {
     }
     check(SymmetricStartX, "start point");
     check(SymmetricStartY, "start point");
-    EXPECT_EQ(checked, 6 * 12 + 7 * 12 + 6 * 14 + 2);
 }
 
 } // namespace

@@ -165,4 +165,21 @@ TEST(Render, AnEngineErrorIsPrintedAndTheRemainingActionsRun) {
     EXPECT_EQ(state.Zoom.value(), 2.0L);
 }
 
+TEST(Render, ExitStatusesAsTheHelpSaysThem) {
+    const struct {
+        QStringList arguments;
+        int status;
+    } cases[] = {
+        {{"--help"}, 0},         {{"--version"}, 0},
+        {{"--list"}, 0},         {{"Citrus", "plot"}, 0},
+        {{"-o", "", "plot"}, 2}, {{"--trace", "", "plot"}, 2},
+        {{"plot", "-o"}, 2},     {{"--no-such-option"}, 2},
+        {{"colour=16"}, 2},      {{"-o", "/nonexistent-folder/p.png", "plot"}, 1},
+        {{"Asti", "zoom+"}, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(render(c.arguments).status, c.status) << c.arguments.join(' ').toStdString();
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "colour_grid.h"
+#include "exact_decimal.h"
 #include "round.h"
 #include "symmetric_patterns.h"
 #include "symmetric_step.h"
@@ -26,47 +27,82 @@ int checkedVariant(WindowTest& t) {
 }
 
 TEST_F(WindowTest, EachSymmetricCommandLoadsItsPattern) {
-    const std::map<std::string, int> pixelFactors = {
-        {"WildChaos1", 127}, {"Sparky1", 127},   {"theSaw1", 450},  {"HexMex1", 173},
-        {"Fafne1", 240},     {"Paisley1", 190},  {"Casmere1", 190}, {"Whippy1", 190},
-        {"Nova1", 380},      {"theWheel1", 380}, {"BSquare1", 190}, {"Snowaxe1", 173}};
-    for (const SymmetricPattern& p : SymmetricPatterns) {
-        SCOPED_TRACE(p.item);
+    // The menu's table written out, not read from the catalogue, so that a
+    // wrong digit there shows here. Variant 0: the command checks no button.
+    const struct {
+        const char* item;
+        std::int32_t iterations, degree, reflect;
+        const char *a11, *a12, *a21, *a22, *b1, *b2, *zoom;
+        int colour, variant, skipX, skipY, tableKind, pixelFactor;
+        bool iconControls;
+    } commands[] = {
+        {"WildChaos1", 30000, 4, 1, "-0.25", "-0.3", "0.3", "-0.34", "0.5", "0.5", "1.5", 14, 3, 0,
+         1, 0, 127, false},
+        {"Sparky1", 20000, 3, 1, "-0.1", "0.35", "0.2", "0.5", "0.5", "0.4", "1.5", 11, 1, 0, 0, 0,
+         127, false},
+        {"theSaw1", 30000, 11, 1, "0.45", "-0.1", "-0.31", "0.45", "0.1", "0.2", "0.5", 7, 1, 0, 0,
+         0, 450, false},
+        {"HexMex1", 60000, 6, 0, "0.5", "0", "0", "0.5", "0.5", "0", "1.1", 3, 0, 0, 0, 1, 173,
+         true},
+        {"Fafne1", 30000, 3, 1, "0.5", "0", "0", "0.5", "0.5", "0", "1", 13, 1, 0, 0, 1, 240, true},
+        {"Paisley1", 50000, 12, 1, "-0.25", "-0.3", "0.14", "0.26", "0.5", "0.5", "1", 3, 1, 0, 0,
+         1, 190, false},
+        {"Casmere1", 10000, 30, 1, "-0.15", "0.75", "0.2", "-0.3", "0.075", "0.4", "1", 5, 3, 0, 1,
+         0, 190, false},
+        {"Whippy1", 20000, 55, 0, "-0.4", "0.75", "0.2", "-0.3", "0", "0.4", "1", 15, 1, 0, 0, 1,
+         190, false},
+        {"Nova1", 20000, 8, 1, "0.45", "-0.1", "0.3", "-0.4", "0.15", "0.1", "0.5", 11, 1, 0, 0, 0,
+         380, false},
+        {"theWheel1", 20000, 9, 1, "0.4", "-0.8", "-0.35", "0.3", "0.02", "0.1", "0.5", 12, 4, 1, 1,
+         0, 380, false},
+        {"BSquare1", 50000, 4, 0, "0.46", "0", "0", "0.46", "0.54", "0", "1", 9, 1, 0, 0, 1, 190,
+         false},
+        {"Snowaxe1", 50000, 5, 1, "0.5", "0", "0", "0.5", "0.5", "0", "1.1", 7, 1, 0, 0, 1, 173,
+         false},
+    };
+    auto kept = [](const char* decimal) { return Real6::keep(test::exactNearest(decimal)); };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.item);
         // After a plot run the view constants stand at their start values again.
-        choose(p.item);
+        choose(c.item);
         QTest::mouseClick(find("Button1"), Qt::LeftButton);
         state.SkipRotateX = state.SkipRotateY = 7;
-        choose(p.item);
+        choose(c.item);
         EXPECT_EQ(state.Mode, 2);
-        EXPECT_EQ(state.Iterations, p.iterations);
-        EXPECT_EQ(state.Degree, p.degree);
-        EXPECT_EQ(state.Reflect, p.reflect);
-        EXPECT_EQ(state.A12, Real6::keep(p.a12));
-        EXPECT_EQ(state.B2, Real6::keep(p.b2));
-        EXPECT_EQ(state.Zoom, Real6::keep(p.zoom));
-        EXPECT_EQ(state.X, Real6::keep(0.1L));
-        EXPECT_EQ(state.Y, Real6::keep(-0.01L));
-        EXPECT_EQ(state.PixelFactor, pixelFactors.at(p.item));
-        EXPECT_EQ(find<ColourGrid>("ColorGrid1")->foregroundIndex(), p.colour);
-        if (p.variantButton != 0) {
-            EXPECT_EQ(checkedVariant(*this), p.variantButton);
+        EXPECT_EQ(state.Iterations, c.iterations);
+        EXPECT_EQ(state.Degree, c.degree);
+        EXPECT_EQ(state.Reflect, c.reflect);
+        for (const auto& [value, decimal] : {std::pair{state.A11, c.a11},
+                                             {state.A12, c.a12},
+                                             {state.A21, c.a21},
+                                             {state.A22, c.a22},
+                                             {state.B1, c.b1},
+                                             {state.B2, c.b2},
+                                             {state.Zoom, c.zoom}}) {
+            EXPECT_EQ(value, kept(decimal)) << decimal;
+        }
+        EXPECT_EQ(state.X, kept("0.1"));
+        EXPECT_EQ(state.Y, kept("-0.01"));
+        EXPECT_EQ(state.PixelFactor, c.pixelFactor);
+        EXPECT_EQ(find<ColourGrid>("ColorGrid1")->foregroundIndex(), c.colour);
+        if (c.variant != 0) {
+            EXPECT_EQ(checkedVariant(*this), c.variant);
             // "Inre Rymden" writes no flags itself: the button already checked
             // from the first choice ran nothing, so they stay as set above.
-            if (std::string(p.item) != "Paisley1") {
-                EXPECT_EQ(state.SkipRotateX, p.skipRotateX);
-                EXPECT_EQ(state.SkipRotateY, p.skipRotateY);
+            if (std::string(c.item) != "Paisley1") {
+                EXPECT_EQ(state.SkipRotateX, c.skipX);
+                EXPECT_EQ(state.SkipRotateY, c.skipY);
             }
         }
         EngineState tables;
         tables.PiValue = state.PiValue;
-        BuildRotationTables(tables, p.degree, p.tableKind);
-        for (std::size_t k = 0; k < std::size_t(p.degree); ++k) {
+        BuildRotationTables(tables, c.degree, c.tableKind);
+        for (std::size_t k = 0; k < std::size_t(c.degree); ++k) {
             EXPECT_EQ(state.CosTable[k], tables.CosTable[k]) << k;
             EXPECT_EQ(state.SinTable[k], tables.SinTable[k]) << k;
         }
-        const bool iconControls = p.steps.begin()[2] == SymmetricStepKind::IconModeThen2;
-        EXPECT_EQ(find("GroupBox1")->isHidden(), !iconControls);
-        EXPECT_EQ(find("RadioGroup1")->isHidden(), iconControls);
+        EXPECT_EQ(find("GroupBox1")->isHidden(), !c.iconControls);
+        EXPECT_EQ(find("RadioGroup1")->isHidden(), c.iconControls);
     }
 }
 

@@ -8,7 +8,7 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
         "Replays actions in Kvirla's main window, from the state right after start-up, and "
         "writes the picture the user would see, or with --poster the next run at any size, "
         "drawn by hit density."));
-    parser.addOptions({o.output, o.trace, o.list, o.from, o.threads, o.quiet});
+    parser.addOptions({o.output, o.screenshot, o.trace, o.list, o.from, o.threads, o.quiet});
     o.poster.addTo(parser);
     parser.addPositionalArgument(
         QStringLiteral("actions"),
@@ -29,7 +29,7 @@ QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
         return parser.errorText();
     }
     for (const QCommandLineOption& option :
-         {help, version, o.output, o.trace, o.list, o.from, o.threads, o.quiet}) {
+         {help, version, o.output, o.screenshot, o.trace, o.list, o.from, o.threads, o.quiet}) {
         if (parser.isSet(option)) {
             return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
         }

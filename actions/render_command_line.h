@@ -19,6 +19,11 @@ struct RenderCommandLine {
         QStringLiteral("trace"),
         QStringLiteral("Write every pass of every plot run as CSV to <trace.csv>."),
         QStringLiteral("trace.csv")};
+    QCommandLineOption screenshot{
+        QStringLiteral("screenshot"),
+        QStringLiteral("Write the whole window, its controls and menus included, as PNG to "
+                       "<window.png>."),
+        QStringLiteral("window.png")};
     QCommandLineOption list{QStringLiteral("list"),
                             QStringLiteral("List the actions with their ranges and exit.")};
     QCommandLineOption from{QStringLiteral("from"),

@@ -165,6 +165,21 @@ TEST(Render, AnEngineErrorIsPrintedAndTheRemainingActionsRun) {
     EXPECT_EQ(state.Zoom.value(), 2.0L);
 }
 
+TEST(Render, AScreenshotShowsTheWholeWindow) {
+    QTemporaryDir dir;
+    const QString shot = dir.filePath("w.png");
+    ASSERT_EQ(render({"--screenshot", shot, "Citrus", "plot"}).status, 0);
+    const QImage image(shot);
+    EXPECT_EQ(image.width(), 762);
+    EXPECT_GT(image.height(), 514); // the menu bar above the drawing surface
+    // The colour grid's white cell, where the window shows it.
+    EXPECT_GT(image.copy(QRect(624, image.height() - 514 + 8, 112, 104))
+                  .convertToFormat(QImage::Format_RGB32)
+                  .pixelColor(100, 95)
+                  .lightness(),
+              200);
+}
+
 TEST(Render, ExitStatusesAsTheHelpSaysThem) {
     const struct {
         QStringList arguments;

@@ -153,7 +153,7 @@ int main(int argc, char* argv[]) {
         }
         return Success;
     }
-    for (const QCommandLineOption& option : {o.output, o.trace, o.from}) {
+    for (const QCommandLineOption& option : {o.output, o.screenshot, o.trace, o.from}) {
         if (parser.isSet(option) && parser.value(option).isEmpty()) {
             say(QStringLiteral("--%1 needs a file name").arg(option.names().constLast()));
             return BadInput;
@@ -287,6 +287,14 @@ int main(int argc, char* argv[]) {
             say(QStringLiteral("cannot write the picture \"%1\": %2")
                     .arg(pictureFile->fileName(),
                          why.isEmpty() ? pictureFile->errorString() : why));
+            return Failure;
+        }
+    }
+    if (parser.isSet(o.screenshot)) {
+        const QString path = parser.value(o.screenshot);
+        const QString why = kvirla::recipe::writePng(window.grab().toImage(), recipeWords, path);
+        if (!why.isEmpty()) {
+            say(QStringLiteral("cannot write the screenshot \"%1\": %2").arg(path, why));
             return Failure;
         }
     }

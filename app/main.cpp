@@ -1,6 +1,8 @@
 #include "application.h"
 #include "engine_state.h"
+#include "picture_saving.h"
 #include "program_windows.h"
+#include "session_record.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,6 +47,9 @@ int main(int argc, char* argv[]) {
     static kvirla::EngineState engineState;
 
     kvirla::ProgramWindows windows(engineState);
+    // What the user does is kept, so that a saved picture can be made again.
+    auto* record = new kvirla::SessionRecord(windows.Formen);
+    new kvirla::PictureSaving(windows.Formen, *record);
     windows.Formen.showCentred();
     return QApplication::exec();
 }

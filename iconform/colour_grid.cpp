@@ -105,6 +105,7 @@ void ColourGrid::pickWithButton(Qt::MouseButton button, QPoint pos) {
     moveFocusCell(cell);
     if (button == Qt::LeftButton) {
         setForegroundIndex(cell);
+        emit foregroundPicked(cell);
     } else {
         setBackgroundIndex(cell);
     }
@@ -154,6 +155,7 @@ void ColourGrid::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_F:
         setForegroundIndex(focusCell_);
+        emit foregroundPicked(focusCell_);
         break;
     case Qt::Key_B:
         setBackgroundIndex(focusCell_);

@@ -37,6 +37,9 @@ public:
 
 signals:
     void foregroundChanged(int index);
+    // The user chose the foreground, by mouse or keyboard; the program's own
+    // choices (a pattern command's colour) do not say this.
+    void foregroundPicked(int index);
     void backgroundChanged(int index);
 
 protected:

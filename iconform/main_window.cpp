@@ -189,6 +189,10 @@ void TFormen::createMenus() {
     };
 
     QMenu* file = addMenu("File1", QStringLiteral("&Arkiv"));
+    QAction* savePicture = addItem(file, "SavePicture1", QStringLiteral("&Spara bild…"));
+    savePicture->setShortcut(QKeySequence::Save);
+    connect(savePicture, &QAction::triggered, this, &TFormen::savePictureRequested);
+    file->addSeparator();
     connect(addItem(file, "Exit1", QStringLiteral("&Avsluta")), &QAction::triggered, this,
             [this] { handle([this] { Exit1Click(); }); });
 

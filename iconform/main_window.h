@@ -98,6 +98,10 @@ public:
     void About2Click();
     void SymmetricPatternClick(const SymmetricPattern& pattern);
 
+signals:
+    // "Spara bild…": whoever keeps the session saves the picture.
+    void savePictureRequested();
+
 protected:
     bool event(QEvent* event) override;
 

@@ -1,0 +1,171 @@
+// The window's session kept in a saved picture: a seeded random session
+// through the real widgets, saved with "Spara bild", made again by
+// kvirla-render --from, pixel for pixel; and a save that cannot be written.
+
+#include "colour_grid.h"
+#include "icon_patterns.h"
+#include "picture_saving.h"
+#include "render_process.h"
+#include "session_record.h"
+#include "spin_button.h"
+#include "symmetric_patterns.h"
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <random>
+
+using namespace kvirla;
+using kvirla::test::WindowTest;
+
+namespace {
+
+struct SessionTest : WindowTest {
+    SessionTest() {
+        form.showCentred();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        saving.setChooser([this](const QString&) { return chosen; });
+    }
+
+    // One user action, through the widgets as mouse and keyboard reach them.
+    void act(std::mt19937& random, double symmetricShare) {
+        auto pick = [&](int n) { return int(random() % std::uint32_t(n)); };
+        auto visible = [&](const char* name) { return find(name)->isVisible(); };
+        switch (pick(9)) {
+        case 0: { // a pattern command, now and then
+            if (pick(3) != 0) {
+                break;
+            }
+            const bool symmetric = std::uniform_real_distribution<>(0, 1)(random) < symmetricShare;
+            choose(symmetric ? SymmetricPatterns[std::size_t(pick(12))].item
+                             : IconPatterns[std::size_t(pick(11))].item);
+            break;
+        }
+        case 1:
+            QTest::mouseClick(find("Button1"), Qt::LeftButton);
+            break;
+        case 2:
+            if (pick(4) == 0) {
+                QTest::mouseClick(find("Button2"), Qt::LeftButton);
+            }
+            break;
+        case 3: { // a colour by mouse, or by the keyboard's F
+            auto* grid = find<ColourGrid>("ColorGrid1");
+            const int cell = pick(16);
+            if (pick(2) == 0) {
+                QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(cell).center());
+            } else {
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_Right);
+                QTest::keyClick(grid, Qt::Key_F);
+            }
+            break;
+        }
+        case 4:
+        case 5: { // a bar by its arrows' keys, several steps
+            const char* bars[] = {"ScrollBar1", "ScrollBar2", "ScrollBar3"};
+            const char* name = bars[pick(3)];
+            if (!visible(name)) {
+                break;
+            }
+            auto* bar = find<QScrollBar>(name);
+            bar->setFocus();
+            const Qt::Key key = pick(2) ? Qt::Key_Right : Qt::Key_Left;
+            for (int i = pick(6) + 1; i > 0; --i) {
+                QTest::keyClick(bar, bar->orientation() == Qt::Vertical
+                                         ? (key == Qt::Key_Right ? Qt::Key_Down : Qt::Key_Up)
+                                         : key);
+            }
+            break;
+        }
+        case 6: { // the spin button's arrows
+            if (!visible("SpinButton1")) {
+                break;
+            }
+            auto* spin = find<SpinButton>("SpinButton1");
+            const int y = pick(2) ? spin->height() / 4 : spin->height() * 3 / 4;
+            QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, y));
+            break;
+        }
+        case 7: { // a variant button, where it can be reached
+            const QByteArray name = "RadioButton" + QByteArray::number(pick(4) + 1);
+            if (visible("RadioGroup1")) {
+                QTest::mouseClick(find(name.constData()), Qt::LeftButton);
+            }
+            break;
+        }
+        default: // a bar's arrow by mouse
+            if (visible("ScrollBar2")) {
+                auto* bar = find<QScrollBar>("ScrollBar2");
+                QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, 8));
+            }
+            break;
+        }
+    }
+
+    SessionRecord record{form};
+    PictureSaving saving{form, record};
+    QString chosen;
+};
+
+TEST_F(SessionTest, ASavedPictureIsMadeAgainFromItsSession) {
+    for (const auto& [seed, symmetricShare] : {std::pair{7u, 0.3}, std::pair{2027u, 0.85}}) {
+        std::mt19937 random(seed);
+        for (int i = 0; i < 300; ++i) {
+            act(random, symmetricShare);
+        }
+        QTest::mouseClick(find("Button1"), Qt::LeftButton);
+        QTemporaryDir dir;
+        chosen = dir.filePath("session.png");
+        QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); // "Spara bild"
+        ASSERT_TRUE(QFile::exists(chosen)) << seed;
+        EXPECT_EQ(QImage(chosen).convertToFormat(QImage::Format_RGB32),
+                  form.picture().convertToFormat(QImage::Format_RGB32));
+        const QString again = dir.filePath("again.png");
+        const test::Outcome run = test::render({"--from", chosen, "-o", again});
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        EXPECT_EQ(QImage(again).convertToFormat(QImage::Format_RGB32),
+                  form.picture().convertToFormat(QImage::Format_RGB32))
+            << "seed " << seed << ", " << record.words().size() << " words";
+    }
+    EXPECT_GT(record.words().size(), 200);
+}
+
+TEST_F(SessionTest, MovesOfOneBarFoldIntoItsLastPosition) {
+    auto* bar = find<QScrollBar>("ScrollBar2");
+    bar->setFocus();
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(bar, Qt::Key_Right);
+    }
+    choose("CitrusSlice1"); // moves the bars back itself: nothing recorded of that
+    QTest::keyClick(bar, Qt::Key_Left);
+    // This bar runs from right to left: its right arrow lowers the position.
+    EXPECT_EQ(record.words(), (QStringList{"x=25", "Citrus", "x=55"}));
+}
+
+TEST_F(SessionTest, ASaveThatCannotBeWrittenSaysSoAndLeavesThePicture) {
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    const QImage before = form.picture();
+    chosen = QStringLiteral("/proc/no-such-folder/p.png");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    find<QAction>("SavePicture1")->trigger();
+    EXPECT_TRUE(shown.contains("kunde inte sparas")) << shown.toStdString();
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_EQ(form.picture(), before);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "application.h"
 #include "engine_state.h"
 #include "picture_saving.h"
+#include "poster_saving.h"
 #include "program_windows.h"
 #include "session_record.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
     // What the user does is kept, so that a saved picture can be made again.
     auto* record = new kvirla::SessionRecord(windows.Formen);
     new kvirla::PictureSaving(windows.Formen, *record);
+    new kvirla::PosterSaving(windows.Formen, *record);
     windows.Formen.showCentred();
     return QApplication::exec();
 }

@@ -192,6 +192,8 @@ void TFormen::createMenus() {
     QAction* savePicture = addItem(file, "SavePicture1", QStringLiteral("&Spara bild…"));
     savePicture->setShortcut(QKeySequence::Save);
     connect(savePicture, &QAction::triggered, this, &TFormen::savePictureRequested);
+    connect(addItem(file, "SavePoster1", QStringLiteral("Spara a&ffisch…")), &QAction::triggered,
+            this, &TFormen::savePosterRequested);
     file->addSeparator();
     connect(addItem(file, "Exit1", QStringLiteral("&Avsluta")), &QAction::triggered, this,
             [this] { handle([this] { Exit1Click(); }); });

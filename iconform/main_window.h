@@ -101,6 +101,8 @@ public:
 signals:
     // "Spara bild…": whoever keeps the session saves the picture.
     void savePictureRequested();
+    // "Spara affisch…".
+    void savePosterRequested();
 
 protected:
     bool event(QEvent* event) override;

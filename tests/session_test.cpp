@@ -5,6 +5,7 @@
 #include "colour_grid.h"
 #include "icon_patterns.h"
 #include "picture_saving.h"
+#include "poster_saving.h"
 #include "render_process.h"
 #include "session_record.h"
 #include "spin_button.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -20,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
+#include <optional>
 #include <random>
 
 using namespace kvirla;
@@ -29,6 +33,7 @@ namespace {
 
 struct SessionTest : WindowTest {
     SessionTest() {
+        posterSaving.setChooser([this](const QString&) { return chosen; });
         form.showCentred();
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -113,8 +118,18 @@ struct SessionTest : WindowTest {
 
     SessionRecord record{form};
     PictureSaving saving{form, record};
+    PosterSaving posterSaving{form, record};
     QString chosen;
 };
+
+PosterRequest smallPoster(std::uint64_t points) {
+    PosterRequest request;
+    request.wanted = true;
+    request.options.width = 160;
+    request.options.height = 120;
+    request.options.points = points;
+    return request;
+}
 
 TEST_F(SessionTest, ASavedPictureIsMadeAgainFromItsSession) {
     for (const auto& [seed, symmetricShare] : {std::pair{7u, 0.3}, std::pair{2027u, 0.85}}) {
@@ -166,6 +181,55 @@ TEST_F(SessionTest, ASaveThatCannotBeWrittenSaysSoAndLeavesThePicture) {
     EXPECT_TRUE(shown.contains("kunde inte sparas")) << shown.toStdString();
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_EQ(form.picture(), before);
+}
+
+TEST_F(SessionTest, APosterIsTheOneTheToolMakesOfTheSameSession) {
+    choose("Casmere1");
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    QTest::mouseClick(find<ColourGrid>("ColorGrid1"), Qt::LeftButton, {},
+                      find<ColourGrid>("ColorGrid1")->cellRect(14).center());
+    QTemporaryDir dir;
+    chosen = dir.filePath("poster.png");
+    posterSaving.setAsker([] { return std::optional<PosterRequest>(smallPoster(300000)); });
+    find<QAction>("SavePoster1")->trigger();
+    ASSERT_TRUE(QFile::exists(chosen));
+    const QString again = dir.filePath("again.png");
+    const test::Outcome run = test::render({"--from", chosen, "-o", again, "--quiet"});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    const QImage saved(chosen);
+    EXPECT_EQ(saved.size(), QSize(160, 120));
+    EXPECT_EQ(QImage(again), saved);
+    // Aqua, the colour picked after the command, is the poster's colour.
+    int aqua = 0, other = 0;
+    for (int y = 0; y < saved.height(); ++y) {
+        for (int x = 0; x < saved.width(); ++x) {
+            const QColor c = saved.pixelColor(x, y);
+            aqua += c.red() == 0 && c.green() > 0 && c.green() == c.blue();
+            other += c.red() != 0 || c.green() != c.blue();
+        }
+    }
+    EXPECT_GT(aqua, 1000);
+    EXPECT_EQ(other, 0);
+}
+
+TEST_F(SessionTest, ACancelledPosterWritesNothingAndLeavesTheNextRunAlone) {
+    choose("Santa_Chiara");
+    const EngineState before = state;
+    QTemporaryDir dir;
+    chosen = dir.filePath("poster.png");
+    posterSaving.setAsker([] { return std::optional<PosterRequest>(smallPoster(10'000'000'000)); });
+    bool cancelled = false;
+    QTimer::singleShot(500, [&] {
+        auto* progress = form.findChild<QProgressDialog*>("PosterProgress");
+        ASSERT_NE(progress, nullptr);
+        progress->cancel();
+        cancelled = true;
+    });
+    find<QAction>("SavePoster1")->trigger();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+    EXPECT_EQ(std::memcmp(&before, &state, sizeof state), 0);
 }
 
 } // namespace

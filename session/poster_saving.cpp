@@ -1,0 +1,145 @@
+#include "poster_saving.h"
+
+#include "main_window.h"
+#include "poster_dialog.h"
+#include "recipe.h"
+#include "render.h"
+#include "session_record.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace kvirla {
+
+PosterSaving::PosterSaving(TFormen& window, const SessionRecord& record)
+    : QObject(&window), window_(window), record_(record) {
+    asker_ = [this]() -> std::optional<PosterRequest> {
+        PosterDialog dialog(&window_);
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return dialog.request();
+    };
+    chooser_ = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(&window_, QStringLiteral("Spara affisch"), proposed,
+                                            QStringLiteral("PNG-bilder (*.png)"));
+    };
+    connect(&window, &TFormen::savePosterRequested, this, &PosterSaving::save);
+}
+
+void PosterSaving::report(const QString& message) {
+    QMessageBox::critical(&window_, QStringLiteral("Kvirla"), message);
+}
+
+void PosterSaving::save() {
+    std::optional<PosterRequest> request = asker_();
+    if (!request) {
+        return;
+    }
+    QString folder = lastFolder_;
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    }
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
+    QString path = chooser_(QDir(folder).filePath(
+        QStringLiteral("kvirla-affisch-%1.png")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")))));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".png");
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+
+    // The next run's colour and state, taken now: whatever the user does
+    // while the poster is drawn does not reach it.
+    if (request->options.palette.empty()) {
+        request->options.colour = window_.foregroundRgb();
+    }
+    const EngineState start = window_.engineState();
+    const std::uint64_t points = poster::pointsFor(request->options);
+    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+
+    poster::Progress progress;
+    poster::Poster result;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        result = poster::render(start, request->options, threads, progress);
+        finished.store(true);
+    });
+
+    QProgressDialog dialog(QStringLiteral("Affischen ritas…"), QStringLiteral("&Avbryt"), 0, 1000,
+                           &window_);
+    dialog.setObjectName(QStringLiteral("PosterProgress"));
+    dialog.setWindowTitle(QStringLiteral("Spara affisch"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    connect(&dialog, &QProgressDialog::canceled, [&] { progress.cancel.store(true); });
+    const auto begun = std::chrono::steady_clock::now();
+    QEventLoop loop;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        if (dialog.wasCanceled()) {
+            progress.cancel.store(true); // by the button, Escape or the close box
+        }
+        if (finished.load()) {
+            loop.quit();
+            return;
+        }
+        const std::uint64_t done = progress.done.load();
+        dialog.setValue(int(done * 1000 / std::max<std::uint64_t>(points, 1)));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        if (done > 0 && seconds > 0.5) {
+            const auto left =
+                static_cast<long long>(double(points - done) * seconds / double(done));
+            dialog.setLabelText(QStringLiteral("Affischen ritas…  Tid kvar: %1:%2")
+                                    .arg(left / 60)
+                                    .arg(left % 60, 2, 10, QLatin1Char('0')));
+        }
+    });
+    timer.start(100);
+    loop.exec(); // the window repaints and answers meanwhile
+    worker.join();
+    dialog.reset();
+
+    using Status = poster::Poster::Status;
+    if (result.status == Status::Cancelled) {
+        return;
+    }
+    if (result.status == Status::Failed) {
+        report(QStringLiteral("%1\n\nAffischen ritades inte: banan bröts efter %2 punkter.")
+                   .arg(QString::fromStdString(result.error))
+                   .arg(result.drawn));
+        return;
+    }
+    const QImage picture(reinterpret_cast<const uchar*>(result.pixels.data()),
+                         request->options.width, request->options.height,
+                         qsizetype(request->options.width) * 4, QImage::Format_RGB32);
+    QStringList words = PosterCommandLine::words(*request);
+    if (request->options.palette.empty()) {
+        // The colour comes from the actions; the words keep no index for it.
+        words.removeIf([](const QString& w) { return w.startsWith(QLatin1String("--colour=")); });
+    }
+    const QString why = recipe::writePng(picture, words + record_.words(), path);
+    if (!why.isEmpty()) {
+        report(QStringLiteral("Affischen kunde inte sparas i\n%1\n\n%2")
+                   .arg(QDir::toNativeSeparators(path), why));
+    }
+}
+
+} // namespace kvirla

@@ -91,7 +91,7 @@ PosterDialog::PosterDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("&Bakgrund:"), background_);
 
     auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("&Spara…"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("S&para…"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("&Avbryt"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

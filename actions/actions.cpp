@@ -59,6 +59,17 @@ const std::vector<PatternName>& patternNames() {
     return names;
 }
 
+// The words of the controls' actions, spelt once for reading and writing.
+constexpr char PlotWord[] = "plot";
+constexpr char EraseWord[] = "erase";
+constexpr char ZoomUpWord[] = "zoom+";
+constexpr char ZoomDownWord[] = "zoom-";
+constexpr char ColourName[] = "colour";
+constexpr char ScaleName[] = "scale";
+constexpr char XName[] = "x";
+constexpr char YName[] = "y";
+constexpr char VariantName[] = "variant";
+
 const QStringList& fixedActions() {
     static const QStringList list = {
         QStringLiteral("plot"),  QStringLiteral("erase"), QStringLiteral("colour=N"),
@@ -187,27 +198,27 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
                 parsed.error =
                     QStringLiteral("\"%1\": %2").arg(text.left(80), QString::fromStdString(why));
             }
-        } else if (key == QLatin1String("plot")) {
+        } else if (key == QLatin1String(PlotWord)) {
             action.kind = Kind::Plot;
-        } else if (key == QLatin1String("erase")) {
+        } else if (key == QLatin1String(EraseWord)) {
             action.kind = Kind::Erase;
-        } else if (key == QLatin1String("zoom+")) {
+        } else if (key == QLatin1String(ZoomUpWord)) {
             action.kind = Kind::ZoomUp;
-        } else if (key == QLatin1String("zoom-")) {
+        } else if (key == QLatin1String(ZoomDownWord)) {
             action.kind = Kind::ZoomDown;
-        } else if (hasValue && name == QLatin1String("colour")) {
+        } else if (hasValue && name == QLatin1String(ColourName)) {
             action.kind = Kind::Colour;
             number = integerIn(text, value, 0, 15, parsed.error);
-        } else if (hasValue && name == QLatin1String("scale")) {
+        } else if (hasValue && name == QLatin1String(ScaleName)) {
             action.kind = Kind::Scale;
             number = integerIn(text, value, 1, 700, parsed.error);
-        } else if (hasValue && name == QLatin1String("x")) {
+        } else if (hasValue && name == QLatin1String(XName)) {
             action.kind = Kind::X;
             number = integerIn(text, value, -300, 300, parsed.error);
-        } else if (hasValue && name == QLatin1String("y")) {
+        } else if (hasValue && name == QLatin1String(YName)) {
             action.kind = Kind::Y;
             number = integerIn(text, value, -275, 225, parsed.error);
-        } else if (hasValue && name == QLatin1String("variant")) {
+        } else if (hasValue && name == QLatin1String(VariantName)) {
             action.kind = Kind::Variant;
             const QString letter = value.trimmed();
             if (letter.size() == 1 && letter[0] >= QLatin1Char('a') &&
@@ -231,6 +242,42 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
         parsed.actions.push_back(action);
     }
     return parsed;
+}
+
+QString actionWord(RenderAction::Kind kind, int value) {
+    using Kind = RenderAction::Kind;
+    auto named = [value](const char* name) {
+        return QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
+    };
+    switch (kind) {
+    case Kind::Plot:
+        return QLatin1String(PlotWord);
+    case Kind::Erase:
+        return QLatin1String(EraseWord);
+    case Kind::ZoomUp:
+        return QLatin1String(ZoomUpWord);
+    case Kind::ZoomDown:
+        return QLatin1String(ZoomDownWord);
+    case Kind::Colour:
+        return named(ColourName);
+    case Kind::Scale:
+        return named(ScaleName);
+    case Kind::X:
+        return named(XName);
+    case Kind::Y:
+        return named(YName);
+    case Kind::Variant:
+        return QStringLiteral("%1=%2").arg(QLatin1String(VariantName), QChar('A' + value - 1));
+    case Kind::Pattern:
+    case Kind::Gallery:
+    case Kind::Parameter:
+        break;
+    }
+    return {};
+}
+
+QString patternWord(const char* caption) {
+    return captionWithoutAccessKey(caption);
 }
 
 ActionReplay::Result ActionReplay::perform(const RenderAction& action) {

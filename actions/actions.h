@@ -46,6 +46,14 @@ struct ParsedActions {
 // Every action understood, one a line, with its range where it takes a value.
 QStringList renderActionList();
 
+// The word of a control's action: plot, erase, zoom+, zoom-, and colour=N,
+// scale=P, x=P, y=P, variant=A..D with `value` the cell, the position or the
+// button (1..4). Empty for the other kinds.
+QString actionWord(RenderAction::Kind kind, int value = 0);
+
+// The word of a menu command, from its caption.
+QString patternWord(const char* caption);
+
 // Understands all actions before any is run, so that bad input writes nothing.
 ParsedActions parseRenderActions(const QStringList& arguments);
 

@@ -1,5 +1,6 @@
 #include "session_record.h"
 
+#include "actions.h"
 #include "colour_grid.h"
 #include "icon_patterns.h"
 #include "main_window.h"
@@ -13,15 +14,12 @@
 
 namespace kvirla {
 
+using Kind = RenderAction::Kind;
+
 namespace {
 
 template <typename W> W* control(TFormen& window, const char* name) {
     return window.findChild<W*>(QLatin1String(name));
-}
-
-// A menu caption as an action word: without its access key and end blanks.
-QString wordOf(const char* caption) {
-    return QString::fromUtf8(caption).remove(QLatin1Char('&')).trimmed();
 }
 
 } // namespace
@@ -32,41 +30,41 @@ SessionRecord::SessionRecord(TFormen& window) : QObject(&window) {
                 [this, word] { add(word); });
     };
     for (const IconPattern& p : IconPatterns) {
-        onTrigger(p.item, wordOf(p.caption));
+        onTrigger(p.item, patternWord(p.caption));
     }
     for (const SymmetricPattern& p : SymmetricPatterns) {
-        onTrigger(p.item, wordOf(p.caption));
+        onTrigger(p.item, patternWord(p.caption));
     }
     connect(control<QPushButton>(window, "Button1"), &QPushButton::clicked, this,
-            [this] { add(QStringLiteral("plot")); });
+            [this] { add(actionWord(Kind::Plot)); });
     connect(control<QPushButton>(window, "Button2"), &QPushButton::clicked, this,
-            [this] { add(QStringLiteral("erase")); });
+            [this] { add(actionWord(Kind::Erase)); });
     connect(control<ColourGrid>(window, "ColorGrid1"), &ColourGrid::foregroundPicked, this,
-            [this](int index) { add(QStringLiteral("colour=%1").arg(index)); });
+            [this](int index) { add(actionWord(Kind::Colour, index)); });
     auto* spin = control<SpinButton>(window, "SpinButton1");
-    connect(spin, &SpinButton::upClick, this, [this] { add(QStringLiteral("zoom+")); });
-    connect(spin, &SpinButton::downClick, this, [this] { add(QStringLiteral("zoom-")); });
+    connect(spin, &SpinButton::upClick, this, [this] { add(actionWord(Kind::ZoomUp)); });
+    connect(spin, &SpinButton::downClick, this, [this] { add(actionWord(Kind::ZoomDown)); });
     const struct {
         const char* name;
-        const char* word;
-    } bars[] = {{"ScrollBar1", "scale"}, {"ScrollBar2", "x"}, {"ScrollBar3", "y"}};
+        Kind kind;
+    } bars[] = {{"ScrollBar1", Kind::Scale}, {"ScrollBar2", Kind::X}, {"ScrollBar3", Kind::Y}};
     for (const auto& bar : bars) {
         auto* scrollBar = control<QScrollBar>(window, bar.name);
-        const QString word = QLatin1String(bar.word);
+        const Kind kind = bar.kind;
         // Only the user's own moves announce an action first; the program's
         // (a pattern command resetting the view) only change the value.
         connect(scrollBar, &QAbstractSlider::actionTriggered, this,
-                [this, word](int) { pendingBar_ = word; });
-        connect(scrollBar, &QAbstractSlider::valueChanged, this, [this, word](int value) {
-            if (pendingBar_ == word) {
-                moveBar(word, value);
+                [this, kind](int) { pendingBar_ = kind; });
+        connect(scrollBar, &QAbstractSlider::valueChanged, this, [this, kind](int value) {
+            if (pendingBar_ == kind) {
+                moveBar(kind, value);
             }
-            pendingBar_.clear();
+            pendingBar_.reset();
         });
     }
     for (int button = 1; button <= 4; ++button) {
         const QByteArray name = "RadioButton" + QByteArray::number(button);
-        const QString word = QStringLiteral("variant=%1").arg(QChar('A' + button - 1));
+        const QString word = actionWord(Kind::Variant, button);
         connect(control<QRadioButton>(window, name.constData()), &QRadioButton::clicked, this,
                 [this, word] { add(word); });
     }
@@ -74,11 +72,11 @@ SessionRecord::SessionRecord(TFormen& window) : QObject(&window) {
 
 void SessionRecord::add(const QString& word) {
     words_ << word;
-    lastBar_.clear();
+    lastBar_.reset();
 }
 
-void SessionRecord::moveBar(const QString& bar, int position) {
-    const QString word = QStringLiteral("%1=%2").arg(bar).arg(position);
+void SessionRecord::moveBar(RenderAction::Kind bar, int position) {
+    const QString word = actionWord(bar, position);
     if (lastBar_ == bar) {
         words_.back() = word;
     } else {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "actions.h"
+
 #include <QObject>
 #include <QStringList>
+
+#include <optional>
 
 namespace kvirla {
 
@@ -29,11 +33,11 @@ private:
     // A bar's handler sets its variable from the position alone, so the
     // positions a bar passes through fold into its last one, as long as
     // nothing else happened in between.
-    void moveBar(const QString& bar, int position);
+    void moveBar(RenderAction::Kind bar, int position);
 
     QStringList words_;
-    QString lastBar_;    // the bar the last word moved, or empty
-    QString pendingBar_; // the bar the user is moving, until its value changes
+    std::optional<RenderAction::Kind> lastBar_;    // the bar the last word moved
+    std::optional<RenderAction::Kind> pendingBar_; // the bar the user is moving
 };
 
 } // namespace kvirla

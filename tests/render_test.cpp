@@ -180,6 +180,26 @@ TEST(Render, AScreenshotShowsTheWholeWindow) {
               200);
 }
 
+TEST(Render, TheWordsTheWindowWritesReadBackAsTheSameActions) {
+    using Kind = RenderAction::Kind;
+    const struct {
+        Kind kind;
+        int value;
+    } cases[] = {{Kind::Plot, 0},    {Kind::Erase, 0},   {Kind::ZoomUp, 0}, {Kind::ZoomDown, 0},
+                 {Kind::Colour, 15}, {Kind::Scale, 700}, {Kind::X, -300},   {Kind::Y, 225},
+                 {Kind::Variant, 1}, {Kind::Variant, 4}};
+    for (const auto& c : cases) {
+        const QString word = actionWord(c.kind, c.value);
+        const ParsedActions parsed = parseRenderActions({word});
+        ASSERT_TRUE(parsed.error.isEmpty()) << word.toStdString();
+        EXPECT_EQ(parsed.actions[0].kind, c.kind) << word.toStdString();
+        EXPECT_EQ(parsed.actions[0].value, c.value) << word.toStdString();
+    }
+    const ParsedActions pattern = parseRenderActions({patternWord("Hybrid&Fuchsia ")});
+    ASSERT_TRUE(pattern.error.isEmpty());
+    EXPECT_EQ(pattern.actions[0].patternItem, "Fafne1");
+}
+
 TEST(Render, ExitStatusesAsTheHelpSaysThem) {
     const struct {
         QStringList arguments;

@@ -2,14 +2,13 @@
 
 #include "main_window.h"
 #include "recipe.h"
+#include "save_path.h"
 #include "session_record.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 namespace kvirla {
 
@@ -22,28 +21,12 @@ PictureSaving::PictureSaving(TFormen& window, const SessionRecord& record)
     connect(&window, &TFormen::savePictureRequested, this, &PictureSaving::save);
 }
 
-QString PictureSaving::proposedPath() const {
-    QString folder = lastFolder_;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    }
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QDir::homePath();
-    }
-    const QString name =
-        QStringLiteral("kvirla-%1.png")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
-    return QDir(folder).filePath(name);
-}
-
 void PictureSaving::save() {
-    QString path = chooser_(proposedPath());
+    QString path = chooser_(proposedSavePath(lastFolder_, QStringLiteral("kvirla")));
     if (path.isEmpty()) {
         return;
     }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".png");
-    }
+    path = withPngSuffix(path);
     lastFolder_ = QFileInfo(path).absolutePath();
     const QString why = recipe::writePng(window_.picture(), record_.words(), path);
     if (!why.isEmpty()) {

@@ -27,8 +27,6 @@ public:
     void save();
 
 private:
-    QString proposedPath() const;
-
     TFormen& window_;
     const SessionRecord& record_;
     Chooser chooser_;

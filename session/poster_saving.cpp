@@ -4,16 +4,15 @@
 #include "poster_dialog.h"
 #include "recipe.h"
 #include "render.h"
+#include "save_path.h"
 #include "session_record.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <atomic>
@@ -47,22 +46,11 @@ void PosterSaving::save() {
     if (!request) {
         return;
     }
-    QString folder = lastFolder_;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    }
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QDir::homePath();
-    }
-    QString path = chooser_(QDir(folder).filePath(
-        QStringLiteral("kvirla-affisch-%1.png")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")))));
+    QString path = chooser_(proposedSavePath(lastFolder_, QStringLiteral("kvirla-affisch")));
     if (path.isEmpty()) {
         return;
     }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".png");
-    }
+    path = withPngSuffix(path);
     lastFolder_ = QFileInfo(path).absolutePath();
 
     // The next run's colour and state, taken now: whatever the user does

@@ -16,11 +16,10 @@ namespace kvirla::poster {
 inline constexpr std::uint64_t BlockPoints = 1 << 16;
 inline constexpr int BatchCells = 256;
 
-// What one orbit did: how many of its points it drew, and whether it ended
-// early.
+// What one orbit did: how many of its points it drew, and the engine's error
+// if a step failed.
 struct OrbitOutcome {
     std::uint64_t drawn = 0;
-    bool stopped = false;
     std::string error; // the engine's message, when a step failed
 };
 
@@ -58,7 +57,6 @@ OrbitOutcome drawOrbitIn(Orbit orbit, std::uint64_t settle, std::uint64_t count,
         int pending = 0;
         while (i < count) {
             if (stop.load(std::memory_order_relaxed)) {
-                outcome.stopped = true;
                 break;
             }
             const std::uint64_t begin = i;

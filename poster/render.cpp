@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 namespace kvirla::poster {
 
 namespace {
@@ -78,12 +80,10 @@ struct SharedRun {
     Progress& progress;
 
     std::atomic<std::uint64_t> next{0};
-    std::atomic<bool> stop{false};
     std::mutex mutex;
     std::uint64_t failedChunk = UINT64_MAX; // the first in the plan's order
     std::uint64_t failedAfter = 0;
     std::string error;
-    bool cancelled = false;
 };
 
 OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count, bool exact,
@@ -113,24 +113,21 @@ void work(SharedRun& run, HitGrid& grid) {
         }
         {
             std::lock_guard lock(run.mutex);
-            if (run.cancelled || c > run.failedChunk) {
+            if (run.progress.cancel.load() || c > run.failedChunk) {
                 continue; // a chunk after a failure does not count
             }
         }
         EngineState s = c == 0 ? run.start : chunkStart(run.start, run.probed, c);
         const std::uint64_t settle = c == 0 ? FirstChunkSettle : OtherChunkSettle;
-        // Each chunk watches the shared stop, and stops on its own when a
-        // chunk before it fails.
-        const OrbitOutcome outcome = drawChunk(s, settle, run.plan[c].count, run.exactWindow,
-                                               run.affine, grid, run.stop, run.progress.done);
+        // Each chunk watches the caller's cancel between its blocks.
+        const OrbitOutcome outcome =
+            drawChunk(s, settle, run.plan[c].count, run.exactWindow, run.affine, grid,
+                      run.progress.cancel, run.progress.done);
         std::lock_guard lock(run.mutex);
         if (!outcome.error.empty() && c < run.failedChunk) {
             run.failedChunk = c;
             run.failedAfter = run.plan[c].first + outcome.drawn;
             run.error = outcome.error;
-        }
-        if (outcome.stopped && run.progress.cancel.load()) {
-            run.cancelled = true;
         }
     }
 }
@@ -141,6 +138,23 @@ std::uint64_t bytesNeeded(const Options& o, int threads) {
     const std::uint64_t grid = HitGrid::bytesFor(o.width * o.supersample, o.height * o.supersample);
     const std::uint64_t picture = std::uint64_t(o.width) * std::uint64_t(o.height) * 4;
     return std::uint64_t(std::max(threads, 1)) * grid + picture;
+}
+
+std::uint64_t physicalMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
+}
+
+int threadsThatFit(const Options& options, int wanted, std::uint64_t memory) {
+    if (memory == 0) {
+        return wanted;
+    }
+    int threads = wanted;
+    while (threads > 0 && bytesNeeded(options, threads) > memory) {
+        --threads;
+    }
+    return threads;
 }
 
 Poster render(const EngineState& start, const Options& o, int threads, Progress& progress) {
@@ -182,18 +196,6 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
     }
 
     SharedRun run{start, probed, plan, affine, exactWindow, progress};
-    // The caller's cancel reaches the chunks through the run's own stop, which
-    // a failure sets as well.
-    std::atomic<bool> watching{true};
-    std::thread watcher([&] {
-        while (watching.load()) {
-            if (progress.cancel.load()) {
-                run.stop.store(true);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
     std::vector<std::thread> pool;
     for (int t = 1; t < workers; ++t) {
         pool.emplace_back(work, std::ref(run), std::ref(*grids[std::size_t(t)]));
@@ -202,8 +204,6 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
     for (std::thread& t : pool) {
         t.join();
     }
-    watching.store(false);
-    watcher.join();
 
     if (progress.cancel.load()) {
         poster.status = Poster::Status::Cancelled;

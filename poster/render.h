@@ -29,6 +29,14 @@ struct Poster {
 // counts for each thread (the first one adds into the total) and the picture.
 std::uint64_t bytesNeeded(const Options& options, int threads);
 
+// This machine's memory in bytes, or 0 where it cannot be told.
+std::uint64_t physicalMemory();
+
+// How many of `wanted` threads a poster can use in `memory` bytes: fewer
+// where their grids would not fit (the poster is the same), 0 where not even
+// one fits. Any number where the memory is not known (0).
+int threadsThatFit(const Options& options, int wanted, std::uint64_t memory);
+
 // Draws the run that "Skapa Fraktal" would make next from `start`, continued
 // for pointsFor(options) points, on `threads` threads. `start` is not moved:
 // the poster works on copies. The same state and options give the same

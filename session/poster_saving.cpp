@@ -60,7 +60,18 @@ void PosterSaving::save() {
     }
     const EngineState start = window_.engineState();
     const std::uint64_t points = poster::pointsFor(request->options);
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const std::uint64_t memory = poster::physicalMemory();
+    const int threads = poster::threadsThatFit(
+        request->options, int(std::max(1u, std::thread::hardware_concurrency())), memory);
+    if (threads == 0) {
+        report(QStringLiteral("En affisch på %1 × %2 bildpunkter behöver %3 MB minne; datorn har "
+                              "%4 MB.")
+                   .arg(request->options.width)
+                   .arg(request->options.height)
+                   .arg(poster::bytesNeeded(request->options, 1) >> 20)
+                   .arg(memory >> 20));
+        return;
+    }
 
     poster::Progress progress;
     poster::Poster result;
@@ -118,12 +129,9 @@ void PosterSaving::save() {
     const QImage picture(reinterpret_cast<const uchar*>(result.pixels.data()),
                          request->options.width, request->options.height,
                          qsizetype(request->options.width) * 4, QImage::Format_RGB32);
-    QStringList words = PosterCommandLine::words(*request);
-    if (request->options.palette.empty()) {
-        // The colour comes from the actions; the words keep no index for it.
-        words.removeIf([](const QString& w) { return w.startsWith(QLatin1String("--colour=")); });
-    }
-    const QString why = recipe::writePng(picture, words + record_.words(), path);
+    // The dialog names no palette index: the colour comes from the actions.
+    const QString why =
+        recipe::writePng(picture, PosterCommandLine::words(*request) + record_.words(), path);
     if (!why.isEmpty()) {
         report(QStringLiteral("Affischen kunde inte sparas i\n%1\n\n%2")
                    .arg(QDir::toNativeSeparators(path), why));

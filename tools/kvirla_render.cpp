@@ -58,12 +58,6 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     }
 }
 
-std::uint64_t physicalMemory() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
-}
-
 int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLine& o,
                 int& threads) {
     threads = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -200,22 +194,18 @@ int main(int argc, char* argv[]) {
             say(QStringLiteral("a poster needs -o FILE.png"));
             return BadInput;
         }
-        const std::uint64_t one = kvirla::poster::bytesNeeded(request.options, 1);
-        const std::uint64_t memory = physicalMemory();
-        if (memory != 0 && one > memory) {
+        const std::uint64_t memory = kvirla::poster::physicalMemory();
+        // Fewer threads where their grids would not fit: the poster is the same.
+        threads = kvirla::poster::threadsThatFit(request.options, threads, memory);
+        if (threads == 0) {
             say(QStringLiteral("a poster of %1 x %2 with supersample %3 needs %4 bytes; this "
                                "machine has %5")
                     .arg(request.options.width)
                     .arg(request.options.height)
                     .arg(request.options.supersample)
-                    .arg(one)
+                    .arg(kvirla::poster::bytesNeeded(request.options, 1))
                     .arg(memory));
             return BadInput;
-        }
-        // Fewer threads where their grids would not fit: the poster is the same.
-        while (memory != 0 && threads > 1 &&
-               kvirla::poster::bytesNeeded(request.options, threads) > memory) {
-            --threads;
         }
     }
 

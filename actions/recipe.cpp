@@ -43,7 +43,8 @@ QString words(const QString& stored, QStringList& list) {
     return {};
 }
 
-QString writePng(const QImage& picture, const QStringList& list, QIODevice& out) {
+QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
+                 const QList<Note>& notes) {
     QImageWriter writer(&out, "png");
     // Quick compression: a poster of millions of pixels spent most of its
     // time here otherwise, for files only a tenth smaller.
@@ -52,18 +53,22 @@ QString writePng(const QImage& picture, const QStringList& list, QIODevice& out)
                                                    QLatin1Char(' ') +
                                                    QCoreApplication::applicationVersion());
     writer.setText(QString::fromLatin1(Key), text(list));
+    for (const Note& note : notes) {
+        writer.setText(note.key, note.text);
+    }
     if (!writer.write(picture)) {
         return writer.errorString();
     }
     return {};
 }
 
-QString writePng(const QImage& picture, const QStringList& list, const QString& path) {
+QString writePng(const QImage& picture, const QStringList& list, const QString& path,
+                 const QList<Note>& notes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    if (const QString why = writePng(picture, list, file); !why.isEmpty()) {
+    if (const QString why = writePng(picture, list, file, notes); !why.isEmpty()) {
         return why;
     }
     if (!file.commit()) {

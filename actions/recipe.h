@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +27,21 @@ QString text(const QStringList& words);
 // The words of a stored text, or why it is not a recipe of ours.
 QString words(const QString& text, QStringList& words);
 
-// Writes the picture as PNG with the recipe and the program's name and
-// version. Returns why it failed, or an empty string.
-QString writePng(const QImage& picture, const QStringList& words, QIODevice& out);
+// Text kept beside the recipe for people and other programs to read, under
+// its own key; never read back as words.
+struct Note {
+    QString key;
+    QString text;
+};
+
+// Writes the picture as PNG with the recipe, the notes and the program's
+// name and version. Returns why it failed, or an empty string.
+QString writePng(const QImage& picture, const QStringList& words, QIODevice& out,
+                 const QList<Note>& notes = {});
 
 // The same into a file, through a QSaveFile: a failed write leaves no file.
-QString writePng(const QImage& picture, const QStringList& words, const QString& path);
+QString writePng(const QImage& picture, const QStringList& words, const QString& path,
+                 const QList<Note>& notes = {});
 
 // Reads the recipe of a PNG written by writePng. Returns why the file is not
 // one of ours, or an empty string.

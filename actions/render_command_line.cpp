@@ -7,8 +7,9 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
     parser.setApplicationDescription(QStringLiteral(
         "Replays actions in Kvirla's main window, from the state right after start-up, and "
         "writes the picture the user would see, or with --poster the next run at any size, "
-        "drawn by hit density."));
-    parser.addOptions({o.output, o.screenshot, o.trace, o.list, o.from, o.threads, o.quiet});
+        "drawn by hit density; or with --discover searches for new attractors."));
+    parser.addOptions({o.output, o.screenshot, o.trace, o.list, o.from, o.threads, o.quiet,
+                       o.discover, o.kind, o.seed, o.sheet, o.found, o.keepPartial});
     o.poster.addTo(parser);
     parser.addPositionalArgument(
         QStringLiteral("actions"),
@@ -29,7 +30,8 @@ QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
         return parser.errorText();
     }
     for (const QCommandLineOption& option :
-         {help, version, o.output, o.screenshot, o.trace, o.list, o.from, o.threads, o.quiet}) {
+         {help, version, o.output, o.screenshot, o.trace, o.list, o.from, o.threads, o.quiet,
+          o.sheet, o.found, o.keepPartial}) {
         if (parser.isSet(option)) {
             return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
         }

@@ -37,6 +37,33 @@ struct RenderCommandLine {
                                QStringLiteral("T")};
     QCommandLineOption quiet{QStringLiteral("quiet"),
                              QStringLiteral("No progress line while a poster is drawn.")};
+    QCommandLineOption discover{
+        QStringLiteral("discover"),
+        QStringLiteral("Search for <count> new attractors: draw parameter sets at random and "
+                       "keep those whose orbit stays bounded and is chaotic and big enough to "
+                       "see. Lists the finds (on standard output unless --found is given)."),
+        QStringLiteral("count")};
+    QCommandLineOption kind{QStringLiteral("kind"),
+                            QStringLiteral("What --discover searches: icon (default) or "
+                                           "symmetric."),
+                            QStringLiteral("kind")};
+    QCommandLineOption seed{QStringLiteral("seed"),
+                            QStringLiteral("The seed of --discover's draw (default 1); the same "
+                                           "seed gives the same finds."),
+                            QStringLiteral("S")};
+    QCommandLineOption sheet{QStringLiteral("sheet"),
+                             QStringLiteral("Write --discover's finds as a contact sheet of "
+                                            "thumbnails to <sheet.png>."),
+                             QStringLiteral("sheet.png")};
+    QCommandLineOption found{QStringLiteral("found"),
+                             QStringLiteral("Write --discover's finds to <found.txt>, a line "
+                                            "each: number, Lyapunov exponent (bits per step), "
+                                            "correlation dimension and the actions, tab apart."),
+                             QStringLiteral("found.txt")};
+    QCommandLineOption keepPartial{
+        QStringLiteral("keep-partial"),
+        QStringLiteral("When --discover is interrupted or gives up, write the finds so far "
+                       "instead of nothing.")};
     PosterCommandLine poster;
 
     // Every option and the actions, on a parser that has its help and

@@ -1,10 +1,12 @@
 // kvirla-render: the main window without a screen. It replays the user's
 // actions from the state right after start-up through the window's own
 // handlers and writes the picture the user would see, a trace of every point
-// of every plot run, or a poster of the run the window would make next.
+// of every plot run, or a poster of the run the window would make next; or
+// it searches for new attractors.
 
 #include "actions.h"
 #include "application.h"
+#include "discover_command.h"
 #include "main_window.h"
 #include "poster_command_line.h"
 #include "poster_progress.h"
@@ -31,10 +33,11 @@ namespace {
 
 enum ExitStatus { Success = 0, Failure = 1, BadInput = 2, Interrupted = 130 };
 
+// How many times Ctrl-C was pressed.
 volatile std::sig_atomic_t interrupted = 0;
 
 void onInterrupt(int) {
-    interrupted = 1;
+    interrupted = interrupted + 1;
 }
 
 void say(const QString& line) {
@@ -175,14 +178,26 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    int threads = 1;
+    if (const int status = threadCount(parser, o, threads); status != Success) {
+        return status;
+    }
+    const bool showProgress = !parser.isSet(o.quiet) && isatty(fileno(stderr));
+    if (parser.isSet(o.discover)) {
+        return kvirla::runDiscover(parser, o, threads, showProgress,
+                                   [] { return int(interrupted); });
+    }
+    for (const QCommandLineOption& option : {o.kind, o.seed, o.sheet, o.found, o.keepPartial}) {
+        if (parser.isSet(option)) {
+            say(QStringLiteral("--%1 goes with --discover").arg(option.names().constLast()));
+            return BadInput;
+        }
+    }
+
     kvirla::PosterRequest request;
     if (const QString why = o.poster.read(parser, request); !why.isEmpty()) {
         say(why);
         return BadInput;
-    }
-    int threads = 1;
-    if (const int status = threadCount(parser, o, threads); status != Success) {
-        return status;
     }
     const kvirla::ParsedActions parsed = kvirla::parseRenderActions(parser.positionalArguments());
     if (!parsed.error.isEmpty()) {
@@ -264,7 +279,6 @@ int main(int argc, char* argv[]) {
         if (!request.colourIndex) {
             request.options.colour = window.foregroundRgb();
         }
-        const bool showProgress = !parser.isSet(o.quiet) && isatty(fileno(stderr));
         const int posterStatus = drawPoster(engineState, request, threads, showProgress,
                                             recipeWords, parser.value(o.output));
         if (posterStatus != Success) {

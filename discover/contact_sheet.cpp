@@ -1,0 +1,94 @@
+#include "contact_sheet.h"
+
+#include "vga_palette.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvirla::discover {
+
+namespace {
+
+constexpr int Gap = 10;
+constexpr int LabelHeight = 24;
+constexpr int TitleHeight = 34;
+constexpr QRgb SheetBackground = 0xff202020;
+constexpr QRgb LabelColour = 0xffd8d8d8;
+constexpr QRgb NoteColour = 0xffff8080;
+
+// Near-square sheets, wider than high: six across for a couple of dozen.
+int columnsFor(std::size_t count) {
+    const auto wide = int(std::ceil(std::sqrt(double(count) * 1.5)));
+    return std::clamp(wide, 1, std::max(1, int(count)));
+}
+
+QString labelOf(const Find& find, int number) {
+    return QStringLiteral("%1    L %2    D %3")
+        .arg(number)
+        .arg(find.verdict.lyapunov, 0, 'f', 3)
+        .arg(find.verdict.dimension, 0, 'f', 2);
+}
+
+} // namespace
+
+poster::Options thumbnailOptions(const Find& find) {
+    poster::Options o;
+    o.width = ThumbnailSide;
+    o.height = ThumbnailSide;
+    o.colour = VgaPalette[std::size_t(baseColour(find.candidate.kind))];
+    return o;
+}
+
+QImage drawContactSheet(const std::vector<Find>& finds, const QString& title, int threads,
+                        SheetProgress& progress) {
+    const int columns = columnsFor(finds.size());
+    const int rows = (int(finds.size()) + columns - 1) / columns;
+    const int tileHeight = ThumbnailSide + LabelHeight;
+    QImage sheet(Gap + columns * (ThumbnailSide + Gap), TitleHeight + rows * (tileHeight + Gap),
+                 QImage::Format_RGB32);
+    sheet.fill(SheetBackground);
+    QPainter painter(&sheet);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(LabelColour));
+    painter.drawText(QRect(Gap, 0, sheet.width() - 2 * Gap, TitleHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, title);
+    for (std::size_t i = 0; i < finds.size(); ++i) {
+        const Find& find = finds[i];
+        const int number = int(i) + 1;
+        const int left = Gap + int(i % std::size_t(columns)) * (ThumbnailSide + Gap);
+        const int top = TitleHeight + int(i / std::size_t(columns)) * (tileHeight + Gap);
+        const poster::Options options = thumbnailOptions(find);
+        progress.poster.done.store(0);
+        const poster::Poster thumbnail =
+            poster::render(find.candidate.start, options, threads, progress.poster);
+        if (thumbnail.status == poster::Poster::Status::Cancelled) {
+            return {};
+        }
+        QString label = labelOf(find, number);
+        if (thumbnail.status == poster::Poster::Status::Done) {
+            const QImage picture(reinterpret_cast<const uchar*>(thumbnail.pixels.data()),
+                                 options.width, options.height, options.width * 4,
+                                 QImage::Format_RGB32);
+            painter.drawImage(left, top, picture);
+        } else {
+            // Bounded for the test, and not for the longer run of a picture.
+            painter.fillRect(left, top, ThumbnailSide, ThumbnailSide, Qt::black);
+            painter.setPen(QColor::fromRgb(NoteColour));
+            painter.drawText(QRect(left, top, ThumbnailSide, ThumbnailSide),
+                             Qt::AlignCenter | Qt::TextWordWrap,
+                             QStringLiteral("escaped after %1 points").arg(thumbnail.drawn));
+            painter.setPen(QColor::fromRgb(LabelColour));
+        }
+        painter.drawText(QRect(left, top + ThumbnailSide, ThumbnailSide, LabelHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, label);
+        progress.thumbnails.fetch_add(1);
+    }
+    return sheet;
+}
+
+} // namespace kvirla::discover

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "render.h"
+#include "search.h"
+
+#include <QImage>
+#include <QString>
+
+#include <atomic>
+#include <vector>
+
+namespace kvirla::discover {
+
+// A contact sheet's thumbnails: squares of this side, drawn by hit density
+// and framed to fit, each as `kvirla-render ACTIONS --poster 200x200` draws
+// it.
+inline constexpr int ThumbnailSide = 200;
+
+poster::Options thumbnailOptions(const Find& find);
+
+// What a sheet being drawn has done, and a request to stop.
+struct SheetProgress {
+    std::atomic<int> thumbnails{0};
+    poster::Progress poster; // of the thumbnail being drawn; its cancel stops the sheet
+};
+
+// The finds as thumbnails in a grid, each labelled with its number in the
+// list, its exponent and its dimension, under a title. A null image when
+// cancelled. The same finds give the same sheet for any number of threads.
+QImage drawContactSheet(const std::vector<Find>& finds, const QString& title, int threads,
+                        SheetProgress& progress);
+
+} // namespace kvirla::discover

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "candidate.h"
+#include "examine.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace kvirla::discover {
+
+struct Find {
+    std::uint64_t index = 0; // the candidate's number in the draw
+    Candidate candidate;
+    Verdict verdict;
+};
+
+// Shared with whoever watches a search: candidates judged so far (in any
+// order), finds so far, and a request to stop.
+struct SearchProgress {
+    std::atomic<std::uint64_t> tested{0};
+    std::atomic<std::uint64_t> accepted{0};
+    std::atomic<bool> cancel{false};
+};
+
+// A search gives up after this many candidates per find asked for.
+inline constexpr std::uint64_t TriesPerFind = 1000;
+
+struct Search {
+    enum class Status { Done, Exhausted, Cancelled };
+    Status status = Status::Done;
+    std::vector<Find> finds; // in the order drawn
+    // Candidates judged in the order drawn, up to the last find (or to where
+    // the search gave up or stopped), and how they were judged, by
+    // Verdict::Outcome.
+    std::uint64_t tried = 0;
+    std::array<std::uint64_t, 4> outcomes{};
+};
+
+// The first `count` candidates of the draw with `seed` that pass, judged on
+// `threads` threads. The finds, `tried` and `outcomes` depend on the kind,
+// the seed and the count only. A cancelled search keeps the finds among the
+// candidates judged without a gap.
+Search search(Kind kind, std::uint64_t seed, std::uint64_t count, int threads,
+              SearchProgress& progress);
+
+} // namespace kvirla::discover

@@ -1,0 +1,247 @@
+#include "discover_command.h"
+
+#include "contact_sheet.h"
+#include "found_list.h"
+#include "recipe.h"
+
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace kvirla {
+
+namespace {
+
+enum ExitStatus { Success = 0, Failure = 1, BadInput = 2, Interrupted = 130 };
+
+// Enough for a sheet of thumbnails that still opens in an image viewer.
+constexpr int MaxCount = 1000;
+
+void say(const QString& line) {
+    std::fprintf(stderr, "kvirla-render: %s\n", line.toLocal8Bit().constData());
+}
+
+struct Request {
+    discover::Kind kind = discover::Kind::Icon;
+    std::uint64_t seed = 1;
+    int count = 0;
+    QStringList words; // the search as words, for the sheet's recipe
+};
+
+QString readRequest(const QCommandLineParser& parser, const RenderCommandLine& o, Request& r) {
+    bool ok = false;
+    r.count = parser.value(o.discover).toInt(&ok);
+    if (!ok || r.count < 1 || r.count > MaxCount) {
+        return QStringLiteral("--discover \"%1\" is a whole number from 1 to %2")
+            .arg(parser.value(o.discover).left(80))
+            .arg(MaxCount);
+    }
+    const QString kind = parser.isSet(o.kind) ? parser.value(o.kind) : QStringLiteral("icon");
+    if (kind == QLatin1String("icon")) {
+        r.kind = discover::Kind::Icon;
+    } else if (kind == QLatin1String("symmetric")) {
+        r.kind = discover::Kind::Symmetric;
+    } else {
+        return QStringLiteral("--kind \"%1\" is icon or symmetric").arg(kind.left(80));
+    }
+    if (parser.isSet(o.seed)) {
+        r.seed = parser.value(o.seed).toULongLong(&ok);
+        if (!ok) {
+            return QStringLiteral("--seed \"%1\" is a whole number from 0 to 18446744073709551615")
+                .arg(parser.value(o.seed).left(80));
+        }
+    }
+    r.words = QStringList{QStringLiteral("--discover"), QString::number(r.count),
+                          QStringLiteral("--kind"),     kind,
+                          QStringLiteral("--seed"),     QString::number(r.seed)};
+    return {};
+}
+
+// What --discover does not go with: it makes its own pictures of its own
+// finds.
+QString conflicts(const QCommandLineParser& parser, const RenderCommandLine& o) {
+    for (const QCommandLineOption& option : {o.output, o.screenshot, o.trace}) {
+        if (parser.isSet(option)) {
+            return QStringLiteral("--discover writes its finds with --found and --sheet, not --%1")
+                .arg(option.names().constLast());
+        }
+    }
+    if (o.poster.anyOptionSet(parser) || parser.isSet(QStringLiteral("poster"))) {
+        return QStringLiteral("--discover draws its thumbnails itself; render a find with "
+                              "--poster afterwards");
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return QStringLiteral("--discover takes no actions; \"%1\" is one")
+            .arg(parser.positionalArguments().front().left(80));
+    }
+    return {};
+}
+
+// Opens the outputs before the search, so that a path that cannot be
+// written is told at once; nothing appears until they are committed.
+std::unique_ptr<QSaveFile> openOutput(const QCommandLineParser& parser,
+                                      const QCommandLineOption& option, QString& why) {
+    if (!parser.isSet(option)) {
+        return nullptr;
+    }
+    const QString path = parser.value(option);
+    auto file = std::make_unique<QSaveFile>(path);
+    if (path.isEmpty() || !file->open(QIODevice::WriteOnly)) {
+        why = QStringLiteral("cannot write the %1 \"%2\": %3")
+                  .arg(option.names().constLast(), path,
+                       path.isEmpty() ? QStringLiteral("no file name") : file->errorString());
+        return nullptr;
+    }
+    return file;
+}
+
+QString rateText(std::uint64_t tested, double seconds) {
+    return seconds > 0 ? QString::number(double(tested) / seconds, 'f', 0) : QStringLiteral("-");
+}
+
+// The search and then the sheet on a thread of their own, while this one
+// shows progress and passes an interrupt on.
+struct Work {
+    discover::SearchProgress search;
+    discover::SheetProgress sheet;
+    discover::Search found;
+    QImage picture;
+    std::atomic<bool> searching{true};
+    std::atomic<bool> finished{false};
+};
+
+} // namespace
+
+int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, int threads,
+                bool showProgress, const std::function<int()>& interrupts) {
+    Request request;
+    QString why = readRequest(parser, o, request);
+    if (why.isEmpty()) {
+        why = conflicts(parser, o);
+    }
+    std::unique_ptr<QSaveFile> foundFile;
+    std::unique_ptr<QSaveFile> sheetFile;
+    if (why.isEmpty()) {
+        foundFile = openOutput(parser, o.found, why);
+    }
+    if (why.isEmpty()) {
+        sheetFile = openOutput(parser, o.sheet, why);
+    }
+    if (!why.isEmpty()) {
+        say(why);
+        return BadInput;
+    }
+
+    const QString title =
+        QStringLiteral("kvirla-render %1").arg(request.words.join(QLatin1Char(' ')));
+    Work work;
+    const bool wantSheet = sheetFile != nullptr;
+    const bool keepPartial = parser.isSet(o.keepPartial);
+    std::thread worker([&] {
+        work.found = discover::search(request.kind, request.seed, std::uint64_t(request.count),
+                                      threads, work.search);
+        work.searching.store(false);
+        const bool complete = work.found.status == discover::Search::Status::Done;
+        if (wantSheet && (complete || keepPartial)) {
+            work.picture = discover::drawContactSheet(work.found.finds, title, threads, work.sheet);
+        }
+        work.finished.store(true);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    while (!work.finished.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int asked = interrupts();
+        if (asked > 0) {
+            work.search.cancel.store(true);
+        }
+        if (asked > 1 || (asked > 0 && !keepPartial)) {
+            work.sheet.poster.cancel.store(true);
+        }
+        if (showProgress) {
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const std::uint64_t tested = work.search.tested.load();
+            const QString line = work.searching.load()
+                                     ? QStringLiteral("%1 tested, %2 of %3 accepted, %4 a second")
+                                           .arg(tested)
+                                           .arg(work.search.accepted.load())
+                                           .arg(request.count)
+                                           .arg(rateText(tested, seconds))
+                                     : QStringLiteral("thumbnails: %1 of %2")
+                                           .arg(work.sheet.thumbnails.load())
+                                           .arg(work.found.finds.size());
+            std::fprintf(stderr, "\r\033[K%s", line.toLocal8Bit().constData());
+            std::fflush(stderr);
+        }
+    }
+    worker.join();
+    if (showProgress) {
+        std::fprintf(stderr, "\r\033[K");
+    }
+
+    const discover::Search& found = work.found;
+    const bool stopped = interrupts() > 0 || found.status == discover::Search::Status::Cancelled;
+    int status = Success;
+    if (stopped) {
+        status = Interrupted;
+    } else if (found.status == discover::Search::Status::Exhausted) {
+        say(QStringLiteral("only %1 of %2 finds among %3 candidates; another --seed may do better")
+                .arg(found.finds.size())
+                .arg(request.count)
+                .arg(found.tried));
+        status = Failure;
+    }
+    if (status != Success && !keepPartial) {
+        say(QStringLiteral("%1; nothing written")
+                .arg(stopped ? QStringLiteral("interrupted") : QStringLiteral("no finds kept")));
+        return status;
+    }
+    if (showProgress || status != Success) {
+        say(QStringLiteral("%1 finds among %2 candidates (%3 unbounded, %4 settled, %5 too small)")
+                .arg(found.finds.size())
+                .arg(found.tried)
+                .arg(found.outcomes[1])
+                .arg(found.outcomes[2])
+                .arg(found.outcomes[3]));
+    }
+
+    QString lines;
+    for (std::size_t i = 0; i < found.finds.size(); ++i) {
+        lines += discover::foundLine(found.finds[i], int(i) + 1) + QLatin1Char('\n');
+    }
+    if (foundFile) {
+        foundFile->write(lines.toUtf8());
+        if (!foundFile->commit()) {
+            say(QStringLiteral("cannot write the found \"%1\": %2")
+                    .arg(foundFile->fileName(), foundFile->errorString()));
+            return Failure;
+        }
+    } else {
+        std::fputs(lines.toUtf8().constData(), stdout);
+    }
+    if (sheetFile) {
+        if (work.picture.isNull()) {
+            say(QStringLiteral("interrupted while drawing the sheet; the sheet is not written"));
+            return Interrupted;
+        }
+        QList<recipe::Note> notes;
+        for (std::size_t i = 0; i < found.finds.size(); ++i) {
+            notes.append({QStringLiteral("Kvirla find %1").arg(i + 1),
+                          discover::foundLine(found.finds[i], int(i) + 1)});
+        }
+        const QString failed = recipe::writePng(work.picture, request.words, *sheetFile, notes);
+        if (!failed.isEmpty() || !sheetFile->commit()) {
+            say(QStringLiteral("cannot write the sheet \"%1\": %2")
+                    .arg(sheetFile->fileName(),
+                         failed.isEmpty() ? sheetFile->errorString() : failed));
+            return Failure;
+        }
+    }
+    return status;
+}
+
+} // namespace kvirla

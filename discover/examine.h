@@ -31,7 +31,7 @@ inline constexpr double SettledBits = 0.005;
 // dimension is below SettledDimension: maps that all but crush the plane
 // send the orbit back to the same few places over and over.
 inline constexpr int SettledDistinctPoints = 64;
-inline constexpr double SettledDimension = 0.5;
+inline constexpr double SettledDimension = 0.3;
 // The measured points must cover this many cells of a square thumbnail of
 // ThumbnailCells per side, framed to fit them.
 inline constexpr int ThumbnailCells = 64;

@@ -1,0 +1,145 @@
+// The search for new attractors, without Qt: how the judgement classifies
+// orbits whose fate is known, the published icons and the menu's patterns,
+// and a search that gives the same finds however many threads judge it.
+
+#include "candidate.h"
+#include "examine.h"
+#include "fake_surface.h"
+#include "gallery.h"
+#include "search.h"
+#include "symmetric_patterns.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvirla;
+using namespace kvirla::discover;
+using Outcome = Verdict::Outcome;
+
+namespace {
+
+TEST(Discover, OrbitsOfKnownFateAreJudgedByTheRightTest) {
+    const struct {
+        const char* what;
+        Kind kind;
+        std::vector<std::string> words;
+        Outcome expected;
+    } cases[] = {
+        // z' = 0.5 z: every orbit falls into the fixed point 0.
+        {"a fixed point",
+         Kind::Icon,
+         {"lambda=0.5", "alpha=0", "beta=0", "gamma=0", "omega=0", "point=0.01,0.003"},
+         Outcome::Settled},
+        // z' = 2 z runs off.
+        {"doubling",
+         Kind::Icon,
+         {"lambda=2", "alpha=0", "beta=0", "gamma=0", "omega=0", "point=0.01,0.003"},
+         Outcome::Unbounded},
+        // The first step's |z|^2 is beyond what the engine holds: its error,
+        // caught, is the end of the orbit.
+        {"an overflow", Kind::Icon, {"point=1e20,1e20"}, Outcome::Unbounded},
+        {"Sand Dollar's values",
+         Kind::Icon,
+         {"lambda=-2.5", "alpha=5", "beta=-1.9", "gamma=1", "omega=0.188", "degree=4",
+          "point=0.01,0.003"},
+         Outcome::Accepted},
+        // With no offset, every map of the symmetric step keeps the origin.
+        {"maps that share a fixed point",
+         Kind::Symmetric,
+         {"a11=0.5", "a12=0", "a21=0", "a22=0.5", "b1=0", "b2=0", "point=0.1,-0.01"},
+         Outcome::Settled},
+        {"an expanding affine map",
+         Kind::Symmetric,
+         {"a11=3", "a12=0", "a21=0", "a22=3", "b1=0.5", "b2=0", "point=0.1,-0.01"},
+         Outcome::Unbounded},
+    };
+    for (const auto& c : cases) {
+        const Candidate candidate{c.kind, c.words, stateOf(c.kind, c.words)};
+        const Verdict v = examine(candidate);
+        EXPECT_EQ(v.outcome, c.expected) << c.what << ": exponent " << v.lyapunov;
+        if (std::string(c.what) == "an overflow") {
+            EXPECT_EQ(v.error, "Floating point overflow");
+        }
+    }
+    const std::vector<std::string> half = {"lambda=0.5", "alpha=0", "beta=0", "gamma=0", "omega=0"};
+    EXPECT_NEAR(examine({Kind::Icon, half, stateOf(Kind::Icon, half)}).lyapunov, -1, 1e-6)
+        << "z' = z / 2 halves every separation: -1 bit a step";
+}
+
+TEST(Discover, EveryPublishedIconAndEveryMenuPatternPasses) {
+    for (const IconPattern& p : GalleryPatterns) {
+        EngineState s = stateOf(Kind::Icon, {"point=0.01,0.003"});
+        StoreIconValues(s, p);
+        const Verdict v = examineOrbit(EngineOrbit<true>{s}, true);
+        EXPECT_EQ(v.outcome, Outcome::Accepted) << p.caption;
+        EXPECT_GT(v.lyapunov, 0.1) << p.caption;
+        EXPECT_GT(v.dimension, 1) << p.caption;
+        EXPECT_LT(v.dimension, 2) << p.caption;
+    }
+    for (const SymmetricPattern& p : SymmetricPatterns) {
+        EngineState s = stateOf(Kind::Symmetric, {});
+        test::FakeSurface surface(s);
+        LoadSymmetricPattern(s, surface, p);
+        const Verdict v = examineOrbit(EngineOrbit<false>{s}, false);
+        EXPECT_EQ(v.outcome, Outcome::Accepted) << p.caption;
+        EXPECT_LT(v.lyapunov, 0) << p.caption << ": random maps contract";
+    }
+}
+
+TEST(Discover, CandidatesAreDecimalsThatTheirWordsMakeAgain) {
+    for (const Kind kind : {Kind::Icon, Kind::Symmetric}) {
+        for (std::uint64_t index : {0u, 1u, 977u}) {
+            const Candidate c = drawCandidate(kind, 5, index);
+            const Candidate again = drawCandidate(kind, 5, index);
+            EXPECT_EQ(c.words, again.words);
+            for (const std::string& word : c.words) {
+                // At most three places: short enough to type, exact to read back.
+                const std::size_t dot = word.find('.');
+                const std::size_t end = word.find_first_of(",", dot);
+                if (dot != std::string::npos && word.rfind("point=", 0) != 0) {
+                    EXPECT_LE((end == std::string::npos ? word.size() : end) - dot - 1, 3u) << word;
+                }
+            }
+        }
+        EXPECT_NE(drawCandidate(kind, 5, 0).words, drawCandidate(kind, 5, 1).words);
+        EXPECT_NE(drawCandidate(kind, 5, 0).words, drawCandidate(kind, 6, 0).words);
+    }
+}
+
+TEST(Discover, TheSameSeedGivesTheSameFindsOnAnyNumberOfThreads) {
+    for (const Kind kind : {Kind::Icon, Kind::Symmetric}) {
+        SearchProgress one, three;
+        const Search a = search(kind, 3, 4, 1, one);
+        const Search b = search(kind, 3, 4, 3, three);
+        ASSERT_EQ(a.status, Search::Status::Done);
+        ASSERT_EQ(a.finds.size(), 4u);
+        ASSERT_EQ(b.finds.size(), 4u);
+        EXPECT_EQ(a.tried, b.tried);
+        EXPECT_EQ(a.outcomes, b.outcomes);
+        std::uint64_t judged = 0;
+        for (std::uint64_t n : a.outcomes) {
+            judged += n;
+        }
+        EXPECT_EQ(judged, a.tried);
+        EXPECT_EQ(a.finds.back().index + 1, a.tried) << "the search ends at its last find";
+        for (std::size_t i = 0; i < a.finds.size(); ++i) {
+            EXPECT_EQ(a.finds[i].index, b.finds[i].index);
+            EXPECT_EQ(a.finds[i].candidate.words, b.finds[i].candidate.words);
+            EXPECT_EQ(a.finds[i].verdict.lyapunov, b.finds[i].verdict.lyapunov);
+            EXPECT_EQ(a.finds[i].verdict.dimension, b.finds[i].verdict.dimension);
+            // Each find is the candidate of its number, and passes again alone.
+            EXPECT_EQ(a.finds[i].candidate.words, drawCandidate(kind, 3, a.finds[i].index).words);
+            EXPECT_EQ(examine(a.finds[i].candidate).outcome, Outcome::Accepted);
+        }
+    }
+}
+
+TEST(Discover, ACancelledSearchKeepsOnlyWhatItJudgedWithoutAGap) {
+    SearchProgress progress;
+    progress.cancel = true;
+    const Search s = search(Kind::Icon, 1, 10, 2, progress);
+    EXPECT_EQ(s.status, Search::Status::Cancelled);
+    EXPECT_TRUE(s.finds.empty());
+    EXPECT_EQ(s.tried, 0u);
+}
+
+} // namespace

@@ -34,6 +34,13 @@ QString labelOf(const Find& find, int number) {
 
 } // namespace
 
+QRect thumbnailRect(std::size_t i, std::size_t count) {
+    const auto columns = std::size_t(columnsFor(count));
+    const int left = Gap + int(i % columns) * (ThumbnailSide + Gap);
+    const int top = TitleHeight + int(i / columns) * (ThumbnailSide + LabelHeight + Gap);
+    return {left, top, ThumbnailSide, ThumbnailSide};
+}
+
 poster::Options thumbnailOptions(const Find& find) {
     poster::Options o;
     o.width = ThumbnailSide;
@@ -60,8 +67,9 @@ QImage drawContactSheet(const std::vector<Find>& finds, const QString& title, in
     for (std::size_t i = 0; i < finds.size(); ++i) {
         const Find& find = finds[i];
         const int number = int(i) + 1;
-        const int left = Gap + int(i % std::size_t(columns)) * (ThumbnailSide + Gap);
-        const int top = TitleHeight + int(i / std::size_t(columns)) * (tileHeight + Gap);
+        const QRect place = thumbnailRect(i, finds.size());
+        const int left = place.left();
+        const int top = place.top();
         const poster::Options options = thumbnailOptions(find);
         progress.poster.done.store(0);
         const poster::Poster thumbnail =

@@ -4,6 +4,7 @@
 #include "search.h"
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -17,6 +18,9 @@ namespace kvirla::discover {
 inline constexpr int ThumbnailSide = 200;
 
 poster::Options thumbnailOptions(const Find& find);
+
+// Where find `i` of `count` (from 0) has its thumbnail on the sheet.
+QRect thumbnailRect(std::size_t i, std::size_t count);
 
 // What a sheet being drawn has done, and a request to stop.
 struct SheetProgress {

@@ -28,7 +28,8 @@ QString text(const QStringList& words);
 QString words(const QString& text, QStringList& words);
 
 // Text kept beside the recipe for people and other programs to read, under
-// its own key; never read back as words.
+// its own key (no blanks in it: Qt would fold such a note into another);
+// never read back as words.
 struct Note {
     QString key;
     QString text;

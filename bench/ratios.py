@@ -15,7 +15,8 @@ PAIRS = (("IconStep/", "PlainIconStep/"),
          ("SymmetricStep/", "PlainSymmetricStep/"),
          ("PlotRun/", "StepsOfARun/"),
          ("PosterLoop/", "PlainPosterLoop/"),
-         ("PosterGrid4096/", "PosterNoGrid/"))
+         ("PosterGrid4096/", "PosterNoGrid/"),
+         ("Discover/", "PlainDiscover/"))
 
 
 def medians(runs, key, fastest=False):
@@ -51,6 +52,11 @@ def main(path, fastest):
             two = "/".join(parts[:2] + ["2"] + parts[3:])
             if two in wall:
                 label = f"{parts[1]} {'x'.join(parts[3:] * 2)} 1 vs 2 threads"
+                print(f"{label:32s} {time:10.2f} {wall[two]:10.2f} {time / wall[two]:6.2f}")
+        if parts[0] == "DiscoverThreads" and parts[2] == "threads:1":
+            two = "/".join(parts[:2] + ["threads:2"] + parts[3:])
+            if two in wall:
+                label = f"search {parts[1]} 1 vs 2 threads"
                 print(f"{label:32s} {time:10.2f} {wall[two]:10.2f} {time / wall[two]:6.2f}")
 
 

@@ -73,9 +73,17 @@ double correlationDimension(const std::vector<poster::SamplePoint>& points);
 
 // The steps of the judgement, for any orbit: the exact engine's, or the same
 // map in plain arithmetic, which the benchmarks compare it with.
+//
+// `exponentDecides` is for maps without chance, the icons: their exponent
+// tells settled orbits, and a point that a step leaves exactly where it was
+// stays there for ever, which ends the test at once. (An orbit that shrinks
+// into the origin reaches it exactly: 6-byte reals keep zero below 2^-128.)
 template <typename Orbit> Verdict examineOrbit(Orbit orbit, bool exponentDecides) {
     Verdict verdict;
     using Outcome = Verdict::Outcome;
+    auto stuck = [&](long double x, long double y, const Orbit& o) {
+        return exponentDecides && x == o.x() && y == o.y();
+    };
     auto escaped = [](const Orbit& o) {
         const double x = double(o.x());
         const double y = double(o.y());
@@ -88,19 +96,29 @@ template <typename Orbit> Verdict examineOrbit(Orbit orbit, bool exponentDecides
     int measured = 0;
     try {
         for (int i = 0; i < TransientSteps; ++i) {
+            const long double x = orbit.x(), y = orbit.y();
             orbit.advance();
             if (escaped(orbit)) {
                 verdict.outcome = Outcome::Unbounded;
+                return verdict;
+            }
+            if (stuck(x, y, orbit)) {
+                verdict.outcome = Outcome::Settled;
                 return verdict;
             }
         }
         Orbit shadow = orbit;
         shadow.moveTo(orbit.x() + Separation, orbit.y());
         for (; measured < MeasuredSteps; ++measured) {
+            const long double x = orbit.x(), y = orbit.y();
             orbit.advance();
             shadow.advance();
             if (escaped(orbit)) {
                 break;
+            }
+            if (stuck(x, y, orbit)) {
+                verdict.outcome = Outcome::Settled;
+                return verdict;
             }
             const long double dx = shadow.x() - orbit.x();
             const long double dy = shadow.y() - orbit.y();

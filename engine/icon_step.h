@@ -13,7 +13,7 @@ namespace kvirla {
 //
 // Defined here so that the loops that call it for every point (the plot run,
 // the poster) keep the point in registers from one step to the next.
-inline void IconStep(EngineState& s) {
+[[gnu::always_inline]] inline void IconStep(EngineState& s) {
     // Each kept value is computed as a Twofold: the point's coordinates and
     // the coefficients carry the 2^24-fold, the powers of z do not.
     const Factor x = factor(s.X);

@@ -22,7 +22,7 @@ void BuildRotationTables(EngineState& s, std::int32_t n, std::int32_t tableKind)
 // zero, the value of an entry that was never built.
 //
 // Defined here, like IconStep, so that the loops over many points inline it.
-inline void SymmetricStep(EngineState& s) {
+[[gnu::always_inline]] inline void SymmetricStep(EngineState& s) {
     // Every value is kept into the state where it is made, and the step goes
     // on with the extended copy still in the registers. The coefficients and
     // the table entries carry the 2^24-fold for the store rule.

@@ -60,9 +60,11 @@ TEST(Discover, OrbitsOfKnownFateAreJudgedByTheRightTest) {
             EXPECT_EQ(v.error, "Floating point overflow");
         }
     }
-    const std::vector<std::string> half = {"lambda=0.5", "alpha=0", "beta=0", "gamma=0", "omega=0"};
-    EXPECT_NEAR(examine({Kind::Icon, half, stateOf(Kind::Icon, half)}).lyapunov, -1, 1e-6)
-        << "z' = z / 2 halves every separation: -1 bit a step";
+    // z' = -z: a cycle of two points, every separation kept as it is.
+    const std::vector<std::string> flip = {"lambda=-1", "alpha=0", "beta=0", "gamma=0", "omega=0"};
+    const Verdict cycle = examine({Kind::Icon, flip, stateOf(Kind::Icon, flip)});
+    EXPECT_EQ(cycle.outcome, Outcome::Settled);
+    EXPECT_NEAR(cycle.lyapunov, 0, 1e-4);
 }
 
 TEST(Discover, EveryPublishedIconAndEveryMenuPatternPasses) {

@@ -230,7 +230,7 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
         }
         QList<recipe::Note> notes;
         for (std::size_t i = 0; i < found.finds.size(); ++i) {
-            notes.append({QStringLiteral("Kvirla find %1").arg(i + 1),
+            notes.append({QStringLiteral("Kvirla-find-%1").arg(i + 1),
                           discover::foundLine(found.finds[i], int(i) + 1)});
         }
         const QString failed = recipe::writePng(work.picture, request.words, *sheetFile, notes);

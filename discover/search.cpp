@@ -1,97 +1,109 @@
 #include "search.h"
 
 #include <exception>
-#include <memory>
-#include <optional>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace kvirla::discover {
 
 namespace {
 
-// Candidates are judged a round at a time, in any order within a round, and
-// taken in the order drawn when the round is over. A round is long enough
-// that threads seldom wait for each other at its end, and short enough that
-// a search asked for few finds does not judge many more than it keeps.
-constexpr std::uint64_t RoundPerThread = 128;
+// The search shared by its threads. Each takes the next candidate to judge;
+// verdicts that come in out of order wait until those drawn before them are
+// in, and are taken in the order drawn. No thread starts a candidate once
+// enough finds are taken, so a search judges at most one candidate a thread
+// beyond its last find.
+class Judging {
+public:
+    Judging(Kind kind, std::uint64_t seed, std::uint64_t count, SearchProgress& progress)
+        : kind_(kind), seed_(seed), count_(count), limit_(count * TriesPerFind),
+          progress_(progress) {}
 
-struct Judged {
-    std::optional<Candidate> candidate;
-    Verdict verdict;
-};
-
-// Judges candidates first .. first + n - 1 into `round`; an entry left
-// empty was not judged because of a request to stop.
-void judgeRound(Kind kind, std::uint64_t seed, std::uint64_t first, std::vector<Judged>& round,
-                int threads, SearchProgress& progress) {
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::atomic<bool> failed{false};
-    auto work = [&] {
+    void work() {
         try {
-            for (std::size_t i = next++; i < round.size(); i = next++) {
-                if (progress.cancel.load(std::memory_order_relaxed) || failed.load()) {
-                    return;
+            for (;;) {
+                std::uint64_t index = 0;
+                {
+                    const std::lock_guard lock(mutex_);
+                    if (over() || next_ >= limit_) {
+                        return;
+                    }
+                    index = next_++;
                 }
-                Candidate candidate = drawCandidate(kind, seed, first + i);
-                round[i].verdict = examine(candidate);
-                round[i].candidate = std::move(candidate);
-                progress.tested.fetch_add(1, std::memory_order_relaxed);
+                Candidate candidate = drawCandidate(kind_, seed_, index);
+                const Verdict verdict = examine(candidate);
+                progress_.tested.fetch_add(1, std::memory_order_relaxed);
+                const std::lock_guard lock(mutex_);
+                waiting_.emplace(index, Find{index, std::move(candidate), verdict});
+                takeInOrder();
             }
         } catch (...) {
-            if (!failed.exchange(true)) {
-                failure = std::current_exception();
+            const std::lock_guard lock(mutex_);
+            if (!failure_) {
+                failure_ = std::current_exception();
             }
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) {
-        pool.emplace_back(work);
     }
-    work();
-    for (std::thread& t : pool) {
-        t.join();
+
+    Search result() {
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        if (result_.finds.size() < count_) {
+            result_.status =
+                progress_.cancel.load() ? Search::Status::Cancelled : Search::Status::Exhausted;
+        }
+        return std::move(result_);
     }
-    if (failure) {
-        std::rethrow_exception(failure);
+
+private:
+    bool over() const {
+        return result_.finds.size() >= count_ || failure_ ||
+               progress_.cancel.load(std::memory_order_relaxed);
     }
-}
+
+    void takeInOrder() {
+        for (auto first = waiting_.begin();
+             first != waiting_.end() && first->first == result_.tried &&
+             result_.finds.size() < count_;
+             first = waiting_.erase(first)) {
+            const Verdict& verdict = first->second.verdict;
+            ++result_.outcomes[std::size_t(verdict.outcome)];
+            ++result_.tried;
+            if (verdict.outcome == Verdict::Outcome::Accepted) {
+                result_.finds.push_back(std::move(first->second));
+                progress_.accepted.store(result_.finds.size());
+            }
+        }
+    }
+
+    const Kind kind_;
+    const std::uint64_t seed_;
+    const std::uint64_t count_;
+    const std::uint64_t limit_;
+    SearchProgress& progress_;
+    std::mutex mutex_;
+    std::uint64_t next_ = 0;
+    std::map<std::uint64_t, Find> waiting_;
+    Search result_;
+    std::exception_ptr failure_;
+};
 
 } // namespace
 
 Search search(Kind kind, std::uint64_t seed, std::uint64_t count, int threads,
               SearchProgress& progress) {
-    Search result;
-    threads = std::max(1, threads);
-    const std::uint64_t limit = count * TriesPerFind;
-    const std::uint64_t roundSize = RoundPerThread * std::uint64_t(threads);
-    std::vector<Judged> round;
-    while (result.finds.size() < count) {
-        if (result.tried >= limit) {
-            result.status = Search::Status::Exhausted;
-            return result;
-        }
-        round.assign(std::min(roundSize, limit - result.tried), Judged{});
-        judgeRound(kind, seed, result.tried, round, threads, progress);
-        for (std::size_t i = 0; i < round.size() && result.finds.size() < count; ++i) {
-            if (!round[i].candidate) {
-                result.status = Search::Status::Cancelled;
-                return result;
-            }
-            const Verdict& verdict = round[i].verdict;
-            ++result.outcomes[std::size_t(verdict.outcome)];
-            if (verdict.outcome == Verdict::Outcome::Accepted) {
-                result.finds.push_back({result.tried, std::move(*round[i].candidate), verdict});
-                progress.accepted.store(result.finds.size());
-            }
-            ++result.tried;
-        }
-        if (progress.cancel.load()) {
-            result.status = Search::Status::Cancelled;
-            return result;
-        }
+    Judging judging(kind, seed, count, progress);
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) {
+        pool.emplace_back([&] { judging.work(); });
     }
-    return result;
+    judging.work();
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    return judging.result();
 }
 
 } // namespace kvirla::discover

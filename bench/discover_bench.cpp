@@ -75,16 +75,26 @@ struct PlainSymmetricOrbit {
     }
 };
 
-std::vector<Candidate> candidates(Kind kind) {
+// The first candidates of the draw, the mix a search meets; or, with
+// `chaotic`, only those of the first thousand that the exact judgement
+// accepts: orbits followed for every step in both arithmetics, where the
+// mix has many that end early and at different steps in each.
+std::vector<Candidate> candidates(Kind kind, bool chaotic) {
     std::vector<Candidate> list;
-    for (std::uint64_t i = 0; i < Candidates; ++i) {
-        list.push_back(drawCandidate(kind, Seed, i));
+    for (std::uint64_t i = 0; i < (chaotic ? 1000 : Candidates); ++i) {
+        Candidate c = drawCandidate(kind, Seed, i);
+        if (!chaotic || examine(c).outcome == Verdict::Outcome::Accepted) {
+            list.push_back(std::move(c));
+        }
+        if (list.size() == Candidates) {
+            break;
+        }
     }
     return list;
 }
 
 template <bool Icon> void exact(benchmark::State& state) {
-    const std::vector<Candidate> list = candidates(Icon ? Kind::Icon : Kind::Symmetric);
+    const auto list = candidates(Icon ? Kind::Icon : Kind::Symmetric, state.range(0) != 0);
     for (auto _ : state) {
         for (const Candidate& c : list) {
             benchmark::DoNotOptimize(examineOrbit(EngineOrbit<Icon>{c.start}, Icon));
@@ -94,7 +104,7 @@ template <bool Icon> void exact(benchmark::State& state) {
 }
 
 template <bool Icon> void plain(benchmark::State& state) {
-    const std::vector<Candidate> list = candidates(Icon ? Kind::Icon : Kind::Symmetric);
+    const auto list = candidates(Icon ? Kind::Icon : Kind::Symmetric, state.range(0) != 0);
     using Orbit = std::conditional_t<Icon, PlainIconOrbit, PlainSymmetricOrbit>;
     for (auto _ : state) {
         for (const Candidate& c : list) {
@@ -117,10 +127,17 @@ void wholeSearch(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(tried));
 }
 
-BENCHMARK(exact<true>)->Name("Discover/icon")->Unit(benchmark::kMillisecond);
-BENCHMARK(plain<true>)->Name("PlainDiscover/icon")->Unit(benchmark::kMillisecond);
-BENCHMARK(exact<false>)->Name("Discover/symmetric")->Unit(benchmark::kMillisecond);
-BENCHMARK(plain<false>)->Name("PlainDiscover/symmetric")->Unit(benchmark::kMillisecond);
+BENCHMARK(exact<true>)->Name("Discover/icon")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(plain<true>)->Name("PlainDiscover/icon")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(exact<false>)->Name("Discover/symmetric")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(plain<false>)->Name("PlainDiscover/symmetric")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(exact<true>)->Name("DiscoverChaotic/icon")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(plain<true>)->Name("PlainDiscoverChaotic/icon")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(exact<false>)->Name("DiscoverChaotic/symmetric")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(plain<false>)
+    ->Name("PlainDiscoverChaotic/symmetric")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(wholeSearch)
     ->Name("DiscoverThreads")
     ->ArgNames({"kind", "threads"})

@@ -16,7 +16,8 @@ PAIRS = (("IconStep/", "PlainIconStep/"),
          ("PlotRun/", "StepsOfARun/"),
          ("PosterLoop/", "PlainPosterLoop/"),
          ("PosterGrid4096/", "PosterNoGrid/"),
-         ("Discover/", "PlainDiscover/"))
+         ("Discover/", "PlainDiscover/"),
+         ("DiscoverChaotic/", "PlainDiscoverChaotic/"))
 
 
 def medians(runs, key, fastest=False):

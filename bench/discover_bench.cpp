@@ -4,6 +4,7 @@
 
 #include "candidate.h"
 #include "examine.h"
+#include "plain_icon_map.h"
 #include "search.h"
 
 #include <benchmark/benchmark.h>
@@ -18,27 +19,12 @@ constexpr std::uint64_t Candidates = 128;
 
 // The icon map in plain long double.
 struct PlainIconOrbit {
-    long double px, py, lambda, alpha, beta, gamma, omega;
-    int degree;
+    long double px, py;
+    bench::PlainIconMap map;
 
-    explicit PlainIconOrbit(const EngineState& s)
-        : px(s.X), py(s.Y), lambda(s.Lambda), alpha(s.Alpha), beta(s.Beta), gamma(s.Gamma),
-          omega(s.Omega), degree(s.Degree) {}
+    explicit PlainIconOrbit(const EngineState& s) : px(s.X), py(s.Y), map(s) {}
 
-    void advance() {
-        const long double x = px, y = py;
-        const long double modulus = x * x + y * y;
-        long double u = x, v = y;
-        for (int i = 0; i < degree - 1; ++i) {
-            const long double nu = x * u - y * v;
-            const long double nv = x * v + y * u;
-            u = nu;
-            v = nv;
-        }
-        const long double m = (lambda + alpha * modulus) + beta * (x * u - y * v);
-        px = (m * x + gamma * u) - omega * y;
-        py = (m * y - gamma * v) + omega * x;
-    }
+    void advance() { map(px, py); }
     long double x() const { return px; }
     long double y() const { return py; }
     void moveTo(long double x, long double y) {

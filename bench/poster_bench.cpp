@@ -12,6 +12,7 @@
 #include "orbit.h"
 #include "orbit_step.h"
 #include "pattern_states.h"
+#include "plain_icon_map.h"
 #include "render.h"
 #include "symmetric_patterns.h"
 
@@ -91,25 +92,7 @@ void plainLoop(benchmark::State& bench, const EngineState& start, Step step, con
 
 void plainIconLoop(benchmark::State& bench, const IconPattern* p) {
     const Settled settled = settle(stateOf(*p), 1024);
-    const long double lambda = p->lambda, alpha = p->alpha, beta = p->beta, gamma = p->gamma,
-                      omega = p->omega;
-    const int degree = p->degree;
-    auto step = [=](long double& px, long double& py) {
-        const long double x = px, y = py;
-        const long double modulus = x * x + y * y;
-        long double u = x, v = y;
-        for (int i = 0; i < degree - 1; ++i) {
-            const long double nu = x * u - y * v;
-            const long double nv = x * v + y * u;
-            u = nu;
-            v = nv;
-        }
-        const long double q = x * u - y * v;
-        const long double m = (lambda + alpha * modulus) + beta * q;
-        px = (m * x + gamma * u) - omega * y;
-        py = (m * y - gamma * v) + omega * x;
-    };
-    plainLoop(bench, settled.state, step, settled.mapping, 1024);
+    plainLoop(bench, settled.state, PlainIconMap(settled.state), settled.mapping, 1024);
 }
 
 void plainSymmetricLoop(benchmark::State& bench, const SymmetricPattern* p) {

@@ -17,20 +17,12 @@
 #include <csignal>
 
 using namespace kvirla;
+using kvirla::test::bytesOf;
+using kvirla::test::filesIn;
 using kvirla::test::Outcome;
 using kvirla::test::render;
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-int filesIn(const QTemporaryDir& dir) {
-    return int(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
-}
 
 TEST(PosterTool, AtTheWindowsSizeAndMappingItHasTheWindowsPixels) {
     // Each draws Iterations - 50 points in a run; Hybrid Fuchsia with view

@@ -2,8 +2,11 @@
 
 // kvirla-render run as a user runs it, in a process of its own.
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,17 @@ inline Outcome render(const QStringList& arguments) {
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardError()),
             QString::fromLocal8Bit(process.readAllStandardOutput())};
+}
+
+inline QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// What a run left behind in a folder of its own.
+inline int filesIn(const QTemporaryDir& dir) {
+    return int(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
 } // namespace kvirla::test

@@ -16,9 +16,9 @@ namespace {
 // beyond its last find.
 class Judging {
 public:
-    Judging(Kind kind, std::uint64_t seed, std::uint64_t count, SearchProgress& progress)
-        : kind_(kind), seed_(seed), count_(count), limit_(count * TriesPerFind),
-          progress_(progress) {}
+    Judging(Kind kind, std::uint64_t seed, std::uint64_t count, std::uint64_t limit,
+            SearchProgress& progress)
+        : kind_(kind), seed_(seed), count_(count), limit_(limit), progress_(progress) {}
 
     void work() {
         try {
@@ -93,8 +93,8 @@ private:
 } // namespace
 
 Search search(Kind kind, std::uint64_t seed, std::uint64_t count, int threads,
-              SearchProgress& progress) {
-    Judging judging(kind, seed, count, progress);
+              SearchProgress& progress, std::uint64_t triesPerFind) {
+    Judging judging(kind, seed, count, count * triesPerFind, progress);
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) {
         pool.emplace_back([&] { judging.work(); });

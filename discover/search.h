@@ -39,10 +39,11 @@ struct Search {
 };
 
 // The first `count` candidates of the draw with `seed` that pass, judged on
-// `threads` threads. The finds, `tried` and `outcomes` depend on the kind,
-// the seed and the count only. A cancelled search keeps the finds among the
+// `threads` threads, giving up after `triesPerFind` candidates per find
+// asked for. The finds, `tried` and `outcomes` depend on the kind, the seed,
+// the count and the tries only. A cancelled search keeps the finds among the
 // candidates judged without a gap.
 Search search(Kind kind, std::uint64_t seed, std::uint64_t count, int threads,
-              SearchProgress& progress);
+              SearchProgress& progress, std::uint64_t triesPerFind = TriesPerFind);
 
 } // namespace kvirla::discover

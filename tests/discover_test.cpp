@@ -135,13 +135,31 @@ TEST(Discover, TheSameSeedGivesTheSameFindsOnAnyNumberOfThreads) {
     }
 }
 
-TEST(Discover, ACancelledSearchKeepsOnlyWhatItJudgedWithoutAGap) {
+TEST(Discover, ASearchThatIsStoppedOrGivesUpSaysSoAndKeepsWhatItFound) {
+    SearchProgress cancelled;
+    cancelled.cancel = true;
+    const Search stopped = search(Kind::Icon, 1, 10, 2, cancelled);
+    EXPECT_EQ(stopped.status, Search::Status::Cancelled);
+    EXPECT_TRUE(stopped.finds.empty());
+    EXPECT_EQ(stopped.tried, 0u);
+
+    // A search told to give up just before the candidate of its last find.
+    SearchProgress more;
+    const Search whole = search(Kind::Icon, 1, 3, 2, more);
+    ASSERT_EQ(whole.status, Search::Status::Done);
+    const std::uint64_t tries = whole.finds.back().index / 3;
     SearchProgress progress;
-    progress.cancel = true;
-    const Search s = search(Kind::Icon, 1, 10, 2, progress);
-    EXPECT_EQ(s.status, Search::Status::Cancelled);
-    EXPECT_TRUE(s.finds.empty());
-    EXPECT_EQ(s.tried, 0u);
+    const Search tight = search(Kind::Icon, 1, 3, 2, progress, tries);
+    EXPECT_EQ(tight.status, Search::Status::Exhausted);
+    EXPECT_EQ(tight.tried, 3 * tries);
+    std::size_t before = 0;
+    while (before < whole.finds.size() && whole.finds[before].index < 3 * tries) {
+        ++before;
+    }
+    ASSERT_EQ(tight.finds.size(), before);
+    for (std::size_t i = 0; i < before; ++i) {
+        EXPECT_EQ(tight.finds[i].index, whole.finds[i].index);
+    }
 }
 
 } // namespace

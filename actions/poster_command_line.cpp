@@ -29,6 +29,10 @@ const std::uint32_t (&paletteArray())[16] {
     return colours;
 }
 
+QString word(const char* name, const std::string& value) {
+    return QStringLiteral("--%1=%2").arg(QLatin1String(name), QString::fromStdString(value));
+}
+
 } // namespace
 
 PosterCommandLine::PosterCommandLine()
@@ -97,7 +101,21 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
     if (why.empty() && parser.isSet(frame_)) {
         why = poster::parseFrame(value(frame_), o.frame);
     }
-    if (why.empty() && parser.isSet(supersample_)) {
+    return why.empty() ? readLook(parser, request) : QString::fromStdString(why);
+}
+
+bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
+    return parser.isSet(poster_) || parser.isSet(points_) || parser.isSet(frame_);
+}
+
+QString PosterCommandLine::readLook(const QCommandLineParser& parser,
+                                    PosterRequest& request) const {
+    poster::Options& o = request.options;
+    auto value = [&](const QCommandLineOption& option) {
+        return parser.value(option).toStdString();
+    };
+    std::string why;
+    if (parser.isSet(supersample_)) {
         why = poster::parseSupersample(value(supersample_), o.supersample);
     }
     if (why.empty() && parser.isSet(tone_)) {
@@ -140,22 +158,26 @@ QStringList PosterCommandLine::words(const PosterRequest& request) {
         return {};
     }
     const poster::Options& o = request.options;
-    auto word = [](const char* name, const std::string& value) {
-        return QStringLiteral("--%1=%2").arg(QLatin1String(name), QString::fromStdString(value));
-    };
     QStringList list = {
         word("poster", std::to_string(o.width) + "x" + std::to_string(o.height)),
         word("frame", o.frame == poster::Framing::Fit ? "fit" : "window"),
-        word("supersample", std::to_string(o.supersample)),
-        word("tone", o.tone == poster::Tone::Log ? "log" : "flat"),
-        word("gamma", poster::decimalText(o.gamma)),
-        word("brightness", poster::decimalText(o.brightness)),
     };
     // Points asked for are kept; otherwise the count follows the size, so that
     // a bigger poster made again from the file is as smooth as this one.
     if (o.points != 0) {
         list << word("points", poster::pointsText(o.points));
     }
+    return list + lookWords(request);
+}
+
+QStringList PosterCommandLine::lookWords(const PosterRequest& request) {
+    const poster::Options& o = request.options;
+    QStringList list = {
+        word("supersample", std::to_string(o.supersample)),
+        word("tone", o.tone == poster::Tone::Log ? "log" : "flat"),
+        word("gamma", poster::decimalText(o.gamma)),
+        word("brightness", poster::decimalText(o.brightness)),
+    };
     if (!o.palette.empty()) {
         list << word("palette", o.palette);
     } else if (request.colourIndex) {

@@ -32,12 +32,22 @@ public:
     // (one line), or an empty string.
     QString read(const QCommandLineParser& parser, PosterRequest& request) const;
 
+    // The options of a picture's look alone, for pictures whose size and
+    // frame are set elsewhere: everything but --poster, --points and --frame.
+    QString readLook(const QCommandLineParser& parser, PosterRequest& request) const;
+
     // Whether the parser saw any poster option other than --poster itself.
     bool anyOptionSet(const QCommandLineParser& parser) const;
+
+    // Whether it saw --poster, --points or --frame.
+    bool framingSet(const QCommandLineParser& parser) const;
 
     // The options as words, in the form read() takes: every option, so that a
     // stored picture keeps its look even if the defaults change.
     static QStringList words(const PosterRequest& request);
+
+    // The look's words alone, in the form readLook() takes.
+    static QStringList lookWords(const PosterRequest& request);
 
 private:
     QCommandLineOption poster_, points_, frame_, supersample_, tone_, gamma_, brightness_, colour_,

@@ -19,10 +19,19 @@ constexpr QRgb SheetBackground = 0xff202020;
 constexpr QRgb LabelColour = 0xffd8d8d8;
 constexpr QRgb NoteColour = 0xffff8080;
 
-// Near-square sheets, wider than high: six across for a couple of dozen.
+// Sheets a little wider than high, with as few empty places in the last row
+// as can be: 4 x 3 for a dozen, 6 x 4 for two dozen.
 int columnsFor(std::size_t count) {
-    const auto wide = int(std::ceil(std::sqrt(double(count) * 1.5)));
-    return std::clamp(wide, 1, std::max(1, int(count)));
+    const auto least = std::max(1, int(std::ceil(std::sqrt(double(count)))));
+    const auto most = std::max(least, int(std::ceil(std::sqrt(2.0 * double(count)))));
+    int best = least;
+    auto empty = [&](int columns) { return (columns - int(count) % columns) % columns; };
+    for (int columns = least; columns <= most; ++columns) {
+        if (empty(columns) < empty(best)) {
+            best = columns;
+        }
+    }
+    return best;
 }
 
 QString labelOf(const Find& find, int number) {
@@ -41,16 +50,20 @@ QRect thumbnailRect(std::size_t i, std::size_t count) {
     return {left, top, ThumbnailSide, ThumbnailSide};
 }
 
-poster::Options thumbnailOptions(const Find& find) {
-    poster::Options o;
+poster::Options thumbnailOptions(const Find& find, const PosterRequest& look) {
+    poster::Options o = look.options;
     o.width = ThumbnailSide;
     o.height = ThumbnailSide;
-    o.colour = VgaPalette[std::size_t(baseColour(find.candidate.kind))];
+    o.points = 0;
+    o.frame = poster::Framing::Fit;
+    if (!look.colourIndex) {
+        o.colour = VgaPalette[std::size_t(baseColour(find.candidate.kind))];
+    }
     return o;
 }
 
-QImage drawContactSheet(const std::vector<Find>& finds, const QString& title, int threads,
-                        SheetProgress& progress) {
+QImage drawContactSheet(const std::vector<Find>& finds, const QString& title,
+                        const PosterRequest& look, int threads, SheetProgress& progress) {
     const int columns = columnsFor(finds.size());
     const int rows = (int(finds.size()) + columns - 1) / columns;
     const int tileHeight = ThumbnailSide + LabelHeight;
@@ -70,7 +83,7 @@ QImage drawContactSheet(const std::vector<Find>& finds, const QString& title, in
         const QRect place = thumbnailRect(i, finds.size());
         const int left = place.left();
         const int top = place.top();
-        const poster::Options options = thumbnailOptions(find);
+        const poster::Options options = thumbnailOptions(find, look);
         progress.poster.done.store(0);
         const poster::Poster thumbnail =
             poster::render(find.candidate.start, options, threads, progress.poster);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "poster_command_line.h"
 #include "render.h"
 #include "search.h"
 
@@ -13,11 +14,13 @@
 namespace kvirla::discover {
 
 // A contact sheet's thumbnails: squares of this side, drawn by hit density
-// and framed to fit, each as `kvirla-render ACTIONS --poster 200x200` draws
-// it.
+// and framed to fit, each as `kvirla-render ACTIONS --poster 200x200` with
+// the same look options draws it.
 inline constexpr int ThumbnailSide = 200;
 
-poster::Options thumbnailOptions(const Find& find);
+// The thumbnail of a find in the look asked for; in the colour its actions
+// pick where the look names no colour or palette.
+poster::Options thumbnailOptions(const Find& find, const PosterRequest& look);
 
 // Where find `i` of `count` (from 0) has its thumbnail on the sheet.
 QRect thumbnailRect(std::size_t i, std::size_t count);
@@ -31,7 +34,7 @@ struct SheetProgress {
 // The finds as thumbnails in a grid, each labelled with its number in the
 // list, its exponent and its dimension, under a title. A null image when
 // cancelled. The same finds give the same sheet for any number of threads.
-QImage drawContactSheet(const std::vector<Find>& finds, const QString& title, int threads,
-                        SheetProgress& progress);
+QImage drawContactSheet(const std::vector<Find>& finds, const QString& title,
+                        const PosterRequest& look, int threads, SheetProgress& progress);
 
 } // namespace kvirla::discover

@@ -26,12 +26,17 @@ using kvirla::test::render;
 namespace {
 
 TEST(DiscoverTool, FindsAreTheSameEveryTimeAndEachLineDrawsItsThumbnail) {
-    for (const char* kind : {"icon", "symmetric"}) {
+    const struct {
+        const char* kind;
+        QStringList look; // of the thumbnails, and of the posters that make them again
+    } cases[] = {{"icon", {}}, {"symmetric", {"--palette", "aurora", "--gamma", "1.8"}}};
+    for (const auto& [kind, look] : cases) {
         SCOPED_TRACE(kind);
         QTemporaryDir dir;
         const QString found = dir.filePath("found.txt");
         const QString sheet = dir.filePath("sheet.png");
-        const QStringList search = {"--discover", "3", "--kind", kind, "--seed", "4"};
+        const QStringList search =
+            QStringList{"--discover", "3", "--kind", kind, "--seed", "4"} + look;
         ASSERT_EQ(render(search + QStringList{"--threads", "1", "--found", found, "--sheet", sheet})
                       .status,
                   0);
@@ -59,8 +64,8 @@ TEST(DiscoverTool, FindsAreTheSameEveryTimeAndEachLineDrawsItsThumbnail) {
                       lines[i].simplified());
             // What `kvirla-render $(cut -f4-) --poster 200x200` draws.
             const QString poster = dir.filePath(QStringLiteral("find%1.png").arg(i + 1));
-            const Outcome drawn =
-                render(fields[3].split(' ') + QStringList{"--poster", "200x200", "-o", poster});
+            const Outcome drawn = render(fields[3].split(' ') +
+                                         QStringList{"--poster", "200x200", "-o", poster} + look);
             ASSERT_EQ(drawn.status, 0) << drawn.errors.toStdString();
             ASSERT_FALSE(QImage(poster).isNull());
             const QRect place = discover::thumbnailRect(std::size_t(i), 3);
@@ -86,6 +91,7 @@ TEST(DiscoverTool, BadInputIsRefusedWithStatus2AndWritesNothing) {
          "cannot write the sheet"},
         {{"--discover", "3", "--found", found, "Citrus"}, "no actions"},
         {{"--discover", "3", "--found", found, "--poster", "99x99"}, "--poster"},
+        {{"--discover", "3", "--found", found, "--palette", "plaid"}, "palette"},
         {{"--discover", "3", "--found", found, "-o", dir.filePath("p.png")}, "--output"},
         {{"--seed", "3", "Citrus", "-o", dir.filePath("p.png")}, "--discover"},
     };

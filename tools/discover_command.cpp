@@ -29,7 +29,8 @@ struct Request {
     discover::Kind kind = discover::Kind::Icon;
     std::uint64_t seed = 1;
     int count = 0;
-    QStringList words; // the search as words, for the sheet's recipe
+    PosterRequest look; // of the thumbnails
+    QStringList words;  // the search as words, for the sheet's recipe
 };
 
 QString readRequest(const QCommandLineParser& parser, const RenderCommandLine& o, Request& r) {
@@ -55,6 +56,9 @@ QString readRequest(const QCommandLineParser& parser, const RenderCommandLine& o
                 .arg(parser.value(o.seed).left(80));
         }
     }
+    if (const QString why = o.poster.readLook(parser, r.look); !why.isEmpty()) {
+        return why;
+    }
     r.words = QStringList{QStringLiteral("--discover"), QString::number(r.count),
                           QStringLiteral("--kind"),     kind,
                           QStringLiteral("--seed"),     QString::number(r.seed)};
@@ -70,9 +74,9 @@ QString conflicts(const QCommandLineParser& parser, const RenderCommandLine& o) 
                 .arg(option.names().constLast());
         }
     }
-    if (o.poster.anyOptionSet(parser) || parser.isSet(QStringLiteral("poster"))) {
-        return QStringLiteral("--discover draws its thumbnails itself; render a find with "
-                              "--poster afterwards");
+    if (o.poster.framingSet(parser)) {
+        return QStringLiteral("--discover frames its thumbnails itself (--poster, --points and "
+                              "--frame are for a find's poster afterwards)");
     }
     if (!parser.positionalArguments().isEmpty()) {
         return QStringLiteral("--discover takes no actions; \"%1\" is one")
@@ -147,7 +151,8 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
         work.searching.store(false);
         const bool complete = work.found.status == discover::Search::Status::Done;
         if (wantSheet && (complete || keepPartial)) {
-            work.picture = discover::drawContactSheet(work.found.finds, title, threads, work.sheet);
+            work.picture = discover::drawContactSheet(work.found.finds, title, request.look,
+                                                      threads, work.sheet);
         }
         work.finished.store(true);
     });
@@ -233,7 +238,9 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
             notes.append({QStringLiteral("Kvirla-find-%1").arg(i + 1),
                           discover::foundLine(found.finds[i], int(i) + 1)});
         }
-        const QString failed = recipe::writePng(work.picture, request.words, *sheetFile, notes);
+        const QString failed = recipe::writePng(
+            work.picture, request.words + PosterCommandLine::lookWords(request.look), *sheetFile,
+            notes);
         if (!failed.isEmpty() || !sheetFile->commit()) {
             say(QStringLiteral("cannot write the sheet \"%1\": %2")
                     .arg(sheetFile->fileName(),

@@ -3,6 +3,7 @@
 #include "draws.h"
 #include "icon_patterns.h"
 #include "parameters.h"
+#include "picture_surface.h"
 #include "symmetric_patterns.h"
 
 #include <stdexcept>
@@ -10,21 +11,6 @@
 namespace kvirla::discover {
 
 namespace {
-
-// Loading a pattern moves controls; a candidate has none to move.
-class NoControls : public ControlSurface {
-public:
-    void setScrollBar1Position(int) override {}
-    void setScrollBar2Position(int) override {}
-    void setScrollBar3Position(int) override {}
-    void setControlVisible(Control, bool) override {}
-    void setForegroundIndex(int) override {}
-    std::uint32_t foregroundRgb() const override { return 0; }
-    void checkVariantButton(int) override {}
-    void setPlotCursors(bool) override {}
-    PixelTarget beginPicture() override { return {}; }
-    void endPicture() override {}
-};
 
 // The commands the candidates start from: each leaves both rotations of the
 // symmetric step in use (variant A), so the drawn values alone decide the map.
@@ -41,8 +27,7 @@ struct Range {
     int low, high;
 };
 
-// Ranges that hold the published icons and the menu's patterns with room
-// around them; the note of the search's issue tells how they were tuned.
+// Ranges that hold the published icons with room around them.
 constexpr Range IconRanges[] = {
     {"lambda", -2800, 2800}, {"alpha", -3000, 5000}, {"beta", -2000, 2000}, {"gamma", -1000, 1000}};
 constexpr Range OmegaRange = {"omega", -500, 500};
@@ -92,7 +77,9 @@ int baseColour(Kind kind) {
 
 EngineState stateOf(Kind kind, const std::vector<std::string>& words) {
     EngineState s;
-    NoControls controls;
+    // Loading a pattern moves controls; a candidate has none to move, and
+    // nothing is drawn.
+    PictureSurface controls({}, 0);
     LoadStartValues(s, controls);
     std::int32_t tableKind = 0;
     if (kind == Kind::Icon) {

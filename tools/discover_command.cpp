@@ -3,6 +3,7 @@
 #include "contact_sheet.h"
 #include "found_list.h"
 #include "recipe.h"
+#include "tool_output.h"
 
 #include <QSaveFile>
 #include <QTextStream>
@@ -16,14 +17,8 @@ namespace kvirla {
 
 namespace {
 
-enum ExitStatus { Success = 0, Failure = 1, BadInput = 2, Interrupted = 130 };
-
 // Enough for a sheet of thumbnails that still opens in an image viewer.
 constexpr int MaxCount = 1000;
-
-void say(const QString& line) {
-    std::fprintf(stderr, "kvirla-render: %s\n", line.toLocal8Bit().constData());
-}
 
 struct Request {
     discover::Kind kind = discover::Kind::Icon;

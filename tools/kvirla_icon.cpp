@@ -28,8 +28,7 @@ int main(int argc, char* argv[]) {
                    .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     QSaveFile file(args[1]);
-    if (!file.open(QIODevice::WriteOnly) || !icon.save(&file, "PNG") ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !icon.save(&file, "PNG") || !file.commit()) {
         std::fprintf(stderr, "kvirla-icon: cannot write %s\n", qPrintable(args[1]));
         return 1;
     }

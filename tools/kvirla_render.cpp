@@ -14,6 +14,7 @@
 #include "recipe.h"
 #include "render.h"
 #include "render_command_line.h"
+#include "tool_output.h"
 #include "trace_writer.h"
 
 #include <QApplication>
@@ -31,17 +32,17 @@
 
 namespace {
 
-enum ExitStatus { Success = 0, Failure = 1, BadInput = 2, Interrupted = 130 };
+using kvirla::BadInput;
+using kvirla::Failure;
+using kvirla::Interrupted;
+using kvirla::say;
+using kvirla::Success;
 
 // How many times Ctrl-C was pressed.
 volatile std::sig_atomic_t interrupted = 0;
 
 void onInterrupt(int) {
     interrupted = interrupted + 1;
-}
-
-void say(const QString& line) {
-    std::fprintf(stderr, "kvirla-render: %s\n", line.toLocal8Bit().constData());
 }
 
 bool openForWriting(QSaveFile& file, const QString& what) {

@@ -29,11 +29,12 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# build DIR [cmake options...]
+# build DIR [cmake options...]: the developers' build, where a warning is an
+# error.
 build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVIRLA_WERROR=ON "$@" >/dev/null
     cmake --build "$dir"
 }
 
@@ -58,15 +59,17 @@ test)
 
     echo "== The fuzz corpora of the engine and of the action words, replayed"
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DKVIRLA_FUZZ=ON -DKVIRLA_BUILD_TESTS=OFF -DKVIRLA_BUILD_BENCHMARKS=OFF \
+        -DKVIRLA_FUZZ=ON -DKVIRLA_WERROR=ON -DKVIRLA_BUILD_TESTS=OFF -DKVIRLA_BUILD_BENCHMARKS=OFF \
         "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
         >/dev/null
     cmake --build build-fuzz --target engine_fuzz actions_fuzz
     build-fuzz/engine_fuzz -runs=0 tests/fuzz/corpus
     QT_QPA_PLATFORM=offscreen build-fuzz/actions_fuzz -runs=0 tests/fuzz/actions_corpus
 
-    echo "== The Debian package"
-    tools/package-test.sh build
+    echo "== The Debian package, from a packager's Release build"
+    build build-release -DCMAKE_BUILD_TYPE=Release -DKVIRLA_BUILD_TESTS=OFF \
+        -DKVIRLA_BUILD_BENCHMARKS=OFF
+    tools/package-test.sh build-release
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -1,9 +1,13 @@
 #include "recipe.h"
 
+#include "png_text.h"
+
 #include <QCoreApplication>
-#include <QImageReader>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+
+#include <fstream>
 
 namespace kvirla::recipe {
 
@@ -78,14 +82,37 @@ QString writePng(const QImage& picture, const QStringList& list, const QString& 
 }
 
 QString readPng(const QString& path, QStringList& list) {
-    QImageReader reader(path, "png");
-    if (!reader.canRead()) {
-        return QStringLiteral("it is not a PNG file that can be read");
+    list.clear();
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return QStringLiteral("there is no such file");
     }
-    const QString stored = reader.text(QString::fromLatin1(Key));
-    if (stored.isEmpty()) {
-        return QStringLiteral("it holds no Kvirla recipe");
+    // A FIFO or a device would be read for ever, or would answer anything.
+    if (!info.isFile()) {
+        return QStringLiteral("it is not a regular file");
     }
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    if (!in) {
+        return QStringLiteral("it cannot be opened");
+    }
+    const png::Text found = png::findText(in, Key, std::size_t(MaxBytes));
+    using Verdict = png::Text::Verdict;
+    switch (found.verdict) {
+    case Verdict::NotPng:
+        return QStringLiteral("it is not a PNG file");
+    case Verdict::Damaged:
+        return QStringLiteral("it is a damaged PNG file: %1")
+            .arg(QString::fromStdString(found.why));
+    case Verdict::Missing:
+        return QStringLiteral("it is a PNG file without a Kvirla recipe");
+    case Verdict::TooLarge:
+        return QStringLiteral("its recipe is longer than %1 bytes").arg(MaxBytes);
+    case Verdict::Found:
+        break;
+    }
+    const QString stored =
+        found.utf8 ? QString::fromStdString(found.text)
+                   : QString::fromLatin1(found.text.data(), qsizetype(found.text.size()));
     return words(stored, list);
 }
 

@@ -4,6 +4,7 @@
 #include "gallery.h"
 #include "icon_patterns.h"
 #include "main_window.h"
+#include "number_text.h"
 #include "spin_button.h"
 #include "symmetric_patterns.h"
 
@@ -70,11 +71,31 @@ constexpr char XName[] = "x";
 constexpr char YName[] = "y";
 constexpr char VariantName[] = "variant";
 
+// The controls' actions that take a whole number, with the range their
+// control has: one table for reading them and for listing them.
+struct RangedAction {
+    const char* name;
+    int low, high;
+    const char* meaning;
+};
+constexpr RangedAction ColourRange{ColourName, 0, 15, "a cell of the colour grid"};
+constexpr RangedAction ScaleRange{ScaleName, 1, 700, "the scale bar's position"};
+constexpr RangedAction XRange{XName, -300, 300, "the horizontal position bar's position"};
+constexpr RangedAction YRange{YName, -275, 225, "the vertical position bar's position"};
+
+QString listed(const RangedAction& a) {
+    return QStringLiteral("%1=N  %2 to %3, %4")
+        .arg(QLatin1String(a.name))
+        .arg(a.low)
+        .arg(a.high)
+        .arg(QLatin1String(a.meaning));
+}
+
 const QStringList& fixedActions() {
     static const QStringList list = {
-        QStringLiteral("plot"),  QStringLiteral("erase"), QStringLiteral("colour=N"),
-        QStringLiteral("zoom+"), QStringLiteral("zoom-"), QStringLiteral("scale=P"),
-        QStringLiteral("x=P"),   QStringLiteral("y=P"),   QStringLiteral("variant=A|B|C|D")};
+        QStringLiteral("plot"),  QStringLiteral("erase"), listed(ColourRange),
+        QStringLiteral("zoom+"), QStringLiteral("zoom-"), listed(ScaleRange),
+        listed(XRange),          listed(YRange),          QStringLiteral("variant=A|B|C|D")};
     return list;
 }
 
@@ -114,15 +135,17 @@ QString nearestNames(const QString& given) {
         .arg(candidates[0], candidates[1], candidates[2]);
 }
 
-// Parses "name=value" with value an integer within [low, high].
-std::optional<int> integerIn(const QString& text, const QString& value, int low, int high,
+// Parses "name=value" with value a whole number within the action's range.
+std::optional<int> integerIn(const QString& text, const QString& value, const RangedAction& range,
                              QString& error) {
-    bool ok = false;
-    const int number = value.trimmed().toInt(&ok, 10);
-    if (!ok) {
+    const int low = range.low;
+    const int high = range.high;
+    const std::optional<std::int64_t> parsed = parseWholeNumber(value.toStdString());
+    if (!parsed) {
         error = QStringLiteral("\"%1\": \"%2\" is not a whole number").arg(text, value);
         return std::nullopt;
     }
+    const std::int64_t number = *parsed;
     if (number < low || number > high) {
         error = QStringLiteral("\"%1\": %2 is outside %3 to %4")
                     .arg(text)
@@ -131,7 +154,7 @@ std::optional<int> integerIn(const QString& text, const QString& value, int low,
                     .arg(high);
         return std::nullopt;
     }
-    return number;
+    return int(number);
 }
 
 void clickAt(QWidget* widget, QPoint pos) {
@@ -177,7 +200,12 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
             parsed.error = QStringLiteral("an action holds a control character");
             return parsed;
         }
-        const QString key = normalised(text);
+        // Blanks are dropped from a caption or a name, not from a value: a
+        // number is read by the one rule every number follows.
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        const QString key = equals < 0 ? normalised(text)
+                                       : normalised(text.left(equals)) + QLatin1Char('=') +
+                                             text.mid(equals + 1).toCaseFolded();
         RenderAction action{Kind::Plot, text, {}, nullptr, 0, {}};
         const auto pattern = std::find_if(patternNames().begin(), patternNames().end(),
                                           [&](const PatternName& n) { return n.key == key; });
@@ -208,19 +236,19 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
             action.kind = Kind::ZoomDown;
         } else if (hasValue && name == QLatin1String(ColourName)) {
             action.kind = Kind::Colour;
-            number = integerIn(text, value, 0, 15, parsed.error);
+            number = integerIn(text, value, ColourRange, parsed.error);
         } else if (hasValue && name == QLatin1String(ScaleName)) {
             action.kind = Kind::Scale;
-            number = integerIn(text, value, 1, 700, parsed.error);
+            number = integerIn(text, value, ScaleRange, parsed.error);
         } else if (hasValue && name == QLatin1String(XName)) {
             action.kind = Kind::X;
-            number = integerIn(text, value, -300, 300, parsed.error);
+            number = integerIn(text, value, XRange, parsed.error);
         } else if (hasValue && name == QLatin1String(YName)) {
             action.kind = Kind::Y;
-            number = integerIn(text, value, -275, 225, parsed.error);
+            number = integerIn(text, value, YRange, parsed.error);
         } else if (hasValue && name == QLatin1String(VariantName)) {
             action.kind = Kind::Variant;
-            const QString letter = value.trimmed();
+            const QString& letter = value;
             if (letter.size() == 1 && letter[0] >= QLatin1Char('a') &&
                 letter[0] <= QLatin1Char('d')) {
                 number = letter[0].unicode() - 'a' + 1;

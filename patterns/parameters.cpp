@@ -1,5 +1,6 @@
 #include "parameters.h"
 
+#include "number_text.h"
 #include "symmetric_step.h"
 
 #include <algorithm>
@@ -17,18 +18,6 @@ constexpr const char* RealRange = "a decimal, |v| < 1.7e38";
 
 bool inIconMode(const EngineState& s) {
     return s.Mode == 1;
-}
-
-std::optional<std::int64_t> parseWhole(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return number;
 }
 
 std::string quoted(std::string_view text) {
@@ -63,21 +52,12 @@ const ParameterInfo* findParameter(std::string_view word) {
 }
 
 std::optional<Real6> parseReal(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    long double value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
-        !std::isfinite(value)) {
+    const std::optional<long double> value = parseDecimalNumber<long double>(text);
+    if (!value) {
         return std::nullopt;
     }
     try {
-        return Real6::keep(value);
+        return Real6::keep(*value);
     } catch (const FloatingPointError&) {
         return std::nullopt; // 2^127 or beyond
     }
@@ -88,7 +68,7 @@ std::string parseParameter(const ParameterInfo& info, std::string_view value,
     setting = ParameterSetting{};
     setting.info = &info;
     auto whole = [&](std::int64_t low, std::int64_t high) -> std::string {
-        const std::optional<std::int64_t> number = parseWhole(value);
+        const std::optional<std::int64_t> number = parseWholeNumber(value);
         if (!number) {
             return quoted(value) + " is not a whole number";
         }

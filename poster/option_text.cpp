@@ -1,6 +1,9 @@
 #include "option_text.h"
 
+#include "number_text.h"
 #include "palettes.h"
+
+#include <optional>
 
 #include <charconv>
 #include <cmath>
@@ -15,15 +18,20 @@ std::string quoted(std::string_view text) {
 }
 
 template <typename T> bool wholeNumber(std::string_view text, T& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+    const std::optional<T> number = parseWholeNumber<T>(text);
+    if (number) {
+        value = *number;
+    }
+    return number.has_value();
 }
 
 bool decimal(std::string_view text, double& value) {
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
-           std::isfinite(value);
+    const std::optional<double> number = parseDecimalNumber<double>(text);
+    if (!number) {
+        return false;
+    }
+    value = *number;
+    return true;
 }
 
 } // namespace

@@ -12,8 +12,6 @@
 #include <mutex>
 #include <thread>
 
-#include <unistd.h>
-
 namespace kvirla::poster {
 
 namespace {
@@ -138,12 +136,6 @@ std::uint64_t bytesNeeded(const Options& o, int threads) {
     const std::uint64_t grid = HitGrid::bytesFor(o.width * o.supersample, o.height * o.supersample);
     const std::uint64_t picture = std::uint64_t(o.width) * std::uint64_t(o.height) * 4;
     return std::uint64_t(std::max(threads, 1)) * grid + picture;
-}
-
-std::uint64_t physicalMemory() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
 }
 
 int threadsThatFit(const Options& options, int wanted, std::uint64_t memory) {

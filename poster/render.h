@@ -29,9 +29,6 @@ struct Poster {
 // counts for each thread (the first one adds into the total) and the picture.
 std::uint64_t bytesNeeded(const Options& options, int threads);
 
-// This machine's memory in bytes, or 0 where it cannot be told.
-std::uint64_t physicalMemory();
-
 // How many of `wanted` threads a poster can use in `memory` bytes: fewer
 // where their grids would not fit (the poster is the same), 0 where not even
 // one fits. Any number where the memory is not known (0).

@@ -1,11 +1,13 @@
 #include "poster_saving.h"
 
 #include "main_window.h"
+#include "memory.h"
 #include "poster_dialog.h"
 #include "recipe.h"
 #include "render.h"
 #include "save_path.h"
 #include "session_record.h"
+#include "time_left.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -17,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <thread>
 
 namespace kvirla {
@@ -41,6 +44,15 @@ void PosterSaving::report(const QString& message) {
     QMessageBox::critical(&window_, QStringLiteral("Kvirla"), message);
 }
 
+void PosterSaving::reportMemory(const poster::Options& options, std::uint64_t available) {
+    report(QStringLiteral("En affisch på %1 × %2 bildpunkter behöver %3 minne; %4 är ledigt.")
+               .arg(options.width)
+               .arg(options.height)
+               .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(options, 1))))
+               .arg(available ? QString::fromStdString(poster::memoryText(available))
+                              : QStringLiteral("mindre")));
+}
+
 void PosterSaving::save() {
     std::optional<PosterRequest> request = asker_();
     if (!request) {
@@ -60,24 +72,24 @@ void PosterSaving::save() {
     }
     const EngineState start = window_.engineState();
     const std::uint64_t points = poster::pointsFor(request->options);
-    const std::uint64_t memory = poster::physicalMemory();
+    const std::uint64_t memory = poster::availableMemory();
     const int threads = poster::threadsThatFit(
         request->options, int(std::max(1u, std::thread::hardware_concurrency())), memory);
     if (threads == 0) {
-        report(QStringLiteral("En affisch på %1 × %2 bildpunkter behöver %3 MB minne; datorn har "
-                              "%4 MB.")
-                   .arg(request->options.width)
-                   .arg(request->options.height)
-                   .arg(poster::bytesNeeded(request->options, 1) >> 20)
-                   .arg(memory >> 20));
+        reportMemory(request->options, memory);
         return;
     }
 
     poster::Progress progress;
     poster::Poster result;
     std::atomic<bool> finished{false};
+    bool outOfMemory = false;
     std::thread worker([&] {
-        result = poster::render(start, request->options, threads, progress);
+        try {
+            result = poster::render(start, request->options, threads, progress);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true; // the window and its picture stay
+        }
         finished.store(true);
     });
 
@@ -89,6 +101,7 @@ void PosterSaving::save() {
     dialog.setMinimumDuration(0);
     connect(&dialog, &QProgressDialog::canceled, [&] { progress.cancel.store(true); });
     const auto begun = std::chrono::steady_clock::now();
+    poster::TimeLeft timeLeft;
     QEventLoop loop;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] {
@@ -103,12 +116,11 @@ void PosterSaving::save() {
         dialog.setValue(int(done * 1000 / std::max<std::uint64_t>(points, 1)));
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        if (done > 0 && seconds > 0.5) {
-            const auto left =
-                static_cast<long long>(double(points - done) * seconds / double(done));
-            dialog.setLabelText(QStringLiteral("Affischen ritas…  Tid kvar: %1:%2")
-                                    .arg(left / 60)
-                                    .arg(left % 60, 2, 10, QLatin1Char('0')));
+        timeLeft.sample(seconds, done, points);
+        if (timeLeft.seconds()) {
+            dialog.setLabelText(
+                QStringLiteral("Affischen ritas…  Tid kvar: %1")
+                    .arg(QString::fromStdString(poster::durationText(*timeLeft.seconds()))));
         }
     });
     timer.start(100);
@@ -117,6 +129,10 @@ void PosterSaving::save() {
     dialog.reset();
 
     using Status = poster::Poster::Status;
+    if (outOfMemory) {
+        reportMemory(request->options, poster::availableMemory());
+        return;
+    }
     if (result.status == Status::Cancelled) {
         return;
     }

@@ -34,6 +34,7 @@ public:
 
 private:
     void report(const QString& message);
+    void reportMemory(const poster::Options& options, std::uint64_t available);
 
     TFormen& window_;
     const SessionRecord& record_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "time_left.h"
+
 #include <chrono>
 #include <cstdint>
 
@@ -22,6 +24,7 @@ private:
     std::uint64_t total_;
     bool shown_;
     std::chrono::steady_clock::time_point start_;
+    poster::TimeLeft timeLeft_;
 };
 
 } // namespace kvirla

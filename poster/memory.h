@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kvirla::poster {
+
+// The memory a new allocation of this process can really have, in bytes:
+// the least of what the kernel reports as available to new work, what the
+// process's own limits leave, and what its control group's limit leaves. 0
+// where none of them can be told.
+std::uint64_t availableMemory();
+
+// "3.2 GB", "640 MB": a size for a message.
+std::string memoryText(std::uint64_t bytes);
+
+} // namespace kvirla::poster

@@ -13,10 +13,9 @@
 
 namespace kvirla::discover {
 
-// A contact sheet's thumbnails: squares of this side, drawn by hit density
-// and framed to fit, each as `kvirla-render ACTIONS --poster 200x200` with
-// the same look options draws it.
-inline constexpr int ThumbnailSide = 200;
+// A contact sheet's thumbnails are squares of ThumbnailSide, drawn by hit
+// density and framed to fit, each as `kvirla-render ACTIONS --poster
+// 200x200` with the same look options draws it.
 
 // The thumbnail of a find in the look asked for; in the colour its actions
 // pick where the look names no colour or palette.

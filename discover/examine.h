@@ -38,7 +38,9 @@ inline constexpr int ThumbnailCells = 64;
 inline constexpr int MinCoveredCells = 160;
 
 struct Verdict {
-    enum class Outcome { Accepted, Unbounded, Settled, TooSmall };
+    // EscapesLater: bounded for the judgement's steps, but the longer orbit
+    // of the find's thumbnail escapes (the search's second test).
+    enum class Outcome { Accepted, Unbounded, Settled, TooSmall, EscapesLater };
     Outcome outcome = Outcome::Accepted;
     double lyapunov = 0;  // bits per step; for an escaped orbit, of the steps before
     double dimension = 0; // correlation dimension, for an accepted candidate

@@ -1,5 +1,7 @@
 #include "search.h"
 
+#include "render.h"
+
 #include <exception>
 #include <map>
 #include <mutex>
@@ -32,7 +34,11 @@ public:
                     index = next_++;
                 }
                 Candidate candidate = drawCandidate(kind_, seed_, index);
-                const Verdict verdict = examine(candidate);
+                Verdict verdict = examine(candidate);
+                if (verdict.outcome == Verdict::Outcome::Accepted &&
+                    !drawsItsThumbnail(candidate)) {
+                    verdict.outcome = Verdict::Outcome::EscapesLater;
+                }
                 progress_.tested.fetch_add(1, std::memory_order_relaxed);
                 const std::lock_guard lock(mutex_);
                 waiting_.emplace(index, Find{index, std::move(candidate), verdict});
@@ -91,6 +97,19 @@ private:
 };
 
 } // namespace
+
+bool drawsItsThumbnail(const Candidate& candidate) {
+    // Only the orbit matters: the thumbnail's look changes the grid it is
+    // counted on, never the points.
+    poster::Options options;
+    options.width = ThumbnailSide;
+    options.height = ThumbnailSide;
+    options.supersample = 1;
+    options.frame = poster::Framing::Fit;
+    poster::Progress progress;
+    return poster::render(candidate.start, options, 1, progress).status ==
+           poster::Poster::Status::Done;
+}
 
 Search search(Kind kind, std::uint64_t seed, std::uint64_t count, int threads,
               SearchProgress& progress, std::uint64_t triesPerFind) {

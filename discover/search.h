@@ -24,6 +24,16 @@ struct SearchProgress {
     std::atomic<bool> cancel{false};
 };
 
+// A find's thumbnail: a square poster of this side, framed to fit. A
+// candidate that passes the judgement is drawn so before it is accepted: an
+// orbit that stays bounded for the judgement's steps can still escape in the
+// hundreds of thousands of points a thumbnail draws, and a find must render.
+inline constexpr int ThumbnailSide = 200;
+
+// Whether the whole orbit of the candidate's thumbnail stays in the engine's
+// range.
+bool drawsItsThumbnail(const Candidate& candidate);
+
 // A search gives up after this many candidates per find asked for.
 inline constexpr std::uint64_t TriesPerFind = 1000;
 
@@ -35,7 +45,7 @@ struct Search {
     // the search gave up or stopped), and how they were judged, by
     // Verdict::Outcome.
     std::uint64_t tried = 0;
-    std::array<std::uint64_t, 4> outcomes{};
+    std::array<std::uint64_t, 5> outcomes{};
 };
 
 // The first `count` candidates of the draw with `seed` that pass, judged on

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation2
-          libgtest-dev libbenchmark-dev help2man)
+          zlib1g-dev libgtest-dev libbenchmark-dev help2man)
 # The build writes the manual pages with help2man. What the tests need
 # besides: clang for the fuzz targets, and the tools that build and check the
 # Debian package.
@@ -57,14 +57,16 @@ test)
     build build-sanitize -DKVIRLA_SANITIZE=ON -DKVIRLA_BUILD_BENCHMARKS=OFF
     ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 
-    echo "== The fuzz corpora of the engine and of the action words, replayed"
+    echo "== The fuzz corpora of the engine, the action words and the PNG files, replayed"
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKVIRLA_FUZZ=ON -DKVIRLA_WERROR=ON -DKVIRLA_BUILD_TESTS=OFF -DKVIRLA_BUILD_BENCHMARKS=OFF \
         "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
         >/dev/null
-    cmake --build build-fuzz --target engine_fuzz actions_fuzz
+    cmake --build build-fuzz --target engine_fuzz actions_fuzz png_fuzz
     build-fuzz/engine_fuzz -runs=0 tests/fuzz/corpus
     QT_QPA_PLATFORM=offscreen build-fuzz/actions_fuzz -runs=0 tests/fuzz/actions_corpus
+    # No file may cost more than 64 MB: the bombs among them claim gigabytes.
+    build-fuzz/png_fuzz -runs=0 -malloc_limit_mb=64 tests/fuzz/png_corpus
 
     echo "== The Debian package, from a packager's Release build"
     build build-release -DCMAKE_BUILD_TYPE=Release -DKVIRLA_BUILD_TESTS=OFF \

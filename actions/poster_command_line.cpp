@@ -1,5 +1,6 @@
 #include "poster_command_line.h"
 
+#include "number_text.h"
 #include "option_text.h"
 #include "palettes.h"
 #include "vga_palette.h"
@@ -129,17 +130,23 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
         why = poster::parsePositive(value(brightness_), o.brightness);
         why = why.empty() ? why : "--brightness: " + why;
     }
-    if (why.empty() && parser.isSet(colour_)) {
-        bool ok = false;
-        const int index = parser.value(colour_).toInt(&ok);
-        if (!ok || index < 0 || index > 15) {
+    // One colour and a gradient exclude each other: the one given last wins,
+    // and a recipe's words come before the command line's.
+    const QStringList given = parser.optionNames();
+    const bool colourWins =
+        parser.isSet(colour_) &&
+        (!parser.isSet(palette_) || given.lastIndexOf(colour_.names().constLast()) >
+                                        given.lastIndexOf(palette_.names().constLast()));
+    if (why.empty() && colourWins) {
+        const std::optional<int> index = parseWholeNumber<int>(value(colour_));
+        if (!index || *index < 0 || *index > 15) {
             why = "the colour \"" + value(colour_).substr(0, 80) + "\" is a palette index 0 to 15";
         } else {
-            request.colourIndex = index;
-            o.colour = VgaPalette[std::size_t(index)];
+            request.colourIndex = *index;
+            o.colour = VgaPalette[std::size_t(*index)];
         }
     }
-    if (why.empty() && parser.isSet(palette_)) {
+    if (why.empty() && parser.isSet(palette_) && !colourWins) {
         if (!poster::findGradient(value(palette_))) {
             why = "the palette \"" + value(palette_).substr(0, 80) + "\" is one of " +
                   gradientNames().toStdString();

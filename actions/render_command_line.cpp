@@ -22,6 +22,10 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
 
 QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
     const RenderCommandLine& o = *this;
+    // After a "--" the user's own options would be read as actions.
+    if (stored.contains(QStringLiteral("--"))) {
+        return QStringLiteral("its recipe holds \"--\"");
+    }
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -35,6 +39,9 @@ QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
         if (parser.isSet(option)) {
             return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
         }
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        return QStringLiteral("its recipe sets --help-all");
     }
     return {};
 }

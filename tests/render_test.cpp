@@ -123,9 +123,11 @@ TEST(Render, RefusesBadInputAndWritesNothing) {
     }
 }
 
-TEST(Render, AnUnwritableFileOrAHiddenControlIsAFailure) {
+TEST(Render, AnUnwritableFileIsRefusedAndAHiddenControlIsAFailureThatWritesNothing) {
+    // Outputs are tried before any work: a path that cannot be written is
+    // input that cannot be done.
     const Outcome noFolder = render({"-o", "/nonexistent-folder/p.png", "plot"});
-    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_EQ(noFolder.status, 2);
     EXPECT_TRUE(noFolder.errors.contains("cannot write the picture"));
 
     QTemporaryDir dir;
@@ -133,8 +135,8 @@ TEST(Render, AnUnwritableFileOrAHiddenControlIsAFailure) {
     for (const QString& trace : {QStringLiteral("/nonexistent-folder/t.csv"),
                                  QStringLiteral("/etc/passwd/t.csv"), dir.path()}) {
         const Outcome noTrace = render({"-o", picture, "--trace", trace, "plot"});
-        EXPECT_EQ(noTrace.status, 1) << trace.toStdString();
-        EXPECT_TRUE(noTrace.errors.contains("cannot write the trace")) << trace.toStdString();
+        EXPECT_EQ(noTrace.status, 2) << trace.toStdString();
+        EXPECT_TRUE(noTrace.errors.contains("trace")) << trace.toStdString();
         EXPECT_FALSE(QFile::exists(picture)); // no partial output of any kind
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
@@ -145,7 +147,7 @@ TEST(Render, AnUnwritableFileOrAHiddenControlIsAFailure) {
     const Outcome hidden = render({"-o", picture, "Asti", "zoom+", "plot"});
     EXPECT_EQ(hidden.status, 1);
     EXPECT_TRUE(hidden.errors.contains("zoom+")) << hidden.errors.toStdString();
-    EXPECT_TRUE(QFile::exists(picture)); // the other actions still ran
+    EXPECT_FALSE(QFile::exists(picture)); // a run that fails writes nothing
 }
 
 TEST(Render, AnEngineErrorIsPrintedAndTheRemainingActionsRun) {
@@ -209,7 +211,7 @@ TEST(Render, ExitStatusesAsTheHelpSaysThem) {
         {{"--list"}, 0},         {{"Citrus", "plot"}, 0},
         {{"-o", "", "plot"}, 2}, {{"--trace", "", "plot"}, 2},
         {{"plot", "-o"}, 2},     {{"--no-such-option"}, 2},
-        {{"colour=16"}, 2},      {{"-o", "/nonexistent-folder/p.png", "plot"}, 1},
+        {{"colour=16"}, 2},      {{"-o", "/nonexistent-folder/p.png", "plot"}, 2},
         {{"Asti", "zoom+"}, 1},
     };
     for (const auto& c : cases) {

@@ -2,16 +2,20 @@
 
 #include "contact_sheet.h"
 #include "found_list.h"
+#include "memory.h"
+#include "number_text.h"
+#include "output_files.h"
 #include "recipe.h"
 #include "tool_output.h"
 
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <thread>
+#include <tuple>
 
 namespace kvirla {
 
@@ -29,9 +33,9 @@ struct Request {
 };
 
 QString readRequest(const QCommandLineParser& parser, const RenderCommandLine& o, Request& r) {
-    bool ok = false;
-    r.count = parser.value(o.discover).toInt(&ok);
-    if (!ok || r.count < 1 || r.count > MaxCount) {
+    const std::optional<int> count = parseWholeNumber<int>(parser.value(o.discover).toStdString());
+    r.count = count.value_or(0);
+    if (r.count < 1 || r.count > MaxCount) {
         return QStringLiteral("--discover \"%1\" is a whole number from 1 to %2")
             .arg(parser.value(o.discover).left(80))
             .arg(MaxCount);
@@ -45,8 +49,10 @@ QString readRequest(const QCommandLineParser& parser, const RenderCommandLine& o
         return QStringLiteral("--kind \"%1\" is icon or symmetric").arg(kind.left(80));
     }
     if (parser.isSet(o.seed)) {
-        r.seed = parser.value(o.seed).toULongLong(&ok);
-        if (!ok) {
+        const std::optional<std::uint64_t> seed =
+            parseWholeNumber<std::uint64_t>(parser.value(o.seed).toStdString());
+        r.seed = seed.value_or(0);
+        if (!seed) {
             return QStringLiteral("--seed \"%1\" is a whole number from 0 to 18446744073709551615")
                 .arg(parser.value(o.seed).left(80));
         }
@@ -80,24 +86,6 @@ QString conflicts(const QCommandLineParser& parser, const RenderCommandLine& o) 
     return {};
 }
 
-// Opens the outputs before the search, so that a path that cannot be
-// written is told at once; nothing appears until they are committed.
-std::unique_ptr<QSaveFile> openOutput(const QCommandLineParser& parser,
-                                      const QCommandLineOption& option, QString& why) {
-    if (!parser.isSet(option)) {
-        return nullptr;
-    }
-    const QString path = parser.value(option);
-    auto file = std::make_unique<QSaveFile>(path);
-    if (path.isEmpty() || !file->open(QIODevice::WriteOnly)) {
-        why = QStringLiteral("cannot write the %1 \"%2\": %3")
-                  .arg(option.names().constLast(), path,
-                       path.isEmpty() ? QStringLiteral("no file name") : file->errorString());
-        return nullptr;
-    }
-    return file;
-}
-
 QString rateText(std::uint64_t tested, double seconds) {
     return seconds > 0 ? QString::number(double(tested) / seconds, 'f', 0) : QStringLiteral("-");
 }
@@ -111,6 +99,7 @@ struct Work {
     QImage picture;
     std::atomic<bool> searching{true};
     std::atomic<bool> finished{false};
+    bool outOfMemory = false;
 };
 
 } // namespace
@@ -122,18 +111,22 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
     if (why.isEmpty()) {
         why = conflicts(parser, o);
     }
-    std::unique_ptr<QSaveFile> foundFile;
-    std::unique_ptr<QSaveFile> sheetFile;
-    if (why.isEmpty()) {
-        foundFile = openOutput(parser, o.found, why);
-    }
-    if (why.isEmpty()) {
-        sheetFile = openOutput(parser, o.sheet, why);
+    // Both outputs are opened before the search, so that a path that cannot
+    // be written is told at once; neither appears until both are complete.
+    OutputFiles outputs;
+    for (const auto& [name, option, format] :
+         {std::tuple{QStringLiteral("found"), &o.found, OutputFiles::Format::Text},
+          std::tuple{QStringLiteral("sheet"), &o.sheet, OutputFiles::Format::Png}}) {
+        if (why.isEmpty() && parser.isSet(*option)) {
+            why = outputs.add(name, option->names().constLast(), parser.value(*option), format);
+        }
     }
     if (!why.isEmpty()) {
         say(why);
         return BadInput;
     }
+    QIODevice* const foundFile = outputs.device(QStringLiteral("found"));
+    QIODevice* const sheetFile = outputs.device(QStringLiteral("sheet"));
 
     const QString title =
         QStringLiteral("kvirla-render %1").arg(request.words.join(QLatin1Char(' ')));
@@ -141,13 +134,17 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
     const bool wantSheet = sheetFile != nullptr;
     const bool keepPartial = parser.isSet(o.keepPartial);
     std::thread worker([&] {
-        work.found = discover::search(request.kind, request.seed, std::uint64_t(request.count),
-                                      threads, work.search);
-        work.searching.store(false);
-        const bool complete = work.found.status == discover::Search::Status::Done;
-        if (wantSheet && (complete || keepPartial)) {
-            work.picture = discover::drawContactSheet(work.found.finds, title, request.look,
-                                                      threads, work.sheet);
+        try {
+            work.found = discover::search(request.kind, request.seed, std::uint64_t(request.count),
+                                          threads, work.search);
+            work.searching.store(false);
+            const bool complete = work.found.status == discover::Search::Status::Done;
+            if (wantSheet && (complete || keepPartial)) {
+                work.picture = discover::drawContactSheet(work.found.finds, title, request.look,
+                                                          threads, work.sheet);
+            }
+        } catch (const std::bad_alloc&) {
+            work.outOfMemory = true;
         }
         work.finished.store(true);
     });
@@ -183,6 +180,11 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
         std::fprintf(stderr, "\r\033[K");
     }
 
+    if (work.outOfMemory) {
+        say(QStringLiteral("out of memory (%1 available); nothing written")
+                .arg(QString::fromStdString(poster::memoryText(poster::availableMemory()))));
+        return BadInput;
+    }
     const discover::Search& found = work.found;
     const bool stopped = interrupts() > 0 || found.status == discover::Search::Status::Cancelled;
     int status = Success;
@@ -201,12 +203,16 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
         return status;
     }
     if (showProgress || status != Success) {
-        say(QStringLiteral("%1 finds among %2 candidates (%3 unbounded, %4 settled, %5 too small)")
+        using Outcome = discover::Verdict::Outcome;
+        auto count = [&](Outcome o) { return found.outcomes[std::size_t(o)]; };
+        say(QStringLiteral("%1 finds among %2 candidates (%3 unbounded, %4 settled, %5 too "
+                           "small, %6 escaping later)")
                 .arg(found.finds.size())
                 .arg(found.tried)
-                .arg(found.outcomes[1])
-                .arg(found.outcomes[2])
-                .arg(found.outcomes[3]));
+                .arg(count(Outcome::Unbounded))
+                .arg(count(Outcome::Settled))
+                .arg(count(Outcome::TooSmall))
+                .arg(count(Outcome::EscapesLater)));
     }
 
     QString lines;
@@ -215,11 +221,6 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
     }
     if (foundFile) {
         foundFile->write(lines.toUtf8());
-        if (!foundFile->commit()) {
-            say(QStringLiteral("cannot write the found \"%1\": %2")
-                    .arg(foundFile->fileName(), foundFile->errorString()));
-            return Failure;
-        }
     } else {
         std::fputs(lines.toUtf8().constData(), stdout);
     }
@@ -236,12 +237,14 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
         const QString failed = recipe::writePng(
             work.picture, request.words + PosterCommandLine::lookWords(request.look), *sheetFile,
             notes);
-        if (!failed.isEmpty() || !sheetFile->commit()) {
-            say(QStringLiteral("cannot write the sheet \"%1\": %2")
-                    .arg(sheetFile->fileName(),
-                         failed.isEmpty() ? sheetFile->errorString() : failed));
+        if (!failed.isEmpty()) {
+            say(QStringLiteral("cannot write the sheet: %1").arg(failed));
             return Failure;
         }
+    }
+    if (const QString failed = outputs.commitAll(); !failed.isEmpty()) {
+        say(failed);
+        return Failure;
     }
     return status;
 }

@@ -8,6 +8,9 @@
 #include "application.h"
 #include "discover_command.h"
 #include "main_window.h"
+#include "memory.h"
+#include "number_text.h"
+#include "output_files.h"
 #include "poster_command_line.h"
 #include "poster_progress.h"
 #include "program_windows.h"
@@ -20,14 +23,15 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QImage>
-#include <QSaveFile>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -40,50 +44,82 @@ using kvirla::Success;
 
 // How many times Ctrl-C was pressed.
 volatile std::sig_atomic_t interrupted = 0;
+// Set while no phase watches `interrupted`: reading the input and running
+// the actions (a plot run of a hundred million points cannot be stopped
+// from inside). The outputs are then still unnamed temporary files, which
+// vanish with the process, so leaving at once writes nothing.
+volatile std::sig_atomic_t leaveAtOnce = 1;
 
 void onInterrupt(int) {
     interrupted = interrupted + 1;
+    if (leaveAtOnce) {
+        static const char message[] = "kvirla-render: interrupted; nothing written\n";
+        [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
+        _exit(Interrupted);
+    }
 }
 
-bool openForWriting(QSaveFile& file, const QString& what) {
-    if (!file.open(QIODevice::WriteOnly)) {
-        say(QStringLiteral("cannot write the %1 \"%2\": %3")
-                .arg(what, file.fileName(), file.errorString()));
-        return false;
-    }
-    return true;
+bool stopAsked() {
+    return interrupted > 0;
 }
 
 // Qt's remarks about the offscreen platform (no runtime folder, no window
 // manager hints) are not the user's business; its errors still are.
 void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", kvirla::printable(message).toLocal8Bit().constData());
     }
 }
 
+// The threads asked for, at most one a core: more would only multiply the
+// grids in memory, and the picture is the same for any number.
 int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLine& o,
                 int& threads) {
-    threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    threads = cores;
     if (parser.isSet(o.threads)) {
-        bool ok = false;
-        threads = parser.value(o.threads).toInt(&ok);
-        if (!ok || threads < 1 || threads > 256) {
+        threads = kvirla::parseWholeNumber<int>(parser.value(o.threads).toStdString()).value_or(0);
+        if (threads < 1 || threads > 256) {
             say(QStringLiteral("--threads \"%1\" is a whole number from 1 to 256")
                     .arg(parser.value(o.threads).left(80)));
             return BadInput;
         }
+        threads = std::min(threads, cores);
     }
     return Success;
 }
 
+QString memoryNeeded(const kvirla::poster::Options& options, std::uint64_t available) {
+    return QStringLiteral("a poster of %1 x %2 with supersample %3 needs %4 of memory; %5 %6")
+        .arg(options.width)
+        .arg(options.height)
+        .arg(options.supersample)
+        .arg(QString::fromStdString(
+            kvirla::poster::memoryText(kvirla::poster::bytesNeeded(options, 1))))
+        .arg(available ? QString::fromStdString(kvirla::poster::memoryText(available))
+                       : QStringLiteral("less"))
+        .arg(QStringLiteral("is available; nothing written"));
+}
+
+// Writes a picture with its recipe into its output, giving up at the next
+// block once Ctrl-C is pressed.
+QString encode(const QImage& picture, const QStringList& words, QIODevice& out) {
+    kvirla::StoppableDevice device(out, stopAsked);
+    return kvirla::recipe::writePng(picture, words, device);
+}
+
 int drawPoster(const kvirla::EngineState& state, kvirla::PosterRequest& request, int threads,
-               bool showProgress, const QStringList& recipeWords, const QString& path) {
+               bool showProgress, const QStringList& recipeWords, QIODevice& out) {
     kvirla::poster::Progress progress;
     kvirla::poster::Poster result;
     std::atomic<bool> finished{false};
+    bool outOfMemory = false;
     std::thread worker([&] {
-        result = kvirla::poster::render(state, request.options, threads, progress);
+        try {
+            result = kvirla::poster::render(state, request.options, threads, progress);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
         finished.store(true);
     });
     kvirla::ProgressLine line(kvirla::poster::pointsFor(request.options), showProgress);
@@ -99,25 +135,35 @@ int drawPoster(const kvirla::EngineState& state, kvirla::PosterRequest& request,
     worker.join();
     line.finish();
     using Status = kvirla::poster::Poster::Status;
+    if (outOfMemory) {
+        say(memoryNeeded(request.options, kvirla::poster::availableMemory()));
+        return BadInput;
+    }
     if (result.status == Status::Cancelled || interrupted) {
         say(QStringLiteral("interrupted; nothing written"));
         return Interrupted;
     }
     if (result.status == Status::Failed) {
-        std::fprintf(stderr, "%s\n", result.error.c_str());
+        say(QString::fromStdString(result.error));
         say(QStringLiteral("the orbit failed after %1 points; nothing written").arg(result.drawn));
         return Failure;
     }
     const QImage picture(reinterpret_cast<const uchar*>(result.pixels.data()),
                          request.options.width, request.options.height,
                          qsizetype(request.options.width) * 4, QImage::Format_RGB32);
-    const QString why = kvirla::recipe::writePng(picture, recipeWords, path);
+    const QString why = encode(picture, recipeWords, out);
+    if (interrupted) {
+        say(QStringLiteral("interrupted; nothing written"));
+        return Interrupted;
+    }
     if (!why.isEmpty()) {
-        say(QStringLiteral("cannot write the poster \"%1\": %2").arg(path, why));
+        say(QStringLiteral("cannot write the poster: %1").arg(why));
         return Failure;
     }
     return Success;
 }
+
+int run(QApplication& app);
 
 } // namespace
 
@@ -125,19 +171,41 @@ int main(int argc, char* argv[]) {
     // No screen needed, whatever the environment says.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQtMessages);
+    std::signal(SIGINT, onInterrupt);
     QApplication app(argc, argv);
     kvirla::setUpApplication();
     QCoreApplication::setApplicationName(QStringLiteral("kvirla-render"));
-    std::signal(SIGINT, onInterrupt);
+    try {
+        return run(app);
+    } catch (const std::bad_alloc&) {
+        say(QStringLiteral("out of memory; nothing written"));
+        return BadInput;
+    }
+}
 
+namespace {
+
+int run(QApplication&) {
     const kvirla::RenderCommandLine o;
     QCommandLineParser parser;
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     o.describe(parser);
-    if (!parser.parse(QCoreApplication::arguments())) {
+    const QStringList commandLine = QCoreApplication::arguments();
+    if (commandLine.size() == 1) {
+        std::fprintf(stderr,
+                     "usage: kvirla-render [OPTIONS] ACTION... -o picture.png\n"
+                     "       kvirla-render --from picture.png [OPTIONS] [ACTION...] -o again.png\n"
+                     "       kvirla-render --discover COUNT [--sheet sheet.png]\n"
+                     "kvirla-render --help tells more; --list lists the actions.\n");
+        return BadInput;
+    }
+    if (!parser.parse(commandLine)) {
         say(parser.errorText());
         return BadInput;
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        parser.process(commandLine); // prints the help with Qt's own options, and exits
     }
     if (parser.isSet(helpOption)) {
         parser.showHelp(Success);
@@ -158,8 +226,9 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    // A recipe's words come first, the command line's after them: a later
-    // option wins, and actions given here run after the stored ones.
+    // A recipe's words come first, the command line's after them: of an
+    // option given twice the later wins, so the line overrides the recipe,
+    // and actions given here run after the stored ones.
     if (parser.isSet(o.from)) {
         QStringList stored;
         QString why = kvirla::recipe::readPng(parser.value(o.from), stored);
@@ -167,13 +236,10 @@ int main(int argc, char* argv[]) {
             why = o.checkStoredWords(stored);
         }
         if (!why.isEmpty()) {
-            say(QStringLiteral("--from \"%1\": not a picture of ours: %2")
-                    .arg(parser.value(o.from), why));
+            say(QStringLiteral("--from \"%1\": %2").arg(parser.value(o.from), why));
             return BadInput;
         }
-        QStringList arguments = QCoreApplication::arguments();
-        arguments = QStringList{arguments.front()} + stored + arguments.mid(1);
-        if (!parser.parse(arguments)) {
+        if (!parser.parse(QStringList{commandLine.front()} + stored + commandLine.mid(1))) {
             say(parser.errorText());
             return BadInput;
         }
@@ -185,6 +251,7 @@ int main(int argc, char* argv[]) {
     }
     const bool showProgress = !parser.isSet(o.quiet) && isatty(fileno(stderr));
     if (parser.isSet(o.discover)) {
+        leaveAtOnce = 0; // the search watches for Ctrl-C itself
         return kvirla::runDiscover(parser, o, threads, showProgress,
                                    [] { return int(interrupted); });
     }
@@ -205,43 +272,54 @@ int main(int argc, char* argv[]) {
         say(parsed.error);
         return BadInput;
     }
+    // What the files will keep, known now: a recipe that --from would
+    // refuse is refused before any work.
+    QStringList recipeWords = kvirla::PosterCommandLine::words(request);
+    for (const kvirla::RenderAction& action : parsed.actions) {
+        recipeWords << action.text;
+    }
+    if (recipeWords.size() > kvirla::recipe::MaxWords ||
+        kvirla::recipe::text(recipeWords).size() > kvirla::recipe::MaxBytes) {
+        say(QStringLiteral("the actions are too many to keep in a picture's recipe (at most %1 "
+                           "words and %2 bytes); nothing written")
+                .arg(kvirla::recipe::MaxWords)
+                .arg(kvirla::recipe::MaxBytes));
+        return BadInput;
+    }
     if (request.wanted) {
         if (!parser.isSet(o.output)) {
             say(QStringLiteral("a poster needs -o FILE.png"));
             return BadInput;
         }
-        const std::uint64_t memory = kvirla::poster::physicalMemory();
+        const std::uint64_t memory = kvirla::poster::availableMemory();
         // Fewer threads where their grids would not fit: the poster is the same.
         threads = kvirla::poster::threadsThatFit(request.options, threads, memory);
         if (threads == 0) {
-            say(QStringLiteral("a poster of %1 x %2 with supersample %3 needs %4 bytes; this "
-                               "machine has %5")
-                    .arg(request.options.width)
-                    .arg(request.options.height)
-                    .arg(request.options.supersample)
-                    .arg(kvirla::poster::bytesNeeded(request.options, 1))
-                    .arg(memory));
+            say(memoryNeeded(request.options, memory));
             return BadInput;
         }
     }
 
-    // The window's picture and the trace are written beside their final names
-    // and only put in place when complete, so a failed run leaves no partial
-    // file behind. A poster is written only when it is done.
-    std::unique_ptr<QSaveFile> pictureFile;
-    std::unique_ptr<QSaveFile> traceFile;
-    if (parser.isSet(o.output) && !request.wanted) {
-        pictureFile = std::make_unique<QSaveFile>(parser.value(o.output));
-        if (!openForWriting(*pictureFile, QStringLiteral("picture"))) {
-            return Failure;
+    // Every output is named and opened before any work begins.
+    kvirla::OutputFiles outputs;
+    using Format = kvirla::OutputFiles::Format;
+    const QString pictureName =
+        request.wanted ? QStringLiteral("poster") : QStringLiteral("picture");
+    for (const auto& [name, option, format] :
+         {std::tuple{pictureName, &o.output, Format::Png},
+          std::tuple{QStringLiteral("trace"), &o.trace, Format::Text},
+          std::tuple{QStringLiteral("screenshot"), &o.screenshot, Format::Png}}) {
+        if (parser.isSet(*option)) {
+            const QString why = outputs.add(name, option->names().constLast(),
+                                            parser.value(*option), format, option == &o.output);
+            if (!why.isEmpty()) {
+                say(why);
+                return BadInput;
+            }
         }
     }
     std::unique_ptr<kvirla::TraceWriter> trace;
-    if (parser.isSet(o.trace)) {
-        traceFile = std::make_unique<QSaveFile>(parser.value(o.trace));
-        if (!openForWriting(*traceFile, QStringLiteral("trace"))) {
-            return Failure;
-        }
+    if (QIODevice* traceFile = outputs.device(QStringLiteral("trace"))) {
         trace = std::make_unique<kvirla::TraceWriter>(*traceFile);
     }
 
@@ -250,63 +328,70 @@ int main(int argc, char* argv[]) {
     kvirla::TFormen& window = windows.Formen;
     int status = Success;
     window.setErrorReporter([&status](const QString& message) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        say(message);
         status = Failure;
     });
     window.setPlotObserver(trace.get());
     window.showCentred();
 
     kvirla::ActionReplay replay(window);
-    QStringList recipeWords = kvirla::PosterCommandLine::words(request);
     for (const kvirla::RenderAction& action : parsed.actions) {
-        if (interrupted) {
-            say(QStringLiteral("interrupted; nothing written"));
-            return Interrupted;
-        }
         const kvirla::ActionReplay::Result result = replay.perform(action);
         using Outcome = kvirla::ActionReplay::Outcome;
         if (result.outcome == Outcome::Refused) {
-            say(result.why);
+            say(result.why + QStringLiteral("; nothing written"));
             return BadInput;
         }
         if (result.outcome == Outcome::Unreachable) {
             say(result.why);
             status = Failure;
         }
-        recipeWords << action.text;
+    }
+    if (status != Success) {
+        say(QStringLiteral("the actions did not all succeed; nothing written"));
+        return status;
     }
 
+    // From here on every phase watches for Ctrl-C, and the files are put in
+    // place only at the end.
+    leaveAtOnce = 0;
+    if (interrupted) {
+        say(QStringLiteral("interrupted; nothing written"));
+        return Interrupted;
+    }
     if (request.wanted) {
         if (!request.colourIndex) {
             request.options.colour = window.foregroundRgb();
         }
         const int posterStatus = drawPoster(engineState, request, threads, showProgress,
-                                            recipeWords, parser.value(o.output));
+                                            recipeWords, *outputs.device(pictureName));
         if (posterStatus != Success) {
             return posterStatus;
         }
+    } else if (QIODevice* out = outputs.device(pictureName)) {
+        if (const QString why = encode(window.picture(), recipeWords, *out); !why.isEmpty()) {
+            if (!interrupted) {
+                say(QStringLiteral("cannot write the picture: %1").arg(why));
+                return Failure;
+            }
+        }
     }
-    if (pictureFile) {
-        const QString why = kvirla::recipe::writePng(window.picture(), recipeWords, *pictureFile);
-        if (!why.isEmpty() || !pictureFile->commit()) {
-            say(QStringLiteral("cannot write the picture \"%1\": %2")
-                    .arg(pictureFile->fileName(),
-                         why.isEmpty() ? pictureFile->errorString() : why));
+    if (QIODevice* out = outputs.device(QStringLiteral("screenshot"))) {
+        if (const QString why = encode(window.grab().toImage(), recipeWords, *out);
+            !why.isEmpty() && !interrupted) {
+            say(QStringLiteral("cannot write the screenshot: %1").arg(why));
             return Failure;
         }
     }
-    if (parser.isSet(o.screenshot)) {
-        const QString path = parser.value(o.screenshot);
-        const QString why = kvirla::recipe::writePng(window.grab().toImage(), recipeWords, path);
-        if (!why.isEmpty()) {
-            say(QStringLiteral("cannot write the screenshot \"%1\": %2").arg(path, why));
-            return Failure;
-        }
+    if (interrupted) {
+        say(QStringLiteral("interrupted; nothing written"));
+        return Interrupted;
     }
-    if (traceFile && !traceFile->commit()) {
-        say(QStringLiteral("cannot write the trace \"%1\": %2")
-                .arg(traceFile->fileName(), traceFile->errorString()));
+    if (const QString why = outputs.commitAll(); !why.isEmpty()) {
+        say(why);
         return Failure;
     }
-    return status;
+    return Success;
 }
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "output_files.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace kvirla {
+
+namespace {
+
+// The file a path names, so that two spellings of one file are seen as one.
+QString identity(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty()) {
+        return canonical;
+    }
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
+} // namespace
+
+QString OutputFiles::add(const QString& what, const QString& option, const QString& path,
+                         Format format, bool mayBeStdout) {
+    if (path.isEmpty()) {
+        return QStringLiteral("--%1 needs a file name").arg(option);
+    }
+    Output output{what, path, nullptr, nullptr};
+    if (path == QLatin1String("-") && mayBeStdout) {
+        output.buffer = std::make_unique<QBuffer>();
+        output.buffer->open(QIODevice::WriteOnly);
+        outputs_.push_back(std::move(output));
+        return {};
+    }
+    const QFileInfo info(path);
+    // Writing "through" a device or a FIFO would replace it with a file.
+    if (info.exists() && !info.isFile()) {
+        return QStringLiteral("the %1 \"%2\" exists and is not a regular file; nothing written")
+            .arg(what, path);
+    }
+    const QString suffix = info.suffix().toLower();
+    if (format == Format::Png && !suffix.isEmpty() && suffix != QLatin1String("png")) {
+        return QStringLiteral("the %1 \"%2\" names a .%3 file; kvirla-render writes PNG only")
+            .arg(what, path, suffix);
+    }
+    for (const Output& other : outputs_) {
+        if (!other.buffer && identity(other.path) == identity(path)) {
+            return QStringLiteral("the %1 and the %2 are both \"%3\"").arg(other.what, what, path);
+        }
+    }
+    output.file = std::make_unique<QSaveFile>(path);
+    if (!output.file->open(QIODevice::WriteOnly)) {
+        return QStringLiteral("cannot write the %1 \"%2\": %3")
+            .arg(what, path, output.file->errorString());
+    }
+    outputs_.push_back(std::move(output));
+    return {};
+}
+
+QIODevice* OutputFiles::device(const QString& what) {
+    for (Output& output : outputs_) {
+        if (output.what == what) {
+            return output.file ? static_cast<QIODevice*>(output.file.get())
+                               : static_cast<QIODevice*>(output.buffer.get());
+        }
+    }
+    return nullptr;
+}
+
+QString OutputFiles::commitAll() {
+    // A full disk shows here, before any file is in place.
+    for (Output& output : outputs_) {
+        if (output.file && (!output.file->flush() || output.file->error() != QFile::NoError)) {
+            return QStringLiteral("cannot write the %1 \"%2\": %3")
+                .arg(output.what, output.path, output.file->errorString());
+        }
+    }
+    for (Output& output : outputs_) {
+        if (output.buffer) {
+            const QByteArray& bytes = output.buffer->data();
+            if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) !=
+                    std::size_t(bytes.size()) ||
+                std::fflush(stdout) != 0) {
+                return QStringLiteral("cannot write the %1 to standard output").arg(output.what);
+            }
+        } else if (!output.file->commit()) {
+            return QStringLiteral("cannot write the %1 \"%2\": %3")
+                .arg(output.what, output.path, output.file->errorString());
+        }
+    }
+    outputs_.clear();
+    return {};
+}
+
+StoppableDevice::StoppableDevice(QIODevice& target, std::function<bool()> stop)
+    : target_(target), stop_(std::move(stop)) {
+    open(QIODevice::WriteOnly);
+}
+
+qint64 StoppableDevice::writeData(const char* data, qint64 size) {
+    if (stop_()) {
+        setErrorString(QStringLiteral("interrupted"));
+        return -1;
+    }
+    return target_.write(data, size);
+}
+
+} // namespace kvirla

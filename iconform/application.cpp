@@ -3,7 +3,10 @@
 #include "fonts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace kvirla {
 
@@ -14,6 +17,14 @@ void setUpApplication() {
     // every desktop and offscreen.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installFontSubstitutions();
+    // Qt's own dialogs and buttons (the file dialog, "Ja"/"Nej") in the
+    // window's language. Debian's Swedish catalogue of Qt is the whole one,
+    // "qt_sv".
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Swedish, QLocale::Sweden), QStringLiteral("qt"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
 }
 
 } // namespace kvirla

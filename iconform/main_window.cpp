@@ -8,6 +8,7 @@
 #include "spin_button.h"
 #include "start_values.h"
 #include "symmetric_patterns.h"
+#include "value_bar.h"
 #include "vga_palette.h"
 
 #include <QApplication>
@@ -52,12 +53,11 @@ void blackText(QWidget* widget) {
 
 QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, int minimum, int maximum,
                       int smallStep, int largeStep, int position) {
-    auto* bar = new QScrollBar(orientation, parent);
+    auto* bar = new ValueBar(orientation, parent);
     bar->setRange(minimum, maximum);
     bar->setSingleStep(smallStep);
     bar->setPageStep(largeStep);
     bar->setValue(position);
-    bar->setFocusPolicy(Qt::StrongFocus);
     return bar;
 }
 
@@ -136,6 +136,9 @@ void TFormen::createControls() {
     for (int i = 0; i < 4; ++i) {
         RadioButton[i] = place(new QRadioButton(QLatin1String(variantCaptions[i]), surface_),
                                variantNames[i], 648, 384 + 24 * i, 81, 17);
+        // Under the scale group while their own group is hidden: no Tab stop
+        // there, or the focus would rest on a button no one can see.
+        RadioButton[i]->setFocusPolicy(Qt::NoFocus);
         fillBackground(RadioButton[i], Olive);
         blackText(RadioButton[i]);
     }
@@ -331,6 +334,11 @@ void TFormen::setControlVisible(Control control, bool visible) {
         break;
     }
     widget->setVisible(visible);
+    if (control == Control::RadioGroup1) {
+        for (QRadioButton* button : RadioButton) {
+            button->setFocusPolicy(visible ? Qt::StrongFocus : Qt::NoFocus);
+        }
+    }
 }
 
 void TFormen::setForegroundIndex(int paletteIndex) {

@@ -23,6 +23,53 @@ TEST_F(WindowTest, TheFocusStartsOnTheScaleBar) {
     EXPECT_EQ(QApplication::focusWidget(), find("ScrollBar1"));
 }
 
+TEST_F(WindowTest, TheBarsKeysMoveTheWayTheyPoint) {
+    form.showCentred();
+    const struct {
+        const char* bar;
+        Qt::Key key;
+        int step;
+    } cases[] = {
+        {"ScrollBar1", Qt::Key_Right, 1},    {"ScrollBar1", Qt::Key_Left, -1},
+        {"ScrollBar1", Qt::Key_PageDown, 1}, {"ScrollBar2", Qt::Key_Right, 5},
+        {"ScrollBar2", Qt::Key_Left, -5},    {"ScrollBar2", Qt::Key_PageDown, 20},
+        {"ScrollBar2", Qt::Key_PageUp, -20}, {"ScrollBar3", Qt::Key_Down, 5},
+        {"ScrollBar3", Qt::Key_Up, -5},
+    };
+    for (const auto& c : cases) {
+        auto* bar = find<QScrollBar>(c.bar);
+        bar->setValue(0 < bar->minimum() ? 100 : 0);
+        const int before = bar->value();
+        QTest::keyClick(bar, c.key);
+        EXPECT_EQ(bar->value() - before, c.step) << c.bar << " key " << c.key;
+    }
+}
+
+TEST_F(WindowTest, EveryTabStopIsAControlInSightThatShowsItsFocus) {
+    form.showCentred();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto cycle = [&] {
+        QStringList stops;
+        find("ScrollBar1")->setFocus();
+        do {
+            stops << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } while (QApplication::focusWidget() != find("ScrollBar1") && stops.size() < 20);
+        return stops;
+    };
+    // In icon mode the variant buttons lie under the scale group.
+    EXPECT_EQ(cycle(), (QStringList{"ScrollBar1", "ColorGrid1", "ScrollBar2", "SpinButton1",
+                                    "Button1", "Button2", "ScrollBar3"}));
+    for (const char* name : {"ScrollBar1", "ScrollBar2", "ScrollBar3"}) {
+        auto* bar = find<QScrollBar>(name);
+        bar->clearFocus();
+        const QImage without = bar->grab().toImage();
+        bar->setFocus();
+        EXPECT_NE(bar->grab().toImage(), without) << name << " shows no focus";
+    }
+}
+
 TEST_F(WindowTest, TheFocusFrameShowsOnTheWhiteCell) {
     form.showCentred();
     form.activateWindow();

@@ -1,12 +1,10 @@
 #include "application.h"
 
 #include "fonts.h"
+#include "qt_swedish.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStyleFactory>
-#include <QTranslator>
 
 namespace kvirla {
 
@@ -18,11 +16,9 @@ void setUpApplication() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installFontSubstitutions();
     // Qt's own dialogs and buttons (the file dialog, "Ja"/"Nej") in the
-    // window's language. Debian's Swedish catalogue of Qt is the whole one,
-    // "qt_sv".
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::Swedish, QLocale::Sweden), QStringLiteral("qt"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // window's language.
+    auto* translator = new QtSwedish(qApp);
+    if (translator->loadCatalogue()) {
         QCoreApplication::installTranslator(translator);
     }
 }

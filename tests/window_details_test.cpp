@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -67,6 +68,18 @@ TEST_F(WindowTest, EveryTabStopIsAControlInSightThatShowsItsFocus) {
         const QImage without = bar->grab().toImage();
         bar->setFocus();
         EXPECT_NE(bar->grab().toImage(), without) << name << " shows no focus";
+    }
+}
+
+TEST(QtsOwnTexts, AreSwedishLikeTheWindow) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kvirla"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Nej"));
+    for (const char* english : {"Look in:", "File &name:", "Files of type:", "Confirm Overwrite",
+                                "%1 already exists.\nDo you want to replace it?"}) {
+        EXPECT_NE(QCoreApplication::translate("QFileDialog", english), QLatin1String(english))
+            << english;
     }
 }
 

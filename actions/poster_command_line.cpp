@@ -45,6 +45,10 @@ PosterCommandLine::PosterCommandLine()
                      "Points the poster draws (after the 51 that settle the orbit): 100000000, "
                      "1e8 or 100M. Default: 16 per pixel.",
                      "N")),
+      dpi_(option("dpi",
+                  "The print resolution the poster is meant for, in dots per inch, kept in the "
+                  "PNG (A4 at 300 dpi is --poster 2480x3508 --dpi 300).",
+                  "N")),
       frame_(option("frame",
                     "fit (default): the orbit's own extent, centred, square pixels; window: the "
                     "window's mapping, scaled to the poster.",
@@ -70,12 +74,12 @@ PosterCommandLine::PosterCommandLine()
 }
 
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {
-    parser.addOptions({poster_, points_, frame_, supersample_, tone_, gamma_, brightness_, colour_,
-                       palette_, background_});
+    parser.addOptions({poster_, points_, dpi_, frame_, supersample_, tone_, gamma_, brightness_,
+                       colour_, palette_, background_});
 }
 
 bool PosterCommandLine::anyOptionSet(const QCommandLineParser& parser) const {
-    for (const QCommandLineOption* o : {&points_, &frame_, &supersample_, &tone_, &gamma_,
+    for (const QCommandLineOption* o : {&points_, &dpi_, &frame_, &supersample_, &tone_, &gamma_,
                                         &brightness_, &colour_, &palette_, &background_}) {
         if (parser.isSet(*o)) {
             return true;
@@ -102,11 +106,21 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
     if (why.empty() && parser.isSet(frame_)) {
         why = poster::parseFrame(value(frame_), o.frame);
     }
+    if (why.empty() && parser.isSet(dpi_)) {
+        const std::optional<int> dpi = parseWholeNumber<int>(value(dpi_));
+        if (!dpi || *dpi < 1 || *dpi > MaxDotsPerInch) {
+            why = "--dpi \"" + value(dpi_).substr(0, 80) + "\" is a whole number from 1 to " +
+                  std::to_string(MaxDotsPerInch);
+        } else {
+            request.dotsPerInch = *dpi;
+        }
+    }
     return why.empty() ? readLook(parser, request) : QString::fromStdString(why);
 }
 
 bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
-    return parser.isSet(poster_) || parser.isSet(points_) || parser.isSet(frame_);
+    return parser.isSet(poster_) || parser.isSet(points_) || parser.isSet(dpi_) ||
+           parser.isSet(frame_);
 }
 
 QString PosterCommandLine::readLook(const QCommandLineParser& parser,
@@ -173,6 +187,9 @@ QStringList PosterCommandLine::words(const PosterRequest& request) {
     // a bigger poster made again from the file is as smooth as this one.
     if (o.points != 0) {
         list << word("points", poster::pointsText(o.points));
+    }
+    if (request.dotsPerInch != 0) {
+        list << word("dpi", std::to_string(request.dotsPerInch));
     }
     return list + lookWords(request);
 }

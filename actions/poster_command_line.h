@@ -16,7 +16,11 @@ struct PosterRequest {
     bool wanted = false; // --poster was given
     poster::Options options;
     std::optional<int> colourIndex;
+    int dotsPerInch = 0; // a print resolution stated with --dpi, kept in the PNG
 };
+
+// The largest print resolution --dpi takes.
+inline constexpr int MaxDotsPerInch = 10000;
 
 // The poster's options on a command line: their definitions, their reading
 // into a PosterRequest, and the words that give the same request again. One
@@ -39,7 +43,7 @@ public:
     // Whether the parser saw any poster option other than --poster itself.
     bool anyOptionSet(const QCommandLineParser& parser) const;
 
-    // Whether it saw --poster, --points or --frame.
+    // Whether it saw --poster, --points, --dpi or --frame.
     bool framingSet(const QCommandLineParser& parser) const;
 
     // The options as words, in the form read() takes: every option, so that a
@@ -50,8 +54,8 @@ public:
     static QStringList lookWords(const PosterRequest& request);
 
 private:
-    QCommandLineOption poster_, points_, frame_, supersample_, tone_, gamma_, brightness_, colour_,
-        palette_, background_;
+    QCommandLineOption poster_, points_, dpi_, frame_, supersample_, tone_, gamma_, brightness_,
+        colour_, palette_, background_;
 };
 
 } // namespace kvirla

@@ -37,7 +37,10 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Draws symmetric chaotic attractors point by point in a window whose texts are Swedish. "
-        "It takes no other options, reads no files and keeps nothing between runs; "
+        "It takes no other options. Between runs it keeps "
+        "the poster dialog's last choices and the folders saved to last, in "
+        "~/.config/kvirla/kvirla.conf (Qt's file dialog keeps its own history beside it, in "
+        "the same folder); "
         "kvirla-render draws the same pictures without a screen."));
     parser.addHelpOption();
     parser.addVersionOption();

@@ -4,6 +4,7 @@
 #include "qt_swedish.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QStyleFactory>
 
 namespace kvirla {
@@ -15,12 +16,21 @@ void setUpApplication() {
     // every desktop and offscreen.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installFontSubstitutions();
+    // Every settings file of this process in the program's own folder.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/kvirla");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
     // Qt's own dialogs and buttons (the file dialog, "Ja"/"Nej") in the
     // window's language.
     auto* translator = new QtSwedish(qApp);
     if (translator->loadCatalogue()) {
         QCoreApplication::installTranslator(translator);
     }
+}
+
+std::unique_ptr<QSettings> openSettings() {
+    return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("kvirla"));
 }
 
 } // namespace kvirla

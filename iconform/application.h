@@ -1,9 +1,19 @@
 #pragma once
 
+#include <QSettings>
+#include <QString>
+#include <memory>
+
 namespace kvirla {
 
 // What every program that builds the main window sets up once after creating
 // its QApplication: names, the style the window was drawn for, the fonts.
 void setUpApplication();
+
+// What the program keeps between runs (the poster dialog's choices, the last
+// folders), in one file of its own: ~/.config/kvirla/kvirla.conf. Qt's file
+// dialog keeps its history beside it, in the same folder, not in a file of
+// Qt's own elsewhere.
+std::unique_ptr<QSettings> openSettings();
 
 } // namespace kvirla

@@ -1,7 +1,6 @@
 #include "picture_saving.h"
 
 #include "main_window.h"
-#include "recipe.h"
 #include "save_path.h"
 #include "session_record.h"
 
@@ -22,13 +21,14 @@ PictureSaving::PictureSaving(TFormen& window, const SessionRecord& record)
 }
 
 void PictureSaving::save() {
-    QString path = chooser_(proposedSavePath(lastFolder_, QStringLiteral("kvirla")));
+    const QString kind = QStringLiteral("pictures");
+    QString path = chooser_(proposedSavePath(lastFolder(kind), QStringLiteral("kvirla")));
     if (path.isEmpty()) {
         return;
     }
     path = withPngSuffix(path);
-    lastFolder_ = QFileInfo(path).absolutePath();
-    const QString why = recipe::writePng(window_.picture(), record_.words(), path);
+    rememberFolder(kind, path);
+    const QString why = writeChosen(window_.picture(), record_.words(), path);
     if (!why.isEmpty()) {
         QMessageBox::critical(&window_, QStringLiteral("Kvirla"),
                               QStringLiteral("Bilden kunde inte sparas i\n%1\n\n%2")

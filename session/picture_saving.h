@@ -30,7 +30,6 @@ private:
     TFormen& window_;
     const SessionRecord& record_;
     Chooser chooser_;
-    QString lastFolder_; // remembered while the program runs
 };
 
 } // namespace kvirla

@@ -1,5 +1,6 @@
 #include "poster_dialog.h"
 
+#include "application.h"
 #include "options.h"
 
 #include <QComboBox>
@@ -8,7 +9,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
+
+#include <iterator>
+#include <memory>
 
 namespace kvirla {
 
@@ -17,13 +22,30 @@ namespace {
 struct Preset {
     const char* name;
     int width, height;
+    int dotsPerInch; // a print size states its resolution; a screen none
 };
 
 // A4 at 300 dots per inch is 2480 x 3508.
-constexpr Preset Presets[] = {{"1920 × 1080 (skärm)", 1920, 1080},
-                              {"3840 × 2160 (4K-skärm)", 3840, 2160},
-                              {"A4 i 300 dpi (2480 × 3508)", 2480, 3508},
-                              {"Egen storlek", 0, 0}};
+constexpr Preset Presets[] = {{"1920 × 1080 (skärm)", 1920, 1080, 0},
+                              {"3840 × 2160 (4K-skärm)", 3840, 2160, 0},
+                              {"A4 i 300 dpi (2480 × 3508)", 2480, 3508, 300},
+                              {"Egen storlek", 0, 0, 0}};
+
+// The dialog's choices as kept between runs: by position in its lists.
+constexpr char SizeKey[] = "poster/size";
+constexpr char WidthKey[] = "poster/width";
+constexpr char HeightKey[] = "poster/height";
+constexpr char DetailKey[] = "poster/detail";
+constexpr char ColourKey[] = "poster/colour";
+constexpr char BackgroundKey[] = "poster/background";
+
+// A kept choice, or the default where none is kept or it is out of range
+// (a file edited by hand, or from another version).
+int kept(const QSettings& settings, const char* key, int low, int high, int otherwise) {
+    bool ok = false;
+    const int value = settings.value(QLatin1String(key)).toInt(&ok);
+    return ok && value >= low && value <= high ? value : otherwise;
+}
 
 struct Detail {
     const char* name;
@@ -102,6 +124,31 @@ PosterDialog::PosterDialog(QWidget* parent) : QDialog(parent) {
 
     connect(size_, &QComboBox::currentIndexChanged, this, &PosterDialog::sizeChosen);
     sizeChosen(0);
+    restoreChoices();
+}
+
+void PosterDialog::restoreChoices() {
+    const std::unique_ptr<QSettings> settings = openSettings();
+    const int last = int(std::size(Presets)) - 1;
+    size_->setCurrentIndex(kept(*settings, SizeKey, 0, last, 0));
+    if (Presets[size_->currentIndex()].width == 0) {
+        width_->setValue(kept(*settings, WidthKey, 1, poster::MaxSide, 1920));
+        height_->setValue(kept(*settings, HeightKey, 1, poster::MaxSide, 1080));
+    }
+    detail_->setCurrentIndex(kept(*settings, DetailKey, 0, int(std::size(Details)) - 1, 1));
+    colour_->setCurrentIndex(kept(*settings, ColourKey, 0, int(std::size(Colours)) - 1, 0));
+    background_->setCurrentIndex(kept(*settings, BackgroundKey, 0, 1, 0));
+}
+
+void PosterDialog::accept() {
+    const std::unique_ptr<QSettings> settings = openSettings();
+    settings->setValue(QLatin1String(SizeKey), size_->currentIndex());
+    settings->setValue(QLatin1String(WidthKey), width_->value());
+    settings->setValue(QLatin1String(HeightKey), height_->value());
+    settings->setValue(QLatin1String(DetailKey), detail_->currentIndex());
+    settings->setValue(QLatin1String(ColourKey), colour_->currentIndex());
+    settings->setValue(QLatin1String(BackgroundKey), background_->currentIndex());
+    QDialog::accept();
 }
 
 void PosterDialog::sizeChosen(int index) {
@@ -121,6 +168,7 @@ PosterRequest PosterDialog::request() const {
     poster::Options& o = request.options;
     o.width = width_->value();
     o.height = height_->value();
+    request.dotsPerInch = Presets[size_->currentIndex()].dotsPerInch;
     o.points = std::uint64_t(o.width) * std::uint64_t(o.height) *
                Details[detail_->currentIndex()].pointsPerPixel;
     o.palette = Colours[colour_->currentIndex()].gradient;

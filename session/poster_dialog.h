@@ -10,8 +10,8 @@ class QSpinBox;
 namespace kvirla {
 
 // "Spara affisch": the poster's size, detail, colour and background, in the
-// window's language. The request it gives is what kvirla-render --poster
-// would be given for the same poster.
+// window's language, opening with the choices made last. The request it gives is what kvirla-render
+// --poster would be given for the same poster.
 class PosterDialog : public QDialog {
     Q_OBJECT
 public:
@@ -19,8 +19,13 @@ public:
 
     PosterRequest request() const;
 
+    // Keeps the choices for the next time the dialog opens, in this run or
+    // a later one.
+    void accept() override;
+
 private:
     void sizeChosen(int index);
+    void restoreChoices();
 
     QComboBox* size_;
     QSpinBox* width_;

@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "memory.h"
 #include "poster_dialog.h"
+#include "poster_image.h"
 #include "recipe.h"
 #include "render.h"
 #include "save_path.h"
@@ -10,12 +11,10 @@
 #include "time_left.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +22,34 @@
 #include <thread>
 
 namespace kvirla {
+
+// One poster being drawn and written by its worker.
+struct PosterSaving::Running {
+    Job job;
+    int threads = 1;
+    poster::Progress progress;
+    poster::Poster result;
+    QString writeError;
+    bool outOfMemory = false;
+    std::atomic<bool> finished{false};
+    std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
+    poster::TimeLeft timeLeft;
+    std::thread worker;
+
+    void work() {
+        try {
+            result = poster::render(job.start, job.request.options, threads, progress);
+            if (result.status == poster::Poster::Status::Done && !progress.cancel.load()) {
+                writeError =
+                    recipe::writePng(posterImage(result, job.request), job.words, job.path);
+            }
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true; // the window and its picture stay
+        }
+        result.pixels.clear();
+        finished.store(true);
+    }
+};
 
 PosterSaving::PosterSaving(TFormen& window, const SessionRecord& record)
     : QObject(&window), window_(window), record_(record) {
@@ -37,20 +64,29 @@ PosterSaving::PosterSaving(TFormen& window, const SessionRecord& record)
         return QFileDialog::getSaveFileName(&window_, QStringLiteral("Spara affisch"), proposed,
                                             QStringLiteral("PNG-bilder (*.png)"));
     };
+    reporter_ = [this](const QString& message) {
+        QMessageBox::critical(&window_, QStringLiteral("Kvirla"), message);
+    };
     connect(&window, &TFormen::savePosterRequested, this, &PosterSaving::save);
+    timer_.setInterval(100);
+    connect(&timer_, &QTimer::timeout, this, &PosterSaving::poll);
 }
 
-void PosterSaving::report(const QString& message) {
-    QMessageBox::critical(&window_, QStringLiteral("Kvirla"), message);
+PosterSaving::~PosterSaving() {
+    waiting_.clear();
+    if (running_) {
+        running_->progress.cancel.store(true);
+        running_->worker.join();
+    }
 }
 
 void PosterSaving::reportMemory(const poster::Options& options, std::uint64_t available) {
-    report(QStringLiteral("En affisch på %1 × %2 bildpunkter behöver %3 minne; %4 är ledigt.")
-               .arg(options.width)
-               .arg(options.height)
-               .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(options, 1))))
-               .arg(available ? QString::fromStdString(poster::memoryText(available))
-                              : QStringLiteral("mindre")));
+    reporter_(QStringLiteral("En affisch på %1 × %2 bildpunkter behöver %3 minne; %4 är ledigt.")
+                  .arg(options.width)
+                  .arg(options.height)
+                  .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(options, 1))))
+                  .arg(available ? QString::fromStdString(poster::memoryText(available))
+                                 : QStringLiteral("mindre")));
 }
 
 void PosterSaving::save() {
@@ -58,99 +94,145 @@ void PosterSaving::save() {
     if (!request) {
         return;
     }
-    QString path = chooser_(proposedSavePath(lastFolder_, QStringLiteral("kvirla-affisch")));
+    const QString kind = QStringLiteral("posters");
+    QString path = chooser_(proposedSavePath(lastFolder(kind), QStringLiteral("kvirla-affisch")));
     if (path.isEmpty()) {
         return;
     }
     path = withPngSuffix(path);
-    lastFolder_ = QFileInfo(path).absolutePath();
+    rememberFolder(kind, path);
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("png")) {
+        reporter_(QStringLiteral("En affisch sparas som PNG, med sitt recept. Välj ett namn som "
+                                 "slutar på .png i stället för\n%1")
+                      .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
 
-    // The next run's colour and state, taken now: whatever the user does
-    // while the poster is drawn does not reach it.
+    // The next run's colour, state and record, taken now: whatever the user
+    // does while the poster is drawn does not reach it. The dialog names no
+    // palette index: the colour comes from the actions.
     if (request->options.palette.empty()) {
         request->options.colour = window_.foregroundRgb();
     }
-    const EngineState start = window_.engineState();
-    const std::uint64_t points = poster::pointsFor(request->options);
+    Job job{*request, window_.engineState(), PosterCommandLine::words(*request) + record_.words(),
+            path};
+    if (running_) {
+        waiting_.push_back(std::move(job));
+        showProgress();
+        return;
+    }
+    waiting_.push_back(std::move(job));
+    startWaiting();
+    if (!running_) {
+        emit idle();
+    }
+}
+
+bool PosterSaving::start(Job job) {
     const std::uint64_t memory = poster::availableMemory();
     const int threads = poster::threadsThatFit(
-        request->options, int(std::max(1u, std::thread::hardware_concurrency())), memory);
+        job.request.options, int(std::max(1u, std::thread::hardware_concurrency())), memory);
     if (threads == 0) {
-        reportMemory(request->options, memory);
+        reportMemory(job.request.options, memory);
+        return false;
+    }
+    running_ = std::make_unique<Running>();
+    running_->job = std::move(job);
+    running_->threads = threads;
+    Running* running = running_.get();
+    running_->worker = std::thread([running] { running->work(); });
+
+    if (!dialog_) {
+        // Beside the window, not over it: the window stays in use, and the
+        // dialog keeps its cancel button and Escape whenever it is active.
+        dialog_ = new QProgressDialog(QStringLiteral("Affischen ritas…"), QStringLiteral("&Avbryt"),
+                                      0, 1000, &window_);
+        dialog_->setObjectName(QStringLiteral("PosterProgress"));
+        dialog_->setWindowTitle(QStringLiteral("Spara affisch"));
+        dialog_->setWindowModality(Qt::NonModal);
+        dialog_->setAutoReset(false);
+        dialog_->setAutoClose(false);
+        connect(dialog_, &QProgressDialog::canceled, this, &PosterSaving::cancelCurrent);
+    }
+    dialog_->setMinimumDuration(0);
+    dialog_->setValue(0);
+    showProgress();
+    dialog_->show();
+    timer_.start();
+    return true;
+}
+
+void PosterSaving::startWaiting() {
+    while (!running_ && !waiting_.empty()) {
+        Job next = std::move(waiting_.front());
+        waiting_.pop_front();
+        start(std::move(next));
+    }
+    if (!running_) {
+        timer_.stop();
+        if (dialog_) {
+            dialog_->hide();
+        }
+    }
+}
+
+void PosterSaving::cancelCurrent() {
+    if (running_) {
+        running_->progress.cancel.store(true);
+    }
+}
+
+void PosterSaving::showProgress() {
+    if (!running_ || !dialog_) {
         return;
     }
+    QString label = QStringLiteral("Affischen ritas…");
+    if (const std::optional<double> left = running_->timeLeft.seconds()) {
+        label += QStringLiteral("  Tid kvar: %1")
+                     .arg(QString::fromStdString(poster::durationText(*left)));
+    }
+    if (!waiting_.empty()) {
+        label += QStringLiteral("\n%1 till väntar.").arg(waiting_.size());
+    }
+    dialog_->setLabelText(label);
+}
 
-    poster::Progress progress;
-    poster::Poster result;
-    std::atomic<bool> finished{false};
-    bool outOfMemory = false;
-    std::thread worker([&] {
-        try {
-            result = poster::render(start, request->options, threads, progress);
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true; // the window and its picture stay
-        }
-        finished.store(true);
-    });
+void PosterSaving::poll() {
+    if (!running_) {
+        return;
+    }
+    if (running_->finished.load()) {
+        finish();
+        return;
+    }
+    const std::uint64_t points = poster::pointsFor(running_->job.request.options);
+    const std::uint64_t done = running_->progress.done.load();
+    dialog_->setValue(int(done * 1000 / std::max<std::uint64_t>(points, 1)));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - running_->begun).count();
+    running_->timeLeft.sample(seconds, done, points);
+    showProgress();
+}
 
-    QProgressDialog dialog(QStringLiteral("Affischen ritas…"), QStringLiteral("&Avbryt"), 0, 1000,
-                           &window_);
-    dialog.setObjectName(QStringLiteral("PosterProgress"));
-    dialog.setWindowTitle(QStringLiteral("Spara affisch"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(0);
-    connect(&dialog, &QProgressDialog::canceled, [&] { progress.cancel.store(true); });
-    const auto begun = std::chrono::steady_clock::now();
-    poster::TimeLeft timeLeft;
-    QEventLoop loop;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, [&] {
-        if (dialog.wasCanceled()) {
-            progress.cancel.store(true); // by the button, Escape or the close box
-        }
-        if (finished.load()) {
-            loop.quit();
-            return;
-        }
-        const std::uint64_t done = progress.done.load();
-        dialog.setValue(int(done * 1000 / std::max<std::uint64_t>(points, 1)));
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        timeLeft.sample(seconds, done, points);
-        if (timeLeft.seconds()) {
-            dialog.setLabelText(
-                QStringLiteral("Affischen ritas…  Tid kvar: %1")
-                    .arg(QString::fromStdString(poster::durationText(*timeLeft.seconds()))));
-        }
-    });
-    timer.start(100);
-    loop.exec(); // the window repaints and answers meanwhile
-    worker.join();
-    dialog.reset();
+void PosterSaving::finish() {
+    running_->worker.join();
+    const std::unique_ptr<Running> ended = std::move(running_);
+    startWaiting();
 
     using Status = poster::Poster::Status;
-    if (outOfMemory) {
-        reportMemory(request->options, poster::availableMemory());
-        return;
+    const QString path = QDir::toNativeSeparators(ended->job.path);
+    if (ended->outOfMemory) {
+        reportMemory(ended->job.request.options, poster::availableMemory());
+    } else if (ended->result.status == Status::Failed) {
+        reporter_(QStringLiteral("%1\n\nAffischen ritades inte: banan bröts efter %2 punkter.")
+                      .arg(QString::fromStdString(ended->result.error))
+                      .arg(ended->result.drawn));
+    } else if (!ended->writeError.isEmpty()) {
+        reporter_(
+            QStringLiteral("Affischen kunde inte sparas i\n%1\n\n%2").arg(path, ended->writeError));
     }
-    if (result.status == Status::Cancelled) {
-        return;
-    }
-    if (result.status == Status::Failed) {
-        report(QStringLiteral("%1\n\nAffischen ritades inte: banan bröts efter %2 punkter.")
-                   .arg(QString::fromStdString(result.error))
-                   .arg(result.drawn));
-        return;
-    }
-    const QImage picture(reinterpret_cast<const uchar*>(result.pixels.data()),
-                         request->options.width, request->options.height,
-                         qsizetype(request->options.width) * 4, QImage::Format_RGB32);
-    // The dialog names no palette index: the colour comes from the actions.
-    const QString why =
-        recipe::writePng(picture, PosterCommandLine::words(*request) + record_.words(), path);
-    if (!why.isEmpty()) {
-        report(QStringLiteral("Affischen kunde inte sparas i\n%1\n\n%2")
-                   .arg(QDir::toNativeSeparators(path), why));
+    if (!running_) {
+        emit idle();
     }
 }
 

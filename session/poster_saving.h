@@ -1,12 +1,19 @@
 #pragma once
 
+#include "engine_state.h"
 #include "poster_command_line.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QProgressDialog;
 
 namespace kvirla {
 
@@ -14,33 +21,65 @@ class SessionRecord;
 class TFormen;
 
 // "Spara affisch…": the poster of the run "Skapa Fraktal" would make next,
-// exactly as kvirla-render --poster makes it, drawn on worker threads while
-// a progress dialog shows the time left and can cancel. The poster works on
-// a copy of the engine state: the window's next run is not moved. A cancel
-// writes nothing.
+// exactly as kvirla-render --poster makes it. The request, the engine state
+// and the record are copied when the user asks; the poster is then drawn
+// and written on worker threads while the window goes on being used. A
+// progress dialog beside the window shows the time left and can cancel; a
+// poster asked for meanwhile waits for the one being drawn. A cancel writes
+// nothing.
 class PosterSaving : public QObject {
     Q_OBJECT
 public:
     using Asker = std::function<std::optional<PosterRequest>()>;
     using Chooser = std::function<QString(const QString& proposed)>;
+    using Reporter = std::function<void(const QString& message)>;
 
     PosterSaving(TFormen& window, const SessionRecord& record);
+    // A poster still being drawn is cancelled and waited for.
+    ~PosterSaving() override;
 
     // Tests answer without dialogs.
     void setAsker(Asker asker) { asker_ = std::move(asker); }
     void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
+    void setReporter(Reporter reporter) { reporter_ = std::move(reporter); }
 
     void save();
 
+    // Whether a poster is being drawn or waits.
+    bool busy() const { return running_ != nullptr; }
+
+    // Cancels the poster being drawn; the next one waiting starts.
+    void cancelCurrent();
+
+signals:
+    // Every poster asked for is written, failed or cancelled.
+    void idle();
+
 private:
-    void report(const QString& message);
+    struct Job {
+        PosterRequest request;
+        EngineState start;
+        QStringList words;
+        QString path;
+    };
+    struct Running;
+
+    bool start(Job job); // false where it does not fit in memory
+    void startWaiting();
+    void poll();
+    void finish();
+    void showProgress();
     void reportMemory(const poster::Options& options, std::uint64_t available);
 
     TFormen& window_;
     const SessionRecord& record_;
     Asker asker_;
     Chooser chooser_;
-    QString lastFolder_;
+    Reporter reporter_;
+    std::deque<Job> waiting_;
+    std::unique_ptr<Running> running_;
+    QProgressDialog* dialog_ = nullptr;
+    QTimer timer_;
 };
 
 } // namespace kvirla

@@ -4,6 +4,8 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -23,6 +25,10 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(quietOffscreenRemarks);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // What the program keeps between runs goes to a test folder, emptied
+    // first: no test sees a user's settings or another run's.
+    QStandardPaths::setTestModeEnabled(true);
     kvirla::setUpApplication();
+    QFile::remove(kvirla::openSettings()->fileName());
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include "colour_grid.h"
 #include "icon_patterns.h"
 #include "picture_saving.h"
+#include "poster_dialog.h"
 #include "poster_saving.h"
 #include "render_process.h"
 #include "session_record.h"
@@ -12,7 +13,9 @@
 #include "symmetric_patterns.h"
 #include "window_fixture.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -116,6 +119,14 @@ struct SessionTest : WindowTest {
         }
     }
 
+    // The window stays in use while a poster is drawn: a test waits for it.
+    void waitForPosters() {
+        for (int waited = 0; posterSaving.busy() && waited < 120000; waited += 20) {
+            QTest::qWait(20);
+        }
+        EXPECT_FALSE(posterSaving.busy());
+    }
+
     SessionRecord record{form};
     PictureSaving saving{form, record};
     PosterSaving posterSaving{form, record};
@@ -162,8 +173,8 @@ TEST_F(SessionTest, MovesOfOneBarFoldIntoItsLastPosition) {
     }
     choose("CitrusSlice1"); // moves the bars back itself: nothing recorded of that
     QTest::keyClick(bar, Qt::Key_Left);
-    // This bar runs from right to left: its right arrow lowers the position.
-    EXPECT_EQ(record.words(), (QStringList{"x=25", "Citrus", "x=55"}));
+    // Right adds a step of 5 to the position, Left takes one away.
+    EXPECT_EQ(record.words(), (QStringList{"x=75", "Citrus", "x=45"}));
 }
 
 TEST_F(SessionTest, ASaveThatCannotBeWrittenSaysSoAndLeavesThePicture) {
@@ -192,6 +203,7 @@ TEST_F(SessionTest, APosterIsTheOneTheToolMakesOfTheSameSession) {
     chosen = dir.filePath("poster.png");
     posterSaving.setAsker([] { return std::optional<PosterRequest>(smallPoster(300000)); });
     find<QAction>("SavePoster1")->trigger();
+    waitForPosters();
     ASSERT_TRUE(QFile::exists(chosen));
     const QString again = dir.filePath("again.png");
     const test::Outcome run = test::render({"--from", chosen, "-o", again, "--quiet"});
@@ -212,24 +224,115 @@ TEST_F(SessionTest, APosterIsTheOneTheToolMakesOfTheSameSession) {
     EXPECT_EQ(other, 0);
 }
 
-TEST_F(SessionTest, ACancelledPosterWritesNothingAndLeavesTheNextRunAlone) {
+TEST_F(SessionTest, APosterIsDrawnWhileTheWindowGoesOnAndACancelWritesNothing) {
     choose("Santa_Chiara");
     const EngineState before = state;
     QTemporaryDir dir;
     chosen = dir.filePath("poster.png");
     posterSaving.setAsker([] { return std::optional<PosterRequest>(smallPoster(10'000'000'000)); });
-    bool cancelled = false;
-    QTimer::singleShot(500, [&] {
-        auto* progress = form.findChild<QProgressDialog*>("PosterProgress");
-        ASSERT_NE(progress, nullptr);
-        progress->cancel();
-        cancelled = true;
-    });
     find<QAction>("SavePoster1")->trigger();
-    EXPECT_TRUE(cancelled);
+    ASSERT_TRUE(posterSaving.busy());
+    QTest::qWait(300);
+    // The poster works on its copy: the window's next run is where it was.
+    EXPECT_EQ(std::memcmp(&before, &state, sizeof state), 0);
+    // The window goes on: a run is drawn while the poster is.
+    auto lit = [](QRgb c) { return qGray(c) > 0; };
+    const int litBefore = countPixels(lit);
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    EXPECT_GT(countPixels(lit), litBefore);
+    EXPECT_TRUE(posterSaving.busy());
+    auto* progress = form.findChild<QProgressDialog*>("PosterProgress");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_FALSE(progress->isModal());
+    // Escape in the dialog cancels, whatever the window did meanwhile.
+    progress->activateWindow();
+    QTest::keyClick(progress, Qt::Key_Escape);
+    waitForPosters();
+    EXPECT_FALSE(progress->isVisible());
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
-    EXPECT_EQ(std::memcmp(&before, &state, sizeof state), 0);
+}
+
+TEST_F(SessionTest, ASecondPosterWaitsForTheFirstAndBothAreWritten) {
+    choose("Casmere1");
+    QTemporaryDir dir;
+    int asked = 0;
+    posterSaving.setChooser(
+        [&](const QString&) { return dir.filePath(QStringLiteral("p%1.png").arg(++asked)); });
+    posterSaving.setAsker([] { return std::optional<PosterRequest>(smallPoster(2'000'000)); });
+    find<QAction>("SavePoster1")->trigger();
+    choose("Trinity1");
+    find<QAction>("SavePoster1")->trigger();
+    EXPECT_TRUE(posterSaving.busy());
+    waitForPosters();
+    // Each is its own state's poster, as the tool makes it.
+    for (const char* name : {"p1.png", "p2.png"}) {
+        const QString again = dir.filePath(QStringLiteral("again-%1").arg(name));
+        const test::Outcome run =
+            test::render({"--from", dir.filePath(name), "-o", again, "--quiet"});
+        ASSERT_EQ(run.status, 0) << name << run.errors.toStdString();
+        EXPECT_EQ(QImage(again), QImage(dir.filePath(name))) << name;
+    }
+    EXPECT_NE(QImage(dir.filePath("p1.png")), QImage(dir.filePath("p2.png")));
+}
+
+TEST_F(SessionTest, ThePosterDialogGivesItsBackgroundAndPrintSizeAndRemembersThem) {
+    const struct {
+        int size;
+        int background;
+        int dotsPerInch;
+        std::uint32_t rgb;
+    } cases[] = {{2, 1, 300, 0xffffffff}, {0, 0, 0, 0xff000000}};
+    for (const auto& c : cases) {
+        {
+            PosterDialog dialog(&form);
+            dialog.findChild<QComboBox*>("Size")->setCurrentIndex(c.size);
+            dialog.findChild<QComboBox*>("Background")->setCurrentIndex(c.background);
+            dialog.accept();
+            const PosterRequest request = dialog.request();
+            EXPECT_EQ(request.options.background, c.rgb);
+            EXPECT_EQ(request.dotsPerInch, c.dotsPerInch);
+        }
+        PosterDialog again(&form); // opens with the last choices
+        EXPECT_EQ(again.findChild<QComboBox*>("Size")->currentIndex(), c.size);
+        EXPECT_EQ(again.findChild<QComboBox*>("Background")->currentIndex(), c.background);
+    }
+    // The print size's resolution reaches the file, and the tool keeps it.
+    QTemporaryDir dir;
+    chosen = dir.filePath("a4.png");
+    posterSaving.setAsker([] {
+        PosterRequest request = smallPoster(100000);
+        request.dotsPerInch = 300;
+        return std::optional<PosterRequest>(request);
+    });
+    find<QAction>("SavePoster1")->trigger();
+    waitForPosters();
+    const QString again = dir.filePath("again.png");
+    ASSERT_EQ(test::render({"--from", chosen, "-o", again, "--quiet"}).status, 0);
+    for (const QString& path : {chosen, again}) {
+        EXPECT_EQ(QImage(path).dotsPerMeterX(), 11811) << path.toStdString();
+        EXPECT_EQ(QImage(path).dotsPerMeterY(), 11811) << path.toStdString();
+    }
+}
+
+TEST_F(SessionTest, APictureNamedForAnotherFormatIsWrittenInItOrRefused) {
+    QTemporaryDir dir;
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    QString reported;
+    chosen = dir.filePath("bild.jpg");
+    find<QAction>("SavePicture1")->trigger();
+    EXPECT_EQ(QImageReader(chosen).format(), "jpeg");
+    chosen = dir.filePath("bild.xyz");
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        reported = box->text();
+        box->accept();
+    });
+    find<QAction>("SavePicture1")->trigger();
+    EXPECT_TRUE(reported.contains(".xyz")) << reported.toStdString();
+    EXPECT_FALSE(QFile::exists(chosen));
 }
 
 } // namespace

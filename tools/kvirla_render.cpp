@@ -12,6 +12,7 @@
 #include "number_text.h"
 #include "output_files.h"
 #include "poster_command_line.h"
+#include "poster_image.h"
 #include "poster_progress.h"
 #include "program_windows.h"
 #include "recipe.h"
@@ -148,10 +149,7 @@ int drawPoster(const kvirla::EngineState& state, kvirla::PosterRequest& request,
         say(QStringLiteral("the orbit failed after %1 points; nothing written").arg(result.drawn));
         return Failure;
     }
-    const QImage picture(reinterpret_cast<const uchar*>(result.pixels.data()),
-                         request.options.width, request.options.height,
-                         qsizetype(request.options.width) * 4, QImage::Format_RGB32);
-    const QString why = encode(picture, recipeWords, out);
+    const QString why = encode(kvirla::posterImage(result, request), recipeWords, out);
     if (interrupted) {
         say(QStringLiteral("interrupted; nothing written"));
         return Interrupted;

@@ -118,7 +118,7 @@ TEST_F(WindowTest, FontsStandInForTheOnesTheWindowWasDrawnWith) {
 }
 
 TEST_F(WindowTest, TabOrderFollowsTheLayout) {
-    choose("HexMex1"); // a symmetric pattern: the variant buttons are in sight
+    choose("WildChaos1"); // a symmetric pattern: the variant buttons are in sight
     QStringList order;
     QWidget* widget = find("ScrollBar1");
     do {

@@ -1,0 +1,169 @@
+// What kvirla-render reads and writes when the input is hostile or the
+// outputs are odd: PNGs crafted to cost memory, outputs that are devices,
+// FIFOs, other formats or one file twice, runs that fail or are interrupted
+// in the middle of their actions. Nothing is clobbered and nothing is
+// written by halves.
+
+#include "recipe.h"
+#include "render_process.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace kvirla;
+using kvirla::test::bytesOf;
+using kvirla::test::filesIn;
+using kvirla::test::Outcome;
+using kvirla::test::render;
+
+namespace {
+
+QString corpus(const char* name) {
+    return QStringLiteral(KVIRLA_PNG_CORPUS "/") + QLatin1String(name);
+}
+
+TEST(ToolFiles, EveryFileGivenToFromIsJudgedByWhatItIs) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        QString file;
+        const char* says; // empty: a recipe of ours ("Citrus plot"), made again
+    } cases[] = {
+        {corpus("claims-2g-tEXt"), "damaged PNG file: a chunk runs past the end"},
+        {corpus("claims-2g-zTXt"), "damaged PNG file: a chunk runs past the end"},
+        {corpus("claims-2g-iTXt"), "damaged PNG file: a chunk runs past the end"},
+        {corpus("claims-2g-sPLT"), "damaged PNG file: a chunk runs past the end"},
+        {corpus("recipe-bomb-zTXt"), "its recipe is longer than 1048576 bytes"},
+        {corpus("recipe-bomb-iTXt"), "its recipe is longer than 1048576 bytes"},
+        {corpus("recipe-bad-crc"), "damaged PNG file: its text chunk fails its checksum"},
+        {corpus("recipe-cut-stream"), "damaged PNG file: its text chunk does not inflate"},
+        {corpus("no-recipe"), "a PNG file without a Kvirla recipe"},
+        {corpus("not-png"), "not a PNG file"},
+        {dir.filePath("missing.png"), "there is no such file"},
+        {fifo, "not a regular file"},
+        {corpus("other-keys-bombs"), ""},
+        {corpus("recipe-tEXt"), ""},
+        {corpus("recipe-iTXt"), ""},
+    };
+    for (const auto& c : cases) {
+        const QString out = dir.filePath("out.png");
+        const Outcome run = render({"--from", c.file, "-o", out});
+        const std::string name = QFileInfo(c.file).fileName().toStdString();
+        if (*c.says == '\0') {
+            EXPECT_EQ(run.status, 0) << name << ": " << run.errors.toStdString();
+            EXPECT_EQ(QImage(out).size(), QSize(762, 514)) << name;
+            QFile::remove(out);
+            continue;
+        }
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_TRUE(run.errors.contains(QLatin1String(c.says)))
+            << name << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count('\n'), 1) << name << ": " << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(QLatin1String("libpng"))) << name;
+        EXPECT_FALSE(QFile::exists(out)) << name;
+    }
+}
+
+TEST(ToolFiles, AnOutputThatIsNoRegularFileOrNamesAnotherFormatIsRefusedUntouched) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString png = dir.filePath("a.png");
+    const struct {
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {{"-o", "/dev/null"}, "not a regular file"},
+        {{"--trace", "/dev/null"}, "not a regular file"},
+        {{"-o", fifo}, "not a regular file"},
+        {{"--screenshot", dir.path()}, "not a regular file"},
+        {{"-o", dir.filePath("bild.jpg")}, ".jpg"},
+        {{"-o", png, "--screenshot", dir.path() + "/./a.png"}, "both"},
+        {{"--poster", "4000x4000", "-o", "/nonexistent-folder/p.png"}, "cannot write"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = render(c.arguments + QStringList{"Citrus", "plot"});
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(QLatin1String(c.says))) << run.errors.toStdString();
+    }
+    struct stat device {};
+    ASSERT_EQ(stat("/dev/null", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    struct stat pipe {};
+    ASSERT_EQ(stat(fifo.toLocal8Bit().constData(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+    EXPECT_EQ(filesIn(dir), 0); // nothing beside the FIFO, which QDir lists as no file
+}
+
+TEST(ToolFiles, ARunThatFailsLeavesTheFileItWouldHaveReplaced) {
+    QTemporaryDir dir;
+    const QString keep = dir.filePath("keep.png");
+    const QByteArray before = "not to be replaced";
+    for (const QStringList& failing :
+         {QStringList{"Citrus", "lambda=1e38", "plot"}, QStringList{"Citrus", "variant=B", "plot"},
+          QStringList{"Citrus", "lambda=3", "--poster", "50x50"}}) {
+        QFile file(keep);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
+        const Outcome run = render(failing + QStringList{"-o", keep});
+        EXPECT_EQ(run.status, 1) << failing.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains("nothing written")) << run.errors.toStdString();
+        EXPECT_EQ(bytesOf(keep), before) << failing.join(' ').toStdString();
+        EXPECT_EQ(filesIn(dir), 1);
+    }
+}
+
+TEST(ToolFiles, ADashWritesThePngToStandardOutput) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("p.png");
+    ASSERT_EQ(render({"Asti", "plot", "-o", file}).status, 0);
+    QProcess process;
+    process.start(QStringLiteral(KVIRLA_RENDER_PATH),
+                  {"Asti", "--poster", "64x48", "--points", "20000", "-o", "-"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QByteArray poster = process.readAllStandardOutput();
+    EXPECT_EQ(QImage::fromData(poster).size(), QSize(64, 48));
+    QProcess window;
+    window.start(QStringLiteral(KVIRLA_RENDER_PATH), {"Asti", "plot", "-o", "-"});
+    ASSERT_TRUE(window.waitForFinished(60000));
+    EXPECT_EQ(window.readAllStandardOutput(), bytesOf(file));
+}
+
+TEST(ToolFiles, ARecipeTooLongForFromIsRefusedBeforeAnyWork) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("p.png");
+    const Outcome run = render(QStringList(recipe::MaxWords + 1, "erase") + QStringList{"-o", out});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.errors.contains("recipe")) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+    // At the limit the tool writes, and reads back what it wrote.
+    ASSERT_EQ(render(QStringList(recipe::MaxWords, "erase") + QStringList{"-o", out}).status, 0);
+    EXPECT_EQ(render({"--from", out, "-o", dir.filePath("again.png")}).status, 0);
+}
+
+TEST(ToolFiles, CtrlCDuringTheActionsEndsAtOnceAndWritesNothing) {
+    QTemporaryDir dir;
+    QProcess process;
+    process.start(QStringLiteral(KVIRLA_RENDER_PATH),
+                  {"Citrus", "iterations=100000000", "plot", "-o", dir.filePath("p.png"), "--trace",
+                   dir.filePath("t.csv")});
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(1500); // inside the plot run of a hundred million points
+    ::kill(pid_t(process.processId()), SIGINT);
+    EXPECT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(process.readAllStandardError().contains("nothing written"));
+    EXPECT_EQ(filesIn(dir), 0);
+}
+
+} // namespace

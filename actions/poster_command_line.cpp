@@ -51,7 +51,7 @@ PosterCommandLine::PosterCommandLine()
                   "N")),
       frame_(option("frame",
                     "fit (default): the orbit's own extent, centred, square pixels; window: the "
-                    "window's mapping, scaled to the poster.",
+                    "window's mapping, scaled to the poster in proportion and centred.",
                     "fit|window")),
       supersample_(option("supersample",
                           "Count hits on a grid S times finer each way, 1 to 4 (default 2).", "S")),

@@ -56,18 +56,22 @@ AffineMapping fitMapping(std::vector<SamplePoint> sample, int gridWidth, int gri
 AffineMapping scaledWindowMapping(const EngineState& s, int gridWidth, int gridHeight) {
     // Window pixel (continuous) = x * Zoom * PixelFactor + CentreX + ShiftX and
     // AreaHeight - (y + Zoom) * PixelFactor + ShiftY; the pixel p covers
-    // [p - 0.5, p + 0.5), which the grid scales to its own cells.
-    const double sx = double(gridWidth) / WindowWidth;
-    const double sy = double(gridHeight) / WindowHeight;
+    // [p - 0.5, p + 0.5), which the grid scales to its own cells. One scale
+    // for both directions, the window centred in the grid: a poster of
+    // another shape shows the window's picture in proportion, not stretched.
+    const double scale =
+        std::min(double(gridWidth) / WindowWidth, double(gridHeight) / WindowHeight);
+    const double left = (gridWidth - WindowWidth * scale) / 2;
+    const double top = (gridHeight - WindowHeight * scale) / 2;
     const double zoom = s.Zoom.asDouble();
     const double factor = s.PixelFactor;
     AffineMapping m;
     m.width = gridWidth;
     m.height = gridHeight;
-    m.ax = zoom * factor * sx;
-    m.bx = (double(s.CentreX) + s.ShiftX + 0.5) * sx;
-    m.ay = -factor * sy;
-    m.by = (double(s.AreaHeight) - zoom * factor + s.ShiftY + 0.5) * sy;
+    m.ax = zoom * factor * scale;
+    m.bx = (double(s.CentreX) + s.ShiftX + 0.5) * scale + left;
+    m.ay = -factor * scale;
+    m.by = (double(s.AreaHeight) - zoom * factor + s.ShiftY + 0.5) * scale + top;
     return m;
 }
 

@@ -64,7 +64,7 @@ inline constexpr double FitMargin = 0.04;
 AffineMapping fitMapping(std::vector<SamplePoint> sample, int gridWidth, int gridHeight);
 
 // The window's mapping for the state a run starts from, scaled from the
-// window's surface to the grid on each axis.
+// window's surface to the grid by one factor and centred in it.
 AffineMapping scaledWindowMapping(const EngineState& s, int gridWidth, int gridHeight);
 
 } // namespace kvirla::poster

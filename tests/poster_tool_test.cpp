@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -51,6 +52,59 @@ TEST(PosterTool, AtTheWindowsSizeAndMappingItHasTheWindowsPixels) {
         }
         EXPECT_EQ(differing, 0) << pattern;
         EXPECT_GT(lit, 2000) << pattern;
+    }
+}
+
+// The box around the lit pixels of a picture's drawing area.
+QRect litBox(const QImage& picture, int width) {
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((picture.pixel(x, y) & 0xffffff) != 0) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST(PosterTool, TheWindowsFrameKeepsThePicturesProportionsAtAnySize) {
+    QTemporaryDir dir;
+    const QString window = dir.filePath("w.png");
+    ASSERT_EQ(render({"Citrus", "plot", "-o", window}).status, 0);
+    const QImage seen(window);
+    // With the default supersample the poster at the window's size lights
+    // the pixels the window lights, where the window draws.
+    const QString same = dir.filePath("same.png");
+    ASSERT_EQ(render({"Citrus", "--poster", "762x514", "--frame", "window", "--tone", "flat",
+                      "--points", "9950", "-o", same})
+                  .status,
+              0);
+    const QImage poster(same);
+    int lit = 0, differing = 0;
+    for (int y = 0; y < 514; ++y) {
+        for (int x = 0; x < 624; ++x) {
+            const bool a = (poster.pixel(x, y) & 0xffffff) != 0;
+            const bool b = (seen.pixel(x, y) & 0xffffff) != 0;
+            differing += a != b;
+            lit += b;
+        }
+    }
+    EXPECT_GT(lit, 2000);
+    EXPECT_EQ(differing, 0);
+    // At other sizes the picture is scaled, not stretched: its box keeps the
+    // window's proportions.
+    const QRect box = litBox(seen, 624);
+    const double aspect = double(box.width()) / box.height();
+    for (const char* size : {"1524x1028", "762x1028", "1524x514"}) {
+        const QString bigger = dir.filePath(QStringLiteral("%1.png").arg(size));
+        ASSERT_EQ(render({"Citrus", "--poster", size, "--frame", "window", "--tone", "flat",
+                          "--points", "9950", "-o", bigger})
+                      .status,
+                  0);
+        const QImage scaled(bigger);
+        const QRect scaledBox = litBox(scaled, scaled.width());
+        EXPECT_NEAR(double(scaledBox.width()) / scaledBox.height(), aspect, 0.05 * aspect) << size;
     }
 }
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 using namespace kvirla;
 using namespace kvirla::discover;
 using Outcome = Verdict::Outcome;
@@ -104,6 +107,29 @@ TEST(Discover, CandidatesAreDecimalsThatTheirWordsMakeAgain) {
         }
         EXPECT_NE(drawCandidate(kind, 5, 0).words, drawCandidate(kind, 5, 1).words);
         EXPECT_NE(drawCandidate(kind, 5, 0).words, drawCandidate(kind, 6, 0).words);
+    }
+}
+
+TEST(Discover, EveryDegreeDrawnIsInTheRangeTheReadmeGives) {
+    // Icons of 3- to 12-fold symmetry (degree d is (d + 1)-fold); symmetric
+    // patterns of 2 to 12 linear maps.
+    const struct {
+        Kind kind;
+        int low, high;
+    } kinds[] = {{Kind::Icon, 2, 11}, {Kind::Symmetric, 2, 12}};
+    for (const auto& k : kinds) {
+        std::set<int> seen;
+        for (std::uint64_t index = 0; index < 2000; ++index) {
+            for (const std::string& word : drawCandidate(k.kind, 9, index).words) {
+                if (word.rfind("degree=", 0) == 0) {
+                    seen.insert(std::stoi(word.substr(7)));
+                }
+            }
+        }
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(*seen.begin(), k.low);
+        EXPECT_EQ(*seen.rbegin(), k.high);
+        EXPECT_EQ(seen.size(), std::size_t(k.high - k.low + 1));
     }
 }
 

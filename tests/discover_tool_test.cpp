@@ -3,7 +3,9 @@
 // thumbnail the poster its line of actions draws, bad input, and an
 // interrupt that leaves nothing or, when asked, what was found.
 
+#include "candidate.h"
 #include "contact_sheet.h"
+#include "plain_steps.h"
 #include "render_process.h"
 
 #include <QDir>
@@ -15,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
+#include <set>
+#include <utility>
+#include <vector>
 
 using namespace kvirla;
 using kvirla::test::bytesOf;
@@ -29,7 +35,9 @@ TEST(DiscoverTool, FindsAreTheSameEveryTimeAndEachLineDrawsItsThumbnail) {
     const struct {
         const char* kind;
         QStringList look; // of the thumbnails, and of the posters that make them again
-    } cases[] = {{"icon", {}}, {"symmetric", {"--palette", "aurora", "--gamma", "1.8"}}};
+    } cases[] = {{"icon", {}},
+                 {"icon", {"--colour", "12"}},
+                 {"symmetric", {"--palette", "aurora", "--gamma", "1.8"}}};
     for (const auto& [kind, look] : cases) {
         SCOPED_TRACE(kind);
         QTemporaryDir dir;
@@ -73,6 +81,75 @@ TEST(DiscoverTool, FindsAreTheSameEveryTimeAndEachLineDrawsItsThumbnail) {
                 << "find " << i + 1;
         }
     }
+}
+
+TEST(DiscoverTool, TheListsColumnsAreTheExponentInBitsAndTheDimension) {
+    QTemporaryDir dir;
+    const QString found = dir.filePath("found.txt");
+    ASSERT_EQ(render({"--discover", "1", "--seed", "3", "--found", found}).status, 0);
+    const QStringList fields = QString::fromUtf8(bytesOf(found)).trimmed().split('\t');
+    ASSERT_EQ(fields.size(), 4);
+    const double exponent = fields[1].toDouble();
+    const double dimension = fields[2].toDouble();
+    QStringList words = fields[3].split(' ');
+    ASSERT_EQ(words.takeFirst(), "Citrus");
+    std::vector<std::string> values;
+    for (const QString& w : words) {
+        values.push_back(w.toStdString());
+    }
+
+    // The same orbit followed by the plainly written map, its exponent
+    // estimated with a shadow orbit off in the other direction, in bits.
+    EngineState s = discover::stateOf(discover::Kind::Icon, values);
+    auto step = [](EngineState& e) {
+        test::plainIconStep(e);
+        e.X = e.NextX;
+        e.Y = e.NextY;
+    };
+    for (int i = 0; i < 1000; ++i) {
+        step(s);
+    }
+    constexpr long double d0 = 1e-7L;
+    EngineState shadow = s;
+    double bits = 0;
+    std::vector<std::pair<double, double>> points;
+    constexpr int Steps = 10000;
+    long double ux = 0, uy = 1; // the separation's direction, carried along
+    for (int i = 0; i < Steps; ++i) {
+        shadow.X = s.X + d0 * ux;
+        shadow.Y = s.Y + d0 * uy;
+        step(s);
+        step(shadow);
+        const long double dx = shadow.X - s.X, dy = shadow.Y - s.Y;
+        const long double d = std::sqrt(dx * dx + dy * dy);
+        bits += std::log2(double(d / d0));
+        ux = dx / d;
+        uy = dy / d;
+    }
+    EXPECT_NEAR(exponent, bits / Steps, 0.1 * bits / Steps);
+
+    // Its dimension by box counting, a different estimate of the same set:
+    // the two agree within a few tenths for such attractors.
+    for (int i = 0; i < 200000; ++i) {
+        step(s);
+        points.emplace_back(double(s.X), double(s.Y));
+    }
+    double lowX = 1e300, highX = -1e300, lowY = 1e300, highY = -1e300;
+    for (const auto& [x, y] : points) {
+        lowX = std::min(lowX, x), highX = std::max(highX, x);
+        lowY = std::min(lowY, y), highY = std::max(highY, y);
+    }
+    const double extent = std::max(highX - lowX, highY - lowY);
+    auto boxes = [&](int n) {
+        std::set<std::pair<int, int>> covered;
+        for (const auto& [x, y] : points) {
+            covered.emplace(int((x - lowX) / extent * (n - 1)), int((y - lowY) / extent * (n - 1)));
+        }
+        return double(covered.size());
+    };
+    const double boxDimension = std::log2(boxes(256) / boxes(64)) / 2;
+    EXPECT_GT(dimension, 1.0);
+    EXPECT_NEAR(dimension, boxDimension, 0.3) << "box dimension " << boxDimension;
 }
 
 TEST(DiscoverTool, BadInputIsRefusedWithStatus2AndWritesNothing) {

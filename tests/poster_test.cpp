@@ -8,6 +8,7 @@
 #include "plan.h"
 #include "render.h"
 #include "symmetric_patterns.h"
+#include "time_left.h"
 #include "tone_map.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,78 @@ TEST(ToneMap, FlatColoursEveryHitPixelAndLogGrowsWithDensity) {
     o.tone = Tone::Flat;
     const std::vector<std::uint32_t> flat = toneMap(grid, o, nullptr);
     EXPECT_EQ(flat, (std::vector<std::uint32_t>{o.background, o.colour, o.colour, o.colour}));
+}
+
+TEST(ToneMap, KnownValuesOfTheLogToneAndTheGradientsEnds) {
+    // Two pixels hit once and three times: k = 2 hit pixels / 4 hits, and
+    // a = log(1 + k d) / log(1 + k dmax) is 0.4425 and 1. Brightness scales a
+    // before gamma lifts it: v = min(1, B a)^(1/G), worked out by hand.
+    HitGrid grid(2, 1);
+    grid.hit(0);
+    for (int i = 0; i < 3; ++i) {
+        grid.hit(1);
+    }
+    Options o = smallOptions(2, 1, 1);
+    o.colour = 0xff00ff80;
+    o.background = 0xff000000;
+    const struct {
+        double brightness, gamma;
+        std::uint32_t faint, dense;
+    } cases[] = {
+        {1.5, 2.0, 0xff00d068, 0xff00ff80}, // v = 0.8147 and 1
+        {0.5, 1.0, 0xff00381c, 0xff008040}, // v = 0.2213 and 0.5
+        {1.0, 2.2, 0xff00b058, 0xff00ff80}, // v = 0.6903 and 1
+    };
+    for (const auto& c : cases) {
+        o.brightness = c.brightness;
+        o.gamma = c.gamma;
+        EXPECT_EQ(toneMap(grid, o, nullptr), (std::vector<std::uint32_t>{c.faint, c.dense}))
+            << "brightness " << c.brightness << ", gamma " << c.gamma;
+    }
+    // Each gradient from its sparse end to its dense one, as its name says:
+    // fire from dark red to white, ice from deep blue to pale blue.
+    const struct {
+        const char* name;
+        std::uint32_t sparse, dense;
+    } ends[] = {
+        {"fire", 0xff5a0a00, 0xffffffff},   {"ice", 0xff0a1a5a, 0xffe4f8ff},
+        {"aurora", 0xff2a0a5e, 0xfff2f07a}, {"rainbow", 0xff6a1fb0, 0xffe02020},
+        {"grey", 0xff303030, 0xffffffff},
+    };
+    for (const auto& e : ends) {
+        const Gradient* gradient = findGradient(e.name);
+        ASSERT_NE(gradient, nullptr) << e.name;
+        EXPECT_EQ(colourAt(*gradient, 0), e.sparse) << e.name;
+        EXPECT_EQ(colourAt(*gradient, 1), e.dense) << e.name;
+        o.brightness = 1;
+        EXPECT_EQ(toneMap(grid, o, gradient)[1], e.dense) << e.name; // the densest pixel
+    }
+}
+
+TEST(TimeLeft, IsToldOnceSteadyAndInHoursMinutesAndSeconds) {
+    // A slow start (the probe, the threads), then a steady 1000 points a
+    // second of 10 million: 10,000 s, less what is done.
+    TimeLeft left;
+    const std::uint64_t total = 10'000'000;
+    std::uint64_t done = 0;
+    for (int tenth = 1; tenth <= 100; ++tenth) {
+        done += tenth <= 10 ? 1 : 100;
+        left.sample(tenth / 10.0, done, total);
+        if (tenth <= 20) {
+            EXPECT_FALSE(left.seconds()) << "at " << tenth / 10.0 << " s";
+        }
+    }
+    ASSERT_TRUE(left.seconds());
+    EXPECT_NEAR(*left.seconds(), double(total - done) / 1000, 1);
+
+    const struct {
+        double seconds;
+        const char* text;
+    } texts[] = {{0, "0:00"},     {59.4, "0:59"},    {61, "1:01"},
+                 {3599, "59:59"}, {3723, "1:02:03"}, {86400 + 61, "24:01:01"}};
+    for (const auto& t : texts) {
+        EXPECT_EQ(durationText(t.seconds), t.text);
+    }
 }
 
 EngineState stateAfter(bool symmetric) {

@@ -29,7 +29,9 @@ struct RenderCommandLine {
     QCommandLineOption from{QStringLiteral("from"),
                             QStringLiteral("Make a picture written by kvirla-render again from "
                                            "the recipe it holds; options given beside it "
-                                           "override the stored ones, actions are added."),
+                                           "override the stored ones, actions are added. Of an "
+                                           "option given twice, and of --colour and --palette, "
+                                           "the one given last wins."),
                             QStringLiteral("picture.png")};
     QCommandLineOption threads{QStringLiteral("threads"),
                                QStringLiteral("Threads that draw a poster (default: every "

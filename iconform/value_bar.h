@@ -8,8 +8,7 @@ namespace kvirla {
 // a view of content. The keys go the way they point: Right, Page Down and
 // End add on a horizontal bar, Down, Page Down and End on a vertical one;
 // Qt's own bars turn a horizontal bar's arrows round. A bar with the
-// keyboard focus shows it with a focus frame, which the style draws on no
-// scroll bar.
+// keyboard focus shows it with a dotted frame.
 class ValueBar : public QScrollBar {
     Q_OBJECT
 public:

@@ -154,6 +154,7 @@ bool PosterSaving::start(Job job) {
         dialog_->setAutoClose(false);
         connect(dialog_, &QProgressDialog::canceled, this, &PosterSaving::cancelCurrent);
     }
+    dialog_->reset(); // a cancel of the poster before is forgotten
     dialog_->setMinimumDuration(0);
     dialog_->setValue(0);
     showProgress();

@@ -252,6 +252,11 @@ TEST_F(SessionTest, APosterIsDrawnWhileTheWindowGoesOnAndACancelWritesNothing) {
     EXPECT_FALSE(progress->isVisible());
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+    // The next poster is not taken for cancelled too.
+    posterSaving.setAsker([] { return std::optional<PosterRequest>(smallPoster(100000)); });
+    find<QAction>("SavePoster1")->trigger();
+    waitForPosters();
+    EXPECT_TRUE(QFile::exists(chosen));
 }
 
 TEST_F(SessionTest, ASecondPosterWaitsForTheFirstAndBothAreWritten) {

@@ -5,6 +5,9 @@
 #include "palettes.h"
 #include "vga_palette.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace kvirla {
 
 namespace {
@@ -62,8 +65,8 @@ PosterCommandLine::PosterCommandLine()
       gamma_(option("gamma", "Gamma of the log tone map (default 2.2).", "G")),
       brightness_(option("brightness", "Brightness of the log tone map (default 1).", "B")),
       colour_(option("colour",
-                     "The window's palette index 0 to 15 (default: the colour grid's foreground "
-                     "after the actions).",
+                     "The window's palette index 0 to 15, or #rrggbb (default: the colour grid's "
+                     "foreground after the actions).",
                      "N")),
       palette_(
           QStringLiteral("palette"),
@@ -152,12 +155,16 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
         (!parser.isSet(palette_) || given.lastIndexOf(colour_.names().constLast()) >
                                         given.lastIndexOf(palette_.names().constLast()));
     if (why.empty() && colourWins) {
-        const std::optional<int> index = parseWholeNumber<int>(value(colour_));
-        if (!index || *index < 0 || *index > 15) {
-            why = "the colour \"" + value(colour_).substr(0, 80) + "\" is a palette index 0 to 15";
-        } else {
+        const std::string text = value(colour_);
+        const std::optional<int> index = parseWholeNumber<int>(text);
+        if (index && *index >= 0 && *index <= 15) {
             request.colourIndex = *index;
             o.colour = VgaPalette[std::size_t(*index)];
+        } else if (!text.empty() && text.front() == '#' &&
+                   poster::parseBackground(text, paletteArray(), o.colour).empty()) {
+            request.colourRgb = o.colour; // a colour of its own, as a film moves through
+        } else {
+            why = "the colour \"" + text.substr(0, 80) + "\" is a palette index 0 to 15 or #rrggbb";
         }
     }
     if (why.empty() && parser.isSet(palette_) && !colourWins) {
@@ -172,6 +179,25 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
         why = poster::parseBackground(value(background_), paletteArray(), o.background);
     }
     return QString::fromStdString(why);
+}
+
+QStringList PosterCommandLine::givenWords(const QCommandLineParser& parser) const {
+    const QStringList given = parser.optionNames();
+    QList<std::pair<qsizetype, QString>> words;
+    for (const QCommandLineOption* o : {&poster_, &points_, &dpi_, &frame_, &supersample_, &tone_,
+                                        &gamma_, &brightness_, &colour_, &palette_, &background_}) {
+        if (parser.isSet(*o)) {
+            const QString name = o->names().constLast();
+            words.append(
+                {given.lastIndexOf(name), QStringLiteral("--%1=%2").arg(name, parser.value(*o))});
+        }
+    }
+    std::sort(words.begin(), words.end());
+    QStringList list;
+    for (const auto& [at, word] : words) {
+        list << word;
+    }
+    return list;
 }
 
 QStringList PosterCommandLine::words(const PosterRequest& request) {
@@ -206,6 +232,8 @@ QStringList PosterCommandLine::lookWords(const PosterRequest& request) {
         list << word("palette", o.palette);
     } else if (request.colourIndex) {
         list << word("colour", std::to_string(*request.colourIndex));
+    } else if (request.colourRgb) {
+        list << word("colour", poster::colourText(*request.colourRgb));
     }
     list << word("background", poster::colourText(o.background));
     return list;

@@ -16,6 +16,11 @@ struct PosterRequest {
     bool wanted = false; // --poster was given
     poster::Options options;
     std::optional<int> colourIndex;
+    std::optional<std::uint32_t> colourRgb; // --colour #rrggbb
+
+    // Whether the colour was named, by index or by value, rather than taken
+    // from the colour grid.
+    bool colourNamed() const { return colourIndex || colourRgb; }
     int dotsPerInch = 0; // a print resolution stated with --dpi, kept in the PNG
 };
 
@@ -45,6 +50,11 @@ public:
 
     // Whether it saw --poster, --points, --dpi or --frame.
     bool framingSet(const QCommandLineParser& parser) const;
+
+    // The poster options the parser saw, as words ("--gamma=1.8"), in the
+    // order they were last given: to lay them over another command's words
+    // with the same effect as on this line.
+    QStringList givenWords(const QCommandLineParser& parser) const;
 
     // The options as words, in the form read() takes: every option, so that a
     // stored picture keeps its look even if the defaults change.

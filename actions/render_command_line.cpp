@@ -8,8 +8,10 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
         "Replays actions in Kvirla's main window, from the state right after start-up, and "
         "writes the picture the user would see, or with --poster the next run at any size, "
         "drawn by hit density; or with --discover searches for new attractors."));
-    parser.addOptions({o.output, o.screenshot, o.trace, o.list, o.from, o.threads, o.quiet,
-                       o.discover, o.kind, o.seed, o.sheet, o.found, o.keepPartial});
+    parser.addOptions({o.output,      o.screenshot, o.trace,  o.list, o.from,  o.threads,
+                       o.quiet,       o.discover,   o.kind,   o.seed, o.sheet, o.found,
+                       o.keepPartial, o.film,       o.frames, o.loop, o.ease,  o.frameRange,
+                       o.resume,      o.fps,        o.quality});
     o.poster.addTo(parser);
     parser.addPositionalArgument(
         QStringLiteral("actions"),
@@ -34,8 +36,9 @@ QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
         return parser.errorText();
     }
     for (const QCommandLineOption& option :
-         {help, version, o.output, o.screenshot, o.trace, o.list, o.from, o.threads, o.quiet,
-          o.sheet, o.found, o.keepPartial}) {
+         {help,      version, o.output,     o.screenshot, o.trace,       o.list,   o.from,
+          o.threads, o.quiet, o.sheet,      o.found,      o.keepPartial, o.film,   o.frames,
+          o.loop,    o.ease,  o.frameRange, o.resume,     o.fps,         o.quality}) {
         if (parser.isSet(option)) {
             return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
         }

@@ -66,6 +66,36 @@ struct RenderCommandLine {
         QStringLiteral("keep-partial"),
         QStringLiteral("When --discover is interrupted or gives up, write the finds so far "
                        "instead of nothing.")};
+    QCommandLineOption film{
+        QStringLiteral("film"),
+        QStringLiteral("Make a film through the keyframes given as arguments (pictures written "
+                       "by Kvirla): each frame a poster of the values between them, with "
+                       "--poster and the look options given. -o frames/%05d.png writes numbered "
+                       "PNGs; -o film.mp4, film.webm or film.gif a video through ffmpeg.")};
+    QCommandLineOption frames{QStringLiteral("frames"),
+                              QStringLiteral("The film's number of frames."), QStringLiteral("N")};
+    QCommandLineOption loop{QStringLiteral("loop"),
+                            QStringLiteral("Go on from the last keyframe back to the first: a "
+                                           "film that plays round without a seam.")};
+    QCommandLineOption ease{QStringLiteral("ease"),
+                            QStringLiteral("linear (default) or smooth: ease out of and into "
+                                           "each keyframe."),
+                            QStringLiteral("linear|smooth")};
+    QCommandLineOption frameRange{
+        QStringLiteral("frame-range"),
+        QStringLiteral("Draw only frames A to B of the film (from 1), numbered as in the whole "
+                       "film and the same as its frames: for splitting a film among machines."),
+        QStringLiteral("A-B")};
+    QCommandLineOption resume{QStringLiteral("resume"),
+                              QStringLiteral("Skip the numbered frames already written whose "
+                                             "recipe is the frame's.")};
+    QCommandLineOption fps{QStringLiteral("fps"),
+                           QStringLiteral("Frames a second of a video (default 30)."),
+                           QStringLiteral("F")};
+    QCommandLineOption quality{QStringLiteral("quality"),
+                               QStringLiteral("A video's quality, 0 (smallest file) to 100 "
+                                              "(best; default 80)."),
+                               QStringLiteral("Q")};
     PosterCommandLine poster;
 
     // Every option and the actions, on a parser that has its help and

@@ -56,7 +56,7 @@ poster::Options thumbnailOptions(const Find& find, const PosterRequest& look) {
     o.height = ThumbnailSide;
     o.points = 0;
     o.frame = poster::Framing::Fit;
-    if (!look.colourIndex) {
+    if (!look.colourNamed()) {
         o.colour = VgaPalette[std::size_t(baseColour(find.candidate.kind))];
     }
     return o;

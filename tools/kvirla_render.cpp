@@ -7,6 +7,7 @@
 #include "actions.h"
 #include "application.h"
 #include "discover_command.h"
+#include "film_command.h"
 #include "main_window.h"
 #include "memory.h"
 #include "number_text.h"
@@ -248,6 +249,21 @@ int run(QApplication&) {
         return status;
     }
     const bool showProgress = !parser.isSet(o.quiet) && isatty(fileno(stderr));
+    if (parser.isSet(o.film)) {
+        if (parser.isSet(o.discover)) {
+            say(QStringLiteral("--film and --discover are two different things; give one"));
+            return BadInput;
+        }
+        leaveAtOnce = 0; // the film watches for Ctrl-C itself
+        return kvirla::runFilm(parser, o, threads, showProgress, [] { return int(interrupted); });
+    }
+    for (const QCommandLineOption& option :
+         {o.frames, o.loop, o.ease, o.frameRange, o.resume, o.fps, o.quality}) {
+        if (parser.isSet(option)) {
+            say(QStringLiteral("--%1 goes with --film").arg(option.names().constLast()));
+            return BadInput;
+        }
+    }
     if (parser.isSet(o.discover)) {
         leaveAtOnce = 0; // the search watches for Ctrl-C itself
         return kvirla::runDiscover(parser, o, threads, showProgress,
@@ -358,7 +374,7 @@ int run(QApplication&) {
         return Interrupted;
     }
     if (request.wanted) {
-        if (!request.colourIndex) {
+        if (!request.colourNamed()) {
             request.options.colour = window.foregroundRgb();
         }
         const int posterStatus = drawPoster(engineState, request, threads, showProgress,

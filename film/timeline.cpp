@@ -1,0 +1,48 @@
+#include "timeline.h"
+
+#include "number_text.h"
+
+namespace kvirla::film {
+
+Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool loop, Ease ease) {
+    Place p;
+    if (keys < 2 || frames == 0 || (!loop && frames == 1)) {
+        return p; // everything is the first keyframe
+    }
+    // The position frame * spans / frames in whole numbers, so that a frame
+    // on a keyframe is exactly on it, with no rounding.
+    const std::uint64_t spans = loop ? keys : keys - 1;
+    const std::uint64_t steps = loop ? frames : frames - 1;
+    const std::uint64_t position = frame * spans;
+    p.from = std::size_t(position / steps);
+    const std::uint64_t rest = position % steps;
+    if (p.from >= keys) {
+        // The last frame of a film without a loop; with one, the frame after
+        // the last, which is the first again.
+        p.from = loop ? p.from % keys : keys - 1;
+    }
+    p.to = loop ? (p.from + 1) % keys : std::min<std::size_t>(p.from + 1, keys - 1);
+    long double t = static_cast<long double>(rest) / static_cast<long double>(steps);
+    if (ease == Ease::Smooth) {
+        t = t * t * (3 - 2 * t);
+    }
+    p.t = t;
+    return p;
+}
+
+std::string parseRange(const std::string& text, std::uint64_t frames, std::uint64_t& first,
+                       std::uint64_t& last) {
+    const std::size_t dash = text.find('-', 1);
+    const auto a = parseWholeNumber<std::uint64_t>(text.substr(0, dash));
+    const auto b =
+        dash == std::string::npos ? a : parseWholeNumber<std::uint64_t>(text.substr(dash + 1));
+    if (!a || !b || *a < 1 || *a > *b || *b > frames) {
+        return "--frame-range \"" + text.substr(0, 80) +
+               "\" is A-B with 1 <= A <= B <= " + std::to_string(frames) + ", the film's frames";
+    }
+    first = *a - 1;
+    last = *b - 1;
+    return {};
+}
+
+} // namespace kvirla::film

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kvirla::film {
+
+// How a film moves from one keyframe to the next: at an even pace, or
+// easing out of each keyframe and into the next.
+enum class Ease { Linear, Smooth };
+
+// Where a frame lies: between keyframe `from` and keyframe `to`, a share `t`
+// of the way, 0 <= t < 1 (eased). A frame at a keyframe has t = 0 and
+// from = to... or the next keyframe as `to`; either way it is that keyframe.
+struct Place {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    long double t = 0;
+};
+
+// Frame `frame` (from 0) of a film of `frames` frames through `keys`
+// keyframes. Without a loop the first frame is the first keyframe and the
+// last frame the last; the keyframes are spread evenly. With a loop the film
+// goes on from the last keyframe back to the first, so that a frame after
+// the last would be the first again: it plays seamlessly round.
+Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool loop, Ease ease);
+
+// The frames of a film a range "A-B" (numbered from 1, both ends included)
+// asks for, checked against the film's `frames`. Returns why it is refused,
+// or an empty string.
+std::string parseRange(const std::string& text, std::uint64_t frames, std::uint64_t& first,
+                       std::uint64_t& last);
+
+} // namespace kvirla::film

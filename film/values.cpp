@@ -1,0 +1,130 @@
+#include "values.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kvirla::film {
+
+namespace {
+
+using N = ParameterName;
+
+const std::vector<ParameterName>& namesOf(const EngineState& s) {
+    static const std::vector<ParameterName> icon = {N::Lambda, N::Alpha, N::Beta, N::Gamma,
+                                                    N::Omega};
+    static const std::vector<ParameterName> symmetric = {N::A11, N::A12, N::A21,
+                                                         N::A22, N::B1,  N::B2};
+    return s.Mode == 1 ? icon : symmetric;
+}
+
+Real6 realOf(const EngineState& s, ParameterName name) {
+    switch (name) {
+    case N::Lambda:
+        return s.Lambda;
+    case N::Alpha:
+        return s.Alpha;
+    case N::Beta:
+        return s.Beta;
+    case N::Gamma:
+        return s.Gamma;
+    case N::Omega:
+        return s.Omega;
+    case N::A11:
+        return s.A11;
+    case N::A12:
+        return s.A12;
+    case N::A21:
+        return s.A21;
+    case N::A22:
+        return s.A22;
+    case N::B1:
+        return s.B1;
+    default:
+        return s.B2;
+    }
+}
+
+const char* wordOf(ParameterName name) {
+    for (const ParameterInfo& p : Parameters) {
+        if (p.name == name) {
+            return p.word;
+        }
+    }
+    return "";
+}
+
+std::uint32_t mixColour(std::uint32_t a, std::uint32_t b, long double t) {
+    std::uint32_t rgb = 0xff000000;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const long double ca = (a >> shift) & 0xff, cb = (b >> shift) & 0xff;
+        rgb |= std::uint32_t(std::lround(double(ca + (cb - ca) * t))) << shift;
+    }
+    return rgb;
+}
+
+} // namespace
+
+Values valuesOf(const EngineState& s) {
+    Values v;
+    v.names = namesOf(s);
+    for (const ParameterName name : v.names) {
+        v.reals.push_back(realOf(s, name).value());
+    }
+    return v;
+}
+
+Values between(const Values& a, const Values& b, long double t) {
+    if (t == 0) {
+        return a;
+    }
+    Values v = a;
+    for (std::size_t i = 0; i < v.reals.size() && i < b.reals.size(); ++i) {
+        v.reals[i] = Real6::keep(a.reals[i] + (b.reals[i] - a.reals[i]) * t).value();
+    }
+    v.gamma = double(a.gamma + (b.gamma - a.gamma) * t);
+    v.brightness = double(a.brightness + (b.brightness - a.brightness) * t);
+    v.background = mixColour(a.background, b.background, t);
+    v.colour = mixColour(a.colour, b.colour, t);
+    return v;
+}
+
+std::string exactDecimal(Real6 kept) {
+    char text[48];
+    for (int digits = 1; digits <= 21; ++digits) {
+        std::snprintf(text, sizeof text, "%.*Lg", digits, kept.value());
+        const std::optional<Real6> back = parseReal(text);
+        if (back && back->value() == kept.value()) {
+            break;
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> valueWords(const Values& v) {
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < v.names.size(); ++i) {
+        words.push_back(std::string(wordOf(v.names[i])) + "=" +
+                        exactDecimal(Real6::keep(v.reals[i])));
+    }
+    return words;
+}
+
+std::string disagreement(const EngineState& a, const EngineState& b) {
+    if (a.Mode != b.Mode) {
+        return "the mode (icon or symmetric)";
+    }
+    if (a.Degree != b.Degree) {
+        return "the degree (" + std::to_string(a.Degree) + " and " + std::to_string(b.Degree) + ")";
+    }
+    if (a.Mode != 1) {
+        if (a.SinTable != b.SinTable || a.CosTable != b.CosTable) {
+            return "the rotation tables' kind";
+        }
+        if (a.Reflect != b.Reflect) {
+            return "the mirror (reflect)";
+        }
+    }
+    return {};
+}
+
+} // namespace kvirla::film

@@ -1,0 +1,468 @@
+#include "film_command.h"
+
+#include "actions.h"
+#include "frame_names.h"
+#include "main_window.h"
+#include "memory.h"
+#include "number_text.h"
+#include "poster_image.h"
+#include "poster_progress.h"
+#include "program_windows.h"
+#include "recipe.h"
+#include "render.h"
+#include "timeline.h"
+#include "tool_output.h"
+#include "values.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <new>
+#include <thread>
+
+namespace kvirla {
+
+namespace {
+
+// A keyframe: a picture Kvirla wrote, read as --from reads it, with the
+// film's own poster options laid over its recipe.
+struct Keyframe {
+    QString path;
+    QStringList actions;   // the recipe's actions, as words
+    PosterRequest request; // its poster with the film's options
+    EngineState state;     // after its actions
+    film::Values values;
+};
+
+QString readKeyframe(const QString& path, const QStringList& lineOptions,
+                     const RenderCommandLine& o, Keyframe& key) {
+    key.path = path;
+    QStringList stored;
+    QString why = recipe::readPng(path, stored);
+    if (why.isEmpty()) {
+        why = o.checkStoredWords(stored);
+    }
+    if (!why.isEmpty()) {
+        return why;
+    }
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    o.describe(parser);
+    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored + lineOptions)) {
+        return parser.errorText();
+    }
+    if (parser.isSet(o.discover)) {
+        return QStringLiteral("it is a search's contact sheet, not a picture of values");
+    }
+    if (const QString bad = o.poster.read(parser, key.request); !bad.isEmpty()) {
+        return bad;
+    }
+    const ParsedActions parsed = parseRenderActions(parser.positionalArguments());
+    if (!parsed.error.isEmpty()) {
+        return parsed.error;
+    }
+    ProgramWindows windows(key.state);
+    TFormen& window = windows.Formen;
+    QString failed;
+    window.setErrorReporter([&failed](const QString& message) { failed = message; });
+    ActionReplay replay(window);
+    for (const RenderAction& action : parsed.actions) {
+        const ActionReplay::Result result = replay.perform(action);
+        if (result.outcome != ActionReplay::Outcome::Done) {
+            return result.why;
+        }
+        if (!failed.isEmpty()) {
+            return failed;
+        }
+        key.actions << action.text;
+    }
+    if (!key.request.colourNamed()) {
+        key.request.options.colour = window.foregroundRgb();
+    }
+    key.values = film::valuesOf(key.state);
+    key.values.gamma = key.request.options.gamma;
+    key.values.brightness = key.request.options.brightness;
+    key.values.background = key.request.options.background;
+    key.values.colour = key.request.options.colour;
+    return {};
+}
+
+// What a poster option cannot do between two keyframes: move.
+QString fixedDisagreement(const Keyframe& a, const Keyframe& b) {
+    const std::string engine = film::disagreement(a.state, b.state);
+    if (!engine.empty()) {
+        return QString::fromStdString(engine);
+    }
+    const poster::Options &x = a.request.options, &y = b.request.options;
+    if (x.palette != y.palette) {
+        return QStringLiteral("the palette");
+    }
+    if (x.tone != y.tone) {
+        return QStringLiteral("the tone");
+    }
+    if (x.width != y.width || x.height != y.height || x.frame != y.frame ||
+        x.supersample != y.supersample || x.points != y.points ||
+        a.request.dotsPerInch != b.request.dotsPerInch) {
+        return QStringLiteral("the poster's size, frame, supersample or points");
+    }
+    return {};
+}
+
+// One frame: its state, its poster and the words that make it again.
+struct Frame {
+    EngineState state;
+    PosterRequest request;
+    QStringList words;
+};
+
+Frame frameAt(const std::vector<Keyframe>& keys, const film::Place& place) {
+    const Keyframe& a = keys[place.from];
+    Frame f{a.state, a.request, {}};
+    QStringList values;
+    if (place.t != 0) {
+        const film::Values v = film::between(a.values, keys[place.to].values, place.t);
+        std::int32_t tableKind = 0; // the reals rebuild no tables
+        for (const std::string& word : film::valueWords(v)) {
+            const std::size_t equals = word.find('=');
+            ParameterSetting setting;
+            parseParameter(*findParameter(word.substr(0, equals)), word.substr(equals + 1),
+                           setting);
+            applyParameter(f.state, tableKind, setting);
+            values << QString::fromStdString(word);
+        }
+        poster::Options& o = f.request.options;
+        o.gamma = v.gamma;
+        o.brightness = v.brightness;
+        o.background = v.background;
+        if (o.palette.empty()) {
+            o.colour = v.colour;
+            f.request.colourIndex.reset();
+            f.request.colourRgb = v.colour;
+        }
+    }
+    f.words = PosterCommandLine::words(f.request) + a.actions + values;
+    return f;
+}
+
+// The film's settings from its command line.
+struct Film {
+    std::vector<Keyframe> keys;
+    std::uint64_t frames = 0;
+    bool loop = false;
+    film::Ease ease = film::Ease::Linear;
+    std::uint64_t first = 0, last = 0; // the frames drawn, from 0
+    bool resume = false;
+    QString output;
+    FrameNames names;
+    bool video = false;
+    int fps = 30;
+    int quality = 80;
+};
+
+QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, Film& film) {
+    const QStringList keyPaths = parser.positionalArguments();
+    if (keyPaths.size() < 2) {
+        return QStringLiteral("--film needs two keyframes or more: pictures Kvirla wrote");
+    }
+    if (!parser.isSet(o.frames)) {
+        return QStringLiteral("--film needs --frames N");
+    }
+    film.frames = parseWholeNumber<std::uint64_t>(parser.value(o.frames).toStdString()).value_or(0);
+    if (film.frames < 1 || film.frames > 1000000) {
+        return QStringLiteral("--frames \"%1\" is a whole number from 1 to 1000000")
+            .arg(parser.value(o.frames).left(80));
+    }
+    film.loop = parser.isSet(o.loop);
+    if (parser.isSet(o.ease)) {
+        const QString ease = parser.value(o.ease);
+        if (ease == QLatin1String("smooth")) {
+            film.ease = film::Ease::Smooth;
+        } else if (ease != QLatin1String("linear")) {
+            return QStringLiteral("--ease \"%1\" is linear or smooth").arg(ease.left(80));
+        }
+    }
+    const QStringList lineOptions = o.poster.givenWords(parser);
+    bool sized = false;
+    for (const QString& word : lineOptions) {
+        sized = sized || word.startsWith(QLatin1String("--poster="));
+    }
+    if (!sized) {
+        return QStringLiteral("--film needs the frames' size, --poster WIDTHxHEIGHT");
+    }
+    film.last = film.frames - 1;
+    if (parser.isSet(o.frameRange)) {
+        const std::string why = film::parseRange(parser.value(o.frameRange).toStdString(),
+                                                 film.frames, film.first, film.last);
+        if (!why.empty()) {
+            return QString::fromStdString(why);
+        }
+    }
+    film.resume = parser.isSet(o.resume);
+    if (!parser.isSet(o.output)) {
+        return QStringLiteral("--film needs -o frames/%05d.png, -o film.mp4, .webm or .gif");
+    }
+    film.output = parser.value(o.output);
+    const QString suffix = QFileInfo(film.output).suffix().toLower();
+    film.video = !film.names.isPattern(film.output);
+    if (film.video) {
+        if (suffix != QLatin1String("mp4") && suffix != QLatin1String("webm") &&
+            suffix != QLatin1String("gif")) {
+            return QStringLiteral("-o \"%1\": a film is numbered frames (frames/%05d.png) or a "
+                                  ".mp4, .webm or .gif video")
+                .arg(film.output.left(80));
+        }
+        if (parser.isSet(o.frameRange) || film.resume) {
+            return QStringLiteral("--frame-range and --resume write numbered frames; join them "
+                                  "into a video with ffmpeg afterwards");
+        }
+        const QFileInfo info(film.output);
+        if (info.exists() && !info.isFile()) {
+            return QStringLiteral("the film \"%1\" exists and is not a regular file")
+                .arg(film.output);
+        }
+    } else {
+        if (const QString why = film.names.read(film.output); !why.isEmpty()) {
+            return why;
+        }
+        if (suffix != QLatin1String("png")) {
+            return QStringLiteral("-o \"%1\": numbered frames are PNG files").arg(film.output);
+        }
+    }
+    if (parser.isSet(o.fps)) {
+        film.fps = parseWholeNumber<int>(parser.value(o.fps).toStdString()).value_or(0);
+        if (film.fps < 1 || film.fps > 240) {
+            return QStringLiteral("--fps \"%1\" is a whole number from 1 to 240")
+                .arg(parser.value(o.fps).left(80));
+        }
+    }
+    if (parser.isSet(o.quality)) {
+        film.quality = parseWholeNumber<int>(parser.value(o.quality).toStdString()).value_or(-1);
+        if (film.quality < 0 || film.quality > 100) {
+            return QStringLiteral("--quality \"%1\" is a whole number from 0 to 100")
+                .arg(parser.value(o.quality).left(80));
+        }
+    }
+    for (const QString& path : keyPaths) {
+        Keyframe key;
+        if (const QString why = readKeyframe(path, lineOptions, o, key); !why.isEmpty()) {
+            return QStringLiteral("the keyframe \"%1\": %2").arg(path, why);
+        }
+        film.keys.push_back(std::move(key));
+    }
+    const std::size_t n = film.keys.size();
+    for (std::size_t i = 0; i + 1 < n + (film.loop ? 1 : 0); ++i) {
+        const Keyframe& a = film.keys[i];
+        const Keyframe& b = film.keys[(i + 1) % n];
+        if (const QString what = fixedDisagreement(a, b); !what.isEmpty()) {
+            return QStringLiteral("the keyframes \"%1\" and \"%2\" differ in %3, which cannot "
+                                  "move between them")
+                .arg(a.path, b.path, what);
+        }
+    }
+    return {};
+}
+
+// The arguments that make ffmpeg read raw frames from its input and write
+// the video: H.264 or VP9 at a constant quality, or a GIF that loops.
+QStringList ffmpegArguments(const Film& film, const poster::Options& o, const QString& out) {
+    const QString suffix = QFileInfo(film.output).suffix().toLower();
+    QStringList arguments = {
+        QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+        QStringLiteral("error"),        QStringLiteral("-y"),
+        QStringLiteral("-f"),           QStringLiteral("rawvideo"),
+        QStringLiteral("-pix_fmt"),     QStringLiteral("bgra"),
+        QStringLiteral("-s"),           QStringLiteral("%1x%2").arg(o.width).arg(o.height),
+        QStringLiteral("-r"),           QString::number(film.fps),
+        QStringLiteral("-i"),           QStringLiteral("-")};
+    // Quality 0..100 onto the encoders' constant-quality scales, where a
+    // lower number is better.
+    const int crf = 51 - film.quality * 33 / 100; // x264: 51 .. 18
+    if (suffix == QLatin1String("mp4")) {
+        arguments << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-crf")
+                  << QString::number(crf) << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
+                  << QStringLiteral("-vf") << QStringLiteral("pad=ceil(iw/2)*2:ceil(ih/2)*2")
+                  << QStringLiteral("-f") << QStringLiteral("mp4");
+    } else if (suffix == QLatin1String("webm")) {
+        arguments << QStringLiteral("-c:v") << QStringLiteral("libvpx-vp9")
+                  << QStringLiteral("-crf") << QString::number(63 - film.quality * 48 / 100)
+                  << QStringLiteral("-b:v") << QStringLiteral("0") << QStringLiteral("-f")
+                  << QStringLiteral("webm");
+    } else {
+        arguments << QStringLiteral("-vf")
+                  << QStringLiteral("split[a][b];[a]palettegen[p];[b][p]paletteuse")
+                  << QStringLiteral("-loop") << QStringLiteral("0") << QStringLiteral("-f")
+                  << QStringLiteral("gif");
+    }
+    return arguments << out;
+}
+
+// The film drawn on a thread of its own, while the caller shows progress and
+// passes an interrupt on.
+struct Work {
+    poster::Progress progress;
+    std::atomic<std::uint64_t> framesDone{0};
+    std::atomic<bool> finished{false};
+    int status = Success;
+    QString message;
+};
+
+void drawFilm(const Film& film, int threads, Work& work) {
+    std::unique_ptr<QProcess> encoder;
+    QString partial;
+    if (film.video) {
+        const QFileInfo info(film.output);
+        partial = info.absoluteDir().filePath(QStringLiteral(".%1.part").arg(info.fileName()));
+        encoder = std::make_unique<QProcess>();
+        encoder->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        encoder->start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
+                       ffmpegArguments(film, film.keys.front().request.options, partial));
+        if (!encoder->waitForStarted()) {
+            work.status = Failure;
+            work.message = QStringLiteral("ffmpeg did not start: %1").arg(encoder->errorString());
+            return;
+        }
+    }
+    auto giveUp = [&](int status, const QString& message) {
+        work.status = status;
+        work.message = message;
+        if (encoder) {
+            encoder->kill();
+            encoder->waitForFinished();
+            QFile::remove(partial);
+        }
+    };
+    for (std::uint64_t f = film.first; f <= film.last; ++f) {
+        const Frame frame =
+            frameAt(film.keys, film::place(f, film.frames, film.keys.size(), film.loop, film.ease));
+        const QString name = film.video ? QString() : film.names.name(f + 1);
+        if (!film.video && film.resume && QFileInfo(name).isFile()) {
+            QStringList stored;
+            if (recipe::readPng(name, stored).isEmpty() && stored == frame.words) {
+                work.framesDone.fetch_add(1);
+                continue;
+            }
+        }
+        work.progress.done.store(0);
+        poster::Poster drawn;
+        try {
+            drawn = poster::render(frame.state, frame.request.options, threads, work.progress);
+        } catch (const std::bad_alloc&) {
+            return giveUp(
+                BadInput,
+                QStringLiteral("out of memory (%1 available); frame %2 not written")
+                    .arg(QString::fromStdString(poster::memoryText(poster::availableMemory())))
+                    .arg(f + 1));
+        }
+        if (drawn.status == poster::Poster::Status::Cancelled || work.progress.cancel.load()) {
+            return giveUp(Interrupted, QStringLiteral("interrupted; frame %1 and after not "
+                                                      "written")
+                                           .arg(f + 1));
+        }
+        if (drawn.status == poster::Poster::Status::Failed) {
+            return giveUp(Failure, QStringLiteral("%1; the orbit of frame %2 failed after %3 "
+                                                  "points")
+                                       .arg(QString::fromStdString(drawn.error))
+                                       .arg(f + 1)
+                                       .arg(drawn.drawn));
+        }
+        const QImage picture = posterImage(drawn, frame.request);
+        if (encoder) {
+            const QImage frameImage = picture.convertToFormat(QImage::Format_ARGB32);
+            encoder->write(reinterpret_cast<const char*>(frameImage.constBits()),
+                           frameImage.sizeInBytes());
+            while (encoder->bytesToWrite() > 0 && encoder->state() == QProcess::Running) {
+                encoder->waitForBytesWritten(100);
+                if (work.progress.cancel.load()) {
+                    return giveUp(Interrupted, QStringLiteral("interrupted; no video written"));
+                }
+            }
+            if (encoder->state() != QProcess::Running) {
+                return giveUp(Failure, QStringLiteral("ffmpeg stopped before the end"));
+            }
+        } else if (const QString why = recipe::writePng(picture, frame.words, name);
+                   !why.isEmpty()) {
+            return giveUp(Failure,
+                          QStringLiteral("cannot write the frame \"%1\": %2").arg(name, why));
+        }
+        work.framesDone.fetch_add(1);
+    }
+    if (encoder) {
+        encoder->closeWriteChannel();
+        encoder->waitForFinished(-1);
+        if (encoder->exitStatus() != QProcess::NormalExit || encoder->exitCode() != 0) {
+            return giveUp(Failure, QStringLiteral("ffmpeg failed; no video written"));
+        }
+        QFile::remove(film.output);
+        if (!QFile::rename(partial, film.output)) {
+            return giveUp(Failure, QStringLiteral("cannot write the film \"%1\"").arg(film.output));
+        }
+    }
+}
+
+} // namespace
+
+int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int threads,
+            bool showProgress, const std::function<int()>& interrupts) {
+    Film film;
+    if (const QString why = readFilm(parser, o, film); !why.isEmpty()) {
+        say(why + QStringLiteral("; nothing written"));
+        return BadInput;
+    }
+    const poster::Options& options = film.keys.front().request.options;
+    const std::uint64_t memory = poster::availableMemory();
+    threads = poster::threadsThatFit(options, threads, memory);
+    if (threads == 0) {
+        say(QStringLiteral("a frame of %1 x %2 needs %3 of memory; %4 is available")
+                .arg(options.width)
+                .arg(options.height)
+                .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(options, 1))))
+                .arg(QString::fromStdString(poster::memoryText(memory))));
+        return BadInput;
+    }
+    if (film.video && QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
+        say(QStringLiteral("a video is written by ffmpeg, which is not installed (apt-get "
+                           "install ffmpeg); numbered frames need no ffmpeg"));
+        return BadInput;
+    }
+    if (!film.video) {
+        // Where the frames go must be there: a full run should not fail at
+        // its first file.
+        const QFileInfo first(film.names.name(film.first + 1));
+        if (!QFileInfo(first.absolutePath()).isDir()) {
+            say(QStringLiteral("the frames' folder \"%1\" does not exist; nothing written")
+                    .arg(first.absolutePath()));
+            return BadInput;
+        }
+    }
+
+    Work work;
+    std::thread worker([&] {
+        drawFilm(film, threads, work);
+        work.finished.store(true);
+    });
+    const std::uint64_t count = film.last - film.first + 1;
+    const std::uint64_t perFrame = poster::pointsFor(options);
+    ProgressLine line(count * perFrame, showProgress);
+    while (!work.finished.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (interrupts() > 0) {
+            work.progress.cancel.store(true);
+        }
+        line.draw(work.framesDone.load() * perFrame + work.progress.done.load());
+    }
+    worker.join();
+    line.finish();
+    if (work.status != Success) {
+        say(work.message);
+    }
+    return work.status;
+}
+
+} // namespace kvirla

@@ -1,6 +1,7 @@
 #include "film_command.h"
 
 #include "actions.h"
+#include "examine.h"
 #include "frame_names.h"
 #include "main_window.h"
 #include "memory.h"
@@ -306,6 +307,7 @@ QStringList ffmpegArguments(const Film& film, const poster::Options& o, const QS
 // The film drawn on a thread of its own, while the caller shows progress and
 // passes an interrupt on.
 struct Work {
+    QList<std::uint64_t> dull; // frames whose values are judged no attractor to see
     poster::Progress progress;
     std::atomic<std::uint64_t> framesDone{0};
     std::atomic<bool> finished{false};
@@ -348,6 +350,15 @@ void drawFilm(const Film& film, int threads, Work& work) {
                 work.framesDone.fetch_add(1);
                 continue;
             }
+        }
+        // Values between two attractors can lie where the orbit settles into a
+        // few points or covers next to nothing: such a frame is drawn as
+        // asked, and named at the end, so that the user can move a keyframe.
+        const discover::Kind kind =
+            frame.state.Mode == 1 ? discover::Kind::Icon : discover::Kind::Symmetric;
+        if (discover::examine(discover::Candidate{kind, {}, frame.state}).outcome !=
+            discover::Verdict::Outcome::Accepted) {
+            work.dull.append(f + 1);
         }
         work.progress.done.store(0);
         poster::Poster drawn;
@@ -461,6 +472,17 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
     line.finish();
     if (work.status != Success) {
         say(work.message);
+    } else if (!work.dull.isEmpty()) {
+        QStringList numbers;
+        for (const std::uint64_t n : work.dull.mid(0, 20)) {
+            numbers << QString::number(n);
+        }
+        say(QStringLiteral("%1 of the frames (%2%3) show no attractor: their orbits settle, "
+                           "escape or cover next to nothing; keyframes nearer each other avoid "
+                           "that")
+                .arg(work.dull.size())
+                .arg(numbers.join(QStringLiteral(", ")))
+                .arg(work.dull.size() > 20 ? QStringLiteral(", …") : QString()));
     }
     return work.status;
 }

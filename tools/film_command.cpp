@@ -344,6 +344,12 @@ void drawFilm(const Film& film, int threads, Work& work) {
         const Frame frame =
             frameAt(film.keys, film::place(f, film.frames, film.keys.size(), film.loop, film.ease));
         const QString name = film.video ? QString() : film.names.name(f + 1);
+        if (!film.video && QFileInfo(name).exists() && !QFileInfo(name).isFile()) {
+            return giveUp(BadInput, QStringLiteral("the frame \"%1\" exists and is not a "
+                                                   "regular file; it and the frames after it "
+                                                   "are not written")
+                                        .arg(name));
+        }
         if (!film.video && film.resume && QFileInfo(name).isFile()) {
             QStringList stored;
             if (recipe::readPng(name, stored).isEmpty() && stored == frame.words) {

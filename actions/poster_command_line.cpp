@@ -56,6 +56,10 @@ PosterCommandLine::PosterCommandLine()
                     "fit (default): the orbit's own extent, centred, square pixels; window: the "
                     "window's mapping, scaled to the poster in proportion and centred.",
                     "fit|window")),
+      view_(option("view",
+                   "Frame the poster on the plane's point CX,CY at its centre, WIDTH across "
+                   "(square pixels), instead of --frame; of the two the one given last wins.",
+                   "CX,CY,WIDTH")),
       supersample_(option("supersample",
                           "Count hits on a grid S times finer each way, 1 to 4 (default 2).", "S")),
       tone_(option("tone",
@@ -77,13 +81,13 @@ PosterCommandLine::PosterCommandLine()
 }
 
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {
-    parser.addOptions({poster_, points_, dpi_, frame_, supersample_, tone_, gamma_, brightness_,
-                       colour_, palette_, background_});
+    parser.addOptions({poster_, points_, dpi_, frame_, view_, supersample_, tone_, gamma_,
+                       brightness_, colour_, palette_, background_});
 }
 
 bool PosterCommandLine::anyOptionSet(const QCommandLineParser& parser) const {
-    for (const QCommandLineOption* o : {&points_, &dpi_, &frame_, &supersample_, &tone_, &gamma_,
-                                        &brightness_, &colour_, &palette_, &background_}) {
+    for (const QCommandLineOption* o : {&points_, &dpi_, &frame_, &view_, &supersample_, &tone_,
+                                        &gamma_, &brightness_, &colour_, &palette_, &background_}) {
         if (parser.isSet(*o)) {
             return true;
         }
@@ -106,7 +110,15 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
     if (why.empty() && parser.isSet(points_)) {
         why = poster::parsePoints(value(points_), o.points);
     }
-    if (why.empty() && parser.isSet(frame_)) {
+    const QStringList given = parser.optionNames();
+    const bool viewWins =
+        parser.isSet(view_) &&
+        (!parser.isSet(frame_) || given.lastIndexOf(view_.names().constLast()) >
+                                      given.lastIndexOf(frame_.names().constLast()));
+    if (why.empty() && viewWins) {
+        why = poster::parseView(value(view_), o.view);
+        o.frame = poster::Framing::View;
+    } else if (why.empty() && parser.isSet(frame_)) {
         why = poster::parseFrame(value(frame_), o.frame);
     }
     if (why.empty() && parser.isSet(dpi_)) {
@@ -123,7 +135,7 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
 
 bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
     return parser.isSet(poster_) || parser.isSet(points_) || parser.isSet(dpi_) ||
-           parser.isSet(frame_);
+           parser.isSet(frame_) || parser.isSet(view_);
 }
 
 QString PosterCommandLine::readLook(const QCommandLineParser& parser,
@@ -184,8 +196,9 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
 QStringList PosterCommandLine::givenWords(const QCommandLineParser& parser) const {
     const QStringList given = parser.optionNames();
     QList<std::pair<qsizetype, QString>> words;
-    for (const QCommandLineOption* o : {&poster_, &points_, &dpi_, &frame_, &supersample_, &tone_,
-                                        &gamma_, &brightness_, &colour_, &palette_, &background_}) {
+    for (const QCommandLineOption* o :
+         {&poster_, &points_, &dpi_, &frame_, &view_, &supersample_, &tone_, &gamma_, &brightness_,
+          &colour_, &palette_, &background_}) {
         if (parser.isSet(*o)) {
             const QString name = o->names().constLast();
             words.append(
@@ -207,7 +220,9 @@ QStringList PosterCommandLine::words(const PosterRequest& request) {
     const poster::Options& o = request.options;
     QStringList list = {
         word("poster", std::to_string(o.width) + "x" + std::to_string(o.height)),
-        word("frame", o.frame == poster::Framing::Fit ? "fit" : "window"),
+        o.frame == poster::Framing::View
+            ? word("view", poster::viewText(o.view))
+            : word("frame", o.frame == poster::Framing::Fit ? "fit" : "window"),
     };
     // Points asked for are kept; otherwise the count follows the size, so that
     // a bigger poster made again from the file is as smooth as this one.

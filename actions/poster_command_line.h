@@ -48,7 +48,7 @@ public:
     // Whether the parser saw any poster option other than --poster itself.
     bool anyOptionSet(const QCommandLineParser& parser) const;
 
-    // Whether it saw --poster, --points, --dpi or --frame.
+    // Whether it saw --poster, --points, --dpi, --frame or --view.
     bool framingSet(const QCommandLineParser& parser) const;
 
     // The poster options the parser saw, as words ("--gamma=1.8"), in the
@@ -64,8 +64,8 @@ public:
     static QStringList lookWords(const PosterRequest& request);
 
 private:
-    QCommandLineOption poster_, points_, dpi_, frame_, supersample_, tone_, gamma_, brightness_,
-        colour_, palette_, background_;
+    QCommandLineOption poster_, points_, dpi_, frame_, view_, supersample_, tone_, gamma_,
+        brightness_, colour_, palette_, background_;
 };
 
 } // namespace kvirla

@@ -85,6 +85,11 @@ Values between(const Values& a, const Values& b, long double t) {
     v.brightness = double(a.brightness + (b.brightness - a.brightness) * t);
     v.background = mixColour(a.background, b.background, t);
     v.colour = mixColour(a.colour, b.colour, t);
+    if (a.framedByView && b.framedByView) {
+        v.view.centreX = double(a.view.centreX + (b.view.centreX - a.view.centreX) * t);
+        v.view.centreY = double(a.view.centreY + (b.view.centreY - a.view.centreY) * t);
+        v.view.width = double(a.view.width * std::pow(b.view.width / a.view.width, double(t)));
+    }
     return v;
 }
 

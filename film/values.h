@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine_state.h"
+#include "options.h"
 #include "parameters.h"
 
 #include <cstdint>
@@ -19,6 +20,11 @@ struct Values {
     double brightness = 1;
     std::uint32_t background = 0xff000000;
     std::uint32_t colour = 0xffffffff;
+    // A poster framed by a view moves its view too: the centre on a straight
+    // line, the width by the same factor each frame, so that a zoom looks
+    // even.
+    bool framedByView = false;
+    poster::View view;
 };
 
 // The reals of a state's mode, as they stand in it.

@@ -53,6 +53,18 @@ AffineMapping fitMapping(std::vector<SamplePoint> sample, int gridWidth, int gri
     return m;
 }
 
+AffineMapping viewMapping(const View& view, int gridWidth, int gridHeight) {
+    const double scale = double(gridWidth) / view.width;
+    AffineMapping m;
+    m.width = gridWidth;
+    m.height = gridHeight;
+    m.ax = scale;
+    m.bx = double(gridWidth) / 2 - view.centreX * scale;
+    m.ay = -scale;
+    m.by = double(gridHeight) / 2 + view.centreY * scale;
+    return m;
+}
+
 AffineMapping scaledWindowMapping(const EngineState& s, int gridWidth, int gridHeight) {
     // Window pixel (continuous) = x * Zoom * PixelFactor + CentreX + ShiftX and
     // AreaHeight - (y + Zoom) * PixelFactor + ShiftY; the pixel p covers

@@ -63,6 +63,10 @@ inline constexpr double FitTrim = 2e-5;
 inline constexpr double FitMargin = 0.04;
 AffineMapping fitMapping(std::vector<SamplePoint> sample, int gridWidth, int gridHeight);
 
+// The mapping of a given view: its centre at the grid's centre, its width
+// across the grid's width, square cells.
+AffineMapping viewMapping(const View& view, int gridWidth, int gridHeight);
+
 // The window's mapping for the state a run starts from, scaled from the
 // window's surface to the grid by one factor and centred in it.
 AffineMapping scaledWindowMapping(const EngineState& s, int gridWidth, int gridHeight);

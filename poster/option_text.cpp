@@ -117,6 +117,30 @@ std::string parseFrame(std::string_view text, Framing& frame) {
     return {};
 }
 
+std::string parseView(std::string_view text, View& view) {
+    const std::string refused =
+        "the view " + quoted(text) + " is CX,CY,WIDTH: the centre and a width above 0";
+    const std::size_t first = text.find(',');
+    const std::size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
+    if (second == std::string_view::npos) {
+        return refused;
+    }
+    double x = 0, y = 0, w = 0;
+    if (!decimal(text.substr(0, first), x) ||
+        !decimal(text.substr(first + 1, second - first - 1), y) ||
+        !decimal(text.substr(second + 1), w) || !(w > 0) || std::fabs(x) >= 1e30 ||
+        std::fabs(y) >= 1e30 || w >= 1e30) {
+        return refused;
+    }
+    view = {x, y, w};
+    return {};
+}
+
+std::string viewText(const View& view) {
+    return decimalText(view.centreX) + "," + decimalText(view.centreY) + "," +
+           decimalText(view.width);
+}
+
 std::string parseTone(std::string_view text, Tone& tone) {
     if (text == "log") {
         tone = Tone::Log;

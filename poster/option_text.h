@@ -22,6 +22,13 @@ std::string parsePoints(std::string_view text, std::uint64_t& points);
 // "fit" or "window".
 std::string parseFrame(std::string_view text, Framing& frame);
 
+// "CX,CY,WIDTH": the centre of the view and its width in the plane, WIDTH
+// above 0, all finite and below 1e30 in size.
+std::string parseView(std::string_view text, View& view);
+
+// The text that reads back as the same view.
+std::string viewText(const View& view);
+
 // "log" or "flat".
 std::string parseTone(std::string_view text, Tone& tone);
 

@@ -10,6 +10,15 @@ namespace kvirla::poster {
 enum class Framing {
     Fit,    // the orbit's own extent, centred, square pixels
     Window, // the window's mapping of points to pixels, scaled to the poster
+    View,   // a given centre and width in the plane, square pixels
+};
+
+// A view of the plane: the point at the poster's centre and the width the
+// poster spans, in the map's own units.
+struct View {
+    double centreX = 0;
+    double centreY = 0;
+    double width = 4;
 };
 
 enum class Tone {
@@ -25,6 +34,7 @@ struct Options {
     int height = 0;
     std::uint64_t points = 0; // drawn points; 0 picks DefaultPointsPerPixel per pixel
     Framing frame = Framing::Fit;
+    View view; // for Framing::View
     int supersample = 2;
     Tone tone = Tone::Log;
     double gamma = 2.2;

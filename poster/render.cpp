@@ -176,6 +176,8 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
             sample.push_back({p.x.asDouble(), p.y.asDouble()});
         }
         affine = fitMapping(std::move(sample), gridWidth, gridHeight);
+    } else if (o.frame == Framing::View) {
+        affine = viewMapping(o.view, gridWidth, gridHeight);
     } else {
         affine = scaledWindowMapping(start, gridWidth, gridHeight);
     }

@@ -72,6 +72,25 @@ TEST_F(FilmTest, TheEndsAreTheKeyframesPostersAndEachFrameIsMadeAgainFromItsReci
     EXPECT_NE(QImage(frame(2)), QImage(frame(1)));
 }
 
+TEST_F(FilmTest, AViewMovesItsCentreEvenlyAndItsWidthByOneFactorAFrame) {
+    const QString near = dir.filePath("near.png"), far = dir.filePath("far.png");
+    ASSERT_EQ(render({"Sand Dollar", "--poster", "64x64", "--view", "0,0,4", "--quiet", "-o", near})
+                  .status,
+              0);
+    ASSERT_EQ(
+        render({"Sand Dollar", "--poster", "64x64", "--view", "0.5,-1,1", "--quiet", "-o", far})
+            .status,
+        0);
+    ASSERT_EQ(film({near, far}, {"--frames", "3"}).status, 0);
+    QStringList words;
+    ASSERT_EQ(recipe::readPng(frame(2), words), "");
+    EXPECT_TRUE(words.contains("--view=0.25,-0.5,2")) << words.join(' ').toStdString();
+    // A view and a fitted frame cannot move into each other.
+    const Outcome mixed = film({near, sand}, {"--frames", "3"});
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_TRUE(mixed.errors.contains("framing")) << mixed.errors.toStdString();
+}
+
 TEST_F(FilmTest, IdenticalKeyframesMakeAStillFilm) {
     ASSERT_EQ(film({sand, sand}, {"--frames", "3", "--ease", "smooth"}).status, 0);
     EXPECT_EQ(QImage(frame(1)), QImage(frame(2)));

@@ -124,6 +124,28 @@ TEST(ToolOptions, TheTerminalGetsUsageHelpAndMessagesWithoutHiddenCharacters) {
     }
 }
 
+TEST(ToolOptions, AViewFramesThePlaneAndTheLaterOfFrameAndViewWins) {
+    QTemporaryDir dir;
+    const QString viewed = dir.filePath("viewed.png"), fitted = dir.filePath("fitted.png");
+    const QStringList poster = {"Asti", "--poster", "40x30", "--points", "20000", "--quiet"};
+    ASSERT_EQ(
+        render(poster + QStringList{"--frame", "fit", "--view", "0,0,0.5", "-o", viewed}).status,
+        0);
+    EXPECT_TRUE(storedWords(viewed).contains("--view=0,0,0.5"));
+    EXPECT_FALSE(storedWords(viewed).join(' ').contains("--frame"));
+    // A narrow view of the centre shows less of the pattern than its fit.
+    ASSERT_EQ(render(poster + QStringList{"-o", fitted}).status, 0);
+    EXPECT_NE(QImage(viewed), QImage(fitted));
+    const QString again = dir.filePath("again.png");
+    ASSERT_EQ(render({"--from", viewed, "--frame", "fit", "-o", again}).status, 0);
+    EXPECT_EQ(QImage(again), QImage(fitted));
+    for (const char* bad : {"0,0", "0,0,0", "0,0,-1", "a,0,1", "0,0,1e31"}) {
+        EXPECT_EQ(render(poster + QStringList{"--view", bad, "-o", dir.filePath("x.png")}).status,
+                  2)
+            << bad;
+    }
+}
+
 TEST(ToolOptions, ADefaultPosterIsMadeAgainAtAnotherSizeAsTheReadmeShows) {
     QTemporaryDir dir;
     const QString small = dir.filePath("small.png"), bigger = dir.filePath("bigger.png"),

@@ -92,6 +92,8 @@ QString readKeyframe(const QString& path, const QStringList& lineOptions,
     key.values.brightness = key.request.options.brightness;
     key.values.background = key.request.options.background;
     key.values.colour = key.request.options.colour;
+    key.values.framedByView = key.request.options.frame == poster::Framing::View;
+    key.values.view = key.request.options.view;
     return {};
 }
 
@@ -108,10 +110,12 @@ QString fixedDisagreement(const Keyframe& a, const Keyframe& b) {
     if (x.tone != y.tone) {
         return QStringLiteral("the tone");
     }
-    if (x.width != y.width || x.height != y.height || x.frame != y.frame ||
-        x.supersample != y.supersample || x.points != y.points ||
-        a.request.dotsPerInch != b.request.dotsPerInch) {
-        return QStringLiteral("the poster's size, frame, supersample or points");
+    if (x.frame != y.frame) {
+        return QStringLiteral("the framing (--frame fit, --frame window or --view)");
+    }
+    if (x.width != y.width || x.height != y.height || x.supersample != y.supersample ||
+        x.points != y.points || a.request.dotsPerInch != b.request.dotsPerInch) {
+        return QStringLiteral("the poster's size, supersample or points");
     }
     return {};
 }
@@ -142,6 +146,7 @@ Frame frameAt(const std::vector<Keyframe>& keys, const film::Place& place) {
         o.gamma = v.gamma;
         o.brightness = v.brightness;
         o.background = v.background;
+        o.view = v.view;
         if (o.palette.empty()) {
             o.colour = v.colour;
             f.request.colourIndex.reset();

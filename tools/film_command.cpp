@@ -113,6 +113,11 @@ QString fixedDisagreement(const Keyframe& a, const Keyframe& b) {
     if (x.frame != y.frame) {
         return QStringLiteral("the framing (--frame fit, --frame window or --view)");
     }
+    if (x.frame == poster::Framing::Window &&
+        (a.state.Zoom != b.state.Zoom || a.state.ShiftX != b.state.ShiftX ||
+         a.state.ShiftY != b.state.ShiftY)) {
+        return QStringLiteral("the window's view (scale and position; --view moves a view)");
+    }
     if (x.width != y.width || x.height != y.height || x.supersample != y.supersample ||
         x.points != y.points || a.request.dotsPerInch != b.request.dotsPerInch) {
         return QStringLiteral("the poster's size, supersample or points");
@@ -413,6 +418,7 @@ void drawFilm(const Film& film, int threads, Work& work) {
             return giveUp(Failure,
                           QStringLiteral("cannot write the frame \"%1\": %2").arg(name, why));
         }
+        work.progress.done.store(0);
         work.framesDone.fetch_add(1);
     }
     if (encoder) {
@@ -477,7 +483,10 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
         if (interrupts() > 0) {
             work.progress.cancel.store(true);
         }
-        line.draw(work.framesDone.load() * perFrame + work.progress.done.load());
+        const std::uint64_t done = work.framesDone.load();
+        line.setLabel("frame " + std::to_string(std::min(done + 1, count)) + " of " +
+                      std::to_string(count));
+        line.draw(std::min(count * perFrame, done * perFrame + work.progress.done.load()));
     }
     worker.join();
     line.finish();

@@ -15,8 +15,8 @@ void ProgressLine::draw(std::uint64_t done) {
     timeLeft_.sample(seconds, done, total_);
     const std::string left =
         timeLeft_.seconds() ? poster::durationText(*timeLeft_.seconds()) : std::string("--:--");
-    std::fprintf(stderr, "\r\033[K%5.1f %%  %8.2f M points/s  %s left", share * 100, rate / 1e6,
-                 left.c_str());
+    std::fprintf(stderr, "\r\033[K%s%s%5.1f %%  %8.2f M points/s  %s left", label_.c_str(),
+                 label_.empty() ? "" : "  ", share * 100, rate / 1e6, left.c_str());
     std::fflush(stderr);
 }
 

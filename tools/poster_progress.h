@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace kvirla {
 
@@ -17,6 +18,9 @@ public:
 
     void draw(std::uint64_t done);
 
+    // Words shown before the share, such as "frame 3 of 120".
+    void setLabel(std::string label) { label_ = std::move(label); }
+
     // Clears the line, so that what follows starts on an empty one.
     void finish();
 
@@ -25,6 +29,7 @@ private:
     bool shown_;
     std::chrono::steady_clock::time_point start_;
     poster::TimeLeft timeLeft_;
+    std::string label_;
 };
 
 } // namespace kvirla

@@ -93,8 +93,8 @@ TEST_F(FilmTest, AViewMovesItsCentreEvenlyAndItsWidthByOneFactorAFrame) {
 
 TEST_F(FilmTest, IdenticalKeyframesMakeAStillFilm) {
     ASSERT_EQ(film({sand, sand}, {"--frames", "3", "--ease", "smooth"}).status, 0);
-    EXPECT_EQ(QImage(frame(1)), QImage(frame(2)));
-    EXPECT_EQ(QImage(frame(1)), QImage(frame(3)));
+    EXPECT_EQ(bytesOf(frame(1)), bytesOf(frame(2)));
+    EXPECT_EQ(bytesOf(frame(1)), bytesOf(frame(3)));
 }
 
 TEST_F(FilmTest, RangesInTwoProcessesMakeTheWholeFilmAndResumeSkipsWhatIsDone) {

@@ -139,7 +139,14 @@ Frame frameAt(const std::vector<Keyframe>& keys, const film::Place& place) {
     if (place.t != 0) {
         const film::Values v = film::between(a.values, keys[place.to].values, place.t);
         std::int32_t tableKind = 0; // the reals rebuild no tables
-        for (const std::string& word : film::valueWords(v)) {
+        const std::vector<std::string> words = film::valueWords(v);
+        // Only what moved is written: a film of identical keyframes is the
+        // same file, frame after frame.
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (v.reals[i] == a.values.reals[i]) {
+                continue;
+            }
+            const std::string& word = words[i];
             const std::size_t equals = word.find('=');
             ParameterSetting setting;
             parseParameter(*findParameter(word.substr(0, equals)), word.substr(equals + 1),
@@ -152,7 +159,7 @@ Frame frameAt(const std::vector<Keyframe>& keys, const film::Place& place) {
         o.brightness = v.brightness;
         o.background = v.background;
         o.view = v.view;
-        if (o.palette.empty()) {
+        if (o.palette.empty() && v.colour != a.values.colour) {
             o.colour = v.colour;
             f.request.colourIndex.reset();
             f.request.colourRgb = v.colour;

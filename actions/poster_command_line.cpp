@@ -33,6 +33,17 @@ const std::uint32_t (&paletteArray())[16] {
     return colours;
 }
 
+// Of two options that exclude each other the one given last wins (and a
+// recipe's words come before the command line's): whether `one` was given
+// and, if `other` was too, after it.
+bool winsOver(const QCommandLineParser& parser, const QCommandLineOption& one,
+              const QCommandLineOption& other) {
+    const QStringList given = parser.optionNames();
+    return parser.isSet(one) &&
+           (!parser.isSet(other) || given.lastIndexOf(one.names().constLast()) >
+                                        given.lastIndexOf(other.names().constLast()));
+}
+
 QString word(const char* name, const std::string& value) {
     return QStringLiteral("--%1=%2").arg(QLatin1String(name), QString::fromStdString(value));
 }
@@ -110,11 +121,7 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
     if (why.empty() && parser.isSet(points_)) {
         why = poster::parsePoints(value(points_), o.points);
     }
-    const QStringList given = parser.optionNames();
-    const bool viewWins =
-        parser.isSet(view_) &&
-        (!parser.isSet(frame_) || given.lastIndexOf(view_.names().constLast()) >
-                                      given.lastIndexOf(frame_.names().constLast()));
+    const bool viewWins = winsOver(parser, view_, frame_);
     if (why.empty() && viewWins) {
         why = poster::parseView(value(view_), o.view);
         o.frame = poster::Framing::View;
@@ -159,13 +166,8 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
         why = poster::parsePositive(value(brightness_), o.brightness);
         why = why.empty() ? why : "--brightness: " + why;
     }
-    // One colour and a gradient exclude each other: the one given last wins,
-    // and a recipe's words come before the command line's.
-    const QStringList given = parser.optionNames();
-    const bool colourWins =
-        parser.isSet(colour_) &&
-        (!parser.isSet(palette_) || given.lastIndexOf(colour_.names().constLast()) >
-                                        given.lastIndexOf(palette_.names().constLast()));
+    // One colour and a gradient exclude each other.
+    const bool colourWins = winsOver(parser, colour_, palette_);
     if (why.empty() && colourWins) {
         const std::string text = value(colour_);
         const std::optional<int> index = parseWholeNumber<int>(text);

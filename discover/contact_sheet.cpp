@@ -52,10 +52,7 @@ QRect thumbnailRect(std::size_t i, std::size_t count) {
 
 poster::Options thumbnailOptions(const Find& find, const PosterRequest& look) {
     poster::Options o = look.options;
-    o.width = ThumbnailSide;
-    o.height = ThumbnailSide;
-    o.points = 0;
-    o.frame = poster::Framing::Fit;
+    frameAsThumbnail(o);
     if (!look.colourNamed()) {
         o.colour = VgaPalette[std::size_t(baseColour(find.candidate.kind))];
     }

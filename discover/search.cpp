@@ -98,14 +98,19 @@ private:
 
 } // namespace
 
+void frameAsThumbnail(poster::Options& options) {
+    options.width = ThumbnailSide;
+    options.height = ThumbnailSide;
+    options.points = 0;
+    options.frame = poster::Framing::Fit;
+}
+
 bool drawsItsThumbnail(const Candidate& candidate) {
     // Only the orbit matters: the thumbnail's look changes the grid it is
     // counted on, never the points.
     poster::Options options;
-    options.width = ThumbnailSide;
-    options.height = ThumbnailSide;
+    frameAsThumbnail(options);
     options.supersample = 1;
-    options.frame = poster::Framing::Fit;
     poster::Progress progress;
     return poster::render(candidate.start, options, 1, progress).status ==
            poster::Poster::Status::Done;

@@ -2,6 +2,7 @@
 
 #include "candidate.h"
 #include "examine.h"
+#include "options.h"
 
 #include <array>
 #include <atomic>
@@ -29,6 +30,11 @@ struct SearchProgress {
 // orbit that stays bounded for the judgement's steps can still escape in the
 // hundreds of thousands of points a thumbnail draws, and a find must render.
 inline constexpr int ThumbnailSide = 200;
+
+// The framing of a find's thumbnail on top of any look: its size, its
+// default points and the fit frame. The search's check and the contact
+// sheet both frame it so, and so follow the same orbit.
+void frameAsThumbnail(poster::Options& options);
 
 // Whether the whole orbit of the candidate's thumbnail stays in the engine's
 // range.

@@ -11,8 +11,8 @@ namespace kvirla::film {
 enum class Ease { Linear, Smooth };
 
 // Where a frame lies: between keyframe `from` and keyframe `to`, a share `t`
-// of the way, 0 <= t < 1 (eased). A frame at a keyframe has t = 0 and
-// from = to... or the next keyframe as `to`; either way it is that keyframe.
+// of the way, 0 <= t < 1 (eased). A frame on a keyframe has t = 0 and that
+// keyframe as `from`.
 struct Place {
     std::size_t from = 0;
     std::size_t to = 0;

@@ -9,40 +9,19 @@ namespace {
 
 using N = ParameterName;
 
-const std::vector<ParameterName>& namesOf(const EngineState& s) {
-    static const std::vector<ParameterName> icon = {N::Lambda, N::Alpha, N::Beta, N::Gamma,
-                                                    N::Omega};
-    static const std::vector<ParameterName> symmetric = {N::A11, N::A12, N::A21,
-                                                         N::A22, N::B1,  N::B2};
-    return s.Mode == 1 ? icon : symmetric;
-}
-
-Real6 realOf(const EngineState& s, ParameterName name) {
-    switch (name) {
-    case N::Lambda:
-        return s.Lambda;
-    case N::Alpha:
-        return s.Alpha;
-    case N::Beta:
-        return s.Beta;
-    case N::Gamma:
-        return s.Gamma;
-    case N::Omega:
-        return s.Omega;
-    case N::A11:
-        return s.A11;
-    case N::A12:
-        return s.A12;
-    case N::A21:
-        return s.A21;
-    case N::A22:
-        return s.A22;
-    case N::B1:
-        return s.B1;
-    default:
-        return s.B2;
-    }
-}
+// The reals a film moves, mode by mode, with where the engine keeps them.
+struct Real {
+    ParameterName name;
+    Real6 EngineState::*field;
+};
+constexpr Real IconReals[] = {{N::Lambda, &EngineState::Lambda},
+                              {N::Alpha, &EngineState::Alpha},
+                              {N::Beta, &EngineState::Beta},
+                              {N::Gamma, &EngineState::Gamma},
+                              {N::Omega, &EngineState::Omega}};
+constexpr Real SymmetricReals[] = {{N::A11, &EngineState::A11}, {N::A12, &EngineState::A12},
+                                   {N::A21, &EngineState::A21}, {N::A22, &EngineState::A22},
+                                   {N::B1, &EngineState::B1},   {N::B2, &EngineState::B2}};
 
 const char* wordOf(ParameterName name) {
     for (const ParameterInfo& p : Parameters) {
@@ -66,9 +45,16 @@ std::uint32_t mixColour(std::uint32_t a, std::uint32_t b, long double t) {
 
 Values valuesOf(const EngineState& s) {
     Values v;
-    v.names = namesOf(s);
-    for (const ParameterName name : v.names) {
-        v.reals.push_back(realOf(s, name).value());
+    auto take = [&](const auto& reals) {
+        for (const Real& r : reals) {
+            v.names.push_back(r.name);
+            v.reals.push_back((s.*r.field).value());
+        }
+    };
+    if (s.Mode == 1) {
+        take(IconReals);
+    } else {
+        take(SymmetricReals);
     }
     return v;
 }

@@ -4,7 +4,7 @@
 #include "examine.h"
 #include "frame_names.h"
 #include "main_window.h"
-#include "memory.h"
+#include "memory_message.h"
 #include "number_text.h"
 #include "poster_image.h"
 #include "poster_progress.h"
@@ -454,11 +454,7 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
     const std::uint64_t memory = poster::availableMemory();
     threads = poster::threadsThatFit(options, threads, memory);
     if (threads == 0) {
-        say(QStringLiteral("a frame of %1 x %2 needs %3 of memory; %4 is available")
-                .arg(options.width)
-                .arg(options.height)
-                .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(options, 1))))
-                .arg(QString::fromStdString(poster::memoryText(memory))));
+        say(memoryMessage(QStringLiteral("frame"), options, memory));
         return BadInput;
     }
     if (film.video && QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {

@@ -9,7 +9,7 @@
 #include "discover_command.h"
 #include "film_command.h"
 #include "main_window.h"
-#include "memory.h"
+#include "memory_message.h"
 #include "number_text.h"
 #include "output_files.h"
 #include "poster_command_line.h"
@@ -91,18 +91,6 @@ int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLin
     return Success;
 }
 
-QString memoryNeeded(const kvirla::poster::Options& options, std::uint64_t available) {
-    return QStringLiteral("a poster of %1 x %2 with supersample %3 needs %4 of memory; %5 %6")
-        .arg(options.width)
-        .arg(options.height)
-        .arg(options.supersample)
-        .arg(QString::fromStdString(
-            kvirla::poster::memoryText(kvirla::poster::bytesNeeded(options, 1))))
-        .arg(available ? QString::fromStdString(kvirla::poster::memoryText(available))
-                       : QStringLiteral("less"))
-        .arg(QStringLiteral("is available; nothing written"));
-}
-
 // Writes a picture with its recipe into its output, giving up at the next
 // block once Ctrl-C is pressed.
 QString encode(const QImage& picture, const QStringList& words, QIODevice& out) {
@@ -138,7 +126,8 @@ int drawPoster(const kvirla::EngineState& state, kvirla::PosterRequest& request,
     line.finish();
     using Status = kvirla::poster::Poster::Status;
     if (outOfMemory) {
-        say(memoryNeeded(request.options, kvirla::poster::availableMemory()));
+        say(kvirla::memoryMessage(QStringLiteral("poster"), request.options,
+                                  kvirla::poster::availableMemory()));
         return BadInput;
     }
     if (result.status == Status::Cancelled || interrupted) {
@@ -162,7 +151,7 @@ int drawPoster(const kvirla::EngineState& state, kvirla::PosterRequest& request,
     return Success;
 }
 
-int run(QApplication& app);
+int run();
 
 } // namespace
 
@@ -175,7 +164,7 @@ int main(int argc, char* argv[]) {
     kvirla::setUpApplication();
     QCoreApplication::setApplicationName(QStringLiteral("kvirla-render"));
     try {
-        return run(app);
+        return run();
     } catch (const std::bad_alloc&) {
         say(QStringLiteral("out of memory; nothing written"));
         return BadInput;
@@ -184,7 +173,7 @@ int main(int argc, char* argv[]) {
 
 namespace {
 
-int run(QApplication&) {
+int run() {
     const kvirla::RenderCommandLine o;
     QCommandLineParser parser;
     const QCommandLineOption helpOption = parser.addHelpOption();
@@ -309,7 +298,7 @@ int run(QApplication&) {
         // Fewer threads where their grids would not fit: the poster is the same.
         threads = kvirla::poster::threadsThatFit(request.options, threads, memory);
         if (threads == 0) {
-            say(memoryNeeded(request.options, memory));
+            say(kvirla::memoryMessage(QStringLiteral("poster"), request.options, memory));
             return BadInput;
         }
     }

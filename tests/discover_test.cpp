@@ -6,6 +6,7 @@
 #include "examine.h"
 #include "fake_surface.h"
 #include "gallery.h"
+#include "render.h"
 #include "search.h"
 #include "symmetric_patterns.h"
 
@@ -108,6 +109,25 @@ TEST(Discover, CandidatesAreDecimalsThatTheirWordsMakeAgain) {
         EXPECT_NE(drawCandidate(kind, 5, 0).words, drawCandidate(kind, 5, 1).words);
         EXPECT_NE(drawCandidate(kind, 5, 0).words, drawCandidate(kind, 6, 0).words);
     }
+}
+
+TEST(Discover, AFindWhoseThumbnailOrbitEscapesIsRejected) {
+    // Seed 7's eleventh find once: bounded and chaotic for the judgement's
+    // 11,000 steps, its thumbnail's orbit overflows after 337,405 points.
+    const std::vector<std::string> words = {"lambda=2.51",     "alpha=-2.28", "beta=-1.053",
+                                            "gamma=0.229",     "omega=0.034", "degree=3",
+                                            "point=0.01,0.003"};
+    const Candidate escaping{Kind::Icon, words, stateOf(Kind::Icon, words)};
+    EXPECT_EQ(examine(escaping).outcome, Outcome::Accepted);
+    EXPECT_FALSE(drawsItsThumbnail(escaping));
+    poster::Options thumbnail;
+    frameAsThumbnail(thumbnail);
+    poster::Progress progress;
+    const poster::Poster drawn = poster::render(escaping.start, thumbnail, 1, progress);
+    EXPECT_EQ(drawn.status, poster::Poster::Status::Failed);
+    EXPECT_EQ(drawn.drawn, 337405u);
+    // The menu's Citrus, which every icon candidate starts from, draws it.
+    EXPECT_TRUE(drawsItsThumbnail({Kind::Icon, {}, stateOf(Kind::Icon, {"point=0.01,0.003"})}));
 }
 
 TEST(Discover, EveryDegreeDrawnIsInTheRangeTheReadmeGives) {

@@ -88,17 +88,21 @@ PosterCommandLine::PosterCommandLine()
           QStringLiteral("A gradient by density instead of one colour: %1.").arg(gradientNames()),
           QStringLiteral("NAME")),
       background_(option("background",
-                         "black (default), white, a palette index 0 to 15 or #rrggbb.", "COLOUR")) {
-}
+                         "black (default), white, a palette index 0 to 15 or #rrggbb.", "COLOUR")),
+      densest_(option("densest",
+                      "With one colour and the log tone: what the densest pixels show, the colour "
+                      "(default) or white, reached through the colour.",
+                      "colour|white")) {}
 
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {
     parser.addOptions({poster_, points_, dpi_, frame_, view_, supersample_, tone_, gamma_,
-                       brightness_, colour_, palette_, background_});
+                       brightness_, colour_, palette_, background_, densest_});
 }
 
 bool PosterCommandLine::anyOptionSet(const QCommandLineParser& parser) const {
-    for (const QCommandLineOption* o : {&points_, &dpi_, &frame_, &view_, &supersample_, &tone_,
-                                        &gamma_, &brightness_, &colour_, &palette_, &background_}) {
+    for (const QCommandLineOption* o :
+         {&points_, &dpi_, &frame_, &view_, &supersample_, &tone_, &gamma_, &brightness_, &colour_,
+          &palette_, &background_, &densest_}) {
         if (parser.isSet(*o)) {
             return true;
         }
@@ -192,6 +196,9 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
     if (why.empty() && parser.isSet(background_)) {
         why = poster::parseBackground(value(background_), paletteArray(), o.background);
     }
+    if (why.empty() && parser.isSet(densest_)) {
+        why = poster::parseDensest(value(densest_), o.densest);
+    }
     return QString::fromStdString(why);
 }
 
@@ -200,7 +207,7 @@ QStringList PosterCommandLine::givenWords(const QCommandLineParser& parser) cons
     QList<std::pair<qsizetype, QString>> words;
     for (const QCommandLineOption* o :
          {&poster_, &points_, &dpi_, &frame_, &view_, &supersample_, &tone_, &gamma_, &brightness_,
-          &colour_, &palette_, &background_}) {
+          &colour_, &palette_, &background_, &densest_}) {
         if (parser.isSet(*o)) {
             const QString name = o->names().constLast();
             words.append(
@@ -253,6 +260,9 @@ QStringList PosterCommandLine::lookWords(const PosterRequest& request) {
         list << word("colour", poster::colourText(*request.colourRgb));
     }
     list << word("background", poster::colourText(o.background));
+    if (o.palette.empty()) {
+        list << word("densest", o.densest == poster::Densest::White ? "white" : "colour");
+    }
     return list;
 }
 

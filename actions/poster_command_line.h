@@ -65,7 +65,7 @@ public:
 
 private:
     QCommandLineOption poster_, points_, dpi_, frame_, view_, supersample_, tone_, gamma_,
-        brightness_, colour_, palette_, background_;
+        brightness_, colour_, palette_, background_, densest_;
 };
 
 } // namespace kvirla

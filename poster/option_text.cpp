@@ -152,6 +152,17 @@ std::string parseTone(std::string_view text, Tone& tone) {
     return {};
 }
 
+std::string parseDensest(std::string_view text, Densest& densest) {
+    if (text == "colour") {
+        densest = Densest::Colour;
+    } else if (text == "white") {
+        densest = Densest::White;
+    } else {
+        return "the densest pixels " + quoted(text) + " are colour or white";
+    }
+    return {};
+}
+
 std::string parseSupersample(std::string_view text, int& supersample) {
     int value = 0;
     if (!wholeNumber(text, value) || value < 1 || value > MaxSupersample) {

@@ -32,6 +32,8 @@ std::string viewText(const View& view);
 // "log" or "flat".
 std::string parseTone(std::string_view text, Tone& tone);
 
+// "colour" or "white".
+std::string parseDensest(std::string_view text, Densest& densest);
 // 1 to MaxSupersample.
 std::string parseSupersample(std::string_view text, int& supersample);
 

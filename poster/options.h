@@ -26,6 +26,14 @@ enum class Tone {
     Flat, // every cell hit at least once in the colour
 };
 
+// What the densest pixels of a poster in one colour show. A dark colour
+// (a deep magenta, a navy) at full density is still dark; running on to
+// white lights the picture's centre and keeps the colour in its body.
+enum class Densest {
+    Colour, // the colour itself
+    White,  // from the background through the colour to white
+};
+
 // Everything that decides a poster's pixels besides the engine state it
 // starts from. Two equal sets of options on equal states give equal files,
 // whatever the number of threads.
@@ -41,6 +49,7 @@ struct Options {
     double brightness = 1.0;
     std::uint32_t colour = 0xffffff00; // 0xffRRGGBB, when no palette is named
     std::string palette;               // a gradient by density, or empty
+    Densest densest = Densest::Colour; // with one colour, not a gradient
     std::uint32_t background = 0xff000000;
 };
 

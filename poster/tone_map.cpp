@@ -30,12 +30,21 @@ std::uint32_t mix(std::uint32_t background, std::uint32_t colour, double v) {
     return rgb;
 }
 
-} // namespace
+// The pixel of density v in one colour.
+std::uint32_t oneColour(const Options& o, double v) {
+    if (o.densest == Densest::White && o.tone == Tone::Log) {
+        return v <= WhiteKnee ? mix(o.background, o.colour, v / WhiteKnee)
+                              : mix(o.colour, 0xffffffff, (v - WhiteKnee) / (1 - WhiteKnee));
+    }
+    return mix(o.background, o.colour, v);
+}
 
-std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const Gradient* gradient,
-                                   int threads, const std::atomic<bool>* cancel) {
+// The tone map over any source of pixel hits: hits(x, y).
+template <typename Hits>
+std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Options& o,
+                                     const Gradient* gradient, int threads,
+                                     const std::atomic<bool>* cancel) {
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
-    const int s = o.supersample;
     std::vector<std::uint32_t> pixels(std::size_t(o.width) * std::size_t(o.height),
                                       o.background | 0xff000000);
 
@@ -50,7 +59,7 @@ std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const 
                   Counts& c = parts[std::size_t(part)];
                   for (auto y = int(begin); y < int(end) && !cancelled(); ++y) {
                       for (int x = 0; x < o.width; ++x) {
-                          const std::uint64_t hits = pixelHits(grid, s, x, y);
+                          const std::uint64_t hits = pixelHits(x, y);
                           c.most = std::max(c.most, hits);
                           c.total += hits;
                           c.hitPixels += hits != 0;
@@ -76,7 +85,7 @@ std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const 
     forRanges(threads, std::uint64_t(o.height), [&](int, std::uint64_t begin, std::uint64_t end) {
         for (auto y = int(begin); y < int(end) && !cancelled(); ++y) {
             for (int x = 0; x < o.width; ++x) {
-                const std::uint64_t hits = pixelHits(grid, s, x, y);
+                const std::uint64_t hits = pixelHits(x, y);
                 if (hits == 0) {
                     continue;
                 }
@@ -88,10 +97,9 @@ std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const 
                 // One colour fades in from the background with the density; a
                 // gradient shows its own colour for it, fading in only at the
                 // sparse end, where its darkest stops would vanish otherwise.
-                const std::uint32_t colour = gradient ? colourAt(*gradient, v) : o.colour;
-                const double share = gradient ? std::min(1.0, 3 * v) : v;
                 pixels[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
-                    mix(o.background, colour, share);
+                    gradient ? mix(o.background, colourAt(*gradient, v), std::min(1.0, 3 * v))
+                             : oneColour(o, v);
             }
         }
     });
@@ -99,6 +107,55 @@ std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const 
         return {};
     }
     return pixels;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const Gradient* gradient,
+                                   int threads, const std::atomic<bool>* cancel) {
+    const int s = o.supersample;
+    return toneMapBy([&](int x, int y) { return pixelHits(grid, s, x, y); }, o, gradient, threads,
+                     cancel);
+}
+
+std::vector<std::uint32_t> toneMap(const Densities& d, const Options& o, const Gradient* gradient,
+                                   int threads, const std::atomic<bool>* cancel) {
+    return toneMapBy(
+        [&](int x, int y) {
+            return d.hits[std::size_t(y) * std::size_t(d.width) + std::size_t(x)];
+        },
+        o, gradient, threads, cancel);
+}
+
+Densities densitiesOf(const std::vector<const HitGrid*>& grids, int s, int threads) {
+    Densities d;
+    if (grids.empty()) {
+        return d;
+    }
+    const HitGrid& first = *grids.front();
+    d.width = first.width() / s;
+    d.height = first.height() / s;
+    d.hits.assign(std::size_t(d.width) * std::size_t(d.height), 0);
+    forRanges(threads, std::uint64_t(d.height), [&](int, std::uint64_t begin, std::uint64_t end) {
+        for (auto y = int(begin); y < int(end); ++y) {
+            for (int dy = 0; dy < s; ++dy) {
+                const std::size_t row = std::size_t(y * s + dy) * std::size_t(first.width());
+                for (int x = 0; x < d.width; ++x) {
+                    std::uint64_t sum = 0;
+                    for (int dx = 0; dx < s; ++dx) {
+                        const std::size_t cell = row + std::size_t(x * s + dx);
+                        std::uint64_t count = 0;
+                        for (const HitGrid* grid : grids) {
+                            count += grid->at(cell);
+                        }
+                        sum += std::min<std::uint64_t>(count, HitGrid::Full);
+                    }
+                    d.hits[std::size_t(y) * std::size_t(d.width) + std::size_t(x)] += sum;
+                }
+            }
+        }
+    });
+    return d;
 }
 
 } // namespace kvirla::poster

@@ -16,6 +16,25 @@ namespace kvirla::poster {
 // dense icon apart and its faint arms visible.
 inline constexpr double LogLift = 1.0;
 
+// The hits of each pixel of a poster (its supersample x supersample cells),
+// row by row: all the tone map needs, a sixteenth of the grid at
+// supersample 4, and kept by a picture that refines so that a new look is
+// drawn from it at once.
+struct Densities {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint64_t> hits;
+};
+
+// The pixels' hits of the sum of several grids of one size, each cell added
+// as HitGrid::add adds it: the same densities as from the grids merged into
+// one, without writing any of them.
+Densities densitiesOf(const std::vector<const HitGrid*>& grids, int supersample, int threads = 1);
+
+// Where a pixel of density v (0 to 1, after gamma) shows the colour itself
+// when the densest pixels run on to white.
+inline constexpr double WhiteKnee = 0.8;
+
 // Turns the supersampled counts into the poster's pixels (0xffRRGGBB, row by
 // row, options.width x options.height). Each pixel takes the hits of its
 // supersample x supersample cells.
@@ -25,12 +44,19 @@ inline constexpr double LogLift = 1.0;
 // and the picture's look does not depend on how many points were drawn;
 // then brightness scales a, and gamma lifts the faint parts: v = min(1, B a)^(1/G).
 // The pixel is the background mixed with the colour (or the gradient's
-// colour at v) in the proportion v. Flat tone: v = 1 for every pixel hit.
+// colour at v) in the proportion v; with Densest::White, the colour is
+// reached at v = WhiteKnee and mixed with white above it. Flat tone: v = 1
+// for every pixel hit.
 //
 // A huge poster takes seconds here too, so the rows are shared among
 // `threads` threads, and `cancel`, when given, is watched row by row; a
 // cancelled tone map returns no pixels.
 std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& options,
+                                   const Gradient* gradient, int threads = 1,
+                                   const std::atomic<bool>* cancel = nullptr);
+
+// The same from the pixels' hits (options.width x options.height of them).
+std::vector<std::uint32_t> toneMap(const Densities& densities, const Options& options,
                                    const Gradient* gradient, int threads = 1,
                                    const std::atomic<bool>* cancel = nullptr);
 

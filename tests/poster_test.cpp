@@ -163,6 +163,14 @@ TEST(ToneMap, KnownValuesOfTheLogToneAndTheGradientsEnds) {
         EXPECT_EQ(toneMap(grid, o, nullptr), (std::vector<std::uint32_t>{c.faint, c.dense}))
             << "brightness " << c.brightness << ", gamma " << c.gamma;
     }
+    // Run on to white: the faint pixel (v = 0.6903) is the colour at
+    // 0.6903 / WhiteKnee, the densest white; the flat tone has no densest.
+    o.densest = Densest::White;
+    EXPECT_EQ(toneMap(grid, o, nullptr), (std::vector<std::uint32_t>{0xff00dc6e, 0xffffffff}));
+    o.tone = Tone::Flat;
+    EXPECT_EQ(toneMap(grid, o, nullptr), (std::vector<std::uint32_t>{0xff00ff80, 0xff00ff80}));
+    o.tone = Tone::Log;
+    o.densest = Densest::Colour;
     // Each gradient from its sparse end to its dense one, as its name says:
     // fire from dark red to white, ice from deep blue to pale blue.
     const struct {

@@ -188,6 +188,7 @@ TEST(PosterTool, BadInputIsRefusedInOneLineAndWritesNothing) {
         {{"--points", "5000"}, "need --poster"},
         {{"--poster", "100x100", "--supersample", "5"}, "supersample"},
         {{"--poster", "100x100", "--tone", "loud"}, "log or flat"},
+        {{"--poster", "100x100", "--densest", "pink"}, "colour or white"},
         {{"--poster", "100x100", "--frame", "wide"}, "fit or window"},
         {{"--poster", "100x100", "--palette", "mauve"}, "fire"},
         {{"--poster", "100x100", "--background", "#12345"}, "#rrggbb"},

@@ -65,6 +65,14 @@ AffineMapping viewMapping(const View& view, int gridWidth, int gridHeight) {
     return m;
 }
 
+View viewOf(const AffineMapping& m) {
+    View view;
+    view.width = double(m.width) / m.ax;
+    view.centreX = (double(m.width) / 2 - m.bx) / m.ax;
+    view.centreY = (m.by - double(m.height) / 2) / m.ax;
+    return view;
+}
+
 AffineMapping scaledWindowMapping(const EngineState& s, int gridWidth, int gridHeight) {
     // Window pixel (continuous) = x * Zoom * PixelFactor + CentreX + ShiftX and
     // AreaHeight - (y + Zoom) * PixelFactor + ShiftY; the pixel p covers

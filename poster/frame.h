@@ -67,6 +67,10 @@ AffineMapping fitMapping(std::vector<SamplePoint> sample, int gridWidth, int gri
 // across the grid's width, square cells.
 AffineMapping viewMapping(const View& view, int gridWidth, int gridHeight);
 
+// The view a mapping with square cells shows: a fitted frame as a view, to
+// be zoomed and panned from and kept in a recipe.
+View viewOf(const AffineMapping& mapping);
+
 // The window's mapping for the state a run starts from, scaled from the
 // window's surface to the grid by one factor and centred in it.
 AffineMapping scaledWindowMapping(const EngineState& s, int gridWidth, int gridHeight);

@@ -1,7 +1,6 @@
 #include "render.h"
 
-#include "frame.h"
-#include "orbit.h"
+#include "chunk_orbits.h"
 #include "parallel.h"
 #include "plan.h"
 #include "tone_map.h"
@@ -15,55 +14,6 @@
 namespace kvirla::poster {
 
 namespace {
-
-// The points of the window's run at the start of the orbit, from which the
-// fit frame is measured and the other chunks take their start points.
-inline constexpr std::uint64_t ProbePoints = std::uint64_t{1} << 16;
-
-struct ProbePoint {
-    Real6 x, y;
-    std::uint32_t seed;
-};
-
-bool iconMode(const EngineState& s) {
-    return s.Mode == 1; // as the plot run dispatches
-}
-
-// Follows the start of chunk 0's orbit: the same steps from the same state.
-// Returns the failing point's index through `failedAt` if the engine fails.
-std::vector<ProbePoint> probe(const EngineState& start, std::uint64_t points, std::string& error,
-                              std::uint64_t& failedAt) {
-    EngineState s = start;
-    std::vector<ProbePoint> seen;
-    const std::uint64_t wanted = std::min(points, ProbePoints);
-    seen.reserve(wanted);
-    try {
-        for (std::uint64_t c = 0; c < FirstChunkSettle + wanted; ++c) {
-            AdvanceOrbit(s);
-            if (c >= FirstChunkSettle) {
-                seen.push_back({s.X, s.Y, s.RandSeed});
-            }
-        }
-    } catch (const FloatingPointError& e) {
-        error = e.what();
-        failedAt = seen.size();
-    }
-    return seen;
-}
-
-// Chunk c's own start: a point of the probe, moved by a few parts in 2^40 of
-// its size (more for later chunks), with the generator moved as well. Chaos
-// takes such an orbit far from the one it came from within its settling.
-EngineState chunkStart(const EngineState& start, const std::vector<ProbePoint>& probed,
-                       std::uint64_t c) {
-    EngineState s = start;
-    const ProbePoint& p = probed[(c - 1) % probed.size()];
-    const long double size = fabsl(p.x) + fabsl(p.y) + 0x1p-20L;
-    s.X = p.x + size * static_cast<long double>(c) * 0x1p-40L;
-    s.Y = p.y;
-    s.RandSeed = p.seed ^ std::uint32_t(c * 2654435761u);
-    return s;
-}
 
 struct SharedRun {
     SharedRun(const EngineState& s, const std::vector<ProbePoint>& p, const std::vector<Chunk>& c,
@@ -83,25 +33,6 @@ struct SharedRun {
     std::uint64_t failedAfter = 0;
     std::string error;
 };
-
-OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count, bool exact,
-                       const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
-                       std::atomic<std::uint64_t>& done) {
-    if (exact) {
-        // The window's own mapping raises the window's errors from the first pass.
-        const WindowMapping window;
-        return iconMode(s)
-                   ? drawOrbitIn<ExactOrbit<true>, WindowMapping, true>({s}, settle, count, window,
-                                                                        grid, stop, done)
-                   : drawOrbitIn<ExactOrbit<false>, WindowMapping, true>({s}, settle, count, window,
-                                                                         grid, stop, done);
-    }
-    return iconMode(s)
-               ? drawOrbitIn<ExactOrbit<true>, AffineMapping, false>({s}, settle, count, affine,
-                                                                     grid, stop, done)
-               : drawOrbitIn<ExactOrbit<false>, AffineMapping, false>({s}, settle, count, affine,
-                                                                      grid, stop, done);
-}
 
 void work(SharedRun& run, HitGrid& grid) {
     for (;;) {
@@ -156,31 +87,18 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
         start.Iterations > 50 ? std::uint64_t(start.Iterations) - 50 : 0;
     const std::vector<Chunk> plan = planChunks(points, windowPoints);
 
-    std::uint64_t probeFailedAt = 0;
-    const std::vector<ProbePoint> probed = probe(start, points, poster.error, probeFailedAt);
-    if (!poster.error.empty()) {
+    const Probe probed = probe(start, points);
+    if (!probed.error.empty()) {
         poster.status = Poster::Status::Failed;
-        poster.drawn = probeFailedAt;
+        poster.error = probed.error;
+        poster.drawn = probed.failedAt;
         return poster;
     }
 
     const int gridWidth = o.width * o.supersample;
     const int gridHeight = o.height * o.supersample;
-    const bool exactWindow =
-        o.frame == Framing::Window && gridWidth == WindowWidth && gridHeight == WindowHeight;
-    AffineMapping affine;
-    if (o.frame == Framing::Fit) {
-        std::vector<SamplePoint> sample;
-        sample.reserve(probed.size());
-        for (const ProbePoint& p : probed) {
-            sample.push_back({p.x.asDouble(), p.y.asDouble()});
-        }
-        affine = fitMapping(std::move(sample), gridWidth, gridHeight);
-    } else if (o.frame == Framing::View) {
-        affine = viewMapping(o.view, gridWidth, gridHeight);
-    } else {
-        affine = scaledWindowMapping(start, gridWidth, gridHeight);
-    }
+    bool exactWindow = false;
+    const AffineMapping affine = mappingFor(o, start, probed.points, exactWindow);
 
     const int workers =
         int(std::clamp<std::uint64_t>(std::uint64_t(std::max(threads, 1)), 1, plan.size()));
@@ -189,7 +107,7 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
         grids.push_back(std::make_unique<HitGrid>(gridWidth, gridHeight));
     }
 
-    SharedRun run{start, probed, plan, affine, exactWindow, progress};
+    SharedRun run{start, probed.points, plan, affine, exactWindow, progress};
     std::vector<std::thread> pool;
     for (int t = 1; t < workers; ++t) {
         pool.emplace_back(work, std::ref(run), std::ref(*grids[std::size_t(t)]));

@@ -5,13 +5,22 @@
 #include "hit_grid.h"
 #include "icon_patterns.h"
 #include "option_text.h"
+#include "chunk_orbits.h"
 #include "plan.h"
+#include "refine.h"
 #include "render.h"
 #include "symmetric_patterns.h"
 #include "time_left.h"
 #include "tone_map.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
+#include <thread>
 
 using namespace kvirla;
 using namespace kvirla::poster;
@@ -270,6 +279,109 @@ TEST(PosterRender, ACancelStopsWithNoPicture) {
     EXPECT_EQ(poster.status, Poster::Status::Cancelled);
     EXPECT_TRUE(poster.pixels.empty());
     EXPECT_LT(progress.done.load(), o.points);
+}
+
+} // namespace
+
+namespace {
+
+// The pictures of one refinement, as they were handed over.
+class Pictures {
+public:
+    Refiner::Deliver deliver() {
+        return [this](RefinedPicture picture) {
+            std::lock_guard lock(mutex_);
+            list_.push_back(std::move(picture));
+            changed_.notify_all();
+        };
+    }
+    // Waits for the last picture of job `id`.
+    std::vector<RefinedPicture> untilFinished(std::uint64_t id) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+            return std::any_of(list_.begin(), list_.end(),
+                               [&](const RefinedPicture& p) { return p.id == id && p.finished; });
+        });
+        std::vector<RefinedPicture> ofJob;
+        std::copy_if(list_.begin(), list_.end(), std::back_inserter(ofJob),
+                     [&](const RefinedPicture& p) { return p.id == id; });
+        return ofJob;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<RefinedPicture> list_;
+};
+
+TEST(Refine, EveryPictureIsThePosterOfItsPointsOnAnyThreadCount) {
+    for (const bool symmetric : {false, true}) {
+        const EngineState start = stateAfter(symmetric);
+        Options o = smallOptions(120, 90, 2);
+        o.frame = Framing::Fit; // fitted once, then a view
+        Pictures pictures;
+        Refiner refiner(pictures.deliver());
+        const std::uint64_t target = 4 * ChunkPoints + 12345;
+        refiner.start({start, o, target, 3, 7});
+        const std::vector<RefinedPicture> all = pictures.untilFinished(7);
+        ASSERT_GE(all.size(), 4u) << "a few quick pictures, then whole chunks";
+        EXPECT_EQ(all.front().points, ProbePoints);
+        EXPECT_EQ(all.back().points, target);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const RefinedPicture& picture = all[i];
+            ASSERT_TRUE(picture.error.empty()) << picture.error;
+            EXPECT_EQ(picture.finished, i + 1 == all.size());
+            if (i > 0) {
+                EXPECT_GT(picture.points, all[i - 1].points);
+            }
+            Options again = o;
+            again.frame = Framing::View;
+            again.view = picture.view;
+            again.points = picture.points;
+            Progress progress;
+            const Poster poster = render(start, again, 1, progress);
+            ASSERT_EQ(poster.status, Poster::Status::Done);
+            EXPECT_EQ(toneMap(*picture.densities, again, nullptr), poster.pixels)
+                << (symmetric ? "symmetric, " : "icon, ") << picture.points << " points";
+        }
+        EXPECT_FALSE(refiner.busy());
+    }
+}
+
+TEST(Refine, AFailingOrbitTellsTheEnginesMessageWhereThePosterWould) {
+    EngineState s = stateAfter(false);
+    s.Lambda = 3.0L; // runs off to infinity within its first points
+    Options o = smallOptions(50, 50, 1);
+    o.frame = Framing::View;
+    Pictures pictures;
+    Refiner refiner(pictures.deliver());
+    refiner.start({s, o, 5000, 2, 1});
+    const std::vector<RefinedPicture> all = pictures.untilFinished(1);
+    ASSERT_EQ(all.size(), 1u);
+    o.points = 5000;
+    Progress progress;
+    const Poster poster = render(s, o, 1, progress);
+    EXPECT_EQ(all[0].error, poster.error);
+    EXPECT_EQ(all[0].failedAfter, poster.drawn);
+    EXPECT_EQ(all[0].densities, nullptr);
+}
+
+TEST(Refine, ANewJobReplacesTheOneBeingDrawnAndAStopLeavesItIdle) {
+    const EngineState start = stateAfter(false);
+    Options o = smallOptions(64, 64, 1);
+    o.frame = Framing::View;
+    Pictures pictures;
+    Refiner refiner(pictures.deliver());
+    refiner.start({start, o, 0, 2, 1}); // until stopped
+    refiner.start({start, o, 3 * ChunkPoints, 2, 2});
+    const std::vector<RefinedPicture> second = pictures.untilFinished(2);
+    EXPECT_EQ(second.back().points, 3 * ChunkPoints);
+    refiner.start({start, o, 0, 2, 3});
+    refiner.stop();
+    for (int wait = 0; refiner.busy() && wait < 1000; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(refiner.busy());
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+#include "chunk_orbits.h"
+
+#include "plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvirla::poster {
+
+namespace {
+
+bool iconMode(const EngineState& s) {
+    return s.Mode == 1; // as the plot run dispatches
+}
+
+} // namespace
+
+Probe probe(const EngineState& start, std::uint64_t points) {
+    Probe result;
+    EngineState s = start;
+    const std::uint64_t wanted = std::min(points, ProbePoints);
+    result.points.reserve(wanted);
+    try {
+        for (std::uint64_t c = 0; c < FirstChunkSettle + wanted; ++c) {
+            AdvanceOrbit(s);
+            if (c >= FirstChunkSettle) {
+                result.points.push_back({s.X, s.Y, s.RandSeed});
+            }
+        }
+    } catch (const FloatingPointError& e) {
+        result.error = e.what();
+        result.failedAt = result.points.size();
+    }
+    return result;
+}
+
+// A point of the probe, moved by a few parts in 2^40 of its size (more for
+// later chunks), with the generator moved as well. Chaos takes such an orbit
+// far from the one it came from within its settling.
+EngineState chunkStart(const EngineState& start, const std::vector<ProbePoint>& probed,
+                       std::uint64_t c) {
+    EngineState s = start;
+    const ProbePoint& p = probed[(c - 1) % probed.size()];
+    const long double size = fabsl(p.x) + fabsl(p.y) + 0x1p-20L;
+    s.X = p.x + size * static_cast<long double>(c) * 0x1p-40L;
+    s.Y = p.y;
+    s.RandSeed = p.seed ^ std::uint32_t(c * 2654435761u);
+    return s;
+}
+
+AffineMapping mappingFor(const Options& o, const EngineState& start,
+                         const std::vector<ProbePoint>& probed, bool& exactWindow) {
+    const int gridWidth = o.width * o.supersample;
+    const int gridHeight = o.height * o.supersample;
+    exactWindow =
+        o.frame == Framing::Window && gridWidth == WindowWidth && gridHeight == WindowHeight;
+    if (o.frame == Framing::Fit) {
+        std::vector<SamplePoint> sample;
+        sample.reserve(probed.size());
+        for (const ProbePoint& p : probed) {
+            sample.push_back({p.x.asDouble(), p.y.asDouble()});
+        }
+        return fitMapping(std::move(sample), gridWidth, gridHeight);
+    }
+    if (o.frame == Framing::View) {
+        return viewMapping(o.view, gridWidth, gridHeight);
+    }
+    return scaledWindowMapping(start, gridWidth, gridHeight);
+}
+
+OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count, bool exact,
+                       const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
+                       std::atomic<std::uint64_t>& done) {
+    if (exact) {
+        // The window's own mapping raises the window's errors from the first pass.
+        const WindowMapping window;
+        return iconMode(s)
+                   ? drawOrbitIn<ExactOrbit<true>, WindowMapping, true>({s}, settle, count, window,
+                                                                        grid, stop, done)
+                   : drawOrbitIn<ExactOrbit<false>, WindowMapping, true>({s}, settle, count, window,
+                                                                         grid, stop, done);
+    }
+    return iconMode(s)
+               ? drawOrbitIn<ExactOrbit<true>, AffineMapping, false>({s}, settle, count, affine,
+                                                                     grid, stop, done)
+               : drawOrbitIn<ExactOrbit<false>, AffineMapping, false>({s}, settle, count, affine,
+                                                                      grid, stop, done);
+}
+
+} // namespace kvirla::poster

@@ -1,0 +1,215 @@
+#include "refine.h"
+
+#include "chunk_orbits.h"
+#include "frame.h"
+#include "parallel.h"
+#include "plan.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace kvirla::poster {
+
+namespace {
+
+// How long a step of the refinement should take once whole chunks are
+// drawn: long enough that counting the densities is a small share of it,
+// short enough that the picture visibly improves several times a second.
+inline constexpr double StepSeconds = 0.25;
+inline constexpr std::uint64_t MostChunksPerStep = 256;
+
+// A piece of work of one step: `count` points of one chunk's orbit.
+struct Piece {
+    std::uint64_t chunk;
+    std::uint64_t first; // the index of its first point among all of them
+    std::uint64_t count;
+};
+
+std::uint64_t firstChunkPoints(std::uint64_t windowPoints) {
+    return std::max(ChunkPoints, windowPoints);
+}
+
+} // namespace
+
+std::uint64_t nextStop(std::uint64_t drawn, std::uint64_t windowPoints,
+                       std::uint64_t chunksPerStep) {
+    const std::uint64_t first = firstChunkPoints(windowPoints);
+    const std::uint64_t more = std::max<std::uint64_t>(chunksPerStep, 1);
+    if (drawn < first) {
+        // Within the first chunk any count is a whole plan: a few quick
+        // pictures by fourfold steps, then the rest of it beside other chunks.
+        std::uint64_t stop = ProbePoints;
+        while (stop <= drawn) {
+            stop *= 4;
+        }
+        return stop < first ? stop : first + (more - 1) * ChunkPoints;
+    }
+    return drawn + more * ChunkPoints;
+}
+
+Refiner::Refiner(Deliver deliver) : deliver_(std::move(deliver)) {
+    thread_ = std::thread([this] { loop(); });
+}
+
+Refiner::~Refiner() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        next_.reset();
+    }
+    stop_.store(true);
+    wake_.notify_all();
+    thread_.join();
+}
+
+void Refiner::start(RefineJob job) {
+    {
+        std::lock_guard lock(mutex_);
+        next_ = std::move(job);
+        busy_.store(true);
+    }
+    stop_.store(true); // the job being drawn ends at its next block
+    wake_.notify_all();
+}
+
+void Refiner::stop() {
+    std::lock_guard lock(mutex_);
+    next_.reset();
+    stop_.store(true);
+}
+
+void Refiner::loop() {
+    for (;;) {
+        RefineJob job;
+        {
+            std::unique_lock lock(mutex_);
+            busy_.store(next_.has_value());
+            wake_.wait(lock, [this] { return quit_ || next_; });
+            if (quit_) {
+                return;
+            }
+            job = std::move(*next_);
+            next_.reset();
+            stop_.store(false);
+        }
+        draw(job);
+    }
+}
+
+void Refiner::draw(const RefineJob& job) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begun = Clock::now();
+    done_.store(0);
+    Options o = job.options;
+    const std::uint64_t target = job.target != 0 ? job.target : MaxPoints;
+    const std::uint64_t windowPoints =
+        job.start.Iterations > 50 ? std::uint64_t(job.start.Iterations) - 50 : 0;
+    RefinedPicture picture;
+    picture.id = job.id;
+
+    const Probe probed = probe(job.start, ProbePoints);
+    if (!probed.error.empty() && probed.failedAt < target) {
+        picture.finished = true;
+        picture.error = probed.error;
+        picture.failedAfter = probed.failedAt;
+        deliver_(std::move(picture));
+        return;
+    }
+    bool exactWindow = false;
+    AffineMapping affine = mappingFor(o, job.start, probed.points, exactWindow);
+    if (o.frame == Framing::Fit) {
+        // What the pictures show from now on is a view: the one saved with them.
+        o.view = viewOf(affine);
+        o.frame = Framing::View;
+        affine = viewMapping(o.view, affine.width, affine.height);
+    }
+    picture.view = o.view;
+
+    const int threads = std::max(job.threads, 1);
+    std::vector<std::unique_ptr<HitGrid>> grids;
+    std::vector<const HitGrid*> sources;
+    for (int t = 0; t < threads; ++t) {
+        grids.push_back(std::make_unique<HitGrid>(affine.width, affine.height));
+        sources.push_back(grids.back().get());
+    }
+
+    const std::uint64_t first = std::min(target, firstChunkPoints(windowPoints));
+    EngineState firstOrbit = job.start; // chunk 0 goes on from step to step
+    std::uint64_t drawn = 0;
+    std::uint64_t chunksPerStep = std::uint64_t(threads);
+    while (drawn < target && !stop_.load()) {
+        const Clock::time_point stepBegun = Clock::now();
+        const std::uint64_t goal = std::min(target, nextStop(drawn, windowPoints, chunksPerStep));
+        std::vector<Piece> pieces;
+        if (drawn < first) {
+            pieces.push_back({0, drawn, std::min(goal, first) - drawn});
+        }
+        for (std::uint64_t at = std::max(drawn, first); at < goal; at += ChunkPoints) {
+            pieces.push_back(
+                {1 + (at - first) / ChunkPoints, at, std::min(ChunkPoints, goal - at)});
+        }
+
+        struct Outcome {
+            std::string error;
+            std::uint64_t failedAfter = 0;
+        };
+        std::vector<Outcome> outcomes(pieces.size());
+        std::atomic<std::size_t> nextPiece{0};
+        forRanges(threads, std::uint64_t(threads), [&](int part, std::uint64_t, std::uint64_t) {
+            HitGrid& grid = *grids[std::size_t(part)];
+            for (std::size_t k = nextPiece.fetch_add(1); k < pieces.size() && !stop_.load();
+                 k = nextPiece.fetch_add(1)) {
+                const Piece& piece = pieces[k];
+                OrbitOutcome outcome;
+                if (piece.chunk == 0) {
+                    const std::uint64_t settle = piece.first == 0 ? FirstChunkSettle : 0;
+                    outcome = drawChunk(firstOrbit, settle, piece.count, exactWindow, affine, grid,
+                                        stop_, done_);
+                } else {
+                    EngineState s = chunkStart(job.start, probed.points, piece.chunk);
+                    outcome = drawChunk(s, OtherChunkSettle, piece.count, exactWindow, affine, grid,
+                                        stop_, done_);
+                }
+                if (!outcome.error.empty()) {
+                    outcomes[k] = {outcome.error, piece.first + outcome.drawn};
+                }
+            }
+        });
+        if (stop_.load()) {
+            return; // a new job, or a stop: this one's grids are left unfinished
+        }
+        const auto failed = std::find_if(outcomes.begin(), outcomes.end(),
+                                         [](const Outcome& o) { return !o.error.empty(); });
+        const double seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+        picture.pointsPerSecond = seconds > 0 ? double(done_.load()) / seconds : 0;
+        if (failed != outcomes.end()) {
+            picture.finished = true;
+            picture.error = failed->error;
+            picture.failedAfter = failed->failedAfter;
+            picture.densities.reset();
+            deliver_(picture);
+            return;
+        }
+        drawn = goal;
+        picture.points = drawn;
+        picture.finished = drawn >= target;
+        picture.densities =
+            std::make_shared<const Densities>(densitiesOf(sources, o.supersample, threads));
+        deliver_(picture);
+
+        // Steps of whole chunks sized to the speed seen, a multiple of the
+        // threads so that none waits long at the step's end.
+        const double stepSeconds = std::chrono::duration<double>(Clock::now() - stepBegun).count();
+        if (drawn >= first && stepSeconds > 0) {
+            const double wanted = StepSeconds / stepSeconds * double(pieces.size());
+            const auto perThread = std::uint64_t(
+                std::clamp(wanted / threads, 1.0, double(MostChunksPerStep) / threads));
+            chunksPerStep = std::max<std::uint64_t>(perThread, 1) * std::uint64_t(threads);
+        }
+    }
+}
+
+} // namespace kvirla::poster

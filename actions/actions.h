@@ -76,6 +76,9 @@ public:
 
     Result perform(const RenderAction& action);
 
+    // The kind of rotation tables the symmetric commands and kind= built last.
+    std::int32_t tableKind() const { return tableKind_; }
+
 private:
     Result setParameter(const RenderAction& action);
 

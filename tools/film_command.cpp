@@ -11,6 +11,7 @@
 #include "program_windows.h"
 #include "recipe.h"
 #include "render.h"
+#include "replay.h"
 #include "timeline.h"
 #include "tool_output.h"
 #include "values.h"
@@ -41,51 +42,17 @@ struct Keyframe {
     film::Values values;
 };
 
-QString readKeyframe(const QString& path, const QStringList& lineOptions,
-                     const RenderCommandLine& o, Keyframe& key) {
+QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key) {
     key.path = path;
-    QStringList stored;
-    QString why = recipe::readPng(path, stored);
-    if (why.isEmpty()) {
-        why = o.checkStoredWords(stored);
-    }
-    if (!why.isEmpty()) {
+    ReplayedState replayed;
+    if (const QString why = replayPicture(path, lineOptions, replayed); !why.isEmpty()) {
         return why;
     }
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    o.describe(parser);
-    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored + lineOptions)) {
-        return parser.errorText();
-    }
-    if (parser.isSet(o.discover)) {
-        return QStringLiteral("it is a search's contact sheet, not a picture of values");
-    }
-    if (const QString bad = o.poster.read(parser, key.request); !bad.isEmpty()) {
-        return bad;
-    }
-    const ParsedActions parsed = parseRenderActions(parser.positionalArguments());
-    if (!parsed.error.isEmpty()) {
-        return parsed.error;
-    }
-    ProgramWindows windows(key.state);
-    TFormen& window = windows.Formen;
-    QString failed;
-    window.setErrorReporter([&failed](const QString& message) { failed = message; });
-    ActionReplay replay(window);
-    for (const RenderAction& action : parsed.actions) {
-        const ActionReplay::Result result = replay.perform(action);
-        if (result.outcome != ActionReplay::Outcome::Done) {
-            return result.why;
-        }
-        if (!failed.isEmpty()) {
-            return failed;
-        }
-        key.actions << action.text;
-    }
+    key.actions = replayed.actions;
+    key.request = replayed.request;
+    key.state = replayed.state;
     if (!key.request.colourNamed()) {
-        key.request.options.colour = window.foregroundRgb();
+        key.request.options.colour = replayed.foreground;
     }
     key.values = film::valuesOf(key.state);
     key.values.gamma = key.request.options.gamma;
@@ -269,7 +236,7 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
     }
     for (const QString& path : keyPaths) {
         Keyframe key;
-        if (const QString why = readKeyframe(path, lineOptions, o, key); !why.isEmpty()) {
+        if (const QString why = readKeyframe(path, lineOptions, key); !why.isEmpty()) {
             return QStringLiteral("the keyframe \"%1\": %2").arg(path, why);
         }
         film.keys.push_back(std::move(key));

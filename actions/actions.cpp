@@ -304,6 +304,14 @@ QString actionWord(RenderAction::Kind kind, int value) {
     return {};
 }
 
+QStringList patternWords() {
+    QStringList words;
+    for (const PatternName& name : patternNames()) {
+        words << name.shown;
+    }
+    return words;
+}
+
 QString patternWord(const char* caption) {
     return captionWithoutAccessKey(caption);
 }

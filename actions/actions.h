@@ -51,6 +51,10 @@ QStringList renderActionList();
 // button (1..4). Empty for the other kinds.
 QString actionWord(RenderAction::Kind kind, int value = 0);
 
+// The words of every pattern command: the "Ikoner" and "Symmetriska" menus
+// in menu order, then the gallery.
+QStringList patternWords();
+
 // The word of a menu command, from its caption.
 QString patternWord(const char* caption);
 

@@ -1,5 +1,7 @@
 #include "application.h"
 #include "engine_state.h"
+#include "exploration.h"
+#include "explorer_window.h"
 #include "picture_saving.h"
 #include "poster_saving.h"
 #include "program_windows.h"
@@ -8,7 +10,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -44,7 +48,21 @@ int main(int argc, char* argv[]) {
         "kvirla-render draws the same pictures without a screen."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.process(app); // --help and --version end here; anything else is refused
+    const QCommandLineOption exploreOption(
+        QStringLiteral("explore"),
+        QStringLiteral("Open the explorer (\"Utforskaren\"), where the picture refines live "
+                       "while its values, view and look change: on FILE.png, a picture Kvirla "
+                       "wrote, or without a file on the first icon pattern."));
+    parser.addOption(exploreOption);
+    parser.addPositionalArgument(QStringLiteral("FILE.png"),
+                                 QStringLiteral("With --explore: the picture to explore."),
+                                 QStringLiteral("[FILE.png]"));
+    parser.process(app); // --help and --version end here
+    if (!parser.positionalArguments().isEmpty() &&
+        (!parser.isSet(exploreOption) || parser.positionalArguments().size() > 1)) {
+        std::fprintf(stderr, "kvirla: a file is opened with --explore, one at a time\n");
+        return 2;
+    }
 
     // The program's engine state: one for the whole run, moved only by what
     // the user does in the main window.
@@ -55,6 +73,37 @@ int main(int argc, char* argv[]) {
     auto* record = new kvirla::SessionRecord(windows.Formen);
     new kvirla::PictureSaving(windows.Formen, *record);
     new kvirla::PosterSaving(windows.Formen, *record);
+
+    // One explorer, made when first asked for.
+    std::unique_ptr<kvirla::ExplorerWindow> explorer;
+    auto openExplorer = [&explorer] {
+        if (!explorer) {
+            explorer = std::make_unique<kvirla::ExplorerWindow>();
+        }
+        explorer->show();
+        explorer->raise();
+        explorer->activateWindow();
+        return explorer.get();
+    };
+    QObject::connect(&windows.Formen, &kvirla::TFormen::exploreRequested, [&] {
+        // The run the window would make next, in the colour picked.
+        kvirla::Exploration next;
+        next.actions = record->words();
+        next.look = kvirla::defaultLook();
+        next.look.colourRgb = windows.Formen.foregroundRgb();
+        next.look.options.colour = *next.look.colourRgb;
+        openExplorer()->explore(next);
+    });
+
     windows.Formen.showCentred();
-    return QApplication::exec();
+    if (parser.isSet(exploreOption)) {
+        kvirla::ExplorerWindow* window = openExplorer();
+        if (!parser.positionalArguments().isEmpty()) {
+            window->open(parser.positionalArguments().constFirst());
+            window->history().clear(); // the file is where its history begins
+        }
+    }
+    const int status = QApplication::exec();
+    explorer.reset(); // before the windows it may have drawn from
+    return status;
 }

@@ -192,6 +192,9 @@ void TFormen::createMenus() {
     };
 
     QMenu* file = addMenu("File1", QStringLiteral("&Arkiv"));
+    QAction* explore = addItem(file, "Explore1", QStringLiteral("&Utforska…"));
+    explore->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    connect(explore, &QAction::triggered, this, &TFormen::exploreRequested);
     QAction* savePicture = addItem(file, "SavePicture1", QStringLiteral("&Spara bild…"));
     savePicture->setShortcut(QKeySequence::Save);
     connect(savePicture, &QAction::triggered, this, &TFormen::savePictureRequested);

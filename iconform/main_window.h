@@ -99,6 +99,8 @@ public:
     void SymmetricPatternClick(const SymmetricPattern& pattern);
 
 signals:
+    // "Utforska…": the explorer opens on the next run.
+    void exploreRequested();
     // "Spara bild…": whoever keeps the session saves the picture.
     void savePictureRequested();
     // "Spara affisch…".

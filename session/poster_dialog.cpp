@@ -111,6 +111,11 @@ PosterDialog::PosterDialog(QWidget* parent) : QDialog(parent) {
     background_->setObjectName(QStringLiteral("Background"));
     background_->addItems({QStringLiteral("Svart"), QStringLiteral("Vit")});
     form->addRow(QStringLiteral("&Bakgrund:"), background_);
+    look_ = new QLabel;
+    look_->setObjectName(QStringLiteral("KeptLook"));
+    form->addRow(QStringLiteral("Utseende:"), look_);
+    form->setRowVisible(look_, false);
+    form_ = form;
 
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(QStringLiteral("S&para…"), QDialogButtonBox::AcceptRole);
@@ -149,6 +154,13 @@ void PosterDialog::accept() {
     settings->setValue(QLatin1String(ColourKey), colour_->currentIndex());
     settings->setValue(QLatin1String(BackgroundKey), background_->currentIndex());
     QDialog::accept();
+}
+
+void PosterDialog::keepLook(const QString& how) {
+    look_->setText(how);
+    form_->setRowVisible(look_, true);
+    form_->setRowVisible(colour_, false);
+    form_->setRowVisible(background_, false);
 }
 
 void PosterDialog::sizeChosen(int index) {

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 class QComboBox;
+class QFormLayout;
+class QLabel;
 class QSpinBox;
 
 namespace kvirla {
@@ -18,6 +20,9 @@ public:
     explicit PosterDialog(QWidget* parent);
 
     PosterRequest request() const;
+    // The poster takes its colours from elsewhere, described in `how`: the
+    // dialog asks for its size and detail only.
+    void keepLook(const QString& how);
 
     // Keeps the choices for the next time the dialog opens, in this run or
     // a later one.
@@ -33,6 +38,8 @@ private:
     QComboBox* detail_;
     QComboBox* colour_;
     QComboBox* background_;
+    QFormLayout* form_;
+    QLabel* look_;
 };
 
 } // namespace kvirla

@@ -52,22 +52,31 @@ struct PosterSaving::Running {
 };
 
 PosterSaving::PosterSaving(TFormen& window, const SessionRecord& record)
-    : QObject(&window), window_(window), record_(record) {
+    : PosterSaving(window, [&window, &record] {
+          return Subject{window.engineState(), record.words(), window.foregroundRgb(), {}};
+      }) {
+    connect(&window, &TFormen::savePosterRequested, this, &PosterSaving::save);
+}
+
+PosterSaving::PosterSaving(QWidget& parent, Source source)
+    : QObject(&parent), parent_(parent), source_(std::move(source)) {
     asker_ = [this]() -> std::optional<PosterRequest> {
-        PosterDialog dialog(&window_);
+        PosterDialog dialog(&parent_);
+        if (source_().look) {
+            dialog.keepLook(QStringLiteral("som i Utforskaren, med dess utsnitt"));
+        }
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;
         }
         return dialog.request();
     };
     chooser_ = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(&window_, QStringLiteral("Spara affisch"), proposed,
+        return QFileDialog::getSaveFileName(&parent_, QStringLiteral("Spara affisch"), proposed,
                                             QStringLiteral("PNG-bilder (*.png)"));
     };
     reporter_ = [this](const QString& message) {
-        QMessageBox::critical(&window_, QStringLiteral("Kvirla"), message);
+        QMessageBox::critical(&parent_, QStringLiteral("Kvirla"), message);
     };
-    connect(&window, &TFormen::savePosterRequested, this, &PosterSaving::save);
     timer_.setInterval(100);
     connect(&timer_, &QTimer::timeout, this, &PosterSaving::poll);
 }
@@ -111,11 +120,21 @@ void PosterSaving::save() {
     // The next run's colour, state and record, taken now: whatever the user
     // does while the poster is drawn does not reach it. The dialog names no
     // palette index: the colour comes from the actions.
-    if (request->options.palette.empty()) {
-        request->options.colour = window_.foregroundRgb();
+    const Subject subject = source_();
+    if (subject.look) {
+        // The dialog's size and detail, the window's look and view.
+        const poster::Options& o = request->options;
+        PosterRequest look = *subject.look;
+        look.wanted = true;
+        look.options.width = o.width;
+        look.options.height = o.height;
+        look.options.points = o.points;
+        look.dotsPerInch = request->dotsPerInch;
+        request = look;
+    } else if (request->options.palette.empty()) {
+        request->options.colour = subject.colour;
     }
-    Job job{*request, window_.engineState(), PosterCommandLine::words(*request) + record_.words(),
-            path};
+    Job job{*request, subject.start, PosterCommandLine::words(*request) + subject.actions, path};
     if (running_) {
         waiting_.push_back(std::move(job));
         showProgress();
@@ -146,7 +165,7 @@ bool PosterSaving::start(Job job) {
         // Beside the window, not over it: the window stays in use, and the
         // dialog keeps its cancel button and Escape whenever it is active.
         dialog_ = new QProgressDialog(QStringLiteral("Affischen ritas…"), QStringLiteral("&Avbryt"),
-                                      0, 1000, &window_);
+                                      0, 1000, &parent_);
         dialog_->setObjectName(QStringLiteral("PosterProgress"));
         dialog_->setWindowTitle(QStringLiteral("Spara affisch"));
         dialog_->setWindowModality(Qt::NonModal);

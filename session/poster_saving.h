@@ -34,7 +34,22 @@ public:
     using Chooser = std::function<QString(const QString& proposed)>;
     using Reporter = std::function<void(const QString& message)>;
 
+    // What a poster is of, taken when the user asks: the state its run
+    // starts from, the actions that make that state, the colour; and, from a
+    // window with a look and a view of its own, those, which the poster
+    // keeps instead of the dialog's colour and the fitted frame.
+    struct Subject {
+        EngineState start;
+        QStringList actions;
+        std::uint32_t colour = 0;
+        std::optional<PosterRequest> look; // with its frame and view
+    };
+    using Source = std::function<Subject()>;
+
+    // The main window's poster: its next run, its record, its colour grid.
     PosterSaving(TFormen& window, const SessionRecord& record);
+    // Any window's: `source` tells what the poster is of.
+    PosterSaving(QWidget& parent, Source source);
     // A poster still being drawn is cancelled and waited for.
     ~PosterSaving() override;
 
@@ -71,8 +86,8 @@ private:
     void showProgress();
     void reportMemory(const poster::Options& options, std::uint64_t available);
 
-    TFormen& window_;
-    const SessionRecord& record_;
+    QWidget& parent_;
+    Source source_;
     Asker asker_;
     Chooser chooser_;
     Reporter reporter_;

@@ -1,0 +1,628 @@
+#include "explorer_window.h"
+
+#include "actions.h"
+#include "canvas.h"
+#include "icon_patterns.h"
+#include "library.h"
+#include "look_panel.h"
+#include "memory.h"
+#include "palettes.h"
+#include "parameters.h"
+#include "poster_saving.h"
+#include "recipe.h"
+#include "render.h"
+#include "replay.h"
+#include "save_path.h"
+#include "symmetric_patterns.h"
+#include "value_panel.h"
+#include "values.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUndoCommand>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace kvirla {
+
+namespace {
+
+// The supersample of the explorer's counts, as a poster's by default.
+constexpr int Supersample = 2;
+// Points a pixel while a slider is dragged: a picture every few frames.
+constexpr std::uint64_t LivePointsPerPixel = 1;
+// Undo steps of the wheel that follow each other this closely are one.
+constexpr qint64 ZoomGestureMs = 600;
+
+enum MergeId { NoMerge = -1, ZoomMerge = 1 };
+
+int cores() {
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+QImage imageOf(const std::vector<std::uint32_t>& pixels, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels.data() + std::size_t(y) * std::size_t(width), width,
+                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    }
+    return image;
+}
+
+QImage picture(const poster::Densities& densities, poster::Options options) {
+    options.width = densities.width;
+    options.height = densities.height;
+    const poster::Gradient* gradient =
+        options.palette.empty() ? nullptr : poster::findGradient(options.palette);
+    return imageOf(poster::toneMap(densities, options, gradient, cores()), densities.width,
+                   densities.height);
+}
+
+} // namespace
+
+// A step of the history: one exploration to another.
+class ExplorerWindow::Change : public QUndoCommand {
+public:
+    Change(ExplorerWindow& window, Exploration before, Exploration after, const QString& text,
+           int mergeId)
+        : QUndoCommand(text), window_(window), before_(std::move(before)), after_(std::move(after)),
+          mergeId_(mergeId) {}
+
+    void redo() override { window_.apply(after_); }
+    void undo() override { window_.apply(before_); }
+    int id() const override { return mergeId_; }
+    bool mergeWith(const QUndoCommand* other) override {
+        if (mergeId_ != ZoomMerge || !window_.lastZoom_.isValid() ||
+            window_.lastZoom_.elapsed() > ZoomGestureMs) {
+            return false;
+        }
+        after_ = static_cast<const Change*>(other)->after_;
+        return true;
+    }
+
+private:
+    ExplorerWindow& window_;
+    Exploration before_, after_;
+    int mergeId_;
+};
+
+ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Explorer"));
+    setWindowTitle(QStringLiteral("Utforskaren – Kvirla"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);
+    resize(1280, 800);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    notice_ = new QLabel;
+    notice_->setObjectName(QStringLiteral("Notice"));
+    notice_->setWordWrap(true);
+    notice_->setMargin(6);
+    notice_->setStyleSheet(QStringLiteral("background: #fff3c4; color: #402000"));
+    notice_->hide();
+    layout->addWidget(notice_);
+    canvas_ = new ExplorerCanvas;
+    layout->addWidget(canvas_, 1);
+    setCentralWidget(central);
+
+    // The side panel: values and look in tabs; room for more beside them.
+    values_ = new ValuePanel;
+    look_ = new LookPanel;
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("SidePanel"));
+    auto scrolled = [](QWidget* panel) {
+        auto* area = new QScrollArea;
+        area->setWidget(panel);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        return area;
+    };
+    tabs->addTab(scrolled(values_), QStringLiteral("&Värden"));
+    tabs->addTab(scrolled(look_), QStringLiteral("&Utseende"));
+    auto* side = new QDockWidget(QStringLiteral("Bilden"));
+    side->setObjectName(QStringLiteral("SideDock"));
+    side->setWidget(tabs);
+    side->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::RightDockWidgetArea, side);
+
+    library_ = new PatternLibrary;
+    auto* libraryDock = new QDockWidget(QStringLiteral("Mönster"));
+    libraryDock->setObjectName(QStringLiteral("LibraryDock"));
+    libraryDock->setWidget(library_);
+    libraryDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::LeftDockWidgetArea, libraryDock);
+    library_->setMinimumWidth(PatternLibrary::Side + 40);
+
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("Status"));
+    statusBar()->addWidget(status_, 1);
+
+    createMenus();
+
+    QPointer<ExplorerWindow> self(this);
+    refiner_ = std::make_unique<poster::Refiner>([self](poster::RefinedPicture picture) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, picture = std::move(picture)] {
+                if (self) {
+                    self->onPicture(picture);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    posterSaving_ = new PosterSaving(*this, [this] {
+        PosterRequest look = effectiveLook();
+        look.options.frame = poster::Framing::View;
+        look.options.view = currentView();
+        if (look.options.palette.empty() && !look.colourNamed()) {
+            look.colourRgb = look.options.colour;
+        }
+        return PosterSaving::Subject{state_, exploration_.actions + exploration_.values,
+                                     look.options.colour, look};
+    });
+
+    connect(canvas_, &ExplorerCanvas::zoomed, this, &ExplorerWindow::zoom);
+    connect(canvas_, &ExplorerCanvas::panned, this, &ExplorerWindow::pan);
+    connect(canvas_, &ExplorerCanvas::fitAsked, this, [this] {
+        Exploration next = exploration_;
+        next.view.reset();
+        change(next, QStringLiteral("anpassa"));
+    });
+    resizeSettled_.setSingleShot(true);
+    resizeSettled_.setInterval(150);
+    connect(canvas_, &ExplorerCanvas::resized, &resizeSettled_, qOverload<>(&QTimer::start));
+    connect(&resizeSettled_, &QTimer::timeout, this, [this] { restart(); });
+    statusTimer_.setInterval(250);
+    connect(&statusTimer_, &QTimer::timeout, this, &ExplorerWindow::showStatus);
+
+    connect(values_, &ValuePanel::edited, this,
+            [this](const QString& word, const QString& text) { valueEdited(word, text, false); });
+    connect(values_, &ValuePanel::dragged, this,
+            [this](const QString& word, const QString& text) { valueEdited(word, text, true); });
+    connect(values_, &ValuePanel::modeChosen, this, [this](bool symmetric) {
+        if (symmetric == (state_.Mode != 1)) {
+            return;
+        }
+        const QString word = symmetric ? patternWord(SymmetricPatterns[0].caption)
+                                       : patternWord(IconPatterns[0].caption);
+        change(explorationOf(word, exploration_.look), QStringLiteral("läge"));
+    });
+    connect(look_, &LookPanel::lookChosen, this, [this](const PosterRequest& look) {
+        Exploration next = exploration_;
+        next.look = look;
+        change(next, QStringLiteral("utseende"));
+    });
+    connect(library_, &PatternLibrary::patternChosen, this,
+            [this](const QString& word) { change(explorationOf(word, exploration_.look), word); });
+    connect(&toneWatcher_, &QFutureWatcher<QImage>::finished, this, &ExplorerWindow::toneMapped);
+
+    explore(explorationOf(patternWord(IconPatterns[0].caption), defaultLook()));
+}
+
+ExplorerWindow::~ExplorerWindow() {
+    refiner_.reset(); // its thread ends before the window's parts go
+    toneWatcher_.waitForFinished();
+}
+
+void ExplorerWindow::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Arkiv"));
+    QAction* open = file->addAction(QStringLiteral("&Öppna…"), this, &ExplorerWindow::askToOpen);
+    open->setObjectName(QStringLiteral("Open"));
+    open->setShortcut(QKeySequence::Open);
+    QAction* save =
+        file->addAction(QStringLiteral("Spara &bild…"), this, &ExplorerWindow::askToSave);
+    save->setObjectName(QStringLiteral("SavePicture"));
+    save->setShortcut(QKeySequence::Save);
+    QAction* poster =
+        file->addAction(QStringLiteral("Spara a&ffisch…"), this, [this] { posterSaving_->save(); });
+    poster->setObjectName(QStringLiteral("SavePoster"));
+    file->addSeparator();
+    QAction* close = file->addAction(QStringLiteral("&Stäng"), this, &QWidget::close);
+    close->setObjectName(QStringLiteral("Close"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Redigera"));
+    QAction* undo = history_.createUndoAction(this, QStringLiteral("Ån&gra"));
+    undo->setObjectName(QStringLiteral("Undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = history_.createRedoAction(this, QStringLiteral("&Gör om"));
+    redo->setObjectName(QStringLiteral("Redo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    edit->addAction(undo);
+    edit->addAction(redo);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Visa"));
+    QAction* fit = view->addAction(QStringLiteral("&Anpassa"), this, [this] {
+        Exploration next = exploration_;
+        next.view.reset();
+        change(next, QStringLiteral("anpassa"));
+    });
+    fit->setObjectName(QStringLiteral("Fit"));
+    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    QAction* stop = view->addAction(QStringLiteral("S&toppa ritandet"), this, [this] {
+        refiner_->stop();
+        finished_ = true;
+        showStatus();
+    });
+    stop->setObjectName(QStringLiteral("Stop"));
+    stop->setShortcut(QKeySequence(Qt::Key_Escape));
+    QMenu* detail = view->addMenu(QStringLiteral("&Detalj"));
+    details_ = new QActionGroup(this);
+    const struct {
+        const char* name;
+        std::uint64_t pointsPerPixel;
+    } choices[] = {{"&16 punkter per bildpunkt", 16},
+                   {"&64 punkter per bildpunkt", 64},
+                   {"&256 punkter per bildpunkt", 256},
+                   {"&Tills jag stoppar", 0}};
+    for (const auto& choice : choices) {
+        QAction* action = detail->addAction(QString::fromUtf8(choice.name));
+        action->setCheckable(true);
+        action->setChecked(choice.pointsPerPixel == detail_);
+        action->setData(QVariant::fromValue(choice.pointsPerPixel));
+        details_->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, ppp = choice.pointsPerPixel] { setDetail(ppp); });
+    }
+}
+
+void ExplorerWindow::explore(const Exploration& exploration) {
+    history_.clear();
+    apply(exploration);
+}
+
+void ExplorerWindow::change(const Exploration& next, const QString& what, int mergeId) {
+    if (next == exploration_) {
+        return;
+    }
+    if (mergeId == ZoomMerge) {
+        // Within one turn of the wheel the steps are one; mergeWith looks.
+        history_.push(new Change(*this, exploration_, next, what, mergeId));
+        lastZoom_.start();
+        return;
+    }
+    history_.push(new Change(*this, exploration_, next, what, mergeId));
+}
+
+void ExplorerWindow::apply(const Exploration& exploration, bool live) {
+    exploration_ = exploration;
+    EngineState state;
+    const QString why = stateMaker_.make(exploration, state);
+    look_->showLook(exploration.look);
+    if (!why.isEmpty()) {
+        // Not reached by the window's own changes, which are checked first;
+        // a recipe's values may still be refused.
+        stateGood_ = false;
+        refiner_->stop();
+        orbitError_ = QStringLiteral("Värdena går inte att rita: %1").arg(why);
+        canvas_->setMessage(orbitError_);
+        return;
+    }
+    state_ = state;
+    stateGood_ = true;
+    tableKind_ = stateMaker_.tableKind();
+    if (!live) {
+        values_->showState(state_, tableKind_);
+    }
+    restart(live);
+}
+
+bool ExplorerWindow::refining() const {
+    return refiner_->busy();
+}
+
+void ExplorerWindow::setDetail(std::uint64_t pointsPerPixel) {
+    detail_ = pointsPerPixel;
+    for (QAction* action : details_->actions()) {
+        action->setChecked(action->data().toULongLong() == pointsPerPixel);
+    }
+    restart();
+}
+
+void ExplorerWindow::restart(bool live) {
+    if (!stateGood_) {
+        return;
+    }
+    live_ = live;
+    poster::Options o = effectiveLook().options;
+    const QSize size = canvas_->pixelSize();
+    o.width = size.width();
+    o.height = size.height();
+    o.supersample = Supersample;
+    o.points = 0;
+    if (exploration_.view) {
+        o.frame = poster::Framing::View;
+        o.view = *exploration_.view;
+    } else {
+        o.frame = poster::Framing::Fit;
+    }
+    const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);
+    const std::uint64_t perPixel = live ? LivePointsPerPixel : detail_;
+    const int threads = poster::threadsThatFit(o, cores(), poster::availableMemory());
+    if (threads == 0) {
+        canvas_->setMessage(
+            QStringLiteral("Bilden får inte plats i minnet: %1 behövs.")
+                .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(o, 1)))));
+        return;
+    }
+    orbitError_.clear();
+    canvas_->setMessage({});
+    finished_ = false;
+    fittedView_.reset();
+    refiner_->start({state_, o, perPixel == 0 ? 0 : std::max<std::uint64_t>(1, pixels * perPixel),
+                     threads, ++jobId_});
+    statusTimer_.start();
+    showStatus();
+}
+
+void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
+    if (picture.id != jobId_) {
+        return; // of a job since replaced
+    }
+    pointsPerSecond_ = picture.pointsPerSecond;
+    finished_ = picture.finished;
+    if (!exploration_.view) {
+        fittedView_ = picture.view;
+    }
+    if (!picture.error.empty()) {
+        orbitError_ = QStringLiteral("Banan kan inte ritas vidare: %1 efter %2 punkter. Ändra "
+                                     "värdena eller ångra.")
+                          .arg(QString::fromStdString(picture.error))
+                          .arg(QLocale().toString(qulonglong(picture.failedAfter)));
+        canvas_->setMessage(orbitError_);
+    }
+    if (picture.densities) {
+        densities_ = picture.densities;
+        shownPoints_ = picture.points;
+        shownView_ = picture.view;
+        toneMapAgain();
+    }
+    showStatus();
+}
+
+PosterRequest ExplorerWindow::effectiveLook() const {
+    PosterRequest look = exploration_.look;
+    if (look.options.palette.empty() && !look.colourNamed()) {
+        look.options.colour = stateMaker_.foreground(); // the pattern's own
+    }
+    return look;
+}
+
+void ExplorerWindow::toneMapAgain() {
+    if (!densities_) {
+        return;
+    }
+    if (toneWatcher_.isRunning()) {
+        toneAgain_ = true; // the newest counts and look, once this one is done
+        return;
+    }
+    toneAgain_ = false;
+    toneWatcher_.setFuture(
+        QtConcurrent::run([densities = densities_, options = effectiveLook().options] {
+            return picture(*densities, options);
+        }));
+}
+
+void ExplorerWindow::toneMapped() {
+    canvas_->setPicture(toneWatcher_.result());
+    emit pictureShown();
+    if (toneAgain_) {
+        toneMapAgain();
+    }
+}
+
+void ExplorerWindow::showStatus() {
+    const bool busy = refiner_->busy();
+    if (!busy) {
+        statusTimer_.stop();
+    }
+    const QLocale locale;
+    const QSize size = canvas_->pixelSize();
+    const double perPixel =
+        double(shownPoints_) / std::max(1.0, double(size.width()) * double(size.height()));
+    QString doing = busy ? QStringLiteral("ritar") : QStringLiteral("klar");
+    if (!orbitError_.isEmpty()) {
+        doing = QStringLiteral("stannade");
+    } else if (!busy && !finished_) {
+        doing = QStringLiteral("stoppad");
+    }
+    status_->setText(QStringLiteral("%1 punkter  ·  %2 miljoner punkter/s  ·  %3 punkter per "
+                                    "bildpunkt  ·  %4 trådar %5")
+                         .arg(locale.toString(qulonglong(shownPoints_)))
+                         .arg(locale.toString(pointsPerSecond_ / 1e6, 'f', 1))
+                         .arg(locale.toString(perPixel, 'f', 1))
+                         .arg(cores())
+                         .arg(doing));
+}
+
+poster::View ExplorerWindow::currentView() const {
+    if (exploration_.view) {
+        return *exploration_.view;
+    }
+    return fittedView_.value_or(shownView_);
+}
+
+void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool live) {
+    const ParameterInfo* info = findParameter(word.toStdString());
+    if (!info) {
+        return;
+    }
+    ParameterSetting setting;
+    setting.info = info;
+    std::string why = parseParameter(*info, text.toStdString(), setting);
+    if (why.empty()) {
+        EngineState trial = state_;
+        std::int32_t kind = tableKind_;
+        why = applyParameter(trial, kind, setting);
+    }
+    if (!why.empty()) {
+        values_->setRefusal(word, QStringLiteral("Motorn kan inte hålla ”%1”: ett ändligt "
+                                                 "decimaltal under 1,7e38 behövs.")
+                                      .arg(text.left(40)));
+        return;
+    }
+    // The value the engine keeps, written so that it reads back as itself.
+    const bool real = info->name <= ParameterName::B2;
+    Exploration next = exploration_;
+    next.setValue(word, real ? QString::fromStdString(film::exactDecimal(setting.value))
+                             : QString::number(setting.whole));
+    if (live) {
+        apply(next, true);
+        return;
+    }
+    if (next == exploration_ && live_) {
+        apply(next); // a drag let go where it was: the full detail again
+        return;
+    }
+    // A drag ends as one step from where it began.
+    if (!history_.canUndo() || !live_) {
+        change(next, word);
+        return;
+    }
+    change(next, word);
+}
+
+void ExplorerWindow::zoom(QPointF at, double factor) {
+    const poster::View view = currentView();
+    const QSize size = canvas_->size();
+    const double aspect = double(size.height()) / std::max(1, size.width());
+    const double dx = at.x() - 0.5, dy = 0.5 - at.y();
+    poster::View next = view;
+    next.width = view.width / factor;
+    next.centreX = view.centreX + dx * (view.width - next.width);
+    next.centreY = view.centreY + dy * (view.width - next.width) * aspect;
+    Exploration e = exploration_;
+    e.view = next;
+    change(e, QStringLiteral("zoom"), ZoomMerge);
+}
+
+void ExplorerWindow::pan(QPointF by) {
+    const poster::View view = currentView();
+    const QSize size = canvas_->size();
+    const double aspect = double(size.height()) / std::max(1, size.width());
+    poster::View next = view;
+    next.centreX = view.centreX - by.x() * view.width;
+    next.centreY = view.centreY + by.y() * view.width * aspect;
+    Exploration e = exploration_;
+    e.view = next;
+    change(e, QStringLiteral("flytta"));
+}
+
+QString ExplorerWindow::notice() const {
+    return notice_->isHidden() ? QString() : notice_->text();
+}
+
+void ExplorerWindow::setNotice(const QString& text) {
+    notice_->setText(text);
+    notice_->setVisible(!text.isEmpty());
+}
+
+QString ExplorerWindow::open(const QString& path) {
+    ReplayedState replayed;
+    QString why = replayPicture(path, {}, replayed);
+    Exploration next;
+    if (why.isEmpty()) {
+        next.actions = replayed.actions;
+        next.look = replayed.request.wanted ? replayed.request : defaultLook();
+        next.look.wanted = false;
+        if (replayed.request.wanted && replayed.request.options.frame == poster::Framing::View) {
+            next.view = replayed.request.options.view;
+        }
+        EngineState check;
+        ExplorationState maker;
+        why = maker.make(next, check);
+    }
+    if (!why.isEmpty()) {
+        setNotice(
+            QStringLiteral("”%1” kan inte öppnas: %2").arg(QDir::toNativeSeparators(path), why));
+        return why;
+    }
+    setNotice({});
+    change(next, QFileInfo(path).fileName());
+    return {};
+}
+
+QString ExplorerWindow::savePicture(const QString& path) {
+    if (!densities_) {
+        return QStringLiteral("ingen bild ännu");
+    }
+    // What the file says is what it holds: the counts of the last picture,
+    // with the look as it is now.
+    const PosterRequest look = effectiveLook();
+    Exploration saved = exploration_;
+    saved.look = look;
+    const QImage image = picture(*densities_, look.options);
+    const QStringList words =
+        recipeWords(saved, densities_->width, densities_->height, shownPoints_, shownView_);
+    return recipe::writePng(image, words, path);
+}
+
+void ExplorerWindow::askToOpen() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Öppna"),
+                                                      lastFolder(QStringLiteral("pictures")),
+                                                      QStringLiteral("PNG-bilder (*.png)"));
+    if (!path.isEmpty()) {
+        open(path);
+    }
+}
+
+void ExplorerWindow::askToSave() {
+    const QString kind = QStringLiteral("pictures");
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Spara bild"),
+        proposedSavePath(lastFolder(kind), QStringLiteral("kvirla-utforskad")),
+        QStringLiteral("PNG-bilder (*.png)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    path = withPngSuffix(path);
+    rememberFolder(kind, path);
+    if (const QString why = savePicture(path); !why.isEmpty()) {
+        setNotice(QStringLiteral("Bilden kunde inte sparas: %1").arg(why));
+    } else {
+        setNotice({});
+    }
+}
+
+void ExplorerWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void ExplorerWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile()) {
+        open(urls.front().toLocalFile());
+        event->acceptProposedAction();
+    }
+}
+
+void ExplorerWindow::closeEvent(QCloseEvent* event) {
+    refiner_->stop();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace kvirla

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "exploration.h"
+#include "refine.h"
+
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QImage>
+#include <QMainWindow>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <memory>
+#include <optional>
+
+class QActionGroup;
+class QLabel;
+
+namespace kvirla {
+
+class ExplorerCanvas;
+class LookPanel;
+class PatternLibrary;
+class PosterSaving;
+class ValuePanel;
+
+// "Utforskaren": a large picture of the attractor that refines live while
+// the values, the view and the look are changed, on the exact engine and the
+// poster's own drawing, so that the picture explored is the poster saved.
+// Every change is a step of undo; a picture saved holds its recipe.
+class ExplorerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ExplorerWindow(QWidget* parent = nullptr);
+    ~ExplorerWindow() override;
+
+    // Starts afresh on an exploration: the history begins there.
+    void explore(const Exploration& exploration);
+    // Opens a picture Kvirla wrote (a step of undo). A file that is not one
+    // is told about in the window, and nothing else changes. Returns why.
+    QString open(const QString& path);
+    // Writes what the canvas shows, with its recipe. Returns why it failed.
+    QString savePicture(const QString& path);
+
+    const Exploration& exploration() const { return exploration_; }
+    QUndoStack& history() { return history_; }
+    // Points a pixel to draw before the threads stop; 0: until stopped.
+    void setDetail(std::uint64_t pointsPerPixel);
+    // The picture on the canvas: how many points, and whether more come.
+    std::uint64_t pointsShown() const { return shownPoints_; }
+    bool refining() const;
+    // How many times the counts were started afresh: a new look does not.
+    std::uint64_t restarts() const { return jobId_; }
+    ExplorerCanvas& canvas() { return *canvas_; }
+    PatternLibrary& library() { return *library_; }
+    // The line told after an open that failed, or empty.
+    QString notice() const;
+
+signals:
+    // A new picture reached the canvas.
+    void pictureShown();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class Change;
+    friend class Change;
+
+    void createMenus();
+    // Makes the exploration current: the panels, the state, the picture.
+    void apply(const Exploration& exploration, bool live = false);
+    void change(const Exploration& next, const QString& what, int mergeId = -1);
+    void restart(bool live = false);
+    void onPicture(const poster::RefinedPicture& picture);
+    void toneMapAgain();
+    void toneMapped();
+    void showStatus();
+    void setNotice(const QString& text);
+    poster::View currentView() const;
+    PosterRequest effectiveLook() const;
+    void valueEdited(const QString& word, const QString& text, bool live);
+    void zoom(QPointF at, double factor);
+    void pan(QPointF by);
+    void askToOpen();
+    void askToSave();
+
+    Exploration exploration_;
+    ExplorationState stateMaker_;
+    EngineState state_;
+    bool stateGood_ = false;
+    std::int32_t tableKind_ = 0;
+    QUndoStack history_;
+    QElapsedTimer lastZoom_;
+
+    std::unique_ptr<poster::Refiner> refiner_;
+    std::uint64_t jobId_ = 0;
+    std::uint64_t detail_ = 64;
+    bool live_ = false;
+    QTimer resizeSettled_;
+    QTimer statusTimer_;
+
+    // The last picture of the counts: what the canvas shows and a save keeps.
+    std::shared_ptr<const poster::Densities> densities_;
+    std::uint64_t shownPoints_ = 0;
+    poster::View shownView_;
+    std::optional<poster::View> fittedView_; // of the current job, when it fits
+    double pointsPerSecond_ = 0;
+    bool finished_ = false;
+    QString orbitError_;
+
+    QFutureWatcher<QImage> toneWatcher_;
+    bool toneAgain_ = false;
+
+    ExplorerCanvas* canvas_;
+    ValuePanel* values_;
+    LookPanel* look_;
+    PatternLibrary* library_;
+    QLabel* notice_;
+    QLabel* status_;
+    QActionGroup* details_;
+    PosterSaving* posterSaving_;
+};
+
+} // namespace kvirla

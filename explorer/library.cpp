@@ -1,0 +1,132 @@
+#include "library.h"
+
+#include "actions.h"
+#include "poster_image.h"
+#include "render.h"
+#include "replay.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace kvirla {
+
+// The states replayed on the GUI thread, one an event-loop turn (a replay
+// needs the window's widgets), handed to the worker that draws them.
+struct PatternLibrary::Drawing {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::pair<int, ReplayedState>> waiting;
+    bool quit = false;
+    poster::Progress progress; // its cancel stops the drawing at once
+};
+
+PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
+    setObjectName(QStringLiteral("Library"));
+    setViewMode(QListView::IconMode);
+    setIconSize({Side, Side});
+    setGridSize({Side + 16, Side + 36});
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setWordWrap(true);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    QPixmap blank(Side, Side);
+    blank.fill(Qt::black);
+    for (const QString& word : patternWords()) {
+        auto* item = new QListWidgetItem(QIcon(blank), word, this);
+        item->setData(Qt::UserRole, word);
+        item->setToolTip(word);
+    }
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        emit patternChosen(item->data(Qt::UserRole).toString());
+    });
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        emit patternChosen(item->data(Qt::UserRole).toString());
+    });
+
+    drawing_ = std::make_shared<Drawing>();
+    std::shared_ptr<Drawing> drawing = drawing_;
+    QPointer<PatternLibrary> self(this);
+    worker_ = std::thread([drawing, self] {
+        for (;;) {
+            std::pair<int, ReplayedState> next;
+            {
+                std::unique_lock lock(drawing->mutex);
+                drawing->wake.wait(lock,
+                                   [&] { return drawing->quit || !drawing->waiting.empty(); });
+                if (drawing->quit) {
+                    return;
+                }
+                next = std::move(drawing->waiting.front());
+                drawing->waiting.pop_front();
+            }
+            PosterRequest request;
+            request.wanted = true;
+            request.options.width = Side;
+            request.options.height = Side;
+            request.options.colour = next.second.foreground;
+            const poster::Poster poster =
+                poster::render(next.second.state, request.options, 1, drawing->progress);
+            QImage picture = poster.status == poster::Poster::Status::Done
+                                 ? posterImage(poster, request)
+                                 : QImage();
+            const int row = next.first;
+            QMetaObject::invokeMethod(
+                self,
+                [self, row, picture] {
+                    if (self) {
+                        self->thumbnailDrawn(row, picture);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    QTimer::singleShot(0, this, &PatternLibrary::replayNext);
+}
+
+PatternLibrary::~PatternLibrary() {
+    {
+        std::lock_guard lock(drawing_->mutex);
+        drawing_->quit = true;
+        drawing_->progress.cancel.store(true);
+    }
+    drawing_->wake.notify_all();
+    worker_.join();
+}
+
+void PatternLibrary::replayNext() {
+    if (replayed_ >= count()) {
+        return;
+    }
+    ReplayedState replayed;
+    const int row = replayed_++;
+    if (replayActions({item(row)->data(Qt::UserRole).toString()}, replayed).isEmpty()) {
+        std::lock_guard lock(drawing_->mutex);
+        drawing_->waiting.emplace_back(row, std::move(replayed));
+    } else {
+        thumbnailDrawn(row, {});
+    }
+    drawing_->wake.notify_all();
+    QTimer::singleShot(0, this, &PatternLibrary::replayNext);
+}
+
+QImage PatternLibrary::thumbnail(int row) const {
+    return item(row)->data(Qt::UserRole + 1).value<QImage>();
+}
+
+void PatternLibrary::thumbnailDrawn(int row, const QImage& picture) {
+    if (!picture.isNull()) {
+        item(row)->setIcon(QIcon(QPixmap::fromImage(picture)));
+        item(row)->setData(Qt::UserRole + 1, picture);
+    }
+    if (++drawn_ == count()) {
+        emit thumbnailsDrawn();
+    }
+}
+
+} // namespace kvirla

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QListWidget>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace kvirla {
+
+// The patterns to start from: the two menus' commands and the gallery, each
+// as a small poster of its command, the same pixels as kvirla-render NAME
+// --poster 128x128. The thumbnails are drawn in the background once and kept
+// while the program runs; a click tells the pattern's word.
+class PatternLibrary : public QListWidget {
+    Q_OBJECT
+public:
+    static constexpr int Side = 128;
+
+    explicit PatternLibrary(QWidget* parent = nullptr);
+    ~PatternLibrary() override;
+
+    // Whether every thumbnail is drawn.
+    bool complete() const { return drawn_ == count(); }
+    // A thumbnail, once drawn (null before).
+    QImage thumbnail(int row) const;
+
+signals:
+    void patternChosen(const QString& word);
+    void thumbnailsDrawn();
+
+private:
+    void replayNext();
+    void thumbnailDrawn(int row, const QImage& picture);
+
+    struct Drawing;
+    std::shared_ptr<Drawing> drawing_;
+    std::thread worker_;
+    int replayed_ = 0;
+    int drawn_ = 0;
+};
+
+} // namespace kvirla

@@ -1,0 +1,154 @@
+#include "look_panel.h"
+
+#include "palettes.h"
+#include "vga_palette.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QPixmap>
+
+#include <iterator>
+
+namespace kvirla {
+
+namespace {
+
+const char* const ColourNames[16] = {"Svart",   "Rödbrun", "Grön", "Olivgrön", "Marinblå", "Lila",
+                                     "Blågrön", "Silver",  "Grå",  "Röd",      "Limegrön", "Gul",
+                                     "Blå",     "Cerise",  "Cyan", "Vit"};
+
+struct GradientName {
+    const char* name; // in the window's language
+    const char* gradient;
+};
+constexpr GradientName Gradients[] = {{"Ingen: en färg", ""},  {"Eld", "fire"},
+                                      {"Is", "ice"},           {"Norrsken", "aurora"},
+                                      {"Regnbåge", "rainbow"}, {"Grå", "grey"}};
+
+QIcon swatch(std::uint32_t rgb) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(QColor::fromRgb(rgb));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Look"));
+    auto* form = new QFormLayout(this);
+    colour_ = new QComboBox;
+    colour_->setObjectName(QStringLiteral("Colour"));
+    colour_->addItem(QStringLiteral("Mönstrets egen"));
+    background_ = new QComboBox;
+    background_->setObjectName(QStringLiteral("Background"));
+    for (int i = 0; i < 16; ++i) {
+        colour_->addItem(swatch(VgaPalette[std::size_t(i)]), QString::fromUtf8(ColourNames[i]));
+        background_->addItem(swatch(VgaPalette[std::size_t(i)]), QString::fromUtf8(ColourNames[i]));
+    }
+    form->addRow(QStringLiteral("&Färg:"), colour_);
+    gradient_ = new QComboBox;
+    gradient_->setObjectName(QStringLiteral("Gradient"));
+    for (const GradientName& g : Gradients) {
+        gradient_->addItem(QString::fromUtf8(g.name));
+    }
+    form->addRow(QStringLiteral("Färg&skala:"), gradient_);
+    white_ = new QCheckBox(QStringLiteral("&Vitt i det tätaste"));
+    white_->setObjectName(QStringLiteral("White"));
+    form->addRow(white_);
+    tone_ = new QComboBox;
+    tone_->setObjectName(QStringLiteral("Tone"));
+    tone_->addItems({QStringLiteral("Logaritmisk"), QStringLiteral("Platt")});
+    form->addRow(QStringLiteral("&Ton:"), tone_);
+    gamma_ = new QDoubleSpinBox;
+    gamma_->setObjectName(QStringLiteral("Gamma"));
+    gamma_->setRange(0.2, 6);
+    gamma_->setSingleStep(0.1);
+    gamma_->setKeyboardTracking(false);
+    form->addRow(QStringLiteral("G&amma:"), gamma_);
+    brightness_ = new QDoubleSpinBox;
+    brightness_->setObjectName(QStringLiteral("Brightness"));
+    brightness_->setRange(0.1, 10);
+    brightness_->setSingleStep(0.1);
+    brightness_->setKeyboardTracking(false);
+    form->addRow(QStringLiteral("&Ljusstyrka:"), brightness_);
+    form->addRow(QStringLiteral("&Bakgrund:"), background_);
+
+    auto changed = [this] {
+        if (!showing_) {
+            emit lookChosen(look());
+        }
+    };
+    for (QComboBox* box : {colour_, gradient_, tone_, background_}) {
+        connect(box, &QComboBox::currentIndexChanged, this, changed);
+    }
+    connect(white_, &QCheckBox::toggled, this, changed);
+    connect(gamma_, &QDoubleSpinBox::valueChanged, this, changed);
+    connect(brightness_, &QDoubleSpinBox::valueChanged, this, changed);
+}
+
+void LookPanel::showLook(const PosterRequest& look) {
+    showing_ = true;
+    shown_ = look;
+    const poster::Options& o = look.options;
+    int colour = 0;
+    if (look.colourIndex) {
+        colour = *look.colourIndex + 1;
+    } else if (look.colourRgb) {
+        const auto* found = std::find(VgaPalette.begin(), VgaPalette.end(), *look.colourRgb);
+        colour = found == VgaPalette.end() ? 0 : int(std::distance(VgaPalette.begin(), found)) + 1;
+    }
+    colour_->setCurrentIndex(colour);
+    shownColour_ = colour;
+    int gradient = 0;
+    for (int i = 0; i < int(std::size(Gradients)); ++i) {
+        if (o.palette == Gradients[i].gradient) {
+            gradient = i;
+        }
+    }
+    gradient_->setCurrentIndex(gradient);
+    white_->setChecked(o.densest == poster::Densest::White);
+    white_->setEnabled(o.palette.empty());
+    colour_->setEnabled(o.palette.empty());
+    tone_->setCurrentIndex(o.tone == poster::Tone::Log ? 0 : 1);
+    gamma_->setValue(o.gamma);
+    brightness_->setValue(o.brightness);
+    const auto* found = std::find(VgaPalette.begin(), VgaPalette.end(), o.background);
+    shownBackground_ =
+        found == VgaPalette.end() ? 0 : int(std::distance(VgaPalette.begin(), found));
+    background_->setCurrentIndex(shownBackground_);
+    showing_ = false;
+}
+
+PosterRequest LookPanel::look() const {
+    PosterRequest look = shown_;
+    poster::Options& o = look.options;
+    // A colour or background that is not a cell of the grid stays as it was
+    // until another is chosen.
+    if (colour_->currentIndex() != shownColour_) {
+        look.colourIndex.reset();
+        look.colourRgb.reset();
+    }
+    if (colour_->currentIndex() > 0 && colour_->currentIndex() != shownColour_) {
+        look.colourRgb = VgaPalette[std::size_t(colour_->currentIndex() - 1)];
+        o.colour = *look.colourRgb;
+    }
+    o.palette = Gradients[gradient_->currentIndex()].gradient;
+    o.densest = white_->isChecked() ? poster::Densest::White : poster::Densest::Colour;
+    o.tone = tone_->currentIndex() == 0 ? poster::Tone::Log : poster::Tone::Flat;
+    // The spin boxes show two decimals; an unchanged one keeps the value it
+    // was given, which may have more.
+    if (std::abs(gamma_->value() - o.gamma) >= 0.005) {
+        o.gamma = gamma_->value();
+    }
+    if (std::abs(brightness_->value() - o.brightness) >= 0.005) {
+        o.brightness = brightness_->value();
+    }
+    if (background_->currentIndex() != shownBackground_) {
+        o.background = VgaPalette[std::size_t(background_->currentIndex())];
+    }
+    return look;
+}
+
+} // namespace kvirla

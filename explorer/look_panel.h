@@ -1,0 +1,44 @@
+#pragma once
+
+#include "poster_command_line.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+
+namespace kvirla {
+
+// The picture's look, as a poster's: one colour (the pattern's own or a cell
+// of the grid) or a gradient, the densest pixels, the tone, gamma,
+// brightness and the background. A new look only tone-maps the counts
+// already there again.
+class LookPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit LookPanel(QWidget* parent = nullptr);
+
+    // Shows a look, sends nothing.
+    void showLook(const PosterRequest& look);
+
+signals:
+    void lookChosen(const PosterRequest& look);
+
+private:
+    PosterRequest look() const;
+
+    QComboBox* colour_;
+    QComboBox* gradient_;
+    QCheckBox* white_;
+    QComboBox* tone_;
+    QDoubleSpinBox* gamma_;
+    QDoubleSpinBox* brightness_;
+    QComboBox* background_;
+    PosterRequest shown_;
+    int shownColour_ = 0;
+    int shownBackground_ = 0;
+    bool showing_ = false;
+};
+
+} // namespace kvirla

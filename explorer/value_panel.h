@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine_state.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QSpinBox;
+
+namespace kvirla {
+
+// The values of the picture: its mode, degree, and every real of the mode,
+// each as a field that takes a decimal and shows what the engine keeps, and
+// a slider over the range where that value makes pictures. The panel only
+// tells what the user did; the window decides and shows the outcome.
+class ValuePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ValuePanel(QWidget* parent = nullptr);
+
+    // Shows the values of a state, sends nothing.
+    void showState(const EngineState& state, std::int32_t tableKind);
+    // Tells beside a value's field why what was typed was not taken.
+    void setRefusal(const QString& word, const QString& why);
+
+signals:
+    void modeChosen(bool symmetric);
+    // A value given: typed, stepped or dropped where a slider was let go.
+    void edited(const QString& word, const QString& text);
+    // A slider being dragged: the picture follows, no step of undo yet.
+    void dragged(const QString& word, const QString& text);
+
+private:
+    struct Real {
+        QString word;
+        QLineEdit* field;
+        QSlider* slider;
+        QLabel* refusal;
+        double low, high;
+    };
+    void addReal(QFormLayout* form, const QString& word, const QString& label, double range);
+    QString sliderText(const Real& real, int position) const;
+
+    QComboBox* mode_;
+    QSpinBox* degree_;
+    QSpinBox* kind_;
+    QCheckBox* reflect_;
+    QLabel* degreeRefusal_;
+    std::vector<Real> reals_;
+    QWidget* iconValues_;
+    QWidget* symmetricValues_;
+    bool showing_ = false;
+};
+
+} // namespace kvirla

@@ -1,7 +1,7 @@
 #include "application.h"
 #include "engine_state.h"
-#include "exploration.h"
 #include "explorer_window.h"
+#include "launcher.h"
 #include "picture_saving.h"
 #include "poster_saving.h"
 #include "program_windows.h"
@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -74,36 +73,15 @@ int main(int argc, char* argv[]) {
     new kvirla::PictureSaving(windows.Formen, *record);
     new kvirla::PosterSaving(windows.Formen, *record);
 
-    // One explorer, made when first asked for.
-    std::unique_ptr<kvirla::ExplorerWindow> explorer;
-    auto openExplorer = [&explorer] {
-        if (!explorer) {
-            explorer = std::make_unique<kvirla::ExplorerWindow>();
-        }
-        explorer->show();
-        explorer->raise();
-        explorer->activateWindow();
-        return explorer.get();
-    };
-    QObject::connect(&windows.Formen, &kvirla::TFormen::exploreRequested, [&] {
-        // The run the window would make next, in the colour picked.
-        kvirla::Exploration next;
-        next.actions = record->words();
-        next.look = kvirla::defaultLook();
-        next.look.colourRgb = windows.Formen.foregroundRgb();
-        next.look.options.colour = *next.look.colourRgb;
-        openExplorer()->explore(next);
-    });
+    auto* launcher = new kvirla::ExplorerLauncher(windows.Formen, *record);
 
     windows.Formen.showCentred();
     if (parser.isSet(exploreOption)) {
-        kvirla::ExplorerWindow* window = openExplorer();
+        kvirla::ExplorerWindow& window = launcher->open();
         if (!parser.positionalArguments().isEmpty()) {
-            window->open(parser.positionalArguments().constFirst());
-            window->history().clear(); // the file is where its history begins
+            window.open(parser.positionalArguments().constFirst());
+            window.history().clear(); // the file is where its history begins
         }
     }
-    const int status = QApplication::exec();
-    explorer.reset(); // before the windows it may have drawn from
-    return status;
+    return QApplication::exec();
 }

@@ -306,7 +306,16 @@ void ExplorerWindow::change(const Exploration& next, const QString& what, int me
 }
 
 void ExplorerWindow::apply(const Exploration& exploration, bool live) {
+    Exploration sameCounts = exploration_;
+    sameCounts.look = exploration.look;
+    const bool lookOnly = stateGood_ && !live && !live_ && sameCounts == exploration;
     exploration_ = exploration;
+    if (lookOnly) {
+        // The counts stand; only their colours change.
+        look_->showLook(exploration.look);
+        toneMapAgain();
+        return;
+    }
     EngineState state;
     const QString why = stateMaker_.make(exploration, state);
     look_->showLook(exploration.look);
@@ -329,7 +338,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
 }
 
 bool ExplorerWindow::refining() const {
-    return refiner_->busy();
+    return refiner_->busy() || resizeSettled_.isActive();
 }
 
 void ExplorerWindow::setDetail(std::uint64_t pointsPerPixel) {
@@ -488,16 +497,22 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
     next.setValue(word, real ? QString::fromStdString(film::exactDecimal(setting.value))
                              : QString::number(setting.whole));
     if (live) {
+        if (!dragBase_) {
+            dragBase_ = exploration_;
+        }
         apply(next, true);
         return;
     }
-    if (next == exploration_ && live_) {
-        apply(next); // a drag let go where it was: the full detail again
-        return;
-    }
-    // A drag ends as one step from where it began.
-    if (!history_.canUndo() || !live_) {
-        change(next, word);
+    if (dragBase_) {
+        // A drag ends as one step from where it began, at full detail.
+        const Exploration base = *dragBase_;
+        dragBase_.reset();
+        live_ = false;
+        if (next == base) {
+            apply(base);
+        } else {
+            history_.push(new Change(*this, base, next, word, NoMerge));
+        }
         return;
     }
     change(next, word);

@@ -72,8 +72,9 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
             request.options.colour = next.second.foreground;
             const poster::Poster poster =
                 poster::render(next.second.state, request.options, 1, drawing->progress);
+            // A copy: the poster's image is a view of pixels that end here.
             QImage picture = poster.status == poster::Poster::Status::Done
-                                 ? posterImage(poster, request)
+                                 ? posterImage(poster, request).copy()
                                  : QImage();
             const int row = next.first;
             QMetaObject::invokeMethod(

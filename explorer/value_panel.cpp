@@ -72,7 +72,9 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     auto* degreeRow = new QHBoxLayout;
     degreeRow->addWidget(degree_);
     degreeRow->addWidget(degreeRefusal_, 1);
-    top->addRow(QStringLiteral("&Grad:"), degreeRow);
+    auto* degreeLabel = new QLabel(QStringLiteral("&Grad:"));
+    degreeLabel->setBuddy(degree_);
+    top->addRow(degreeLabel, degreeRow);
     layout->addLayout(top);
 
     iconValues_ = new QWidget;
@@ -135,7 +137,9 @@ void ValuePanel::addReal(QFormLayout* form, const QString& word, const QString& 
     box->addWidget(real.field);
     box->addWidget(real.slider);
     box->addWidget(real.refusal);
-    form->addRow(label + QLatin1Char(':'), box);
+    auto* name = new QLabel(label + QLatin1Char(':'));
+    name->setBuddy(real.field);
+    form->addRow(name, box);
     reals_.push_back(real);
     const std::size_t at = reals_.size() - 1;
 

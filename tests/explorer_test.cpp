@@ -1,0 +1,229 @@
+// The explorer through its real widgets: opened from the main window's menu,
+// a gallery thumbnail, a typed value, a dragged slider, the wheel, undo back
+// to the start, a save in the middle of refinement that kvirla-render --from
+// makes again pixel for pixel; a new look that does not restart the counts;
+// files that are not Kvirla's left unopened.
+
+#include "canvas.h"
+#include "exploration.h"
+#include "explorer_window.h"
+#include "launcher.h"
+#include "library.h"
+#include "recipe.h"
+#include "render_process.h"
+#include "session_record.h"
+#include "window_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace kvirla;
+using kvirla::test::WindowTest;
+
+namespace {
+
+struct ExplorerTest : WindowTest {
+    ExplorerTest() {
+        find<QAction>("Explore1")->trigger(); // "Arkiv" > "Utforska…"
+        explorer = launcher.window();
+        EXPECT_NE(explorer, nullptr);
+        explorer->resize(640, 420); // small pictures: quick ones
+        explorer->setDetail(4);
+        waitUntilDrawn();
+    }
+
+    template <typename W = QWidget> W* part(const char* name) {
+        W* widget = explorer->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Until the picture asked for is drawn and on the canvas.
+    void waitUntilDrawn() {
+        QTRY_VERIFY_WITH_TIMEOUT(!explorer->refining() && !explorer->canvas().picture().isNull(),
+                                 60000);
+        QTest::qWait(50); // the last tone map on its way to the canvas
+    }
+
+    void typeValue(const char* word, const QString& text) {
+        auto* field = part<QLineEdit>(word);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    void dragSlider(const char* name) {
+        auto* slider = part<QSlider>(name);
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        const QPoint handle =
+            slider->style()
+                ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                .center();
+        const int before = slider->value();
+        QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+        for (int dx = 4; dx <= 20; dx += 4) {
+            QTest::mouseMove(slider, handle + QPoint(-dx, 0));
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(-20, 0));
+        EXPECT_LT(slider->value(), before) << name;
+    }
+
+    void wheel(QPointF at, int notches) {
+        ExplorerCanvas& canvas = explorer->canvas();
+        QWheelEvent event(at, canvas.mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &event);
+    }
+
+    SessionRecord record{form};
+    ExplorerLauncher launcher{form, record};
+    ExplorerWindow* explorer = nullptr;
+};
+
+TEST_F(ExplorerTest, EveryStepUndoesAndAPictureSavedWhileRefiningIsMadeAgain) {
+    ASSERT_TRUE(explorer->isVisible());
+    EXPECT_EQ(explorer->windowTitle(), QStringLiteral("Utforskaren – Kvirla"));
+    const Exploration start = explorer->exploration();
+    EXPECT_EQ(explorer->history().count(), 0);
+
+    // A gallery icon from the library, by a click on its thumbnail.
+    PatternLibrary& library = explorer->library();
+    const QList<QListWidgetItem*> found = library.findItems("Sand Dollar", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    library.scrollToItem(found.front());
+    QTest::mouseClick(library.viewport(), Qt::LeftButton, {},
+                      library.visualItemRect(found.front()).center());
+    EXPECT_EQ(explorer->exploration().actions, QStringList{"Sand Dollar"});
+
+    // A typed value: kept as the engine keeps it and shown so; one the
+    // engine cannot hold is refused beside its field, and nothing changes.
+    typeValue("lambda", "-2.41");
+    EXPECT_TRUE(explorer->exploration().values.contains("lambda=-2.41"));
+    EXPECT_EQ(part<QLineEdit>("lambda")->text(), "-2.41");
+    const Exploration beforeRefusal = explorer->exploration();
+    typeValue("alpha", "1e40");
+    EXPECT_TRUE(part<QLabel>("alphaRefusal")->isVisible());
+    EXPECT_TRUE(explorer->exploration() == beforeRefusal);
+
+    // A slider dragged through several places is one step of undo.
+    const int steps = explorer->history().count();
+    dragSlider("betaSlider");
+    EXPECT_EQ(explorer->history().count(), steps + 1);
+    EXPECT_TRUE(explorer->exploration().values.join(' ').contains("beta="));
+
+    // Three notches of the wheel in one turn are one step too.
+    waitUntilDrawn();
+    wheel({200, 150}, 1);
+    wheel({200, 150}, 1);
+    wheel({200, 150}, 1);
+    EXPECT_EQ(explorer->history().count(), steps + 2);
+    ASSERT_TRUE(explorer->exploration().view.has_value());
+
+    // Undo back to the start, by the keys.
+    for (int i = explorer->history().count(); i > 0; --i) {
+        QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(explorer->exploration() == start);
+    for (int i = explorer->history().count(); i > 0; --i) {
+        QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    EXPECT_EQ(explorer->history().index(), explorer->history().count());
+
+    // Saved while it refines: the file holds the points of the picture
+    // shown, and says so.
+    explorer->setDetail(0); // until stopped
+    QSignalSpy shown(explorer, &ExplorerWindow::pictureShown);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 4, 60000);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("utforskad.png");
+    ASSERT_EQ(explorer->savePicture(saved), QString());
+    EXPECT_TRUE(explorer->refining());
+    QTest::keyClick(explorer, Qt::Key_Escape); // "Stoppa ritandet"
+    const QString again = dir.filePath("again.png");
+    const test::Outcome outcome = test::render({"--from", saved, "-o", again, "--quiet"});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    const QImage a(saved), b(again);
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(a.size(), explorer->canvas().pixelSize());
+    EXPECT_TRUE(a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(ExplorerTest, ANewLookToneMapsTheCountsAgainAndANewValueStartsThemAfresh) {
+    const std::uint64_t restarts = explorer->restarts();
+    const std::uint64_t points = explorer->pointsShown();
+    const QImage before = explorer->canvas().picture();
+    QSignalSpy shown(explorer, &ExplorerWindow::pictureShown);
+    auto* gradient = part<QComboBox>("Gradient");
+    gradient->setCurrentIndex(1); // "Eld"
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 1, 10000);
+    EXPECT_EQ(explorer->restarts(), restarts);
+    EXPECT_EQ(explorer->pointsShown(), points);
+    EXPECT_FALSE(explorer->canvas().picture() == before);
+    EXPECT_EQ(explorer->exploration().look.options.palette, "fire");
+
+    typeValue("lambda", "-2.6");
+    EXPECT_EQ(explorer->restarts(), restarts + 1);
+}
+
+TEST_F(ExplorerTest, AFileThatIsNotKvirlasLeavesTheExplorerAsItWas) {
+    const Exploration before = explorer->exploration();
+    const int steps = explorer->history().count();
+    QTemporaryDir dir;
+    QImage foreign(16, 16, QImage::Format_RGB32);
+    foreign.fill(Qt::red);
+    const QString plain = dir.filePath("plain.png");
+    ASSERT_TRUE(foreign.save(plain));
+    QStringList files = {plain, dir.filePath("missing.png")};
+    for (const QString& name : QDir(KVIRLA_PNG_CORPUS).entryList(QDir::Files)) {
+        // The corpus holds real recipes too, some behind bombs: those open.
+        const QString file = QDir(KVIRLA_PNG_CORPUS).filePath(name);
+        QStringList words;
+        if (!recipe::readPng(file, words).isEmpty()) {
+            files << file;
+        }
+    }
+    for (const QString& file : files) {
+        const QString why = explorer->open(file);
+        EXPECT_FALSE(why.isEmpty()) << file.toStdString();
+        if (!why.isEmpty()) {
+            EXPECT_TRUE(explorer->notice().contains(why)) << file.toStdString();
+        }
+        EXPECT_TRUE(explorer->exploration() == before) << file.toStdString();
+        EXPECT_EQ(explorer->history().count(), steps) << file.toStdString();
+    }
+}
+
+TEST_F(ExplorerTest, TheLibrarysThumbnailsAreTheToolsSmallPosters) {
+    PatternLibrary& library = explorer->library();
+    EXPECT_EQ(library.count(), 23 + 14);
+    QTRY_VERIFY_WITH_TIMEOUT(library.complete(), 120000);
+    QTemporaryDir dir;
+    for (const char* name : {"Citrus", "Kashmir", "Sand Dollar"}) {
+        const QString file = dir.filePath(QStringLiteral("%1.png").arg(name));
+        ASSERT_EQ(test::render({name, "--poster", "128x128", "-o", file, "--quiet"}).status, 0);
+        const QList<QListWidgetItem*> found = library.findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name;
+        EXPECT_TRUE(
+            library.thumbnail(library.row(found.front())).convertToFormat(QImage::Format_RGB32) ==
+            QImage(file).convertToFormat(QImage::Format_RGB32))
+            << name;
+    }
+}
+
+} // namespace

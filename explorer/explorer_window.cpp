@@ -126,7 +126,9 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     layout->addWidget(canvas_, 1);
     setCentralWidget(central);
 
-    // The side panel: values and look in tabs; room for more beside them.
+    // The side panel: the patterns to start from, the values and the look,
+    // in tabs; room for more beside them.
+    library_ = new PatternLibrary;
     values_ = new ValuePanel;
     look_ = new LookPanel;
     auto* tabs = new QTabWidget;
@@ -138,21 +140,14 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         area->setFrameShape(QFrame::NoFrame);
         return area;
     };
-    tabs->addTab(scrolled(values_), QStringLiteral("&Värden"));
+    tabs->addTab(library_, QStringLiteral("&Mönster"));
+    tabs->addTab(scrolled(values_), QStringLiteral("Värd&en"));
     tabs->addTab(scrolled(look_), QStringLiteral("&Utseende"));
     auto* side = new QDockWidget(QStringLiteral("Bilden"));
     side->setObjectName(QStringLiteral("SideDock"));
     side->setWidget(tabs);
     side->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::RightDockWidgetArea, side);
-
-    library_ = new PatternLibrary;
-    auto* libraryDock = new QDockWidget(QStringLiteral("Mönster"));
-    libraryDock->setObjectName(QStringLiteral("LibraryDock"));
-    libraryDock->setWidget(library_);
-    libraryDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    addDockWidget(Qt::LeftDockWidgetArea, libraryDock);
-    library_->setMinimumWidth(PatternLibrary::Side + 40);
 
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("Status"));

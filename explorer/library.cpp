@@ -28,8 +28,11 @@ struct PatternLibrary::Drawing {
 PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("Library"));
     setViewMode(QListView::IconMode);
-    setIconSize({Side, Side});
-    setGridSize({Side + 16, Side + 36});
+    // Shown smaller than drawn, two abreast in a side panel; the tooltip
+    // and a click give the whole.
+    setIconSize({ShownSide, ShownSide});
+    setGridSize({ShownSide + 12, ShownSide + 36});
+    setMinimumWidth(2 * (ShownSide + 12) + 24);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
     setWordWrap(true);

@@ -18,6 +18,7 @@ class PatternLibrary : public QListWidget {
     Q_OBJECT
 public:
     static constexpr int Side = 128;
+    static constexpr int ShownSide = 96;
 
     explicit PatternLibrary(QWidget* parent = nullptr);
     ~PatternLibrary() override;

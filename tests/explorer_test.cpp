@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -104,6 +105,7 @@ TEST_F(ExplorerTest, EveryStepUndoesAndAPictureSavedWhileRefiningIsMadeAgain) {
 
     // A gallery icon from the library, by a click on its thumbnail.
     PatternLibrary& library = explorer->library();
+    part<QTabWidget>("SidePanel")->setCurrentWidget(&library);
     const QList<QListWidgetItem*> found = library.findItems("Sand Dollar", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     library.scrollToItem(found.front());
@@ -111,6 +113,7 @@ TEST_F(ExplorerTest, EveryStepUndoesAndAPictureSavedWhileRefiningIsMadeAgain) {
                       library.visualItemRect(found.front()).center());
     EXPECT_EQ(explorer->exploration().actions, QStringList{"Sand Dollar"});
 
+    part<QTabWidget>("SidePanel")->setCurrentIndex(1); // "Värden"
     // A typed value: kept as the engine keeps it and shown so; one the
     // engine cannot hold is refused beside its field, and nothing changes.
     typeValue("lambda", "-2.41");

@@ -39,8 +39,9 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Draws symmetric chaotic attractors point by point in a window whose texts are Swedish. "
-        "It takes no other options. Between runs it keeps "
+        "Draws symmetric chaotic attractors point by point in a window whose texts are Swedish, "
+        "and explores them live in a second window. "
+        "Between runs it keeps "
         "the poster dialog's last choices and the folders saved to last, in "
         "~/.config/kvirla/kvirla.conf (Qt's file dialog keeps its own history beside it, in "
         "the same folder); "

@@ -9,6 +9,7 @@
 #include "explorer_window.h"
 #include "launcher.h"
 #include "library.h"
+#include "poster_saving.h"
 #include "recipe.h"
 #include "render_process.h"
 #include "session_record.h"
@@ -227,6 +228,62 @@ TEST_F(ExplorerTest, TheLibrarysThumbnailsAreTheToolsSmallPosters) {
             QImage(file).convertToFormat(QImage::Format_RGB32))
             << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExplorerTest, AnOrbitThatEscapesIsToldOverThePictureAndTheValuesStayEditable) {
+    part<QTabWidget>("SidePanel")->setCurrentIndex(1);
+    typeValue("lambda", "3"); // the start-up icon's orbit runs off to infinity
+    QTRY_VERIFY_WITH_TIMEOUT(!explorer->canvas().message().isEmpty(), 10000);
+    EXPECT_TRUE(explorer->canvas().message().contains("Floating point overflow"))
+        << explorer->canvas().message().toStdString();
+    EXPECT_TRUE(explorer->canvas().message().contains("efter"));
+    EXPECT_TRUE(part<QLineEdit>("lambda")->isEnabled());
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    waitUntilDrawn();
+    EXPECT_TRUE(explorer->canvas().message().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExplorerTest, APosterIsOfTheExplorersValuesViewAndLook) {
+    part<QTabWidget>("SidePanel")->setCurrentIndex(1);
+    typeValue("lambda", "-2.65");
+    wheel({150, 100}, 2);
+    waitUntilDrawn();
+    auto* saving = explorer->findChild<PosterSaving*>();
+    ASSERT_NE(saving, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("affisch.png");
+    saving->setAsker([] {
+        PosterRequest request;
+        request.wanted = true;
+        request.options.width = 150;
+        request.options.height = 100;
+        request.options.points = 300000;
+        request.options.palette = "ice"; // the dialog's colour, which the explorer's look overrides
+        return std::optional<PosterRequest>(request);
+    });
+    saving->setChooser([&](const QString&) { return path; });
+    QSignalSpy idle(saving, &PosterSaving::idle);
+    find<QAction>("Explore1"); // the main window is untouched by all this
+    explorer->findChild<QAction*>("SavePoster")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(idle.count() == 1, 60000);
+
+    QStringList words;
+    ASSERT_EQ(recipe::readPng(path, words), QString());
+    EXPECT_TRUE(words.contains("--densest=white")) << words.join(' ').toStdString();
+    EXPECT_FALSE(words.join(' ').contains("ice"));
+    EXPECT_TRUE(words.contains("lambda=-2.65"));
+    EXPECT_TRUE(words.join(' ').contains("--view="));
+    const QString again = dir.filePath("again.png");
+    ASSERT_EQ(test::render({"--from", path, "-o", again, "--quiet"}).status, 0);
+    EXPECT_TRUE(QImage(path) == QImage(again));
 }
 
 } // namespace

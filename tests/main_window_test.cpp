@@ -143,37 +143,15 @@ TEST_F(WindowTest, MenusHoldEveryItemInOrder) {
         }
     }
     EXPECT_EQ(menus, (QStringList{"&Arkiv", "&Ikoner", "&Symmetriska", "&Hjälp"}));
-    EXPECT_EQ(items, (QStringList{"&Spara bild…",
-                                  "Spara a&ffisch…",
-                                  "",
-                                  "&Avsluta",
-                                  "&Citrus",
-                                  "&HexagonRosor",
-                                  "&Kejsarens Mantel",
-                                  "&MayaHalsbandet",
-                                  "&Bländaren",
-                                  "&Noveaux",
-                                  "&Profiler",
-                                  "&Grönområde",
-                                  "&Santa Chiara",
-                                  "&Trefald",
-                                  "&UFO",
-                                  "&Asti",
-                                  "&Blixtarna",
-                                  "&Cirkelsågen",
-                                  "&HexMex",
-                                  "Hybrid&Fuchsia ",
-                                  "&Inre Rymden",
-                                  "&Kashmir",
-                                  "&Medpoler",
-                                  "&Nova",
-                                  "&Pekarna",
-                                  "&Ruter Ess",
-                                  "SnöY&xan",
-                                  "&Hur gör jag?",
-                                  "Om&Fraktaler",
-                                  "Om&Datorn",
-                                  "Om&Programmet"}));
+    EXPECT_EQ(items, (QStringList{
+                         "&Utforska…",      "&Spara bild…",  "Spara a&ffisch…", "",
+                         "&Avsluta",        "&Citrus",       "&HexagonRosor",   "&Kejsarens Mantel",
+                         "&MayaHalsbandet", "&Bländaren",    "&Noveaux",        "&Profiler",
+                         "&Grönområde",     "&Santa Chiara", "&Trefald",        "&UFO",
+                         "&Asti",           "&Blixtarna",    "&Cirkelsågen",    "&HexMex",
+                         "Hybrid&Fuchsia ", "&Inre Rymden",  "&Kashmir",        "&Medpoler",
+                         "&Nova",           "&Pekarna",      "&Ruter Ess",      "SnöY&xan",
+                         "&Hur gör jag?",   "Om&Fraktaler",  "Om&Datorn",       "Om&Programmet"}));
 }
 
 TEST_F(WindowTest, OpensCentredAndKeepsItsSize) {

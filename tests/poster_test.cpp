@@ -1,11 +1,11 @@
 // The poster's arithmetic without Qt: the plan of chunks, the options as
 // text, the tone map's edge cases, and the same grid for any thread count.
 
+#include "chunk_orbits.h"
 #include "fake_surface.h"
 #include "hit_grid.h"
 #include "icon_patterns.h"
 #include "option_text.h"
-#include "chunk_orbits.h"
 #include "plan.h"
 #include "refine.h"
 #include "render.h"

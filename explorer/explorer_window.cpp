@@ -363,7 +363,14 @@ void ExplorerWindow::restart(bool live) {
     }
     const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);
     const std::uint64_t perPixel = live ? LivePointsPerPixel : detail_;
-    const int threads = poster::threadsThatFit(o, cores(), poster::availableMemory());
+    // The poster's rule for its canvas, with room for the densities that the
+    // explorer keeps beside the grids.
+    const std::uint64_t densityBytes = pixels * sizeof(std::uint64_t);
+    const std::uint64_t memory = poster::availableMemory();
+    const int threads = poster::threadsThatFit(o, cores(),
+                                               memory == 0             ? 0
+                                               : memory > densityBytes ? memory - densityBytes
+                                                                       : 1);
     if (threads == 0) {
         canvas_->setMessage(
             QStringLiteral("Bilden får inte plats i minnet: %1 behövs.")

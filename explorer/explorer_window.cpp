@@ -615,6 +615,12 @@ void ExplorerWindow::askToSave() {
     }
     path = withPngSuffix(path);
     rememberFolder(kind, path);
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("png")) {
+        setNotice(QStringLiteral("Utforskarens bild sparas som PNG, med sitt recept. Välj ett "
+                                 "namn som slutar på .png i stället för %1")
+                      .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     if (const QString why = savePicture(path); !why.isEmpty()) {
         setNotice(QStringLiteral("Bilden kunde inte sparas: %1").arg(why));
     } else {

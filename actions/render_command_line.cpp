@@ -7,11 +7,12 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
     parser.setApplicationDescription(QStringLiteral(
         "Replays actions in Kvirla's main window, from the state right after start-up, and "
         "writes the picture the user would see, or with --poster the next run at any size, "
-        "drawn by hit density; or with --discover searches for new attractors."));
-    parser.addOptions({o.output,      o.screenshot, o.trace,  o.list, o.from,  o.threads,
-                       o.quiet,       o.discover,   o.kind,   o.seed, o.sheet, o.found,
-                       o.keepPartial, o.film,       o.frames, o.loop, o.ease,  o.frameRange,
-                       o.resume,      o.fps,        o.quality});
+        "drawn by hit density; or with --discover searches for new attractors; or with "
+        "--chaos-map maps where in the parameter plane the orbits are chaotic."));
+    parser.addOptions({o.output,      o.screenshot, o.trace,   o.list,     o.from,  o.threads,
+                       o.quiet,       o.discover,   o.kind,    o.seed,     o.sheet, o.found,
+                       o.keepPartial, o.film,       o.frames,  o.loop,     o.ease,  o.frameRange,
+                       o.resume,      o.fps,        o.quality, o.chaosMap, o.cells});
     o.poster.addTo(parser);
     parser.addPositionalArgument(
         QStringLiteral("actions"),

@@ -96,6 +96,19 @@ struct RenderCommandLine {
                                QStringLiteral("A video's quality, 0 (smallest file) to 100 "
                                               "(best; default 80)."),
                                QStringLiteral("Q")};
+    QCommandLineOption chaosMap{
+        QStringLiteral("chaos-map"),
+        QStringLiteral("Instead of a picture, a map of the parameter plane around the state the "
+                       "actions leave: two of the mode's values swept over a range each, "
+                       "NAME=FROM:TO,NAME=FROM:TO, the first across and the second up; each cell "
+                       "black where the orbit escapes, blue where it settles, red to yellow where "
+                       "it is chaotic (by the Lyapunov exponent, or for a symmetric pattern by "
+                       "the dimension). A cross marks the state's own values."),
+        QStringLiteral("axes")};
+    QCommandLineOption cells{QStringLiteral("cells"),
+                             QStringLiteral("The chaos map's cells, a pixel each (default "
+                                            "256x256)."),
+                             QStringLiteral("WxH")};
     PosterCommandLine poster;
 
     // Every option and the actions, on a parser that has its help and

@@ -80,7 +80,12 @@ double correlationDimension(const std::vector<poster::SamplePoint>& points);
 // tells settled orbits, and a point that a step leaves exactly where it was
 // stays there for ever, which ends the test at once. (An orbit that shrinks
 // into the origin reaches it exactly: 6-byte reals keep zero below 2^-128.)
-template <typename Orbit> Verdict examineOrbit(Orbit orbit, bool exponentDecides) {
+//
+// `transientSteps` and `measuredSteps` shorten the judgement where many
+// parameter sets are judged at a glance (a map of the parameter plane).
+template <typename Orbit>
+Verdict examineOrbit(Orbit orbit, bool exponentDecides, int transientSteps = TransientSteps,
+                     int measuredSteps = MeasuredSteps) {
     Verdict verdict;
     using Outcome = Verdict::Outcome;
     auto stuck = [&](long double x, long double y, const Orbit& o) {
@@ -93,11 +98,11 @@ template <typename Orbit> Verdict examineOrbit(Orbit orbit, bool exponentDecides
         return !(x * x + y * y <= EscapeRadius * EscapeRadius);
     };
     std::vector<poster::SamplePoint> points;
-    points.reserve(MeasuredSteps);
+    points.reserve(std::size_t(measuredSteps));
     double bits = 0;
     int measured = 0;
     try {
-        for (int i = 0; i < TransientSteps; ++i) {
+        for (int i = 0; i < transientSteps; ++i) {
             const long double x = orbit.x(), y = orbit.y();
             orbit.advance();
             if (escaped(orbit)) {
@@ -111,7 +116,7 @@ template <typename Orbit> Verdict examineOrbit(Orbit orbit, bool exponentDecides
         }
         Orbit shadow = orbit;
         shadow.moveTo(orbit.x() + Separation, orbit.y());
-        for (; measured < MeasuredSteps; ++measured) {
+        for (; measured < measuredSteps; ++measured) {
             const long double x = orbit.x(), y = orbit.y();
             orbit.advance();
             shadow.advance();
@@ -141,7 +146,7 @@ template <typename Orbit> Verdict examineOrbit(Orbit orbit, bool exponentDecides
     if (measured > 0) {
         verdict.lyapunov = bits / measured;
     }
-    if (measured < MeasuredSteps) {
+    if (measured < measuredSteps) {
         verdict.outcome = Outcome::Unbounded;
         return verdict;
     }

@@ -6,6 +6,7 @@
 
 #include "actions.h"
 #include "application.h"
+#include "chaos_map_command.h"
 #include "discover_command.h"
 #include "film_command.h"
 #include "main_window.h"
@@ -238,6 +239,11 @@ int run() {
         return status;
     }
     const bool showProgress = !parser.isSet(o.quiet) && isatty(fileno(stderr));
+    if (parser.isSet(o.chaosMap)) {
+        leaveAtOnce = 0; // the map watches for Ctrl-C itself
+        return kvirla::runChaosMap(parser, o, threads, showProgress,
+                                   [] { return int(interrupted); });
+    }
     if (parser.isSet(o.film)) {
         if (parser.isSet(o.discover)) {
             say(QStringLiteral("--film and --discover are two different things; give one"));
@@ -257,6 +263,10 @@ int run() {
         leaveAtOnce = 0; // the search watches for Ctrl-C itself
         return kvirla::runDiscover(parser, o, threads, showProgress,
                                    [] { return int(interrupted); });
+    }
+    if (parser.isSet(o.cells)) {
+        say(QStringLiteral("--cells goes with --chaos-map"));
+        return BadInput;
     }
     for (const QCommandLineOption& option : {o.kind, o.seed, o.sheet, o.found, o.keepPartial}) {
         if (parser.isSet(option)) {

@@ -1,0 +1,130 @@
+#include "chaos_map_command.h"
+
+#include "actions.h"
+#include "chaos_map.h"
+#include "output_files.h"
+#include "poster_progress.h"
+#include "recipe.h"
+#include "replay.h"
+#include "tool_output.h"
+
+#include <QImage>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace kvirla {
+
+namespace {
+
+// What the map does not go with: it is a picture of its own.
+QString conflicts(const QCommandLineParser& parser, const RenderCommandLine& o) {
+    for (const QCommandLineOption& option : {o.screenshot, o.trace, o.discover, o.film}) {
+        if (parser.isSet(option)) {
+            return QStringLiteral("--chaos-map does not go with --%1")
+                .arg(option.names().constLast());
+        }
+    }
+    if (o.poster.anyOptionSet(parser) || o.poster.framingSet(parser)) {
+        return QStringLiteral("--chaos-map draws a map, not a poster: the poster options do not "
+                              "go with it");
+    }
+    if (!parser.isSet(o.output)) {
+        return QStringLiteral("a chaos map needs -o FILE.png");
+    }
+    return {};
+}
+
+} // namespace
+
+int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, int threads,
+                bool showProgress, const std::function<int()>& interrupts) {
+    if (const QString why = conflicts(parser, o); !why.isEmpty()) {
+        say(why);
+        return BadInput;
+    }
+    const ParsedActions parsed = parseRenderActions(parser.positionalArguments());
+    if (!parsed.error.isEmpty()) {
+        say(parsed.error);
+        return BadInput;
+    }
+    ReplayedState replayed;
+    if (const QString why = replayActions(parser.positionalArguments(), replayed); !why.isEmpty()) {
+        say(why + QStringLiteral("; nothing written"));
+        return Failure;
+    }
+    const EngineState& base = replayed.state;
+    chaosmap::Request request;
+    std::string bad =
+        chaosmap::parseAxes(parser.value(o.chaosMap).toStdString(), base.Mode == 1, request);
+    if (bad.empty() && parser.isSet(o.cells)) {
+        bad = chaosmap::parseCells(parser.value(o.cells).toStdString(), request.columns,
+                                   request.rows);
+    }
+    if (!bad.empty()) {
+        say(QString::fromStdString(bad));
+        return BadInput;
+    }
+    const QStringList words =
+        QStringList{QStringLiteral("--chaos-map=%1")
+                        .arg(QString::fromStdString(chaosmap::axesText(request))),
+                    QStringLiteral("--cells=%1")
+                        .arg(QString::fromStdString(chaosmap::cellsText(request)))} +
+        replayed.actions;
+    if (words.size() > recipe::MaxWords || recipe::text(words).size() > recipe::MaxBytes) {
+        say(QStringLiteral("the actions are too many to keep in a picture's recipe; nothing "
+                           "written"));
+        return BadInput;
+    }
+    OutputFiles outputs;
+    if (const QString why = outputs.add(QStringLiteral("map"), o.output.names().constLast(),
+                                        parser.value(o.output), OutputFiles::Format::Png, true);
+        !why.isEmpty()) {
+        say(why);
+        return BadInput;
+    }
+
+    chaosmap::Progress progress;
+    std::vector<chaosmap::Cell> cells;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        cells = chaosmap::draw(base, request, threads, progress);
+        finished.store(true);
+    });
+    ProgressLine line(std::uint64_t(request.columns) * std::uint64_t(request.rows), showProgress);
+    line.setLabel("chaos map");
+    while (!finished.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (interrupts() > 0) {
+            progress.cancel.store(true);
+        }
+        line.draw(progress.done.load());
+    }
+    worker.join();
+    line.finish();
+    if (interrupts() > 0 || cells.empty()) {
+        say(QStringLiteral("interrupted; nothing written"));
+        return Interrupted;
+    }
+    const std::vector<std::uint32_t> pixels = chaosmap::picture(cells, request, base);
+    const QImage picture(reinterpret_cast<const uchar*>(pixels.data()), request.columns,
+                         request.rows, qsizetype(request.columns) * 4, QImage::Format_RGB32);
+    if (const QString why =
+            recipe::writePng(picture, words, *outputs.device(QStringLiteral("map")));
+        !why.isEmpty()) {
+        say(QStringLiteral("cannot write the map: %1").arg(why));
+        return Failure;
+    }
+    if (interrupts() > 0) {
+        say(QStringLiteral("interrupted; nothing written"));
+        return Interrupted;
+    }
+    if (const QString why = outputs.commitAll(); !why.isEmpty()) {
+        say(why);
+        return Failure;
+    }
+    return Success;
+}
+
+} // namespace kvirla

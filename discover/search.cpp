@@ -18,9 +18,11 @@ namespace {
 // beyond its last find.
 class Judging {
 public:
-    Judging(Kind kind, std::uint64_t seed, std::uint64_t count, std::uint64_t limit,
-            SearchProgress& progress)
-        : kind_(kind), seed_(seed), count_(count), limit_(limit), progress_(progress) {}
+    Judging(Kind kind, std::uint64_t seed, std::uint64_t count, std::uint64_t first,
+            std::uint64_t limit, SearchProgress& progress,
+            const std::function<void(const Find&)>& onFind)
+        : kind_(kind), seed_(seed), count_(count), first_(first), limit_(limit),
+          progress_(progress), onFind_(onFind), next_(first) {}
 
     void work() {
         try {
@@ -71,7 +73,7 @@ private:
 
     void takeInOrder() {
         for (auto first = waiting_.begin();
-             first != waiting_.end() && first->first == result_.tried &&
+             first != waiting_.end() && first->first == first_ + result_.tried &&
              result_.finds.size() < count_;
              first = waiting_.erase(first)) {
             const Verdict& verdict = first->second.verdict;
@@ -80,6 +82,9 @@ private:
             if (verdict.outcome == Verdict::Outcome::Accepted) {
                 result_.finds.push_back(std::move(first->second));
                 progress_.accepted.store(result_.finds.size());
+                if (onFind_) {
+                    onFind_(result_.finds.back());
+                }
             }
         }
     }
@@ -87,10 +92,12 @@ private:
     const Kind kind_;
     const std::uint64_t seed_;
     const std::uint64_t count_;
+    const std::uint64_t first_;
     const std::uint64_t limit_;
     SearchProgress& progress_;
+    const std::function<void(const Find&)>& onFind_;
     std::mutex mutex_;
-    std::uint64_t next_ = 0;
+    std::uint64_t next_;
     std::map<std::uint64_t, Find> waiting_;
     Search result_;
     std::exception_ptr failure_;
@@ -117,8 +124,9 @@ bool drawsItsThumbnail(const Candidate& candidate) {
 }
 
 Search search(Kind kind, std::uint64_t seed, std::uint64_t count, int threads,
-              SearchProgress& progress, std::uint64_t triesPerFind) {
-    Judging judging(kind, seed, count, count * triesPerFind, progress);
+              SearchProgress& progress, std::uint64_t triesPerFind, std::uint64_t first,
+              const std::function<void(const Find&)>& onFind) {
+    Judging judging(kind, seed, count, first, first + count * triesPerFind, progress, onFind);
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) {
         pool.emplace_back([&] { judging.work(); });

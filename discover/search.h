@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kvirla::discover {
@@ -59,7 +60,13 @@ struct Search {
 // asked for. The finds, `tried` and `outcomes` depend on the kind, the seed,
 // the count and the tries only. A cancelled search keeps the finds among the
 // candidates judged without a gap.
+//
+// `first` starts the draw at that candidate: a search that goes on after a
+// find at index i, from i + 1, finds what the longer search would have found
+// next. `onFind`, when given, is told each find as it is taken, in the order
+// drawn, on whichever thread took it.
 Search search(Kind kind, std::uint64_t seed, std::uint64_t count, int threads,
-              SearchProgress& progress, std::uint64_t triesPerFind = TriesPerFind);
+              SearchProgress& progress, std::uint64_t triesPerFind = TriesPerFind,
+              std::uint64_t first = 0, const std::function<void(const Find&)>& onFind = {});
 
 } // namespace kvirla::discover

@@ -75,9 +75,9 @@ QString ExplorationState::make(const Exploration& exploration, EngineState& stat
     return {};
 }
 
-Exploration explorationOf(const QString& patternWord, const PosterRequest& look) {
+Exploration explorationOf(const QStringList& actions, const PosterRequest& look) {
     Exploration e;
-    e.actions = {patternWord};
+    e.actions = actions;
     e.look = look;
     e.look.colourIndex.reset();
     e.look.colourRgb.reset(); // the pattern's own colour, until one is chosen

@@ -49,9 +49,9 @@ private:
     std::int32_t madeKind_ = 0;
 };
 
-// A new exploration of a menu command or gallery icon, in its own colour,
-// with a look and nothing else.
-Exploration explorationOf(const QString& patternWord, const PosterRequest& look);
+// A new exploration of a menu command, a gallery icon or a find (its
+// actions), in its own colour, with a look and nothing else.
+Exploration explorationOf(const QStringList& actions, const PosterRequest& look);
 
 // The look a new explorer opens with: one colour run on to white.
 PosterRequest defaultLook();

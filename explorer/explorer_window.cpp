@@ -13,6 +13,7 @@
 #include "render.h"
 #include "replay.h"
 #include "save_path.h"
+#include "search_box.h"
 #include "symmetric_patterns.h"
 #include "value_panel.h"
 #include "values.h"
@@ -140,7 +141,13 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         area->setFrameShape(QFrame::NoFrame);
         return area;
     };
-    tabs->addTab(library_, QStringLiteral("&Mönster"));
+    search_ = new SearchBox;
+    auto* patterns = new QWidget;
+    auto* patternsLayout = new QVBoxLayout(patterns);
+    patternsLayout->setContentsMargins(4, 4, 4, 4);
+    patternsLayout->addWidget(search_);
+    patternsLayout->addWidget(library_, 1);
+    tabs->addTab(patterns, QStringLiteral("&Mönster"));
     tabs->addTab(scrolled(values_), QStringLiteral("Värd&en"));
     tabs->addTab(scrolled(look_), QStringLiteral("&Utseende"));
     auto* side = new QDockWidget(QStringLiteral("Bilden"));
@@ -201,18 +208,33 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         }
         const QString word = symmetric ? patternWord(SymmetricPatterns[0].caption)
                                        : patternWord(IconPatterns[0].caption);
-        change(explorationOf(word, exploration_.look), QStringLiteral("läge"));
+        change(explorationOf({word}, exploration_.look), QStringLiteral("läge"));
     });
     connect(look_, &LookPanel::lookChosen, this, [this](const PosterRequest& look) {
         Exploration next = exploration_;
         next.look = look;
         change(next, QStringLiteral("utseende"));
     });
-    connect(library_, &PatternLibrary::patternChosen, this,
-            [this](const QString& word) { change(explorationOf(word, exploration_.look), word); });
+    connect(library_, &PatternLibrary::patternChosen, this, [this](const QStringList& actions) {
+        change(explorationOf(actions, exploration_.look), actions.join(QLatin1Char(' ')));
+    });
     connect(&toneWatcher_, &QFutureWatcher<QImage>::finished, this, &ExplorerWindow::toneMapped);
+    // The search has every core while it runs; the picture goes on after.
+    connect(search_, &SearchBox::started, this, [this](bool afresh) {
+        if (afresh) {
+            library_->removeAdded();
+        }
+        refiner_->stop();
+        showStatus();
+    });
+    connect(search_, &SearchBox::found, library_, &PatternLibrary::addPattern);
+    connect(search_, &SearchBox::finished, this, [this] {
+        if (!finished_) {
+            restart();
+        }
+    });
 
-    explore(explorationOf(patternWord(IconPatterns[0].caption), defaultLook()));
+    explore(explorationOf({patternWord(IconPatterns[0].caption)}, defaultLook()));
 }
 
 ExplorerWindow::~ExplorerWindow() {
@@ -325,6 +347,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     }
     state_ = state;
     stateGood_ = true;
+    search_->setKind(state_.Mode == 1 ? discover::Kind::Icon : discover::Kind::Symmetric);
     tableKind_ = stateMaker_.tableKind();
     if (!live) {
         values_->showState(state_, tableKind_);
@@ -346,6 +369,10 @@ void ExplorerWindow::setDetail(std::uint64_t pointsPerPixel) {
 
 void ExplorerWindow::restart(bool live) {
     if (!stateGood_) {
+        return;
+    }
+    if (search_->searching()) {
+        finished_ = false; // drawn once the search is over
         return;
     }
     live_ = live;

@@ -22,6 +22,7 @@ class ExplorerCanvas;
 class LookPanel;
 class PatternLibrary;
 class PosterSaving;
+class SearchBox;
 class ValuePanel;
 
 // "Utforskaren": a large picture of the attractor that refines live while
@@ -53,6 +54,7 @@ public:
     std::uint64_t restarts() const { return jobId_; }
     ExplorerCanvas& canvas() { return *canvas_; }
     PatternLibrary& library() { return *library_; }
+    SearchBox& searchBox() { return *search_; }
     // The line told after an open that failed, or empty.
     QString notice() const;
 
@@ -119,6 +121,7 @@ private:
     ValuePanel* values_;
     LookPanel* look_;
     PatternLibrary* library_;
+    SearchBox* search_;
     QLabel* notice_;
     QLabel* status_;
     QActionGroup* details_;

@@ -20,7 +20,12 @@ namespace kvirla {
 struct PatternLibrary::Drawing {
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::pair<int, ReplayedState>> waiting;
+    struct Waiting {
+        int row;
+        std::uint64_t generation;
+        ReplayedState state;
+    };
+    std::deque<Waiting> waiting;
     bool quit = false;
     poster::Progress progress; // its cancel stops the drawing at once
 };
@@ -42,14 +47,15 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     blank.fill(Qt::black);
     for (const QString& word : patternWords()) {
         auto* item = new QListWidgetItem(QIcon(blank), word, this);
-        item->setData(Qt::UserRole, word);
+        item->setData(Qt::UserRole, QStringList{word});
         item->setToolTip(word);
     }
+    builtIn_ = count();
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        emit patternChosen(item->data(Qt::UserRole).toString());
+        emit patternChosen(item->data(Qt::UserRole).toStringList());
     });
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        emit patternChosen(item->data(Qt::UserRole).toString());
+        emit patternChosen(item->data(Qt::UserRole).toStringList());
     });
 
     drawing_ = std::make_shared<Drawing>();
@@ -57,7 +63,7 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     QPointer<PatternLibrary> self(this);
     worker_ = std::thread([drawing, self] {
         for (;;) {
-            std::pair<int, ReplayedState> next;
+            Drawing::Waiting next;
             {
                 std::unique_lock lock(drawing->mutex);
                 drawing->wake.wait(lock,
@@ -72,24 +78,26 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
             request.wanted = true;
             request.options.width = Side;
             request.options.height = Side;
-            request.options.colour = next.second.foreground;
+            request.options.colour = next.state.foreground;
             const poster::Poster poster =
-                poster::render(next.second.state, request.options, 1, drawing->progress);
+                poster::render(next.state.state, request.options, 1, drawing->progress);
             // A copy: the poster's image is a view of pixels that end here.
             QImage picture = poster.status == poster::Poster::Status::Done
                                  ? posterImage(poster, request).copy()
                                  : QImage();
-            const int row = next.first;
+            const int row = next.row;
+            const std::uint64_t generation = next.generation;
             QMetaObject::invokeMethod(
                 self,
-                [self, row, picture] {
-                    if (self) {
+                [self, row, generation, picture] {
+                    if (self && (row < self->builtIn_ || generation == self->generation_)) {
                         self->thumbnailDrawn(row, picture);
                     }
                 },
                 Qt::QueuedConnection);
         }
     });
+    replaying_ = true;
     QTimer::singleShot(0, this, &PatternLibrary::replayNext);
 }
 
@@ -105,18 +113,46 @@ PatternLibrary::~PatternLibrary() {
 
 void PatternLibrary::replayNext() {
     if (replayed_ >= count()) {
+        replaying_ = false;
         return;
     }
     ReplayedState replayed;
     const int row = replayed_++;
-    if (replayActions({item(row)->data(Qt::UserRole).toString()}, replayed).isEmpty()) {
+    if (replayActions(item(row)->data(Qt::UserRole).toStringList(), replayed).isEmpty()) {
         std::lock_guard lock(drawing_->mutex);
-        drawing_->waiting.emplace_back(row, std::move(replayed));
+        drawing_->waiting.push_back({row, generation_, std::move(replayed)});
     } else {
         thumbnailDrawn(row, {});
     }
     drawing_->wake.notify_all();
     QTimer::singleShot(0, this, &PatternLibrary::replayNext);
+}
+
+void PatternLibrary::addPattern(const QStringList& actions, const QString& label,
+                                const QString& tip) {
+    QPixmap blank(Side, Side);
+    blank.fill(Qt::black);
+    auto* item = new QListWidgetItem(QIcon(blank), label, this);
+    item->setData(Qt::UserRole, actions);
+    item->setToolTip(tip);
+    if (!replaying_) {
+        replaying_ = true;
+        QTimer::singleShot(0, this, &PatternLibrary::replayNext);
+    }
+}
+
+void PatternLibrary::removeAdded() {
+    ++generation_; // their thumbnails on the way are dropped
+    {
+        std::lock_guard lock(drawing_->mutex);
+        std::erase_if(drawing_->waiting,
+                      [this](const Drawing::Waiting& w) { return w.row >= builtIn_; });
+    }
+    while (count() > builtIn_) {
+        delete takeItem(count() - 1);
+    }
+    replayed_ = std::min(replayed_, builtIn_);
+    drawn_ = std::min(drawn_, builtIn_);
 }
 
 QImage PatternLibrary::thumbnail(int row) const {

@@ -28,8 +28,14 @@ public:
     // A thumbnail, once drawn (null before).
     QImage thumbnail(int row) const;
 
+    // Adds a pattern made by its actions (a find of the search), drawn
+    // like the others; its text is `label`.
+    void addPattern(const QStringList& actions, const QString& label, const QString& tip);
+    // Removes what addPattern added.
+    void removeAdded();
+
 signals:
-    void patternChosen(const QString& word);
+    void patternChosen(const QStringList& actions);
     void thumbnailsDrawn();
 
 private:
@@ -41,6 +47,9 @@ private:
     std::thread worker_;
     int replayed_ = 0;
     int drawn_ = 0;
+    int builtIn_ = 0;              // the menus' and the gallery's, first
+    bool replaying_ = false;       // a turn of the replays is waiting
+    std::uint64_t generation_ = 0; // of the added ones; older thumbnails are dropped
 };
 
 } // namespace kvirla

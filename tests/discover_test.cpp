@@ -178,6 +178,19 @@ TEST(Discover, TheSameSeedGivesTheSameFindsOnAnyNumberOfThreads) {
             EXPECT_EQ(a.finds[i].candidate.words, drawCandidate(kind, 3, a.finds[i].index).words);
             EXPECT_EQ(examine(a.finds[i].candidate).outcome, Outcome::Accepted);
         }
+        // Two finds, then two more from after the second: the four above,
+        // each told as it is taken.
+        std::vector<std::uint64_t> told;
+        SearchProgress p1, p2;
+        auto tell = [&](const Find& f) { told.push_back(f.index); };
+        const Search head = search(kind, 3, 2, 2, p1, TriesPerFind, 0, tell);
+        const Search rest =
+            search(kind, 3, 2, 2, p2, TriesPerFind, head.finds.back().index + 1, tell);
+        ASSERT_EQ(told.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(told[i], a.finds[i].index);
+        }
+        EXPECT_EQ(rest.finds.front().candidate.words, a.finds[2].candidate.words);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "poster_saving.h"
 #include "recipe.h"
 #include "render_process.h"
+#include "search_box.h"
 #include "session_record.h"
 #include "window_fixture.h"
 
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
@@ -284,6 +286,45 @@ TEST_F(ExplorerTest, APosterIsOfTheExplorersValuesViewAndLook) {
     const QString again = dir.filePath("again.png");
     ASSERT_EQ(test::render({"--from", path, "-o", again, "--quiet"}).status, 0);
     EXPECT_TRUE(QImage(path) == QImage(again));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExplorerTest, TheSearchFindsWhatTheToolFindsAndAClickLoadsAFind) {
+    PatternLibrary& library = explorer->library();
+    SearchBox& box = explorer->searchBox();
+    box.setSeed(5);
+    QTest::mouseClick(part<QPushButton>("SearchButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.searching(), 120000);
+    QTest::mouseClick(part<QPushButton>("MoreButton"), Qt::LeftButton); // "Fler"
+    QTRY_VERIFY_WITH_TIMEOUT(!box.searching(), 120000);
+    QCoreApplication::processEvents(); // the last finds on their way
+    const int builtIn = 23 + 14;
+    ASSERT_EQ(library.count(), builtIn + 2 * SearchBox::Batch);
+
+    QTemporaryDir dir;
+    const QString found = dir.filePath("found.txt");
+    ASSERT_EQ(test::render({"--discover", "24", "--seed", "5", "--found", found, "--quiet"}).status,
+              0);
+    const QStringList lines =
+        QString::fromUtf8(test::bytesOf(found)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2 * SearchBox::Batch);
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(library.item(builtIn + i)->data(Qt::UserRole).toStringList().join(' '),
+                  lines[i].section('\t', 3))
+            << i;
+    }
+    // A find loads as its actions, one step of undo.
+    const int steps = explorer->history().count();
+    part<QTabWidget>("SidePanel")->setCurrentIndex(0);
+    QListWidgetItem* third = library.item(builtIn + 2);
+    library.scrollToItem(third);
+    QTest::mouseClick(library.viewport(), Qt::LeftButton, {},
+                      library.visualItemRect(third).center());
+    EXPECT_EQ(explorer->exploration().actions.join(' '), lines[2].section('\t', 3));
+    EXPECT_EQ(explorer->history().count(), steps + 1);
 }
 
 } // namespace

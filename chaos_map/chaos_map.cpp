@@ -14,33 +14,24 @@ namespace {
 
 using N = ParameterName;
 
+// The map's axes: the real values of either mode.
 struct RealField {
     ParameterName name;
     const char* word;
-    Real6 EngineState::*field;
     bool icon;
 };
-constexpr RealField Fields[] = {
-    {N::Lambda, "lambda", &EngineState::Lambda, true},
-    {N::Alpha, "alpha", &EngineState::Alpha, true},
-    {N::Beta, "beta", &EngineState::Beta, true},
-    {N::Gamma, "gamma", &EngineState::Gamma, true},
-    {N::Omega, "omega", &EngineState::Omega, true},
-    {N::A11, "a11", &EngineState::A11, false},
-    {N::A12, "a12", &EngineState::A12, false},
-    {N::A21, "a21", &EngineState::A21, false},
-    {N::A22, "a22", &EngineState::A22, false},
-    {N::B1, "b1", &EngineState::B1, false},
-    {N::B2, "b2", &EngineState::B2, false},
-};
 
-const RealField* fieldOf(ParameterName name) {
-    for (const RealField& f : Fields) {
-        if (f.name == name) {
-            return &f;
+const std::vector<RealField>& realFields() {
+    static const std::vector<RealField> fields = [] {
+        std::vector<RealField> list;
+        for (const bool icon : {true, false}) {
+            for (const ParameterName name : realsOf(icon)) {
+                list.push_back({name, wordOf(name), icon});
+            }
         }
-    }
-    return nullptr;
+        return list;
+    }();
+    return fields;
 }
 
 std::string quoted(std::string_view text) {
@@ -59,7 +50,7 @@ std::string parseAxis(std::string_view text, bool iconMode, Axis& axis) {
     }
     const std::string_view name = text.substr(0, equals);
     const RealField* field = nullptr;
-    for (const RealField& f : Fields) {
+    for (const RealField& f : realFields()) {
         if (name == f.word) {
             field = &f;
         }
@@ -137,7 +128,7 @@ std::string parseCells(std::string_view text, int& columns, int& rows) {
 
 std::string axesText(const Request& r) {
     auto axis = [](const Axis& a) {
-        return std::string(fieldOf(a.name)->word) + "=" + a.fromText + ":" + a.toText;
+        return std::string(wordOf(a.name)) + "=" + a.fromText + ":" + a.toText;
     };
     return axis(r.across) + "," + axis(r.up);
 }
@@ -152,8 +143,8 @@ long double valueAt(const Axis& axis, int index, int count) {
 
 EngineState cellState(const EngineState& base, const Request& r, int column, int row) {
     EngineState s = base;
-    s.*(fieldOf(r.across.name)->field) = valueAt(r.across, column, r.columns);
-    s.*(fieldOf(r.up.name)->field) = valueAt(r.up, r.rows - 1 - row, r.rows);
+    s.*realField(r.across.name) = valueAt(r.across, column, r.columns);
+    s.*realField(r.up.name) = valueAt(r.up, r.rows - 1 - row, r.rows);
     return s;
 }
 
@@ -204,8 +195,8 @@ std::vector<Cell> draw(const EngineState& base, const Request& r, int threads, P
 }
 
 std::optional<std::pair<int, int>> cellOf(const EngineState& base, const Request& r) {
-    const long double x = (base.*(fieldOf(r.across.name)->field)).value();
-    const long double y = (base.*(fieldOf(r.up.name)->field)).value();
+    const long double x = (base.*realField(r.across.name)).value();
+    const long double y = (base.*realField(r.up.name)).value();
     const long double u = (x - r.across.from) / (r.across.to - r.across.from);
     const long double v = (y - r.up.from) / (r.up.to - r.up.from);
     if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) {

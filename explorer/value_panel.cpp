@@ -37,24 +37,6 @@ constexpr RealLabel SymmetricReals[] = {{"a11", "a&11", 1.5}, {"a12", "a1&2", 1.
                                         {"a21", "a&21", 1.5}, {"a22", "a2&2", 1.5},
                                         {"b1", "b&1", 1.5},   {"b2", "b&2", 1.5}};
 
-Real6 EngineState::*fieldOf(const QString& word) {
-    static const struct {
-        const char* word;
-        Real6 EngineState::*field;
-    } fields[] = {{"lambda", &EngineState::Lambda}, {"alpha", &EngineState::Alpha},
-                  {"beta", &EngineState::Beta},     {"gamma", &EngineState::Gamma},
-                  {"omega", &EngineState::Omega},   {"a11", &EngineState::A11},
-                  {"a12", &EngineState::A12},       {"a21", &EngineState::A21},
-                  {"a22", &EngineState::A22},       {"b1", &EngineState::B1},
-                  {"b2", &EngineState::B2}};
-    for (const auto& f : fields) {
-        if (word == QLatin1String(f.word)) {
-            return f.field;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
@@ -180,7 +162,7 @@ void ValuePanel::showState(const EngineState& state, std::int32_t tableKind) {
     kind_->setValue(tableKind);
     reflect_->setChecked(state.Reflect != 0);
     for (Real& real : reals_) {
-        Real6 EngineState::*field = fieldOf(real.word);
+        Real6 EngineState::*field = realField(findParameter(real.word.toStdString())->name);
         const Real6 kept = state.*field;
         if (!real.slider->isSliderDown()) {
             real.field->setText(QString::fromStdString(film::exactDecimal(kept)));

@@ -7,31 +7,6 @@ namespace kvirla::film {
 
 namespace {
 
-using N = ParameterName;
-
-// The reals a film moves, mode by mode, with where the engine keeps them.
-struct Real {
-    ParameterName name;
-    Real6 EngineState::*field;
-};
-constexpr Real IconReals[] = {{N::Lambda, &EngineState::Lambda},
-                              {N::Alpha, &EngineState::Alpha},
-                              {N::Beta, &EngineState::Beta},
-                              {N::Gamma, &EngineState::Gamma},
-                              {N::Omega, &EngineState::Omega}};
-constexpr Real SymmetricReals[] = {{N::A11, &EngineState::A11}, {N::A12, &EngineState::A12},
-                                   {N::A21, &EngineState::A21}, {N::A22, &EngineState::A22},
-                                   {N::B1, &EngineState::B1},   {N::B2, &EngineState::B2}};
-
-const char* wordOf(ParameterName name) {
-    for (const ParameterInfo& p : Parameters) {
-        if (p.name == name) {
-            return p.word;
-        }
-    }
-    return "";
-}
-
 std::uint32_t mixColour(std::uint32_t a, std::uint32_t b, long double t) {
     std::uint32_t rgb = 0xff000000;
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -45,16 +20,9 @@ std::uint32_t mixColour(std::uint32_t a, std::uint32_t b, long double t) {
 
 Values valuesOf(const EngineState& s) {
     Values v;
-    auto take = [&](const auto& reals) {
-        for (const Real& r : reals) {
-            v.names.push_back(r.name);
-            v.reals.push_back((s.*r.field).value());
-        }
-    };
-    if (s.Mode == 1) {
-        take(IconReals);
-    } else {
-        take(SymmetricReals);
+    for (const ParameterName name : realsOf(s.Mode == 1)) {
+        v.names.push_back(name);
+        v.reals.push_back((s.*realField(name)).value());
     }
     return v;
 }

@@ -45,6 +45,52 @@ const std::array<ParameterInfo, 16> Parameters = {{
     {N::Point, "point", M::Both, "X,Y: two decimals, the orbit's current point"},
 }};
 
+const std::vector<ParameterName>& realsOf(bool iconMode) {
+    static const std::vector<ParameterName> icon = {N::Lambda, N::Alpha, N::Beta, N::Gamma,
+                                                    N::Omega};
+    static const std::vector<ParameterName> symmetric = {N::A11, N::A12, N::A21,
+                                                         N::A22, N::B1,  N::B2};
+    return iconMode ? icon : symmetric;
+}
+
+Real6 EngineState::*realField(ParameterName name) {
+    switch (name) {
+    case N::Lambda:
+        return &EngineState::Lambda;
+    case N::Alpha:
+        return &EngineState::Alpha;
+    case N::Beta:
+        return &EngineState::Beta;
+    case N::Gamma:
+        return &EngineState::Gamma;
+    case N::Omega:
+        return &EngineState::Omega;
+    case N::A11:
+        return &EngineState::A11;
+    case N::A12:
+        return &EngineState::A12;
+    case N::A21:
+        return &EngineState::A21;
+    case N::A22:
+        return &EngineState::A22;
+    case N::B1:
+        return &EngineState::B1;
+    case N::B2:
+        return &EngineState::B2;
+    default:
+        return nullptr;
+    }
+}
+
+const char* wordOf(ParameterName name) {
+    for (const ParameterInfo& p : Parameters) {
+        if (p.name == name) {
+            return p.word;
+        }
+    }
+    return "";
+}
+
 const ParameterInfo* findParameter(std::string_view word) {
     const auto found = std::find_if(Parameters.begin(), Parameters.end(),
                                     [&](const ParameterInfo& p) { return word == p.word; });

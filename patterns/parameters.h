@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvirla {
 
@@ -45,6 +46,14 @@ struct ParameterInfo {
 };
 
 extern const std::array<ParameterInfo, 16> Parameters;
+
+// The real values of a mode, in order: the icon map's five, or the
+// symmetric map's six.
+const std::vector<ParameterName>& realsOf(bool iconMode);
+// Where the engine keeps a real value (lambda ... b2); null for the others.
+Real6 EngineState::*realField(ParameterName name);
+// The word of a parameter ("lambda").
+const char* wordOf(ParameterName name);
 
 // Finds a parameter by its word, given in lower case.
 const ParameterInfo* findParameter(std::string_view word);

@@ -9,6 +9,7 @@
 #include "render.h"
 #include "search.h"
 #include "symmetric_patterns.h"
+#include "variations.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,51 @@ TEST(Discover, ASearchThatIsStoppedOrGivesUpSaysSoAndKeepsWhatItFound) {
     for (std::size_t i = 0; i < before; ++i) {
         EXPECT_EQ(tight.finds[i].index, whole.finds[i].index);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Variations, TheSameSeedGivesTheSameJudgedVariantsOfTheStrengthAsked) {
+    EngineState base;
+    test::FakeSurface surface(base);
+    LoadStartValues(base, surface);
+    LoadIconPattern(base, surface, GalleryPatterns[7]); // Sand Dollar
+    const std::atomic<bool> go{false};
+    const struct {
+        Strength strength;
+        std::size_t moved; // values each variant moves, at least and at most
+        std::size_t most;
+    } cases[] = {{Strength::Small, 1, 1}, {Strength::Medium, 2, 3}, {Strength::Large, 5, 5}};
+    for (const auto& c : cases) {
+        const std::vector<Variant> a = vary(base, c.strength, 11, 4, 1, go);
+        const std::vector<Variant> b = vary(base, c.strength, 11, 4, 2, go);
+        ASSERT_FALSE(a.empty());
+        EXPECT_LE(a.size(), 4u);
+        ASSERT_EQ(a.size(), b.size());
+        std::set<std::vector<std::string>> distinct;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].index, b[i].index);
+            EXPECT_EQ(a[i].words, b[i].words);
+            EXPECT_EQ(a[i].verdict.outcome, Outcome::Accepted);
+            EXPECT_GE(a[i].changes.size(), c.moved);
+            EXPECT_LE(a[i].changes.size(), c.most);
+            distinct.insert(a[i].words);
+            for (std::size_t k = 0; k < a[i].changes.size(); ++k) {
+                const Change& change = a[i].changes[k];
+                EXPECT_NE(change.after, change.before);
+                // Each word is the value the variant holds, as typed.
+                const std::string& word = a[i].words[k];
+                EXPECT_EQ(parseReal(word.substr(word.find('=') + 1))->value(), change.after);
+                EXPECT_EQ((a[i].start.*realField(change.name)).value(), change.after);
+            }
+        }
+        EXPECT_EQ(distinct.size(), a.size());
+    }
+    // Another seed, other variants.
+    EXPECT_NE(vary(base, Strength::Medium, 12, 2, 2, go).front().words,
+              vary(base, Strength::Medium, 11, 2, 2, go).front().words);
 }
 
 } // namespace

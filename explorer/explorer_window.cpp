@@ -17,6 +17,7 @@
 #include "symmetric_patterns.h"
 #include "value_panel.h"
 #include "values.h"
+#include "variations_panel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -150,6 +151,9 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     tabs->addTab(patterns, QStringLiteral("&Mönster"));
     tabs->addTab(scrolled(values_), QStringLiteral("Värd&en"));
     tabs->addTab(scrolled(look_), QStringLiteral("&Utseende"));
+    variations_ = new VariationsPanel;
+    tabs->addTab(scrolled(variations_), QStringLiteral("Varia&tioner"));
+    sideTabs_ = tabs;
     auto* side = new QDockWidget(QStringLiteral("Bilden"));
     side->setObjectName(QStringLiteral("SideDock"));
     side->setWidget(tabs);
@@ -228,6 +232,18 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         showStatus();
     });
     connect(search_, &SearchBox::found, library_, &PatternLibrary::addPattern);
+    // Variations around the picture whenever their tab is looked at.
+    connect(sideTabs_, &QTabWidget::currentChanged, this, [this] { varyIfShown(); });
+    connect(variations_, &VariationsPanel::wanted, this, [this] { varyIfShown(); });
+    connect(variations_, &VariationsPanel::variantChosen, this,
+            [this](const QStringList& words, const QString& what) {
+                Exploration next = exploration_;
+                for (const QString& word : words) {
+                    next.setValue(word.section(QLatin1Char('='), 0, 0),
+                                  word.section(QLatin1Char('='), 1));
+                }
+                change(next, what);
+            });
     connect(search_, &SearchBox::finished, this, [this] {
         if (!finished_) {
             restart();
@@ -353,6 +369,9 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         values_->showState(state_, tableKind_);
     }
     restart(live);
+    if (!live) {
+        varyIfShown();
+    }
 }
 
 bool ExplorerWindow::refining() const {
@@ -462,8 +481,15 @@ void ExplorerWindow::toneMapAgain() {
         }));
 }
 
+void ExplorerWindow::varyIfShown() {
+    if (stateGood_ && sideTabs_->currentWidget()->isAncestorOf(variations_)) {
+        variations_->vary(state_, effectiveLook(), canvas_->picture());
+    }
+}
+
 void ExplorerWindow::toneMapped() {
     canvas_->setPicture(toneWatcher_.result());
+    variations_->setMiddle(canvas_->picture());
     emit pictureShown();
     if (toneAgain_) {
         toneMapAgain();

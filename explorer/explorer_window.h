@@ -15,6 +15,7 @@
 
 class QActionGroup;
 class QLabel;
+class QTabWidget;
 
 namespace kvirla {
 
@@ -23,6 +24,7 @@ class LookPanel;
 class PatternLibrary;
 class PosterSaving;
 class SearchBox;
+class VariationsPanel;
 class ValuePanel;
 
 // "Utforskaren": a large picture of the attractor that refines live while
@@ -55,6 +57,7 @@ public:
     ExplorerCanvas& canvas() { return *canvas_; }
     PatternLibrary& library() { return *library_; }
     SearchBox& searchBox() { return *search_; }
+    VariationsPanel& variations() { return *variations_; }
     // The line told after an open that failed, or empty.
     QString notice() const;
 
@@ -88,6 +91,7 @@ private:
     void pan(QPointF by);
     void askToOpen();
     void askToSave();
+    void varyIfShown();
 
     Exploration exploration_;
     ExplorationState stateMaker_;
@@ -122,6 +126,8 @@ private:
     LookPanel* look_;
     PatternLibrary* library_;
     SearchBox* search_;
+    VariationsPanel* variations_;
+    QTabWidget* sideTabs_;
     QLabel* notice_;
     QLabel* status_;
     QActionGroup* details_;

@@ -14,6 +14,7 @@
 #include "render_process.h"
 #include "search_box.h"
 #include "session_record.h"
+#include "variations_panel.h"
 #include "window_fixture.h"
 
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 using namespace kvirla;
@@ -325,6 +327,43 @@ TEST_F(ExplorerTest, TheSearchFindsWhatTheToolFindsAndAClickLoadsAFind) {
                       library.visualItemRect(third).center());
     EXPECT_EQ(explorer->exploration().actions.join(' '), lines[2].section('\t', 3));
     EXPECT_EQ(explorer->history().count(), steps + 1);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::vector<std::string>> wordsOf(const VariationsPanel& panel) {
+    std::vector<std::vector<std::string>> words;
+    for (const discover::Variant& v : panel.variants()) {
+        words.push_back(v.words);
+    }
+    return words;
+}
+
+TEST_F(ExplorerTest, VariationsOfASeedAreTheSameTwiceAndAClickIsOneStep) {
+    VariationsPanel& panel = explorer->variations();
+    part<QTabWidget>("SidePanel")->setCurrentIndex(3); // "Variationer"
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.drawing(), 60000);
+    const auto first = wordsOf(panel);
+    ASSERT_FALSE(first.empty());
+    panel.setSeed(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.drawing(), 60000);
+    EXPECT_NE(wordsOf(panel), first);
+    panel.setSeed(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.drawing(), 60000);
+    EXPECT_EQ(wordsOf(panel), first);
+
+    const int steps = explorer->history().count();
+    auto* cell = part<QToolButton>("Variant0");
+    EXPECT_FALSE(cell->toolTip().isEmpty()); // which values changed, and by how much
+    QTest::mouseClick(cell, Qt::LeftButton);
+    EXPECT_EQ(explorer->history().count(), steps + 1);
+    for (const std::string& word : first.front()) {
+        EXPECT_TRUE(explorer->exploration().values.contains(QString::fromStdString(word))) << word;
+    }
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(explorer->exploration().values.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,235 @@
+#include "variations_panel.h"
+
+#include "parameters.h"
+#include "poster_image.h"
+#include "render.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kvirla {
+
+namespace {
+
+constexpr int Middle = 4;
+
+QString valueName(ParameterName name) {
+    switch (name) {
+    case ParameterName::Lambda:
+        return QStringLiteral("λ");
+    case ParameterName::Alpha:
+        return QStringLiteral("α");
+    case ParameterName::Beta:
+        return QStringLiteral("β");
+    case ParameterName::Gamma:
+        return QStringLiteral("γ");
+    case ParameterName::Omega:
+        return QStringLiteral("ω");
+    default:
+        return QString::fromLatin1(wordOf(name));
+    }
+}
+
+// What a variant changed, a line a value: "λ: -2,34 → -2,3412 (-0,0012)".
+QString changesText(const discover::Variant& v) {
+    const QLocale locale;
+    QStringList lines;
+    for (const discover::Change& c : v.changes) {
+        lines << QStringLiteral("%1: %2 → %3 (%4%5)")
+                     .arg(valueName(c.name))
+                     .arg(locale.toString(double(c.before), 'g', 8))
+                     .arg(locale.toString(double(c.after), 'g', 8))
+                     .arg(c.after > c.before ? QStringLiteral("+") : QString())
+                     .arg(locale.toString(double(c.after - c.before), 'g', 4));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+VariationsPanel::VariationsPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Variations"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(2);
+    for (int i = 0; i < 9; ++i) {
+        auto* cell = new QToolButton;
+        cell->setObjectName(QStringLiteral("Variant%1").arg(i));
+        cell->setIconSize({Side * 3 / 4, Side * 3 / 4});
+        cell->setAutoRaise(i != Middle);
+        cell->setEnabled(false);
+        grid->addWidget(cell, i / 3, i % 3);
+        cells_[std::size_t(i)] = cell;
+    }
+    cells_[Middle]->setToolTip(QStringLiteral("Bilden nu"));
+    layout->addLayout(grid);
+
+    auto* row = new QGridLayout;
+    strength_ = new QComboBox;
+    strength_->setObjectName(QStringLiteral("Strength"));
+    strength_->addItems({QStringLiteral("Liten: ett värde lite"),
+                         QStringLiteral("Mellan: några värden"),
+                         QStringLiteral("Stor: alla värden")});
+    strength_->setCurrentIndex(1);
+    auto* strengthLabel = new QLabel(QStringLiteral("St&yrka:"));
+    strengthLabel->setBuddy(strength_);
+    row->addWidget(strengthLabel, 0, 0);
+    row->addWidget(strength_, 0, 1, 1, 2);
+    seed_ = new QSpinBox;
+    seed_->setObjectName(QStringLiteral("VariationSeed"));
+    seed_->setRange(0, 999999999);
+    seed_->setValue(1);
+    auto* seedLabel = new QLabel(QStringLiteral("F&rö:"));
+    seedLabel->setBuddy(seed_);
+    row->addWidget(seedLabel, 1, 0);
+    row->addWidget(seed_, 1, 1);
+    auto* again = new QPushButton(QStringLiteral("&Nya"));
+    again->setObjectName(QStringLiteral("NewVariants"));
+    row->addWidget(again, 1, 2);
+    layout->addLayout(row);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("VariationStatus"));
+    status_->setWordWrap(true);
+    layout->addWidget(status_);
+    layout->addStretch(1);
+
+    connect(strength_, &QComboBox::currentIndexChanged, this, &VariationsPanel::wanted);
+    connect(seed_, &QSpinBox::valueChanged, this, &VariationsPanel::wanted);
+    connect(again, &QPushButton::clicked, this, [this] { seed_->setValue(seed_->value() + 1); });
+    for (int i = 0; i < 9; ++i) {
+        if (i == Middle) {
+            continue;
+        }
+        connect(cells_[std::size_t(i)], &QToolButton::clicked, this, [this, i] {
+            const std::size_t k = std::size_t(i < Middle ? i : i - 1);
+            if (k < shown_.size()) {
+                QStringList words;
+                for (const std::string& w : shown_[k].words) {
+                    words << QString::fromStdString(w);
+                }
+                emit variantChosen(words, QStringLiteral("variation"));
+            }
+        });
+    }
+    worker_ = std::thread([this] { work(); });
+}
+
+VariationsPanel::~VariationsPanel() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        next_.reset();
+    }
+    cancel_.store(true);
+    wake_.notify_all();
+    worker_.join();
+}
+
+void VariationsPanel::setSeed(int seed) {
+    seed_->setValue(seed);
+}
+
+void VariationsPanel::setMiddle(const QImage& picture) {
+    if (!picture.isNull()) {
+        cells_[Middle]->setIcon(QIcon(QPixmap::fromImage(
+            picture.scaled(Side, Side, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+    }
+}
+
+void VariationsPanel::vary(const EngineState& base, const PosterRequest& look,
+                           const QImage& picture) {
+    setMiddle(picture);
+    for (int i = 0; i < 9; ++i) {
+        if (i != Middle) {
+            cells_[std::size_t(i)]->setIcon({});
+            cells_[std::size_t(i)]->setEnabled(false);
+            cells_[std::size_t(i)]->setToolTip({});
+        }
+    }
+    shown_.clear();
+    drawing_ = true;
+    status_->setText(QStringLiteral("Varianter ritas…"));
+    {
+        std::lock_guard lock(mutex_);
+        next_ = Job{base, look, discover::Strength(strength_->currentIndex()),
+                    std::uint64_t(seed_->value()), ++lastId_};
+    }
+    cancel_.store(true); // the variants being drawn are not wanted any more
+    wake_.notify_all();
+}
+
+void VariationsPanel::work() {
+    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || next_; });
+            if (quit_) {
+                return;
+            }
+            job = std::move(*next_);
+            next_.reset();
+            cancel_.store(false);
+        }
+        std::vector<discover::Variant> variants = discover::vary(
+            job.base, job.strength, job.seed, discover::VariantsShown, threads, cancel_);
+        std::vector<QImage> pictures(variants.size());
+        PosterRequest request = job.look;
+        request.wanted = true;
+        request.options.width = Side;
+        request.options.height = Side;
+        request.options.points = 0;
+        request.options.frame = poster::Framing::Fit;
+        poster::Progress progress;
+        for (std::size_t i = 0; i < variants.size() && !cancel_.load(); ++i) {
+            const poster::Poster poster =
+                poster::render(variants[i].start, request.options, threads, progress);
+            if (poster.status == poster::Poster::Status::Done) {
+                pictures[i] = posterImage(poster, request).copy();
+            }
+        }
+        if (cancel_.load()) {
+            continue;
+        }
+        QPointer<VariationsPanel> self(this);
+        const std::uint64_t id = job.id;
+        QMetaObject::invokeMethod(
+            this,
+            [self, id, variants = std::move(variants), pictures = std::move(pictures)] {
+                if (self) {
+                    self->show(id, variants, pictures);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void VariationsPanel::show(std::uint64_t id, const std::vector<discover::Variant>& variants,
+                           const std::vector<QImage>& pictures) {
+    if (id != lastId_) {
+        return; // asked for again since
+    }
+    shown_ = variants;
+    for (std::size_t k = 0; k < variants.size(); ++k) {
+        QToolButton* cell = cells_[k < Middle ? k : k + 1];
+        cell->setIcon(QIcon(QPixmap::fromImage(pictures[k])));
+        cell->setToolTip(changesText(variants[k]));
+        cell->setEnabled(true);
+    }
+    drawing_ = false;
+    status_->setText(variants.size() == discover::VariantsShown
+                         ? QStringLiteral("Åtta varianter med frö %1.").arg(seed_->value())
+                         : QStringLiteral("%1 varianter fanns bland de dragna; pröva Nya.")
+                               .arg(variants.size()));
+    emit shown();
+}
+
+} // namespace kvirla

@@ -206,7 +206,7 @@ std::optional<std::pair<int, int>> cellOf(const EngineState& base, const Request
 }
 
 std::vector<std::uint32_t> picture(const std::vector<Cell>& cells, const Request& r,
-                                   const EngineState& base) {
+                                   const EngineState& base, bool markBase) {
     const bool icon = base.Mode == 1;
     std::vector<std::uint32_t> pixels(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -227,7 +227,7 @@ std::vector<std::uint32_t> picture(const std::vector<Cell>& cells, const Request
         }
         }
     }
-    if (const auto at = cellOf(base, r)) {
+    if (const auto at = markBase ? cellOf(base, r) : std::nullopt) {
         // A cross of a few cells each way, in white with black beside it.
         const int reach = std::max(2, std::min(r.columns, r.rows) / 40);
         auto set = [&](int column, int row, std::uint32_t rgb) {

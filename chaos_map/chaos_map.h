@@ -81,9 +81,9 @@ std::vector<Cell> draw(const EngineState& base, const Request& request, int thre
 // escaping black, settled in blues, chaotic from red to yellow by the
 // exponent (icons) or the dimension (symmetric patterns, whose exponent does
 // not decide). The base's own values, where they lie on the map, are marked
-// by a cross.
+// by a cross, unless a window marks them itself.
 std::vector<std::uint32_t> picture(const std::vector<Cell>& cells, const Request& request,
-                                   const EngineState& base);
+                                   const EngineState& base, bool markBase = true);
 
 // Where the base's values lie: the cell, or none outside the ranges.
 std::optional<std::pair<int, int>> cellOf(const EngineState& base, const Request& request);

@@ -5,6 +5,7 @@
 #include "icon_patterns.h"
 #include "library.h"
 #include "look_panel.h"
+#include "map_panel.h"
 #include "memory.h"
 #include "palettes.h"
 #include "parameters.h"
@@ -153,6 +154,8 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     tabs->addTab(scrolled(look_), QStringLiteral("&Utseende"));
     variations_ = new VariationsPanel;
     tabs->addTab(scrolled(variations_), QStringLiteral("Varia&tioner"));
+    map_ = new MapPanel;
+    tabs->addTab(scrolled(map_), QStringLiteral("&Karta"));
     sideTabs_ = tabs;
     auto* side = new QDockWidget(QStringLiteral("Bilden"));
     side->setObjectName(QStringLiteral("SideDock"));
@@ -235,6 +238,13 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     // Variations around the picture whenever their tab is looked at.
     connect(sideTabs_, &QTabWidget::currentChanged, this, [this] { varyIfShown(); });
     connect(variations_, &VariationsPanel::wanted, this, [this] { varyIfShown(); });
+    connect(map_, &MapPanel::valuesChosen, this, [this](const QStringList& words) {
+        Exploration next = exploration_;
+        for (const QString& word : words) {
+            next.setValue(word.section(QLatin1Char('='), 0, 0), word.section(QLatin1Char('='), 1));
+        }
+        change(next, QStringLiteral("karta"));
+    });
     connect(variations_, &VariationsPanel::variantChosen, this,
             [this](const QStringList& words, const QString& what) {
                 Exploration next = exploration_;
@@ -482,8 +492,14 @@ void ExplorerWindow::toneMapAgain() {
 }
 
 void ExplorerWindow::varyIfShown() {
-    if (stateGood_ && sideTabs_->currentWidget()->isAncestorOf(variations_)) {
+    if (!stateGood_) {
+        return;
+    }
+    if (sideTabs_->currentWidget()->isAncestorOf(variations_)) {
         variations_->vary(state_, effectiveLook(), canvas_->picture());
+    }
+    if (sideTabs_->currentWidget()->isAncestorOf(map_)) {
+        map_->mapAround(state_);
     }
 }
 

@@ -25,6 +25,7 @@ class PatternLibrary;
 class PosterSaving;
 class SearchBox;
 class VariationsPanel;
+class MapPanel;
 class ValuePanel;
 
 // "Utforskaren": a large picture of the attractor that refines live while
@@ -58,6 +59,7 @@ public:
     PatternLibrary& library() { return *library_; }
     SearchBox& searchBox() { return *search_; }
     VariationsPanel& variations() { return *variations_; }
+    MapPanel& map() { return *map_; }
     // The line told after an open that failed, or empty.
     QString notice() const;
 
@@ -127,6 +129,7 @@ private:
     PatternLibrary* library_;
     SearchBox* search_;
     VariationsPanel* variations_;
+    MapPanel* map_;
     QTabWidget* sideTabs_;
     QLabel* notice_;
     QLabel* status_;

@@ -9,6 +9,7 @@
 #include "explorer_window.h"
 #include "launcher.h"
 #include "library.h"
+#include "map_panel.h"
 #include "poster_saving.h"
 #include "recipe.h"
 #include "render_process.h"
@@ -364,6 +365,31 @@ TEST_F(ExplorerTest, VariationsOfASeedAreTheSameTwiceAndAClickIsOneStep) {
     }
     QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(explorer->exploration().values.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExplorerTest, TheMapRefinesAroundTheValuesAndAClickSetsTwoOfThem) {
+    MapPanel& panel = explorer->map();
+    part<QTabWidget>("SidePanel")->setCurrentIndex(4); // "Karta"
+    QTRY_VERIFY_WITH_TIMEOUT(panel.cellsDrawn() >= 32, 60000);
+    EXPECT_EQ(panel.request().across.name, ParameterName::Lambda);
+    EXPECT_EQ(panel.request().up.name, ParameterName::Alpha);
+    auto* view = part<QWidget>("ChaosMap");
+    const int side = std::min(view->width(), view->height());
+    const int steps = explorer->history().count();
+    QTest::mouseClick(view, Qt::LeftButton, {},
+                      QPoint((view->width() - side) / 2 + side * 3 / 10, side * 4 / 10));
+    EXPECT_EQ(explorer->history().count(), steps + 1);
+    const QStringList values = explorer->exploration().values;
+    ASSERT_EQ(values.size(), 2);
+    EXPECT_TRUE(values[0].startsWith("lambda=")) << values.join(' ').toStdString();
+    EXPECT_TRUE(values[1].startsWith("alpha="));
+    // Left of the centre is a smaller lambda; above it a larger alpha.
+    EXPECT_LT(values[0].section('=', 1).toDouble(), -2.7);
+    EXPECT_GT(values[1].section('=', 1).toDouble(), 5.0);
 }
 
 } // namespace

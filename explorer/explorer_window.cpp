@@ -136,6 +136,8 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     look_ = new LookPanel;
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("SidePanel"));
+    // Five panels: their tabs stand down the side, where they all fit.
+    tabs->setTabPosition(QTabWidget::West);
     auto scrolled = [](QWidget* panel) {
         auto* area = new QScrollArea;
         area->setWidget(panel);

@@ -34,7 +34,7 @@ SearchBox::SearchBox(QWidget* parent) : QGroupBox(QStringLiteral("Sök nya"), pa
     seedLabel->setBuddy(seed_);
     layout->addWidget(seedLabel, 1, 0);
     layout->addWidget(seed_, 1, 1, 1, 2);
-    search_ = new QPushButton(QStringLiteral("Sö&k"));
+    search_ = new QPushButton(QStringLiteral("&Sök"));
     search_->setObjectName(QStringLiteral("SearchButton"));
     more_ = new QPushButton(QStringLiteral("F&ler"));
     more_->setObjectName(QStringLiteral("MoreButton"));

@@ -138,8 +138,12 @@ void VariationsPanel::setSeed(int seed) {
 
 void VariationsPanel::setMiddle(const QImage& picture) {
     if (!picture.isNull()) {
-        cells_[Middle]->setIcon(QIcon(QPixmap::fromImage(
-            picture.scaled(Side, Side, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+        // The middle is no button to press, and shows its picture undimmed.
+        const QPixmap pixmap = QPixmap::fromImage(
+            picture.scaled(Side, Side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QIcon icon(pixmap);
+        icon.addPixmap(pixmap, QIcon::Disabled);
+        cells_[Middle]->setIcon(icon);
     }
 }
 

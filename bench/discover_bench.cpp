@@ -3,9 +3,15 @@
 // and on two threads.
 
 #include "candidate.h"
+#include "chaos_map.h"
 #include "examine.h"
+#include "gallery.h"
+#include "pattern_states.h"
 #include "plain_icon_map.h"
+#include "render.h"
 #include "search.h"
+#include "symmetric_patterns.h"
+#include "variations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,6 +138,92 @@ BENCHMARK(wholeSearch)
     ->Args({1, 1})
     ->Args({1, 2})
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The chaos map: the cells of a 32 x 32 map judged one after another on the
+// exact engine, next to the very same judgement with the maps in plain
+// extended arithmetic; a whole 256 x 256 map on two threads; and the eight
+// variants the explorer shows, judged and drawn as its thumbnails.
+struct MapCase {
+    EngineState base;
+    chaosmap::Request request;
+};
+
+MapCase mapCase(bool icon) {
+    MapCase c;
+    c.base = icon ? bench::stateOf(GalleryPatterns[7])    // Sand Dollar
+                  : bench::stateOf(SymmetricPatterns[6]); // Kashmir
+    const std::string axes = icon ? "lambda=-2.8:-1.8,alpha=1:3" : "a11=-0.5:0.5,a12=0:1.5";
+    static_cast<void>(chaosmap::parseAxes(axes, icon, c.request));
+    return c;
+}
+
+template <bool Icon, bool Exact> void mapLoop(benchmark::State& state) {
+    MapCase c = mapCase(Icon);
+    c.request.columns = 32;
+    c.request.rows = 32;
+    using Plain = std::conditional_t<Icon, PlainIconOrbit, PlainSymmetricOrbit>;
+    for (auto _ : state) {
+        for (int row = 0; row < 32; ++row) {
+            for (int column = 0; column < 32; ++column) {
+                const EngineState s = chaosmap::cellState(c.base, c.request, column, row);
+                if constexpr (Exact) {
+                    benchmark::DoNotOptimize(examineOrbit(EngineOrbit<Icon>{s}, Icon,
+                                                          chaosmap::MapTransientSteps,
+                                                          chaosmap::MapMeasuredSteps));
+                } else {
+                    benchmark::DoNotOptimize(examineOrbit(
+                        Plain(s), Icon, chaosmap::MapTransientSteps, chaosmap::MapMeasuredSteps));
+                }
+            }
+        }
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * 32 * 32);
+}
+
+void wholeMap(benchmark::State& state) {
+    MapCase c = mapCase(state.range(0) == 0);
+    for (auto _ : state) {
+        chaosmap::Progress progress;
+        benchmark::DoNotOptimize(chaosmap::draw(c.base, c.request, 2, progress));
+    }
+}
+
+void eightVariants(benchmark::State& state) {
+    const EngineState base = bench::stateOf(GalleryPatterns[7]);
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        const std::atomic<bool> go{false};
+        const std::vector<Variant> variants =
+            vary(base, Strength::Medium, seed++, VariantsShown, 2, go);
+        poster::Options o;
+        o.width = 96;
+        o.height = 96;
+        for (const Variant& v : variants) {
+            poster::Progress progress;
+            benchmark::DoNotOptimize(poster::render(v.start, o, 2, progress));
+        }
+    }
+}
+
+BENCHMARK(mapLoop<true, true>)->Name("ChaosMapCells/icon")->Unit(benchmark::kMillisecond);
+BENCHMARK(mapLoop<true, false>)->Name("PlainChaosMapCells/icon")->Unit(benchmark::kMillisecond);
+BENCHMARK(mapLoop<false, true>)->Name("ChaosMapCells/symmetric")->Unit(benchmark::kMillisecond);
+BENCHMARK(mapLoop<false, false>)
+    ->Name("PlainChaosMapCells/symmetric")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeMap)
+    ->Name("ChaosMap256Threads2")
+    ->ArgName("symmetric")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(eightVariants)
+    ->Name("EightVariantsThreads2/icon")
+    ->UseRealTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -152,19 +152,11 @@ MapPanel::MapPanel(QWidget* parent) : QWidget(parent) {
     connect(up_, &QComboBox::activated, this, &MapPanel::axesChosen);
     connect(view_, &MapView::clickedAt, this, &MapPanel::clicked);
     connect(view_, &MapView::wheeledAt, this, &MapPanel::zoom);
-    worker_ = std::thread([this] { work(); });
+    worker_ =
+        std::make_unique<NewestJobThread<Job>>(progress_.cancel, [this](Job& job) { work(job); });
 }
 
-MapPanel::~MapPanel() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        next_.reset();
-    }
-    progress_.cancel.store(true);
-    wake_.notify_all();
-    worker_.join();
-}
+MapPanel::~MapPanel() = default;
 
 void MapPanel::mapAround(const EngineState& state) {
     const bool icon = state.Mode == 1;
@@ -228,12 +220,7 @@ void MapPanel::start() {
     mark();
     drawing_ = true;
     cellsDrawn_ = 0;
-    {
-        std::lock_guard lock(mutex_);
-        next_ = Job{base_, request_, ++lastId_};
-    }
-    progress_.cancel.store(true);
-    wake_.notify_all();
+    worker_->post(Job{base_, request_, ++lastId_});
 }
 
 void MapPanel::mark() {
@@ -248,48 +235,34 @@ void MapPanel::mark() {
     }
 }
 
-void MapPanel::work() {
+void MapPanel::work(const Job& job) {
     const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || next_; });
-            if (quit_) {
-                return;
-            }
-            job = std::move(*next_);
-            next_.reset();
-            progress_.cancel.store(false);
+    for (int cells = 16; cells <= FinestCells && !progress_.cancel.load(); cells *= 2) {
+        chaosmap::Request r = job.request;
+        r.columns = cells;
+        r.rows = cells;
+        const std::vector<chaosmap::Cell> drawn = chaosmap::draw(job.base, r, threads, progress_);
+        if (drawn.empty()) {
+            break;
         }
-        for (int cells = 16; cells <= FinestCells && !progress_.cancel.load(); cells *= 2) {
-            chaosmap::Request r = job.request;
-            r.columns = cells;
-            r.rows = cells;
-            const std::vector<chaosmap::Cell> drawn =
-                chaosmap::draw(job.base, r, threads, progress_);
-            if (drawn.empty()) {
-                break;
-            }
-            // The mark is the panel's own, drawn over the map at any size.
-            const std::vector<std::uint32_t> pixels = chaosmap::picture(drawn, r, job.base, false);
-            const QImage picture = QImage(reinterpret_cast<const uchar*>(pixels.data()), cells,
-                                          cells, cells * 4, QImage::Format_RGB32)
-                                       .copy();
-            QPointer<MapPanel> self(this);
-            const std::uint64_t id = job.id;
-            const bool last = cells == FinestCells;
-            QMetaObject::invokeMethod(
-                this,
-                [self, id, picture, cells, last] {
-                    if (self && id == self->lastId_) {
-                        self->view_->setPicture(picture);
-                        self->cellsDrawn_ = cells;
-                        self->drawing_ = !last;
-                    }
-                },
-                Qt::QueuedConnection);
-        }
+        // The mark is the panel's own, drawn over the map at any size.
+        const std::vector<std::uint32_t> pixels = chaosmap::picture(drawn, r, job.base, false);
+        const QImage picture = QImage(reinterpret_cast<const uchar*>(pixels.data()), cells, cells,
+                                      cells * 4, QImage::Format_RGB32)
+                                   .copy();
+        QPointer<MapPanel> self(this);
+        const std::uint64_t id = job.id;
+        const bool last = cells == FinestCells;
+        QMetaObject::invokeMethod(
+            this,
+            [self, id, picture, cells, last] {
+                if (self && id == self->lastId_) {
+                    self->view_->setPicture(picture);
+                    self->cellsDrawn_ = cells;
+                    self->drawing_ = !last;
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

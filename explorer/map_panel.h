@@ -2,15 +2,13 @@
 
 #include "chaos_map.h"
 #include "engine_state.h"
+#include "newest_job_thread.h"
 
 #include <QImage>
 #include <QWidget>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 
 class QComboBox;
 class QLabel;
@@ -52,7 +50,7 @@ private:
     void axesChosen();
     void start();
     void mark();
-    void work();
+    void work(const Job& job);
     void zoom(QPointF at, double factor);
     void clicked(QPointF at);
 
@@ -67,12 +65,8 @@ private:
     int cellsDrawn_ = 0;
     std::uint64_t lastId_ = 0;
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<Job> next_;
-    bool quit_ = false;
     chaosmap::Progress progress_; // its cancel ends a map no longer wanted
-    std::thread worker_;
+    std::unique_ptr<NewestJobThread<Job>> worker_;
 };
 
 } // namespace kvirla

@@ -118,19 +118,10 @@ VariationsPanel::VariationsPanel(QWidget* parent) : QWidget(parent) {
             }
         });
     }
-    worker_ = std::thread([this] { work(); });
+    worker_ = std::make_unique<NewestJobThread<Job>>(cancel_, [this](Job& job) { work(job); });
 }
 
-VariationsPanel::~VariationsPanel() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        next_.reset();
-    }
-    cancel_.store(true);
-    wake_.notify_all();
-    worker_.join();
-}
+VariationsPanel::~VariationsPanel() = default;
 
 void VariationsPanel::setSeed(int seed) {
     seed_->setValue(seed);
@@ -160,60 +151,43 @@ void VariationsPanel::vary(const EngineState& base, const PosterRequest& look,
     shown_.clear();
     drawing_ = true;
     status_->setText(QStringLiteral("Varianter ritas…"));
-    {
-        std::lock_guard lock(mutex_);
-        next_ = Job{base, look, discover::Strength(strength_->currentIndex()),
-                    std::uint64_t(seed_->value()), ++lastId_};
-    }
-    cancel_.store(true); // the variants being drawn are not wanted any more
-    wake_.notify_all();
+    // The variants being drawn are not wanted any more.
+    worker_->post(Job{base, look, discover::Strength(strength_->currentIndex()),
+                      std::uint64_t(seed_->value()), ++lastId_});
 }
 
-void VariationsPanel::work() {
+void VariationsPanel::work(const Job& job) {
     const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || next_; });
-            if (quit_) {
-                return;
-            }
-            job = std::move(*next_);
-            next_.reset();
-            cancel_.store(false);
+    std::vector<discover::Variant> variants =
+        discover::vary(job.base, job.strength, job.seed, discover::VariantsShown, threads, cancel_);
+    std::vector<QImage> pictures(variants.size());
+    PosterRequest request = job.look;
+    request.wanted = true;
+    request.options.width = Side;
+    request.options.height = Side;
+    request.options.points = 0;
+    request.options.frame = poster::Framing::Fit;
+    poster::Progress progress;
+    for (std::size_t i = 0; i < variants.size() && !cancel_.load(); ++i) {
+        const poster::Poster poster =
+            poster::render(variants[i].start, request.options, threads, progress);
+        if (poster.status == poster::Poster::Status::Done) {
+            pictures[i] = posterImage(poster, request).copy();
         }
-        std::vector<discover::Variant> variants = discover::vary(
-            job.base, job.strength, job.seed, discover::VariantsShown, threads, cancel_);
-        std::vector<QImage> pictures(variants.size());
-        PosterRequest request = job.look;
-        request.wanted = true;
-        request.options.width = Side;
-        request.options.height = Side;
-        request.options.points = 0;
-        request.options.frame = poster::Framing::Fit;
-        poster::Progress progress;
-        for (std::size_t i = 0; i < variants.size() && !cancel_.load(); ++i) {
-            const poster::Poster poster =
-                poster::render(variants[i].start, request.options, threads, progress);
-            if (poster.status == poster::Poster::Status::Done) {
-                pictures[i] = posterImage(poster, request).copy();
-            }
-        }
-        if (cancel_.load()) {
-            continue;
-        }
-        QPointer<VariationsPanel> self(this);
-        const std::uint64_t id = job.id;
-        QMetaObject::invokeMethod(
-            this,
-            [self, id, variants = std::move(variants), pictures = std::move(pictures)] {
-                if (self) {
-                    self->show(id, variants, pictures);
-                }
-            },
-            Qt::QueuedConnection);
     }
+    if (cancel_.load()) {
+        return;
+    }
+    QPointer<VariationsPanel> self(this);
+    const std::uint64_t id = job.id;
+    QMetaObject::invokeMethod(
+        this,
+        [self, id, variants = std::move(variants), pictures = std::move(pictures)] {
+            if (self) {
+                self->show(id, variants, pictures);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void VariationsPanel::show(std::uint64_t id, const std::vector<discover::Variant>& variants,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine_state.h"
+#include "newest_job_thread.h"
 #include "poster_command_line.h"
 #include "variations.h"
 
@@ -10,10 +11,7 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <thread>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -60,7 +58,7 @@ private:
         std::uint64_t seed;
         std::uint64_t id;
     };
-    void work();
+    void work(const Job& job);
     void show(std::uint64_t id, const std::vector<discover::Variant>& variants,
               const std::vector<QImage>& pictures);
 
@@ -72,12 +70,8 @@ private:
     bool drawing_ = false;
     std::uint64_t lastId_ = 0;
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<Job> next_;
-    bool quit_ = false;
     std::atomic<bool> cancel_{false};
-    std::thread worker_;
+    std::unique_ptr<NewestJobThread<Job>> worker_;
 };
 
 } // namespace kvirla

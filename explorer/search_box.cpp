@@ -148,7 +148,9 @@ void SearchBox::poll() {
         return;
     }
     running_->worker.join();
-    const discover::Search& result = running_->result;
+    // The search's result goes with it: what is needed is taken first.
+    const std::unique_ptr<Running> ended = std::move(running_);
+    const discover::Search& result = ended->result;
     finds_ += int(result.finds.size());
     if (!result.finds.empty()) {
         nextCandidate_ = result.finds.back().index + 1;
@@ -159,7 +161,6 @@ void SearchBox::poll() {
                      : result.status == Status::Cancelled
                          ? QStringLiteral("Avbruten efter %1 fynd.").arg(finds_)
                          : QStringLiteral("Bara %1 fynd; pröva ett annat frö.").arg(finds_));
-    running_.reset();
     timer_.stop();
     search_->setEnabled(true);
     more_->setEnabled(result.status == Status::Done);

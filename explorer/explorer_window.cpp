@@ -341,13 +341,10 @@ void ExplorerWindow::change(const Exploration& next, const QString& what, int me
     if (next == exploration_) {
         return;
     }
-    if (mergeId == ZoomMerge) {
-        // Within one turn of the wheel the steps are one; mergeWith looks.
-        history_.push(new Change(*this, exploration_, next, what, mergeId));
-        lastZoom_.start();
-        return;
-    }
     history_.push(new Change(*this, exploration_, next, what, mergeId));
+    if (mergeId == ZoomMerge) {
+        lastZoom_.start(); // the wheel's next step within ZoomGestureMs merges into this one
+    }
 }
 
 void ExplorerWindow::apply(const Exploration& exploration, bool live) {

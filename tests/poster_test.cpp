@@ -3,6 +3,7 @@
 
 #include "chunk_orbits.h"
 #include "fake_surface.h"
+#include "frame.h"
 #include "hit_grid.h"
 #include "icon_patterns.h"
 #include "option_text.h"
@@ -382,6 +383,47 @@ TEST(Refine, ANewJobReplacesTheOneBeingDrawnAndAStopLeavesItIdle) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(refiner.busy());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Refine, StopsWhereThePlanIsAWholePrefixWorkedOutByHand) {
+    // Fourfold steps within the first chunk, then the rest of it beside
+    // (threads - 1) whole chunks, then whole chunks; a window's run longer
+    // than a chunk makes the first chunk longer.
+    const struct {
+        std::uint64_t drawn, windowPoints, chunksPerStep, stop;
+    } cases[] = {
+        {0, 0, 2, 65536},
+        {65536, 0, 2, 262144},
+        {262144, 0, 2, 2 * 1048576},
+        {2 * 1048576, 0, 4, 6 * 1048576},
+        {0, 3000000, 2, 65536},
+        {1048576, 3000000, 2, 3000000 + 1048576},
+        {3000000 + 1048576, 3000000, 1, 3000000 + 2 * 1048576},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nextStop(c.drawn, c.windowPoints, c.chunksPerStep), c.stop)
+            << c.drawn << ", " << c.windowPoints;
+    }
+}
+
+TEST(Refine, AFittedFrameIsTheViewItShows) {
+    // 200 x 100 cells, 100 cells a unit, the plane's (0.5, 0.25) at the
+    // grid's centre: a view 2 units wide about that point.
+    AffineMapping m;
+    m.width = 200;
+    m.height = 100;
+    m.ax = 100;
+    m.bx = 100 - 0.5 * 100;
+    m.ay = -100;
+    m.by = 50 + 0.25 * 100;
+    const View v = viewOf(m);
+    EXPECT_EQ(v.width, 2.0);
+    EXPECT_EQ(v.centreX, 0.5);
+    EXPECT_EQ(v.centreY, 0.25);
 }
 
 } // namespace

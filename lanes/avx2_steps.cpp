@@ -1,0 +1,278 @@
+// The icon and the symmetric step, four orbits at a time in AVX2 lanes, each
+// kept value computed in doubles with fused multiply-adds and checked to be
+// the one the x87 engine keeps. Where the check cannot be sure, the lane's
+// step is left to the x87 engine (lane_data.h says how).
+//
+// Only the functions below are built for AVX2: everything this file includes
+// comes before the target is switched on, so no inline function of a header
+// is ever compiled here with instructions an older processor lacks.
+
+#include "lane_data.h"
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+namespace kvirla::lanes {
+
+namespace {
+
+using V = __m256d;
+using I = __m256i;
+
+// ---------------------------------------------------------------------------
+// Why a kept value on the lanes is the x87 engine's, bit for bit.
+//
+// The engine keeps a value S = t1 + t2 (+ t3), each term a product of two
+// kept values or a kept value alone, summed left to right. Kept values have
+// 40 significant bits, so a product has at most 80 and is exact in the x87
+// unit before it is rounded. The x87 way computes T: every product rounded to
+// 64 bits, every partial sum rounded to 64 bits; then it keeps T rounded to
+// 40 bits, to nearest, ties away from zero.
+//
+// The lanes compute A, a double: each product exactly as p + e (p = a*b, e =
+// fma(a, b, -p)); the p's summed by TwoSum, which gives the sum and its
+// rounding error exactly; the errors and the e's added to the sum at the end.
+// Let u be the unit of A's 53rd bit (2^-52 of A's power of two). Then
+//   |A - S| <= u/2 + (roundings of the small parts, below 2^-30 u).
+// Each 64-bit rounding of the x87 way is off by at most 2^-64 of what it
+// rounds. If no term exceeds K = 2^10 times |A| (the lanes check that; a
+// larger term means the sum cancelled), then, as |A| < 2^53 u,
+//   two terms:   |T - S| <= 2^-64 (|p1| + |p2| + |T|)            <= 1.0005 u
+//   three terms: |T - S| <= 2^-64 (2|p1| + 2|p2| + |p3| + |T|)   <= 2.5005 u
+// (the first partial sum is at most |p1| + |p2|; the second is T itself). So
+// T and A lie within 1.51 u (two terms) or 3.01 u (three) of each other.
+//
+// Rounding to 40 bits changes its result only where a value passes a
+// midpoint between two neighbouring 40-bit values. A double has 13 bits
+// below the 40 kept ones, the cut bits, in units of u; A is at a midpoint
+// when they read 1 0000 0000 0000, and as many units from one as the cut bits
+// are from that. Where they are more than M units away, with M = 1 for two
+// terms and M = 3 for three, T lies on the same side of every midpoint as A:
+// the x87 way keeps what A rounds to, and since A is no tie, rounding it half
+// up in the integer unit is that value. (Midpoints of a neighbouring power of
+// two lie at least 2^11 u away from anything whose cut bits say it is near a
+// midpoint of its own.)
+//
+// The remaining cases go the x87 way: A's cut bits within M of a midpoint, a
+// term larger than K |A|, and |A| outside 2^-128 .. 2^126, where the engine
+// keeps zero or may overflow. Zero is among them.
+// ---------------------------------------------------------------------------
+
+constexpr double Cancellation = 0x1p10; // K above
+constexpr int TwoTermMargin = 1;
+constexpr int ThreeTermMargin = 3;
+static_assert(0.5 + (2 * Cancellation + 1) / 2048 + 0x1p-30 < TwoTermMargin + 1);
+static_assert(0.5 + (5 * Cancellation + 1) / 2048 + 0x1p-30 < ThreeTermMargin + 1);
+
+struct Product {
+    V p, e; // the product is exactly p + e
+};
+
+inline Product times(V a, V b) {
+    const V p = _mm256_mul_pd(a, b);
+    return {p, _mm256_fmsub_pd(a, b, p)};
+}
+
+inline Product minus(Product x) {
+    const V sign = _mm256_set1_pd(-0.0);
+    return {_mm256_xor_pd(x.p, sign), _mm256_xor_pd(x.e, sign)};
+}
+
+inline Product lone(V a) {
+    return {a, _mm256_setzero_pd()};
+}
+
+inline V magnitude(V a) {
+    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a);
+}
+
+// s + t == a + b exactly, whatever the sizes of a and b.
+inline void twoSum(V a, V b, V& s, V& t) {
+    s = _mm256_add_pd(a, b);
+    const V bPart = _mm256_sub_pd(s, a);
+    const V aPart = _mm256_sub_pd(s, bPart);
+    t = _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
+}
+
+// A rounded to 40 bits; `sure` loses the lanes where that may not be the
+// x87 way's value.
+template <int Margin> inline V rounded(V sum, V largestTerm, I& sure) {
+    const I bits = _mm256_castpd_si256(sum);
+    const I cut = _mm256_set1_epi64x(0x1fff);
+    // The cut bits moved so that those within Margin of the midpoint read
+    // 0 .. 2 Margin.
+    const I fromMidpoint =
+        _mm256_and_si256(_mm256_sub_epi64(bits, _mm256_set1_epi64x(0x1000 - Margin)), cut);
+    const I clearOfMidpoint = _mm256_cmpgt_epi64(fromMidpoint, _mm256_set1_epi64x(2 * Margin));
+
+    const V size = magnitude(sum);
+    const V inRange = _mm256_and_pd(_mm256_cmp_pd(size, _mm256_set1_pd(0x1p-128), _CMP_GE_OQ),
+                                    _mm256_cmp_pd(size, _mm256_set1_pd(0x1p126), _CMP_LT_OQ));
+    const V noCancellation =
+        _mm256_cmp_pd(largestTerm, _mm256_mul_pd(size, _mm256_set1_pd(Cancellation)), _CMP_LE_OQ);
+    sure = _mm256_and_si256(
+        sure, _mm256_and_si256(clearOfMidpoint,
+                               _mm256_castpd_si256(_mm256_and_pd(inRange, noCancellation))));
+
+    // Half a unit of the 40th bit added to the magnitude, the cut bits
+    // dropped: a carry moves into the exponent as it should.
+    const I half = _mm256_set1_epi64x(0x1000);
+    return _mm256_castsi256_pd(_mm256_andnot_si256(cut, _mm256_add_epi64(bits, half)));
+}
+
+inline V keep(Product a, Product b, I& sure) {
+    V s, t;
+    twoSum(a.p, b.p, s, t);
+    const V sum = _mm256_add_pd(s, _mm256_add_pd(t, _mm256_add_pd(a.e, b.e)));
+    const V largest = _mm256_max_pd(magnitude(a.p), magnitude(b.p));
+    return rounded<TwoTermMargin>(sum, largest, sure);
+}
+
+inline V keep(Product a, Product b, Product c, I& sure) {
+    V s1, t1, s2, t2;
+    twoSum(a.p, b.p, s1, t1);
+    twoSum(s1, c.p, s2, t2);
+    const V errors = _mm256_add_pd(_mm256_add_pd(a.e, b.e), c.e);
+    const V sum = _mm256_add_pd(s2, _mm256_add_pd(t2, _mm256_add_pd(t1, errors)));
+    const V largest = _mm256_max_pd(_mm256_max_pd(magnitude(a.p), magnitude(b.p)), magnitude(c.p));
+    return rounded<ThreeTermMargin>(sum, largest, sure);
+}
+
+struct Pattern {
+    V lambda, alpha, beta, gamma, omega;
+    int passes; // the powers of z after z itself
+    V a11, a12, a21, a22, b1, b2;
+    I count; // the generator's range, the degree as an unsigned number
+    const double* cosTable;
+    const double* sinTable;
+    bool reflect, rotateX, rotateY;
+};
+
+Pattern patternOf(const LaneData& d) {
+    return {_mm256_set1_pd(d.lambda),
+            _mm256_set1_pd(d.alpha),
+            _mm256_set1_pd(d.beta),
+            _mm256_set1_pd(d.gamma),
+            _mm256_set1_pd(d.omega),
+            d.degree >= 2 ? d.degree - 1 : 0,
+            _mm256_set1_pd(d.a11),
+            _mm256_set1_pd(d.a12),
+            _mm256_set1_pd(d.a21),
+            _mm256_set1_pd(d.a22),
+            _mm256_set1_pd(d.b1),
+            _mm256_set1_pd(d.b2),
+            _mm256_set1_epi64x(std::int64_t(std::uint32_t(d.degree))),
+            d.cosTable.data(),
+            d.sinTable.data(),
+            d.reflect,
+            !d.skipRotateX,
+            !d.skipRotateY};
+}
+
+// The engine's icon step, term for term.
+inline void iconStep(const Pattern& c, V x, V y, V& nextX, V& nextY, I& sure) {
+    const V modulus = keep(times(x, x), times(y, y), sure);
+    V u = x;
+    V v = y;
+    for (int pass = 0; pass < c.passes; ++pass) {
+        const V nextU = keep(times(x, u), minus(times(y, v)), sure);
+        const V nextV = keep(times(x, v), times(y, u), sure);
+        u = nextU;
+        v = nextV;
+    }
+    const V power = keep(times(x, u), minus(times(y, v)), sure);
+    const V multiplier = keep(lone(c.lambda), times(c.alpha, modulus), times(c.beta, power), sure);
+    nextX = keep(times(multiplier, x), times(c.gamma, u), minus(times(c.omega, y)), sure);
+    nextY = keep(times(multiplier, y), minus(times(c.gamma, v)), times(c.omega, x), sure);
+}
+
+// The engine's generator on each lane's 32-bit seed.
+inline I nextSeed(I seed) {
+    const I advanced = _mm256_add_epi64(_mm256_mul_epu32(seed, _mm256_set1_epi64x(134775813)),
+                                        _mm256_set1_epi64x(1));
+    return _mm256_and_si256(advanced, _mm256_set1_epi64x(0xffffffff));
+}
+
+// The engine's symmetric step, term for term, with its draws.
+inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nextX, V& nextY, I& sure) {
+    const V oldX = keep(times(c.a11, x), times(c.a12, y), lone(c.b1), sure);
+    const V oldY = keep(times(c.a21, x), times(c.a22, y), lone(c.b2), sure);
+
+    seed = nextSeed(seed);
+    const I k = _mm256_srli_epi64(_mm256_mul_epu32(seed, c.count), 32);
+    // An entry past the tables reads as zero.
+    const V inTable = _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(100), k));
+    const V zero = _mm256_setzero_pd();
+    const V cosine = _mm256_mask_i64gather_pd(zero, c.cosTable, k, inTable, 8);
+    const V sine = _mm256_mask_i64gather_pd(zero, c.sinTable, k, inTable, 8);
+
+    nextX = c.rotateX ? keep(times(oldX, cosine), minus(times(oldY, sine)), sure) : oldX;
+    nextY = c.rotateY ? keep(times(oldX, sine), minus(times(oldY, cosine)), sure) : oldY;
+    if (c.reflect) {
+        seed = nextSeed(seed);
+        // A draw of 2 is the seed's top bit, moved here to the lane's sign.
+        const V mirrored = _mm256_castsi256_pd(_mm256_slli_epi64(seed, 32));
+        nextY = _mm256_blendv_pd(nextY, _mm256_sub_pd(zero, nextY), mirrored);
+    }
+}
+
+template <bool Icon> LaneStop advance(LaneData& d, int from, int to, double* xs, double* ys) {
+    const Pattern c = patternOf(d);
+    V x = _mm256_load_pd(d.x.data());
+    V y = _mm256_load_pd(d.y.data());
+    I seed = _mm256_load_si256(reinterpret_cast<const I*>(d.seed.data()));
+    LaneStop stop{to, 0};
+    for (int j = from; j < to; ++j) {
+        I sure = _mm256_set1_epi64x(-1);
+        I nextSeedOf = seed;
+        V nextX, nextY;
+        if constexpr (Icon) {
+            iconStep(c, x, y, nextX, nextY, sure);
+        } else {
+            symmetricStep(c, x, y, nextSeedOf, nextX, nextY, sure);
+        }
+        const unsigned undecided =
+            ~unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(sure))) & d.liveMask & 0xfu;
+        if (undecided != 0) [[unlikely]] {
+            // The sure lanes take the step; the others stand before it.
+            x = _mm256_blendv_pd(x, nextX, _mm256_castsi256_pd(sure));
+            y = _mm256_blendv_pd(y, nextY, _mm256_castsi256_pd(sure));
+            seed = _mm256_blendv_epi8(seed, nextSeedOf, sure);
+            _mm256_storeu_pd(xs + j * Width, x);
+            _mm256_storeu_pd(ys + j * Width, y);
+            stop = {j, undecided};
+            break;
+        }
+        x = nextX;
+        y = nextY;
+        seed = nextSeedOf;
+        _mm256_storeu_pd(xs + j * Width, x);
+        _mm256_storeu_pd(ys + j * Width, y);
+    }
+    _mm256_store_pd(d.x.data(), x);
+    _mm256_store_pd(d.y.data(), y);
+    _mm256_store_si256(reinterpret_cast<I*>(d.seed.data()), seed);
+    return stop;
+}
+
+} // namespace
+
+LaneStop advanceAvx2(LaneData& d, int from, int to, double* x, double* y) {
+    return d.icon ? advance<true>(d, from, to, x, y) : advance<false>(d, from, to, x, y);
+}
+
+KeptOnLanes keptSumAvx2(const double (&f)[6], bool three) {
+    I sure = _mm256_set1_epi64x(-1);
+    const Product first = times(_mm256_set1_pd(f[0]), _mm256_set1_pd(f[1]));
+    const Product second = times(_mm256_set1_pd(f[2]), _mm256_set1_pd(f[3]));
+    const V kept =
+        three ? keep(first, second, times(_mm256_set1_pd(f[4]), _mm256_set1_pd(f[5])), sure)
+              : keep(first, second, sure);
+    return {_mm256_cvtsd_f64(kept), (_mm256_movemask_pd(_mm256_castsi256_pd(sure)) & 1) != 0};
+}
+
+} // namespace kvirla::lanes
+
+#pragma GCC pop_options

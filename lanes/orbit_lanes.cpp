@@ -1,0 +1,111 @@
+#include "orbit_lanes.h"
+
+#include "orbit_step.h"
+
+#include <bit>
+
+namespace kvirla::lanes {
+
+OrbitLanes::OrbitLanes(const EngineState& pattern) : pattern_(pattern) {
+    LaneData& d = data_;
+    d.icon = pattern.Mode == 1; // as the plot run dispatches
+    d.degree = pattern.Degree;
+    d.lambda = pattern.Lambda.asDouble();
+    d.alpha = pattern.Alpha.asDouble();
+    d.beta = pattern.Beta.asDouble();
+    d.gamma = pattern.Gamma.asDouble();
+    d.omega = pattern.Omega.asDouble();
+    d.a11 = pattern.A11.asDouble();
+    d.a12 = pattern.A12.asDouble();
+    d.a21 = pattern.A21.asDouble();
+    d.a22 = pattern.A22.asDouble();
+    d.b1 = pattern.B1.asDouble();
+    d.b2 = pattern.B2.asDouble();
+    d.reflect = pattern.Reflect == 1;
+    d.skipRotateX = pattern.SkipRotateX != 0;
+    d.skipRotateY = pattern.SkipRotateY != 0;
+    for (std::size_t k = 0; k < d.cosTable.size(); ++k) {
+        d.cosTable[k] = pattern.CosTable[k].asDouble();
+        d.sinTable[k] = pattern.SinTable[k].asDouble();
+    }
+    failedStep_.fill(-1);
+}
+
+void OrbitLanes::load(int lane, const EngineState& s) {
+    const auto k = std::size_t(lane);
+    data_.x[k] = s.X.asDouble();
+    data_.y[k] = s.Y.asDouble();
+    data_.seed[k] = s.RandSeed;
+    data_.liveMask |= 1u << lane;
+    failedStep_[k] = -1;
+    errors_[k].clear();
+}
+
+void OrbitLanes::empty(int lane) {
+    data_.liveMask &= ~(1u << lane);
+}
+
+EngineState OrbitLanes::state(int lane) const {
+    const auto k = std::size_t(lane);
+    EngineState s = pattern_;
+    s.X.setKept(data_.x[k]);
+    s.Y.setKept(data_.y[k]);
+    s.NextX = s.X;
+    s.NextY = s.Y;
+    s.RandSeed = std::uint32_t(data_.seed[k]);
+    if (data_.icon && data_.degree >= 2) {
+        s.LoopCounter = data_.degree - 1;
+    }
+    return s;
+}
+
+// The engine's own step for one lane, from where the lane stands.
+bool OrbitLanes::exactStep(int lane) {
+    const auto k = std::size_t(lane);
+    EngineState& s = pattern_;
+    s.X.setKept(data_.x[k]);
+    s.Y.setKept(data_.y[k]);
+    s.RandSeed = std::uint32_t(data_.seed[k]);
+    try {
+        if (data_.icon) {
+            AdvanceOrbitIn<true>(s);
+        } else {
+            AdvanceOrbitIn<false>(s);
+        }
+    } catch (const FloatingPointError& e) {
+        errors_[k] = e.what();
+        return false;
+    }
+    data_.x[k] = s.X.asDouble();
+    data_.y[k] = s.Y.asDouble();
+    data_.seed[k] = s.RandSeed;
+    return true;
+}
+
+void OrbitLanes::advance(int steps, double* x, double* y) {
+    failedStep_.fill(-1);
+    laneSteps_ += std::uint64_t(std::popcount(data_.liveMask)) * std::uint64_t(steps);
+    int from = 0;
+    while (from < steps) {
+        const LaneStop stop = advanceAvx2(data_, from, steps, x, y);
+        if (stop.undecided == 0) {
+            break;
+        }
+        for (int lane = 0; lane < Width; ++lane) {
+            if (((stop.undecided >> lane) & 1u) == 0) {
+                continue;
+            }
+            ++fallbacks_;
+            if (!exactStep(lane)) {
+                failedStep_[std::size_t(lane)] = stop.step;
+                empty(lane);
+                continue;
+            }
+            x[stop.step * Width + lane] = data_.x[std::size_t(lane)];
+            y[stop.step * Width + lane] = data_.y[std::size_t(lane)];
+        }
+        from = stop.step + 1;
+    }
+}
+
+} // namespace kvirla::lanes

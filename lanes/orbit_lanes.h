@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine_state.h"
+#include "lane_data.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kvirla::lanes {
+
+// Up to four orbits of one pattern, followed side by side in AVX2 lanes:
+// exactly the points the engine's own steps give each of them, from the
+// same state. A lane's step that the lanes cannot be sure of is taken by the
+// engine itself, which raises the engine's errors too: such a lane stops
+// there and tells where and why.
+//
+// Needs AVX2 with FMA (see available()). Every orbit loaded must be of the
+// pattern given at construction: only its point and its generator are its
+// own.
+class OrbitLanes {
+public:
+    explicit OrbitLanes(const EngineState& pattern);
+
+    void load(int lane, const EngineState& s);
+    void empty(int lane);
+    bool live(int lane) const { return (data_.liveMask >> lane) & 1u; }
+
+    // The state the lane's orbit has reached, as the engine's steps leave
+    // it: its point, NextX and NextY, the generator and the loop counter.
+    EngineState state(int lane) const;
+
+    // Advances every live lane by `steps` steps, the points of step j going
+    // to x[j * Width + lane] and y[j * Width + lane]. A lane whose step fails
+    // stops; its points from that step on are not its orbit's.
+    void advance(int steps, double* x, double* y);
+
+    // The step at which a lane failed in the last advance, or -1.
+    int failedStep(int lane) const { return failedStep_[std::size_t(lane)]; }
+    const std::string& error(int lane) const { return errors_[std::size_t(lane)]; }
+
+    // Lane steps taken so far, and those of them the engine took itself.
+    std::uint64_t laneSteps() const { return laneSteps_; }
+    std::uint64_t fallbacks() const { return fallbacks_; }
+
+private:
+    bool exactStep(int lane);
+
+    EngineState pattern_;
+    LaneData data_;
+    std::array<int, Width> failedStep_{};
+    std::array<std::string, Width> errors_;
+    std::uint64_t laneSteps_ = 0;
+    std::uint64_t fallbacks_ = 0;
+};
+
+} // namespace kvirla::lanes

@@ -1,0 +1,301 @@
+// The lanes against the x87 engine: every kept value the lanes are sure of
+// must be the engine's, and every orbit followed on the lanes must be the
+// engine's orbit, point for point, failures included.
+
+#include "chunk_orbits.h"
+#include "fake_surface.h"
+#include "gallery.h"
+#include "icon_patterns.h"
+#include "orbit_lanes.h"
+#include "orbit_step.h"
+#include "path.h"
+#include "symmetric_patterns.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <vector>
+
+using namespace kvirla;
+using namespace kvirla::lanes;
+using kvirla::test::FakeSurface;
+
+namespace {
+
+#define REQUIRE_AVX2()                                                                             \
+    if (!available(Path::Avx2)) {                                                                  \
+        GTEST_SKIP() << "this processor has no AVX2 with FMA";                                     \
+    }
+
+std::uint64_t bitsOf(double d) {
+    return std::bit_cast<std::uint64_t>(d);
+}
+
+// Kept values of the kinds that make a rounding hard: few or many significant
+// bits, exponents anywhere in the kept range, zero now and then.
+class KeptValues {
+public:
+    explicit KeptValues(std::uint64_t seed) : rng_(seed) {}
+
+    double any(int lowest = -128, int highest = 126) {
+        if (pick(40) == 0) {
+            return 0.0;
+        }
+        return withBits(1 + int(pick(40)), lowest + int(pick(std::uint64_t(highest - lowest + 1))));
+    }
+
+    // A value with `bits` significant bits (the top one set) times 2^exponent.
+    double withBits(int bits, int exponent) {
+        const std::uint64_t top = std::uint64_t{1} << (bits - 1);
+        const std::uint64_t significand = top | (rng_() & (top - 1));
+        const double magnitude = std::ldexp(double(significand), exponent - (bits - 1));
+        return pick(2) ? -magnitude : magnitude;
+    }
+
+    std::uint64_t pick(std::uint64_t n) { return rng_() % n; }
+    std::mt19937_64& rng() { return rng_; }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+// What the engine keeps of a*b + c*d (+ e*f), or nothing where it raises.
+std::optional<double> engineKeeps(const double (&f)[6], bool three) {
+    const long double two =
+        static_cast<long double>(f[0]) * f[1] + static_cast<long double>(f[2]) * f[3];
+    const long double sum = three ? two + static_cast<long double>(f[4]) * f[5] : two;
+    try {
+        return static_cast<double>(Real6::storeRule(sum));
+    } catch (const FloatingPointError&) {
+        return std::nullopt;
+    }
+}
+
+// A lone term that puts a*b + c*d + term within `units` units of the 53rd bit
+// of a midpoint between two 40-bit values, exactly: 113 bits hold each product
+// and their sum far below the 53rd bit.
+double toMidpoint(const double (&f)[6], int units) {
+    const __float128 products =
+        static_cast<__float128>(f[0]) * f[1] + static_cast<__float128>(f[2]) * f[3];
+    const std::uint64_t bits = bitsOf(static_cast<double>(products));
+    const double target =
+        std::bit_cast<double>((bits & ~std::uint64_t{0x1fff}) + std::uint64_t(0x1000 + units));
+    return static_cast<double>(Real6::storeRule(static_cast<long double>(target - products)));
+}
+
+// Factors whose sums are hard: exact ties (short significands whose products
+// sum to 41 bits), near-ties (a third product just below the cut), heavy
+// cancellation (a product against nearly its negative), and the ends of the
+// kept range.
+void hardFactors(KeptValues& v, int kind, bool three, double (&f)[6]) {
+    switch (kind) {
+    case 0: // anything
+        for (double& x : f) {
+            x = v.any(-30, 30);
+        }
+        break;
+    case 1: { // ties and near-ties
+        const int e = int(v.pick(20)) - 10;
+        f[0] = v.withBits(1 + int(v.pick(21)), e);
+        f[1] = v.withBits(1 + int(v.pick(21)), e);
+        f[2] = v.withBits(1 + int(v.pick(21)), e - int(v.pick(30)));
+        f[3] = v.withBits(1 + int(v.pick(21)), e);
+        f[4] = v.withBits(1 + int(v.pick(40)), 2 * e - 40 - int(v.pick(30)));
+        f[5] = v.pick(2) ? 1.0 : v.withBits(1 + int(v.pick(40)), 0);
+        break;
+    }
+    case 2: { // cancellation
+        f[0] = v.any(-20, 20);
+        f[1] = v.any(-20, 20);
+        const double nudge = std::ldexp(1.0, -int(v.pick(45)));
+        f[2] = -f[0];
+        f[3] = v.pick(2) ? f[1] : static_cast<double>(Real6::storeRule(f[1] * (1.0L + nudge)));
+        f[4] = v.any(-60, 20);
+        f[5] = v.any(-20, 20);
+        break;
+    }
+    case 3: // the ends of the range: products near 2^-128 and 2^127
+        for (double& x : f) {
+            x = v.any(v.pick(2) ? -70 : 55, v.pick(2) ? -55 : 70);
+        }
+        break;
+    default: // cancellation right beside a midpoint, where the x87 way's own
+             // roundings decide which neighbour is kept
+        f[0] = v.withBits(40, int(v.pick(8)));
+        f[1] = v.withBits(40, int(v.pick(8)));
+        f[2] = -static_cast<double>(Real6::storeRule(
+            f[0] *
+            (1.0L + std::ldexp(1.0L, -(v.pick(2) ? 8 + int(v.pick(3)) : 1 + int(v.pick(24)))))));
+        f[3] = f[1];
+        if (three) {
+            f[4] = toMidpoint(f, int(v.pick(9)) - 4);
+            f[5] = 1.0;
+        } else { // the second term a lone one
+            f[2] = f[3] = 0.0;
+            f[2] = toMidpoint(f, int(v.pick(9)) - 4);
+            f[3] = 1.0;
+        }
+        break;
+    }
+}
+
+TEST(KeptValuesOnLanes, AreTheEnginesWhereverTheLanesAreSure) {
+    REQUIRE_AVX2();
+    KeptValues v(20261217);
+    constexpr int Rounds = 5'000'000;
+    for (const bool three : {false, true}) {
+        std::uint64_t sure[5] = {}, undecided[5] = {};
+        for (int round = 0; round < Rounds; ++round) {
+            const int kind = round % 5;
+            double f[6];
+            hardFactors(v, kind, three, f);
+            const KeptOnLanes lanes = keptSumAvx2(f, three);
+            if (!lanes.decided) {
+                ++undecided[kind];
+                continue;
+            }
+            ++sure[kind];
+            const std::optional<double> engine = engineKeeps(f, three);
+            ASSERT_TRUE(engine.has_value()) << "the engine raises where the lanes were sure";
+            ASSERT_EQ(bitsOf(lanes.value), bitsOf(*engine))
+                << f[0] << " " << f[1] << " " << f[2] << " " << f[3] << " " << f[4] << " " << f[5];
+        }
+        // The fixture reaches the hard cases, and the lanes decide the
+        // ordinary ones themselves.
+        EXPECT_GT(undecided[1], 0u);
+        EXPECT_GT(undecided[2], 0u);
+        EXPECT_GT(undecided[3], 0u);
+        EXPECT_GT(sure[0], undecided[0] * 50) << "ordinary sums left to the x87 way";
+    }
+}
+
+EngineState withPoint(EngineState s, double x, double y, std::uint32_t seed) {
+    s.X.setKept(x);
+    s.Y.setKept(y);
+    s.RandSeed = seed;
+    return s;
+}
+
+// Follows `starts` on the lanes and with the engine's own steps for `steps`
+// steps, and compares every point, the failures and the final states.
+void expectSameOrbits(const std::vector<EngineState>& starts, int steps, int block) {
+    OrbitLanes lanes(starts[0]);
+    std::vector<EngineState> engine = starts;
+    std::vector<int> engineFailedAt(starts.size(), -1);
+    std::vector<std::string> engineError(starts.size());
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        lanes.load(int(k), starts[k]);
+    }
+    std::vector<double> xs(std::size_t(block) * Width), ys(xs.size());
+    for (int done = 0; done < steps; done += block) {
+        lanes.advance(block, xs.data(), ys.data());
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            for (int j = 0; j < block && engineFailedAt[k] < 0; ++j) {
+                try {
+                    AdvanceOrbit(engine[k]);
+                } catch (const FloatingPointError& e) {
+                    engineFailedAt[k] = done + j;
+                    engineError[k] = e.what();
+                    ASSERT_EQ(lanes.failedStep(int(k)), j) << "lane " << k;
+                    ASSERT_EQ(lanes.error(int(k)), engineError[k]);
+                    break;
+                }
+                const std::size_t at = std::size_t(j) * Width + k;
+                ASSERT_EQ(bitsOf(xs[at]), bitsOf(engine[k].X.asDouble()))
+                    << "lane " << k << ", step " << done + j;
+                ASSERT_EQ(bitsOf(ys[at]), bitsOf(engine[k].Y.asDouble()))
+                    << "lane " << k << ", step " << done + j;
+            }
+        }
+    }
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        ASSERT_EQ(lanes.live(int(k)), engineFailedAt[k] < 0);
+        if (engineFailedAt[k] >= 0) {
+            continue;
+        }
+        const EngineState s = lanes.state(int(k));
+        EXPECT_EQ(s.X, engine[k].X);
+        EXPECT_EQ(s.Y, engine[k].Y);
+        EXPECT_EQ(s.NextX, engine[k].NextX);
+        EXPECT_EQ(s.NextY, engine[k].NextY);
+        EXPECT_EQ(s.RandSeed, engine[k].RandSeed);
+        EXPECT_EQ(s.LoopCounter, engine[k].LoopCounter);
+    }
+}
+
+template <typename Pattern, typename Load> EngineState loaded(const Pattern& p, Load load) {
+    EngineState s;
+    FakeSurface surface(s);
+    LoadStartValues(s, surface);
+    load(s, surface, p);
+    return s;
+}
+
+// Every pattern of the catalogue, four of a poster's orbits at once: its
+// first chunk and three others, as the poster starts them.
+TEST(OrbitLanes, FollowEveryPatternOfTheCatalogueAsTheEngineDoes) {
+    REQUIRE_AVX2();
+    std::vector<EngineState> patterns;
+    for (const IconPattern& p : IconPatterns) {
+        patterns.push_back(loaded(p, LoadIconPattern));
+    }
+    for (const IconPattern& p : GalleryPatterns) {
+        patterns.push_back(loaded(p, LoadIconPattern));
+    }
+    for (const SymmetricPattern& p : SymmetricPatterns) {
+        patterns.push_back(loaded(p, LoadSymmetricPattern));
+    }
+    for (const EngineState& start : patterns) {
+        const poster::Probe probed = poster::probe(start, poster::ProbePoints);
+        ASSERT_TRUE(probed.error.empty());
+        std::vector<EngineState> starts{start};
+        for (std::uint64_t c = 1; c < Width; ++c) {
+            starts.push_back(poster::chunkStart(start, probed.points, c * 97));
+        }
+        expectSameOrbits(starts, 600'000, 4096);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// Random patterns from random points, one step each, so that every step
+// starts somewhere new: zero, tiny and huge coordinates, every degree up to
+// 8 (and past the tables for the symmetric kind), every flag.
+TEST(OrbitLanes, TakeRandomStepsOfRandomPatternsAsTheEngineDoes) {
+    REQUIRE_AVX2();
+    KeptValues v(17);
+    for (int round = 0; round < 40'000; ++round) {
+        EngineState s;
+        const bool icon = round % 2 == 0;
+        s.Mode = icon ? 1 : 2;
+        const int spread = round % 3 == 0 ? 60 : 3;
+        for (Real6* value : {&s.Lambda, &s.Alpha, &s.Beta, &s.Gamma, &s.Omega, &s.A11, &s.A12,
+                             &s.A21, &s.A22, &s.B1, &s.B2}) {
+            value->setKept(v.any(-spread, spread));
+        }
+        s.Degree = icon ? int(v.pick(9)) : 1 + int(v.pick(round % 5 == 0 ? 120 : 12));
+        for (std::size_t k = 0; k < s.CosTable.size(); ++k) {
+            s.CosTable[k].setKept(v.any(-3, 0));
+            s.SinTable[k].setKept(v.any(-3, 0));
+        }
+        s.Reflect = int(v.pick(2));
+        s.SkipRotateX = int(v.pick(4) == 0);
+        s.SkipRotateY = int(v.pick(4) == 0);
+        std::vector<EngineState> starts;
+        for (int k = 0; k < Width; ++k) {
+            const int reach = k == 0 ? 120 : k == 1 ? 40 : 4;
+            starts.push_back(
+                withPoint(s, v.any(-reach, reach), v.any(-reach, reach), std::uint32_t(v.rng()())));
+        }
+        expectSameOrbits(starts, 16, 4);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+} // namespace

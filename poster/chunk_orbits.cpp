@@ -1,5 +1,6 @@
 #include "chunk_orbits.h"
 
+#include "path.h"
 #include "plan.h"
 
 #include <algorithm>
@@ -85,6 +86,21 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
                                                                      grid, stop, done)
                : drawOrbitIn<ExactOrbit<false>, AffineMapping, false>({s}, settle, count, affine,
                                                                       grid, stop, done);
+}
+
+void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow,
+                const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
+                std::atomic<std::uint64_t>& done) {
+    if (!exactWindow && lanes::chosenPath() == lanes::Path::Avx2) {
+        drawChunksInLanes(next, finished, affine, grid, stop, done);
+        return;
+    }
+    ChunkTask task;
+    while (!stop.load() && next(task)) {
+        const OrbitOutcome outcome =
+            drawChunk(task.state, task.settle, task.count, exactWindow, affine, grid, stop, done);
+        finished(task, outcome, task.state);
+    }
 }
 
 } // namespace kvirla::poster

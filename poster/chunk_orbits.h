@@ -3,6 +3,7 @@
 #include "engine_state.h"
 #include "frame.h"
 #include "hit_grid.h"
+#include "lane_chunks.h"
 #include "options.h"
 #include "orbit.h"
 
@@ -53,5 +54,13 @@ AffineMapping mappingFor(const Options& options, const EngineState& start,
 OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count, bool exactWindow,
                        const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
                        std::atomic<std::uint64_t>& done);
+
+// Draws every task `next` hands out, reporting each to `finished`: on the
+// lanes where the processor has them (lanes/path.h) and the mapping is an
+// affine one, else one orbit at a time with drawChunk. Either way the same
+// cells are counted and the same outcomes reported.
+void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow,
+                const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
+                std::atomic<std::uint64_t>& done);
 
 } // namespace kvirla::poster

@@ -158,25 +158,37 @@ void Refiner::draw(const RefineJob& job) {
         };
         std::vector<Outcome> outcomes(pieces.size());
         std::atomic<std::size_t> nextPiece{0};
-        forRanges(threads, std::uint64_t(threads), [&](int part, std::uint64_t, std::uint64_t) {
-            HitGrid& grid = *grids[std::size_t(part)];
-            for (std::size_t k = nextPiece.fetch_add(1); k < pieces.size() && !stop_.load();
-                 k = nextPiece.fetch_add(1)) {
-                const Piece& piece = pieces[k];
-                OrbitOutcome outcome;
-                if (piece.chunk == 0) {
-                    const std::uint64_t settle = piece.first == 0 ? FirstChunkSettle : 0;
-                    outcome = drawChunk(firstOrbit, settle, piece.count, exactWindow, affine, grid,
-                                        stop_, done_);
-                } else {
-                    EngineState s = chunkStart(job.start, probed.points, piece.chunk);
-                    outcome = drawChunk(s, OtherChunkSettle, piece.count, exactWindow, affine, grid,
-                                        stop_, done_);
-                }
-                if (!outcome.error.empty()) {
-                    outcomes[k] = {outcome.error, piece.first + outcome.drawn};
-                }
+        const NextTask next = [&](ChunkTask& task) {
+            const std::size_t k = nextPiece.fetch_add(1);
+            if (k >= pieces.size()) {
+                return false;
             }
+            const Piece& piece = pieces[k];
+            if (piece.chunk == 0) {
+                task.state = firstOrbit;
+                task.settle = piece.first == 0 ? FirstChunkSettle : 0;
+            } else {
+                task.state = chunkStart(job.start, probed.points, piece.chunk);
+                task.settle = OtherChunkSettle;
+            }
+            task.count = piece.count;
+            task.id = k;
+            return true;
+        };
+        // Each task is one piece, so no two threads report the same one.
+        const TaskDone finished = [&](const ChunkTask& task, const OrbitOutcome& outcome,
+                                      const EngineState& reached) {
+            const Piece& piece = pieces[task.id];
+            if (piece.chunk == 0) {
+                firstOrbit = reached;
+            }
+            if (!outcome.error.empty()) {
+                outcomes[task.id] = {outcome.error, piece.first + outcome.drawn};
+            }
+        };
+        forRanges(threads, std::uint64_t(threads), [&](int part, std::uint64_t, std::uint64_t) {
+            drawChunks(next, finished, exactWindow, affine, *grids[std::size_t(part)], stop_,
+                       done_);
         });
         if (stop_.load()) {
             return; // a new job, or a stop: this one's grids are left unfinished

@@ -35,30 +35,37 @@ struct SharedRun {
 };
 
 void work(SharedRun& run, HitGrid& grid) {
-    for (;;) {
-        const std::uint64_t c = run.next.fetch_add(1);
-        if (c >= run.plan.size()) {
-            return;
-        }
-        {
-            std::lock_guard lock(run.mutex);
-            if (run.progress.cancel.load() || c > run.failedChunk) {
-                continue; // a chunk after a failure does not count
+    const NextTask next = [&run](ChunkTask& task) {
+        for (;;) {
+            const std::uint64_t c = run.next.fetch_add(1);
+            if (c >= run.plan.size()) {
+                return false;
             }
+            {
+                std::lock_guard lock(run.mutex);
+                if (run.progress.cancel.load() || c > run.failedChunk) {
+                    continue; // a chunk after a failure does not count
+                }
+            }
+            task.state = c == 0 ? run.start : chunkStart(run.start, run.probed, c);
+            task.settle = c == 0 ? FirstChunkSettle : OtherChunkSettle;
+            task.count = run.plan[c].count;
+            task.id = c;
+            return true;
         }
-        EngineState s = c == 0 ? run.start : chunkStart(run.start, run.probed, c);
-        const std::uint64_t settle = c == 0 ? FirstChunkSettle : OtherChunkSettle;
-        // Each chunk watches the caller's cancel between its blocks.
-        const OrbitOutcome outcome =
-            drawChunk(s, settle, run.plan[c].count, run.exactWindow, run.affine, grid,
-                      run.progress.cancel, run.progress.done);
+    };
+    const TaskDone finished = [&run](const ChunkTask& task, const OrbitOutcome& outcome,
+                                     const EngineState&) {
         std::lock_guard lock(run.mutex);
-        if (!outcome.error.empty() && c < run.failedChunk) {
-            run.failedChunk = c;
-            run.failedAfter = run.plan[c].first + outcome.drawn;
+        if (!outcome.error.empty() && task.id < run.failedChunk) {
+            run.failedChunk = task.id;
+            run.failedAfter = run.plan[task.id].first + outcome.drawn;
             run.error = outcome.error;
         }
-    }
+    };
+    // Each chunk watches the caller's cancel between its blocks.
+    drawChunks(next, finished, run.exactWindow, run.affine, grid, run.progress.cancel,
+               run.progress.done);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "hit_grid.h"
 #include "icon_patterns.h"
 #include "option_text.h"
+#include "path.h"
 #include "plan.h"
 #include "refine.h"
 #include "render.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -255,6 +257,74 @@ TEST(PosterRender, TheSamePixelsForAnyThreadCountAndNoMoveOfTheState) {
         EngineState again = stateAfter(symmetric);
         EXPECT_EQ(std::memcmp(&again, &start, sizeof start), 0);
     }
+}
+
+// Runs `draw` with the poster's orbits on `path`.
+template <typename Draw> auto onPath(lanes::Path path, Draw draw) {
+    const char* before = std::getenv("KVIRLA_LANES");
+    const std::string kept = before ? before : "";
+    setenv("KVIRLA_LANES", std::string(lanes::nameOf(path)).c_str(), 1);
+    auto result = draw();
+    if (before) {
+        setenv("KVIRLA_LANES", kept.c_str(), 1);
+    } else {
+        unsetenv("KVIRLA_LANES");
+    }
+    return result;
+}
+
+// Icons of degree 2 to 24 and symmetric patterns with every flag, on the
+// lanes and on the x87 path: the same pixels; and an orbit that escapes in
+// a later chunk fails at the same point.
+TEST(PosterRender, EveryPathDrawsTheSamePosterAndTheSameFailure) {
+    if (!lanes::available(lanes::Path::Avx2)) {
+        GTEST_SKIP() << "this processor has only the x87 path";
+    }
+    std::vector<EngineState> starts;
+    for (const std::size_t k : {0, 2, 7, 8}) { // degrees 6, 5, 24, 2
+        EngineState s;
+        FakeSurface surface(s);
+        LoadStartValues(s, surface);
+        LoadIconPattern(s, surface, IconPatterns[k]);
+        starts.push_back(s);
+    }
+    for (const std::size_t k : {0, 3, 6, 9}) { // skips, tables of 6, 30 entries, both skips
+        EngineState s;
+        FakeSurface surface(s);
+        LoadStartValues(s, surface);
+        LoadSymmetricPattern(s, surface, SymmetricPatterns[k]);
+        starts.push_back(s);
+    }
+    Options o = smallOptions(160, 120, 2);
+    o.points = 4 * ChunkPoints + 777;
+    for (const EngineState& start : starts) {
+        const auto draw = [&] {
+            Progress progress;
+            return render(start, o, 2, progress);
+        };
+        const Poster x87 = onPath(lanes::Path::X87, draw);
+        const Poster avx2 = onPath(lanes::Path::Avx2, draw);
+        ASSERT_EQ(x87.status, Poster::Status::Done);
+        ASSERT_EQ(avx2.status, Poster::Status::Done);
+        EXPECT_EQ(x87.pixels, avx2.pixels) << "degree " << start.Degree;
+    }
+
+    // Just past the edge of Citrus's chaotic band the orbit lives a while
+    // and then escapes.
+    EngineState s = starts[0];
+    s.Lambda = -2.747921875L;
+    o.points = 8 * ChunkPoints;
+    const auto draw = [&] {
+        Progress progress;
+        return render(s, o, 2, progress);
+    };
+    const Poster x87 = onPath(lanes::Path::X87, draw);
+    const Poster avx2 = onPath(lanes::Path::Avx2, draw);
+    ASSERT_EQ(x87.status, Poster::Status::Failed);
+    EXPECT_GT(x87.drawn, ProbePoints); // past the probe, on the lanes
+    EXPECT_EQ(avx2.status, Poster::Status::Failed);
+    EXPECT_EQ(avx2.error, x87.error);
+    EXPECT_EQ(avx2.drawn, x87.drawn);
 }
 
 TEST(PosterRender, AnEscapingOrbitFailsWithTheEnginesMessageAndItsCount) {

@@ -1,0 +1,123 @@
+#include "lane_chunks.h"
+
+#include "orbit_lanes.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace kvirla::poster {
+
+namespace {
+
+// Steps between the looks at `stop` and the counts: enough that the lanes
+// run long without a break, few enough that the points stay in the cache.
+constexpr int BlockSteps = 512;
+
+struct LanePoint {
+    double px, py;
+    double x() const { return px; }
+    double y() const { return py; }
+};
+
+struct Slot {
+    ChunkTask task;
+    std::uint64_t settleLeft = 0;
+    std::uint64_t countLeft = 0;
+    std::uint64_t drawn = 0;
+    bool busy = false;
+};
+
+} // namespace
+
+void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const AffineMapping& mapping,
+                       HitGrid& grid, const std::atomic<bool>& stop,
+                       std::atomic<std::uint64_t>& done) {
+    using lanes::Width;
+    std::optional<lanes::OrbitLanes> orbits;
+    std::array<Slot, Width> slots;
+
+    // The lane's next task; one with nothing to do is finished at once.
+    const auto fill = [&](int lane) {
+        Slot& slot = slots[std::size_t(lane)];
+        slot.busy = false;
+        ChunkTask task;
+        while (next(task)) {
+            if (task.settle == 0 && task.count == 0) {
+                finished(task, OrbitOutcome{}, task.state);
+                continue;
+            }
+            if (!orbits) {
+                orbits.emplace(task.state);
+            }
+            orbits->load(lane, task.state);
+            const std::uint64_t settle = task.settle;
+            const std::uint64_t count = task.count;
+            slot = {std::move(task), settle, count, 0, true};
+            return;
+        }
+        if (orbits) {
+            orbits->empty(lane);
+        }
+    };
+    for (int lane = 0; lane < Width; ++lane) {
+        fill(lane);
+    }
+
+    std::vector<double> xs(std::size_t(BlockSteps) * Width);
+    std::vector<double> ys(xs.size());
+    std::vector<std::size_t> cells(xs.size());
+    const auto busy = [&] {
+        return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.busy; });
+    };
+    while (busy()) {
+        if (stop.load(std::memory_order_relaxed)) {
+            return;
+        }
+        // A block ends where a lane's settling or drawing does.
+        std::uint64_t steps = BlockSteps;
+        for (const Slot& s : slots) {
+            if (s.busy) {
+                steps = std::min(steps, s.settleLeft > 0 ? s.settleLeft : s.countLeft);
+            }
+        }
+        orbits->advance(int(steps), xs.data(), ys.data());
+
+        int pending = 0;
+        std::uint64_t points = 0;
+        for (int lane = 0; lane < Width; ++lane) {
+            Slot& slot = slots[std::size_t(lane)];
+            if (!slot.busy) {
+                continue;
+            }
+            const int failedAt = orbits->failedStep(lane);
+            const std::uint64_t taken = failedAt < 0 ? steps : std::uint64_t(failedAt);
+            if (slot.settleLeft > 0) {
+                slot.settleLeft -= taken;
+            } else {
+                for (std::uint64_t j = 0; j < taken; ++j) {
+                    const std::size_t at = j * Width + std::size_t(lane);
+                    const std::int64_t cell = mapping.cell(LanePoint{xs[at], ys[at]});
+                    if (cell >= 0) {
+                        cells[std::size_t(pending++)] = std::size_t(cell);
+                    }
+                }
+                slot.countLeft -= taken;
+                slot.drawn += taken;
+                points += taken;
+            }
+            if (failedAt >= 0) {
+                finished(slot.task, OrbitOutcome{slot.drawn, orbits->error(lane)}, slot.task.state);
+                fill(lane);
+            } else if (slot.settleLeft == 0 && slot.countLeft == 0) {
+                finished(slot.task, OrbitOutcome{slot.drawn, {}}, orbits->state(lane));
+                fill(lane);
+            }
+        }
+        grid.hitAll(cells.data(), pending);
+        done.fetch_add(points, std::memory_order_relaxed);
+    }
+}
+
+} // namespace kvirla::poster

@@ -55,9 +55,15 @@ using I = __m256i;
 // two lie at least 2^11 u away from anything whose cut bits say it is near a
 // midpoint of its own.)
 //
-// The remaining cases go the x87 way: A's cut bits within M of a midpoint, a
-// term larger than K |A|, and |A| outside 2^-128 .. 2^126, where the engine
-// keeps zero or may overflow. Zero is among them.
+// Where the products and the partial sums are all exact in 53 bits (no
+// error part is left), they are exact in the x87 unit's 64 bits too, T = S =
+// A, and rounding A half up is the rule's own tie away from zero: such a sum
+// is decided however close it lies to a midpoint, even on one. Sums of short
+// values, as a coefficient of 0.5 and a lone term make, are often that.
+//
+// The remaining cases go the x87 way: A's cut bits within M of a midpoint or
+// a term larger than K |A|, unless the sum is exact; and |A| outside 2^-128 ..
+// 2^126, where the engine keeps zero or may overflow. Zero is among them.
 // ---------------------------------------------------------------------------
 
 constexpr double Cancellation = 0x1p10; // K above
@@ -96,9 +102,17 @@ inline void twoSum(V a, V b, V& s, V& t) {
     t = _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
 }
 
+// Whether every one of the parts is zero: the products and the partial sums
+// all exact in 53 bits.
+inline V noneLeft(V a, V b, V c) {
+    return _mm256_cmp_pd(magnitude(_mm256_or_pd(_mm256_or_pd(a, b), c)), _mm256_setzero_pd(),
+                         _CMP_EQ_OQ);
+}
+
 // A rounded to 40 bits; `sure` loses the lanes where that may not be the
-// x87 way's value.
-template <int Margin> inline V rounded(V sum, V largestTerm, I& sure) {
+// x87 way's value. `exact` marks the lanes where A is the sum itself and so
+// is every value the x87 way computes on the way.
+template <int Margin> inline V rounded(V sum, V largestTerm, V exact, I& sure) {
     const I bits = _mm256_castpd_si256(sum);
     const I cut = _mm256_set1_epi64x(0x1fff);
     // The cut bits moved so that those within Margin of the midpoint read
@@ -112,9 +126,10 @@ template <int Margin> inline V rounded(V sum, V largestTerm, I& sure) {
                                     _mm256_cmp_pd(size, _mm256_set1_pd(0x1p126), _CMP_LT_OQ));
     const V noCancellation =
         _mm256_cmp_pd(largestTerm, _mm256_mul_pd(size, _mm256_set1_pd(Cancellation)), _CMP_LE_OQ);
-    sure = _mm256_and_si256(
-        sure, _mm256_and_si256(clearOfMidpoint,
-                               _mm256_castpd_si256(_mm256_and_pd(inRange, noCancellation))));
+    const I decided =
+        _mm256_or_si256(_mm256_and_si256(clearOfMidpoint, _mm256_castpd_si256(noCancellation)),
+                        _mm256_castpd_si256(exact));
+    sure = _mm256_and_si256(sure, _mm256_and_si256(decided, _mm256_castpd_si256(inRange)));
 
     // Half a unit of the 40th bit added to the magnitude, the cut bits
     // dropped: a carry moves into the exponent as it should.
@@ -127,7 +142,7 @@ inline V keep(Product a, Product b, I& sure) {
     twoSum(a.p, b.p, s, t);
     const V sum = _mm256_add_pd(s, _mm256_add_pd(t, _mm256_add_pd(a.e, b.e)));
     const V largest = _mm256_max_pd(magnitude(a.p), magnitude(b.p));
-    return rounded<TwoTermMargin>(sum, largest, sure);
+    return rounded<TwoTermMargin>(sum, largest, noneLeft(t, a.e, b.e), sure);
 }
 
 inline V keep(Product a, Product b, Product c, I& sure) {
@@ -137,7 +152,8 @@ inline V keep(Product a, Product b, Product c, I& sure) {
     const V errors = _mm256_add_pd(_mm256_add_pd(a.e, b.e), c.e);
     const V sum = _mm256_add_pd(s2, _mm256_add_pd(t2, _mm256_add_pd(t1, errors)));
     const V largest = _mm256_max_pd(_mm256_max_pd(magnitude(a.p), magnitude(b.p)), magnitude(c.p));
-    return rounded<ThreeTermMargin>(sum, largest, sure);
+    const V exact = _mm256_and_pd(noneLeft(t1, t2, errors), noneLeft(a.e, b.e, c.e));
+    return rounded<ThreeTermMargin>(sum, largest, exact, sure);
 }
 
 struct Pattern {

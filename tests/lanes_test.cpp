@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <vector>
@@ -234,6 +237,25 @@ template <typename Pattern, typename Load> EngineState loaded(const Pattern& p, 
     return s;
 }
 
+// How many times the catalogue's orbits are followed, each time from other
+// chunks: 1 in the suite; a soak sets KVIRLA_LANES_SOAK to more, and
+// KVIRLA_LANES_SHARD to "k/n" to take every n-th pattern from the k-th.
+int soakRounds() {
+    const char* rounds = std::getenv("KVIRLA_LANES_SOAK");
+    return rounds ? std::max(1, std::atoi(rounds)) : 1;
+}
+
+std::pair<int, int> soakShard() {
+    int k = 0, n = 1;
+    if (const char* shard = std::getenv("KVIRLA_LANES_SHARD")) {
+        if (std::sscanf(shard, "%d/%d", &k, &n) != 2 || n < 1 || k < 0 || k >= n) {
+            k = 0;
+            n = 1;
+        }
+    }
+    return {k, n};
+}
+
 // Every pattern of the catalogue, four of a poster's orbits at once: its
 // first chunk and three others, as the poster starts them.
 TEST(OrbitLanes, FollowEveryPatternOfTheCatalogueAsTheEngineDoes) {
@@ -248,16 +270,22 @@ TEST(OrbitLanes, FollowEveryPatternOfTheCatalogueAsTheEngineDoes) {
     for (const SymmetricPattern& p : SymmetricPatterns) {
         patterns.push_back(loaded(p, LoadSymmetricPattern));
     }
-    for (const EngineState& start : patterns) {
-        const poster::Probe probed = poster::probe(start, poster::ProbePoints);
-        ASSERT_TRUE(probed.error.empty());
-        std::vector<EngineState> starts{start};
-        for (std::uint64_t c = 1; c < Width; ++c) {
-            starts.push_back(poster::chunkStart(start, probed.points, c * 97));
-        }
-        expectSameOrbits(starts, 600'000, 4096);
-        if (HasFailure()) {
-            return;
+    const auto [shard, shards] = soakShard();
+    for (int round = 0; round < soakRounds(); ++round) {
+        for (std::size_t k = std::size_t(shard); k < patterns.size(); k += std::size_t(shards)) {
+            const EngineState& start = patterns[k];
+            const poster::Probe probed = poster::probe(start, poster::ProbePoints);
+            ASSERT_TRUE(probed.error.empty());
+            std::vector<EngineState> starts;
+            for (std::uint64_t c = 0; c < Width; ++c) {
+                const std::uint64_t chunk = std::uint64_t(round) * Width + c;
+                starts.push_back(chunk == 0 ? start
+                                            : poster::chunkStart(start, probed.points, chunk * 97));
+            }
+            expectSameOrbits(starts, 600'000, 4096);
+            if (HasFailure()) {
+                return;
+            }
         }
     }
 }

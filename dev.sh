@@ -57,13 +57,14 @@ test)
     build build-sanitize -DKVIRLA_SANITIZE=ON -DKVIRLA_BUILD_BENCHMARKS=OFF
     ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 
-    echo "== The fuzz corpora of the engine, the action words and the PNG files, replayed"
+    echo "== The fuzz corpora of the engine, the lanes, the action words and the PNG files, replayed"
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKVIRLA_FUZZ=ON -DKVIRLA_WERROR=ON -DKVIRLA_BUILD_TESTS=OFF -DKVIRLA_BUILD_BENCHMARKS=OFF \
         "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
         >/dev/null
-    cmake --build build-fuzz --target engine_fuzz actions_fuzz png_fuzz
+    cmake --build build-fuzz --target engine_fuzz lanes_fuzz actions_fuzz png_fuzz
     build-fuzz/engine_fuzz -runs=0 tests/fuzz/corpus
+    build-fuzz/lanes_fuzz -runs=0 tests/fuzz/lanes_corpus
     QT_QPA_PLATFORM=offscreen build-fuzz/actions_fuzz -runs=0 tests/fuzz/actions_corpus
     # No file may cost more than 64 MB: the bombs among them claim gigabytes.
     build-fuzz/png_fuzz -runs=0 -malloc_limit_mb=64 tests/fuzz/png_corpus

@@ -3,16 +3,15 @@
 // the one the x87 engine keeps. Where the check cannot be sure, the lane's
 // step is left to the x87 engine (lane_data.h says how).
 //
-// Only the functions below are built for AVX2: everything this file includes
-// comes before the target is switched on, so no inline function of a header
-// is ever compiled here with instructions an older processor lacks.
+// Only the functions marked Avx2 are built for AVX2, and this file includes
+// nothing but plain data and the intrinsics, so no inline function of a
+// header is ever compiled here with instructions an older processor lacks.
 
 #include "lane_data.h"
 
 #include <immintrin.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
+#define Avx2 __attribute__((target("avx2,fma")))
 
 namespace kvirla::lanes {
 
@@ -76,26 +75,26 @@ struct Product {
     V p, e; // the product is exactly p + e
 };
 
-inline Product times(V a, V b) {
+Avx2 inline Product times(V a, V b) {
     const V p = _mm256_mul_pd(a, b);
     return {p, _mm256_fmsub_pd(a, b, p)};
 }
 
-inline Product minus(Product x) {
+Avx2 inline Product minus(Product x) {
     const V sign = _mm256_set1_pd(-0.0);
     return {_mm256_xor_pd(x.p, sign), _mm256_xor_pd(x.e, sign)};
 }
 
-inline Product lone(V a) {
+Avx2 inline Product lone(V a) {
     return {a, _mm256_setzero_pd()};
 }
 
-inline V magnitude(V a) {
+Avx2 inline V magnitude(V a) {
     return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a);
 }
 
 // s + t == a + b exactly, whatever the sizes of a and b.
-inline void twoSum(V a, V b, V& s, V& t) {
+Avx2 inline void twoSum(V a, V b, V& s, V& t) {
     s = _mm256_add_pd(a, b);
     const V bPart = _mm256_sub_pd(s, a);
     const V aPart = _mm256_sub_pd(s, bPart);
@@ -104,7 +103,7 @@ inline void twoSum(V a, V b, V& s, V& t) {
 
 // Whether every one of the parts is zero: the products and the partial sums
 // all exact in 53 bits.
-inline V noneLeft(V a, V b, V c) {
+Avx2 inline V noneLeft(V a, V b, V c) {
     return _mm256_cmp_pd(magnitude(_mm256_or_pd(_mm256_or_pd(a, b), c)), _mm256_setzero_pd(),
                          _CMP_EQ_OQ);
 }
@@ -112,7 +111,7 @@ inline V noneLeft(V a, V b, V c) {
 // A rounded to 40 bits; `sure` loses the lanes where that may not be the
 // x87 way's value. `exact` marks the lanes where A is the sum itself and so
 // is every value the x87 way computes on the way.
-template <int Margin> inline V rounded(V sum, V largestTerm, V exact, I& sure) {
+template <int Margin> Avx2 inline V rounded(V sum, V largestTerm, V exact, I& sure) {
     const I bits = _mm256_castpd_si256(sum);
     const I cut = _mm256_set1_epi64x(0x1fff);
     // The cut bits moved so that those within Margin of the midpoint read
@@ -137,7 +136,7 @@ template <int Margin> inline V rounded(V sum, V largestTerm, V exact, I& sure) {
     return _mm256_castsi256_pd(_mm256_andnot_si256(cut, _mm256_add_epi64(bits, half)));
 }
 
-inline V keep(Product a, Product b, I& sure) {
+Avx2 inline V keep(Product a, Product b, I& sure) {
     V s, t;
     twoSum(a.p, b.p, s, t);
     const V sum = _mm256_add_pd(s, _mm256_add_pd(t, _mm256_add_pd(a.e, b.e)));
@@ -145,7 +144,7 @@ inline V keep(Product a, Product b, I& sure) {
     return rounded<TwoTermMargin>(sum, largest, noneLeft(t, a.e, b.e), sure);
 }
 
-inline V keep(Product a, Product b, Product c, I& sure) {
+Avx2 inline V keep(Product a, Product b, Product c, I& sure) {
     V s1, t1, s2, t2;
     twoSum(a.p, b.p, s1, t1);
     twoSum(s1, c.p, s2, t2);
@@ -166,7 +165,7 @@ struct Pattern {
     bool reflect, rotateX, rotateY;
 };
 
-Pattern patternOf(const LaneData& d) {
+Avx2 Pattern patternOf(const LaneData& d) {
     return {_mm256_set1_pd(d.lambda),
             _mm256_set1_pd(d.alpha),
             _mm256_set1_pd(d.beta),
@@ -188,7 +187,7 @@ Pattern patternOf(const LaneData& d) {
 }
 
 // The engine's icon step, term for term.
-inline void iconStep(const Pattern& c, V x, V y, V& nextX, V& nextY, I& sure) {
+Avx2 inline void iconStep(const Pattern& c, V x, V y, V& nextX, V& nextY, I& sure) {
     const V modulus = keep(times(x, x), times(y, y), sure);
     V u = x;
     V v = y;
@@ -205,14 +204,14 @@ inline void iconStep(const Pattern& c, V x, V y, V& nextX, V& nextY, I& sure) {
 }
 
 // The engine's generator on each lane's 32-bit seed.
-inline I nextSeed(I seed) {
+Avx2 inline I nextSeed(I seed) {
     const I advanced = _mm256_add_epi64(_mm256_mul_epu32(seed, _mm256_set1_epi64x(134775813)),
                                         _mm256_set1_epi64x(1));
     return _mm256_and_si256(advanced, _mm256_set1_epi64x(0xffffffff));
 }
 
 // The engine's symmetric step, term for term, with its draws.
-inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nextX, V& nextY, I& sure) {
+Avx2 inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nextX, V& nextY, I& sure) {
     const V oldX = keep(times(c.a11, x), times(c.a12, y), lone(c.b1), sure);
     const V oldY = keep(times(c.a21, x), times(c.a22, y), lone(c.b2), sure);
 
@@ -234,7 +233,7 @@ inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nextX, V& next
     }
 }
 
-template <bool Icon> LaneStop advance(LaneData& d, int from, int to, double* xs, double* ys) {
+template <bool Icon> Avx2 LaneStop advance(LaneData& d, int from, int to, double* xs, double* ys) {
     const Pattern c = patternOf(d);
     V x = _mm256_load_pd(d.x.data());
     V y = _mm256_load_pd(d.y.data());
@@ -275,11 +274,11 @@ template <bool Icon> LaneStop advance(LaneData& d, int from, int to, double* xs,
 
 } // namespace
 
-LaneStop advanceAvx2(LaneData& d, int from, int to, double* x, double* y) {
+Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, double* x, double* y) {
     return d.icon ? advance<true>(d, from, to, x, y) : advance<false>(d, from, to, x, y);
 }
 
-KeptOnLanes keptSumAvx2(const double (&f)[6], bool three) {
+Avx2 KeptOnLanes keptSumAvx2(const double (&f)[6], bool three) {
     I sure = _mm256_set1_epi64x(-1);
     const Product first = times(_mm256_set1_pd(f[0]), _mm256_set1_pd(f[1]));
     const Product second = times(_mm256_set1_pd(f[2]), _mm256_set1_pd(f[3]));
@@ -290,5 +289,3 @@ KeptOnLanes keptSumAvx2(const double (&f)[6], bool three) {
 }
 
 } // namespace kvirla::lanes
-
-#pragma GCC pop_options

@@ -79,6 +79,8 @@ void Refiner::stop() {
     std::lock_guard lock(mutex_);
     next_.reset();
     stop_.store(true);
+    // A job started and taken back before the thread woke leaves it idle.
+    busy_.store(drawing_);
 }
 
 void Refiner::loop() {
@@ -94,8 +96,11 @@ void Refiner::loop() {
             job = std::move(*next_);
             next_.reset();
             stop_.store(false);
+            drawing_ = true;
         }
         draw(job);
+        std::lock_guard lock(mutex_);
+        drawing_ = false;
     }
 }
 

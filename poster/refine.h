@@ -90,6 +90,7 @@ private:
     bool quit_ = false;
     std::atomic<bool> stop_{false};
     std::atomic<bool> busy_{false};
+    bool drawing_ = false; // under mutex_: the thread is drawing a job
     std::atomic<std::uint64_t> done_{0};
     std::thread thread_;
 };

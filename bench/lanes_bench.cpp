@@ -57,8 +57,8 @@ const int registered = [] {
                                      iconState(p));
     }
     for (const SymmetricPattern& p : SymmetricPatterns) {
-        benchmark::RegisterBenchmark(("LaneSymmetricStep/" + nameOf(p.caption)).c_str(),
-                                     laneSteps, symmetricState(p));
+        benchmark::RegisterBenchmark(("LaneSymmetricStep/" + nameOf(p.caption)).c_str(), laneSteps,
+                                     symmetricState(p));
     }
     return 0;
 }();

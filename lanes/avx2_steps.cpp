@@ -233,7 +233,49 @@ Avx2 inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nextX, V&
     }
 }
 
-template <bool Icon> Avx2 LaneStop advance(LaneData& d, int from, int to, double* xs, double* ys) {
+// Where the steps' points go: as they are, or as cells of a grid.
+struct Points {
+    double* xs;
+    double* ys;
+
+    Avx2 void write(int j, V x, V y) const {
+        _mm256_storeu_pd(xs + j * Width, x);
+        _mm256_storeu_pd(ys + j * Width, y);
+    }
+};
+
+struct Cells {
+    V ax, bx, ay, by, width, height;
+    I columns; // the width as a 64-bit integer
+    std::int64_t* cells;
+
+    Avx2 static Cells of(const CellMap& m, std::int64_t* cells) {
+        return {_mm256_set1_pd(m.ax),        _mm256_set1_pd(m.bx),
+                _mm256_set1_pd(m.ay),        _mm256_set1_pd(m.by),
+                _mm256_set1_pd(m.width),     _mm256_set1_pd(m.height),
+                _mm256_set1_epi64x(m.width), cells};
+    }
+
+    // cellOf() on the lanes: the same products and sums, never fused.
+    Avx2 void write(int j, V x, V y) const {
+        const V column = _mm256_add_pd(_mm256_mul_pd(x, ax), bx);
+        const V row = _mm256_add_pd(_mm256_mul_pd(y, ay), by);
+        const V zero = _mm256_setzero_pd();
+        const V inside = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(column, zero, _CMP_GE_OQ),
+                                                     _mm256_cmp_pd(column, width, _CMP_LT_OQ)),
+                                       _mm256_and_pd(_mm256_cmp_pd(row, zero, _CMP_GE_OQ),
+                                                     _mm256_cmp_pd(row, height, _CMP_LT_OQ)));
+        const I c = _mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(column));
+        const I r = _mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(row));
+        const I cell = _mm256_add_epi64(_mm256_mul_epu32(r, columns), c);
+        const I outside = _mm256_set1_epi64x(-1);
+        _mm256_storeu_si256(reinterpret_cast<I*>(cells + j * Width),
+                            _mm256_blendv_epi8(outside, cell, _mm256_castpd_si256(inside)));
+    }
+};
+
+template <bool Icon, typename Out>
+Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
     const Pattern c = patternOf(d);
     V x = _mm256_load_pd(d.x.data());
     V y = _mm256_load_pd(d.y.data());
@@ -255,16 +297,14 @@ template <bool Icon> Avx2 LaneStop advance(LaneData& d, int from, int to, double
             x = _mm256_blendv_pd(x, nextX, _mm256_castsi256_pd(sure));
             y = _mm256_blendv_pd(y, nextY, _mm256_castsi256_pd(sure));
             seed = _mm256_blendv_epi8(seed, nextSeedOf, sure);
-            _mm256_storeu_pd(xs + j * Width, x);
-            _mm256_storeu_pd(ys + j * Width, y);
+            out.write(j, x, y);
             stop = {j, undecided};
             break;
         }
         x = nextX;
         y = nextY;
         seed = nextSeedOf;
-        _mm256_storeu_pd(xs + j * Width, x);
-        _mm256_storeu_pd(ys + j * Width, y);
+        out.write(j, x, y);
     }
     _mm256_store_pd(d.x.data(), x);
     _mm256_store_pd(d.y.data(), y);
@@ -275,7 +315,13 @@ template <bool Icon> Avx2 LaneStop advance(LaneData& d, int from, int to, double
 } // namespace
 
 Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, double* x, double* y) {
-    return d.icon ? advance<true>(d, from, to, x, y) : advance<false>(d, from, to, x, y);
+    const Points out{x, y};
+    return d.icon ? advance<true>(d, from, to, out) : advance<false>(d, from, to, out);
+}
+
+Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells) {
+    const Cells out = Cells::of(map, cells);
+    return d.icon ? advance<true>(d, from, to, out) : advance<false>(d, from, to, out);
 }
 
 Avx2 KeptOnLanes keptSumAvx2(const double (&f)[6], bool three) {

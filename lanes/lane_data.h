@@ -26,6 +26,24 @@ struct LaneData {
     unsigned liveMask = 0;                               // bit k: lane k has an orbit
 };
 
+// Where a point falls on a grid of width x height cells, row by row: column
+// = x * ax + bx and row = y * ay + by, each a product and then a sum in
+// double precision, so that every path finds the same cell.
+struct CellMap {
+    double ax = 0, bx = 0, ay = 0, by = 0;
+    std::int32_t width = 0, height = 0;
+};
+
+// The cell's index, or -1 outside the grid (not a number too).
+inline std::int64_t cellOf(const CellMap& m, double x, double y) {
+    const double column = x * m.ax + m.bx;
+    const double row = y * m.ay + m.by;
+    if (!(column >= 0 && column < m.width && row >= 0 && row < m.height)) {
+        return -1;
+    }
+    return std::int64_t(row) * m.width + std::int64_t(column);
+}
+
 // Where the lanes stopped: at step `step`, the lanes of `undecided` could not
 // be sure of one of their kept values. Every other live lane has taken that
 // step (its point is written); the undecided ones still stand before it.
@@ -38,6 +56,9 @@ struct LaneStop {
 // x[j * Width + lane] and y[j * Width + lane]. Stops at the first step where
 // a live lane's kept value is undecided. Needs AVX2 with FMA.
 LaneStop advanceAvx2(LaneData& d, int from, int to, double* x, double* y);
+
+// The same, each point's cell by `map` going to cells[j * Width + lane].
+LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells);
 
 // One kept value on the lanes, for the tests and the fuzzer: the kept value
 // of a*b + c*d + e*f summed left to right, or of a*b + c*d when `three` is

@@ -82,12 +82,13 @@ bool OrbitLanes::exactStep(int lane) {
     return true;
 }
 
-void OrbitLanes::advance(int steps, double* x, double* y) {
+template <typename Run, typename Write>
+void OrbitLanes::advanceWith(int steps, Run run, Write write) {
     failedStep_.fill(-1);
     laneSteps_ += std::uint64_t(std::popcount(data_.liveMask)) * std::uint64_t(steps);
     int from = 0;
     while (from < steps) {
-        const LaneStop stop = advanceAvx2(data_, from, steps, x, y);
+        const LaneStop stop = run(from);
         if (stop.undecided == 0) {
             break;
         }
@@ -101,11 +102,28 @@ void OrbitLanes::advance(int steps, double* x, double* y) {
                 empty(lane);
                 continue;
             }
-            x[stop.step * Width + lane] = data_.x[std::size_t(lane)];
-            y[stop.step * Width + lane] = data_.y[std::size_t(lane)];
+            write(stop.step, lane);
         }
         from = stop.step + 1;
     }
+}
+
+void OrbitLanes::advance(int steps, double* x, double* y) {
+    advanceWith(
+        steps, [&](int from) { return advanceAvx2(data_, from, steps, x, y); },
+        [&](int step, int lane) {
+            x[step * Width + lane] = data_.x[std::size_t(lane)];
+            y[step * Width + lane] = data_.y[std::size_t(lane)];
+        });
+}
+
+void OrbitLanes::advance(int steps, const CellMap& map, std::int64_t* cells) {
+    advanceWith(
+        steps, [&](int from) { return advanceAvx2(data_, from, steps, map, cells); },
+        [&](int step, int lane) {
+            cells[step * Width + lane] =
+                cellOf(map, data_.x[std::size_t(lane)], data_.y[std::size_t(lane)]);
+        });
 }
 
 } // namespace kvirla::lanes

@@ -35,6 +35,9 @@ public:
     // stops; its points from that step on are not its orbit's.
     void advance(int steps, double* x, double* y);
 
+    // The same, each point's cell by `map` going to cells[j * Width + lane].
+    void advance(int steps, const CellMap& map, std::int64_t* cells);
+
     // The step at which a lane failed in the last advance, or -1.
     int failedStep(int lane) const { return failedStep_[std::size_t(lane)]; }
     const std::string& error(int lane) const { return errors_[std::size_t(lane)]; }
@@ -45,6 +48,9 @@ public:
 
 private:
     bool exactStep(int lane);
+    // Runs the lanes' steps, taking the undecided ones with the engine and
+    // handing each of their points to `write(step, lane)`.
+    template <typename Run, typename Write> void advanceWith(int steps, Run run, Write write);
 
     EngineState pattern_;
     LaneData data_;

@@ -15,12 +15,6 @@ namespace {
 // run long without a break, few enough that the points stay in the cache.
 constexpr int BlockSteps = 512;
 
-struct LanePoint {
-    double px, py;
-    double x() const { return px; }
-    double y() const { return py; }
-};
-
 struct Slot {
     ChunkTask task;
     std::uint64_t settleLeft = 0;
@@ -65,9 +59,11 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
         fill(lane);
     }
 
-    std::vector<double> xs(std::size_t(BlockSteps) * Width);
-    std::vector<double> ys(xs.size());
-    std::vector<std::size_t> cells(xs.size());
+    // The lanes map the points as AffineMapping::cell does.
+    const lanes::CellMap map{mapping.ax, mapping.bx,    mapping.ay,
+                             mapping.by, mapping.width, mapping.height};
+    std::vector<std::int64_t> stepCells(std::size_t(BlockSteps) * Width);
+    std::vector<std::size_t> cells(stepCells.size());
     const auto busy = [&] {
         return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.busy; });
     };
@@ -82,7 +78,7 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
                 steps = std::min(steps, s.settleLeft > 0 ? s.settleLeft : s.countLeft);
             }
         }
-        orbits->advance(int(steps), xs.data(), ys.data());
+        orbits->advance(int(steps), map, stepCells.data());
 
         int pending = 0;
         std::uint64_t points = 0;
@@ -97,8 +93,7 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
                 slot.settleLeft -= taken;
             } else {
                 for (std::uint64_t j = 0; j < taken; ++j) {
-                    const std::size_t at = j * Width + std::size_t(lane);
-                    const std::int64_t cell = mapping.cell(LanePoint{xs[at], ys[at]});
+                    const std::int64_t cell = stepCells[j * Width + std::size_t(lane)];
                     if (cell >= 0) {
                         cells[std::size_t(pending++)] = std::size_t(cell);
                     }

@@ -295,7 +295,8 @@ TEST(PosterRender, EveryPathDrawsTheSamePosterAndTheSameFailure) {
         LoadSymmetricPattern(s, surface, SymmetricPatterns[k]);
         starts.push_back(s);
     }
-    Options o = smallOptions(160, 120, 2);
+    // A grid of 4.9 MB, whose hits the lanes sort into tiles before counting.
+    Options o = smallOptions(640, 480, 2);
     o.points = 4 * ChunkPoints + 777;
     for (const EngineState& start : starts) {
         const auto draw = [&] {

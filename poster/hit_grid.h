@@ -30,11 +30,12 @@ public:
         count += Count(count != Full);
     }
 
-    // Counts a batch of cells. The cells a few places ahead are fetched
-    // while these are counted: on a grid far larger than the caches nearly
-    // every count is a miss, and a batch lets them overlap.
+    // Counts a batch of cells. The cells far enough ahead to cover a trip
+    // to memory are fetched while these are counted: on a grid far larger
+    // than the caches nearly every count is a miss, and a batch lets them
+    // overlap.
     void hitAll(const std::size_t* cells, int n) {
-        constexpr int Ahead = 16;
+        constexpr int Ahead = 128;
         for (int k = 0; k < n; ++k) {
             if (k + Ahead < n) {
                 __builtin_prefetch(&cells_[cells[k + Ahead]], 1);

@@ -12,6 +12,7 @@
 #include <immintrin.h>
 
 #define Avx2 __attribute__((target("avx2,fma")))
+#define Avx2Inline __attribute__((target("avx2,fma"), always_inline))
 
 namespace kvirla::lanes {
 
@@ -187,7 +188,7 @@ Avx2 Pattern patternOf(const LaneData& d) {
 }
 
 // The engine's icon step, term for term.
-Avx2 inline void iconStep(const Pattern& c, V x, V y, V& nextX, V& nextY, I& sure) {
+Avx2Inline inline void iconStep(const Pattern& c, V x, V y, V& nextX, V& nextY, I& sure) {
     const V modulus = keep(times(x, x), times(y, y), sure);
     V u = x;
     V v = y;
@@ -211,7 +212,8 @@ Avx2 inline I nextSeed(I seed) {
 }
 
 // The engine's symmetric step, term for term, with its draws.
-Avx2 inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nextX, V& nextY, I& sure) {
+Avx2Inline inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nextX, V& nextY,
+                                     I& sure) {
     const V oldX = keep(times(c.a11, x), times(c.a12, y), lone(c.b1), sure);
     const V oldY = keep(times(c.a21, x), times(c.a22, y), lone(c.b2), sure);
 

@@ -1,0 +1,101 @@
+// A whole poster (the lanes' steps, the grid, the merge and the tone map) on
+// one thread next to its loop alone: the same lanes following as many points
+// and finding their cells, counting none. Then the same poster on one thread
+// and on two. At 1920 x 1080 and at 4096 x 4096, both with supersample 2 and
+// 16 points a pixel: the tool's defaults. One iteration each: they are long.
+
+#include "chunk_orbits.h"
+#include "orbit_lanes.h"
+#include "path.h"
+#include "pattern_states.h"
+#include "plan.h"
+#include "render.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace kvirla;
+using namespace kvirla::poster;
+using namespace kvirla::bench;
+
+namespace {
+
+Options posterOptions(int width, int height) {
+    Options o;
+    o.width = width;
+    o.height = height;
+    o.supersample = 2;
+    o.points = std::uint64_t(16) * std::uint64_t(width) * std::uint64_t(height);
+    return o;
+}
+
+void wholePoster(benchmark::State& bench, EngineState start, int width, int height) {
+    const Options o = posterOptions(width, height);
+    for (auto _ : bench) {
+        Progress progress;
+        const Poster poster = render(start, o, int(bench.range(0)), progress);
+        if (poster.status != Poster::Status::Done) {
+            bench.SkipWithError("the poster failed");
+        }
+        benchmark::DoNotOptimize(poster.pixels.data());
+    }
+    bench.counters["points_per_second"] = benchmark::Counter(
+        double(o.points) * double(bench.iterations()), benchmark::Counter::kIsRate);
+}
+
+void loopAlone(benchmark::State& bench, EngineState start, int width, int height) {
+    if (!lanes::available(lanes::Path::Avx2)) {
+        bench.SkipWithError("no AVX2 with FMA on this processor");
+        return;
+    }
+    const Options o = posterOptions(width, height);
+    const Probe probed = probe(start, o.points);
+    bool exactWindow = false;
+    const AffineMapping m = mappingFor(o, start, probed.points, exactWindow);
+    const lanes::CellMap map{m.ax, m.bx, m.ay, m.by, m.width, m.height};
+    constexpr int Block = 512;
+    std::vector<std::int64_t> cells(Block * lanes::Width);
+    for (auto _ : bench) {
+        lanes::OrbitLanes orbits(start);
+        for (int lane = 0; lane < lanes::Width; ++lane) {
+            orbits.load(lane, lane == 0 ? start : chunkStart(start, probed.points, lane));
+        }
+        for (std::uint64_t drawn = 0; drawn < o.points; drawn += Block * lanes::Width) {
+            orbits.advance(Block, map, cells.data());
+            benchmark::DoNotOptimize(cells.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    bench.counters["points_per_second"] = benchmark::Counter(
+        double(o.points) * double(bench.iterations()), benchmark::Counter::kIsRate);
+}
+
+const int registered = [] {
+    const struct {
+        const char* name;
+        EngineState state;
+    } patterns[] = {{"Citrus", iconState(IconPatterns[0])},
+                    {"Kashmir", symmetricState(SymmetricPatterns[6])}};
+    for (const auto& p : patterns) {
+        for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{4096, 4096}}) {
+            const std::string size = std::to_string(width) + "x" + std::to_string(height);
+            benchmark::RegisterBenchmark(
+                ("LanePosterLoop/" + std::string(p.name) + "/" + size).c_str(), loopAlone, p.state,
+                width, height)
+                ->Iterations(1)
+                ->UseRealTime()
+                ->Unit(benchmark::kSecond);
+            benchmark::RegisterBenchmark(("LanePoster/" + std::string(p.name) + "/" + size).c_str(),
+                                         wholePoster, p.state, width, height)
+                ->Arg(1)
+                ->Arg(2)
+                ->Iterations(1)
+                ->UseRealTime()
+                ->Unit(benchmark::kSecond);
+        }
+    }
+    return 0;
+}();
+
+} // namespace

@@ -273,9 +273,18 @@ template <typename Draw> auto onPath(lanes::Path path, Draw draw) {
     return result;
 }
 
+// The same poster drawn on the x87 path and on the lanes, on two threads.
+std::pair<Poster, Poster> onBothPaths(const EngineState& start, const Options& o) {
+    const auto draw = [&] {
+        Progress progress;
+        return render(start, o, 2, progress);
+    };
+    return {onPath(lanes::Path::X87, draw), onPath(lanes::Path::Avx2, draw)};
+}
+
 // Icons of degree 2 to 24 and symmetric patterns with every flag, on the
-// lanes and on the x87 path: the same pixels; and an orbit that escapes in
-// a later chunk fails at the same point.
+// lanes and on the x87 path: the same pixels; and an orbit that escapes
+// while the lanes follow it fails at the same point.
 TEST(PosterRender, EveryPathDrawsTheSamePosterAndTheSameFailure) {
     if (!lanes::available(lanes::Path::Avx2)) {
         GTEST_SKIP() << "this processor has only the x87 path";
@@ -295,16 +304,11 @@ TEST(PosterRender, EveryPathDrawsTheSamePosterAndTheSameFailure) {
         LoadSymmetricPattern(s, surface, SymmetricPatterns[k]);
         starts.push_back(s);
     }
-    // A grid of 4.9 MB, whose hits the lanes sort into tiles before counting.
+    // A grid of 4.9 MB, larger than a core's caches.
     Options o = smallOptions(640, 480, 2);
     o.points = 4 * ChunkPoints + 777;
     for (const EngineState& start : starts) {
-        const auto draw = [&] {
-            Progress progress;
-            return render(start, o, 2, progress);
-        };
-        const Poster x87 = onPath(lanes::Path::X87, draw);
-        const Poster avx2 = onPath(lanes::Path::Avx2, draw);
+        const auto [x87, avx2] = onBothPaths(start, o);
         ASSERT_EQ(x87.status, Poster::Status::Done);
         ASSERT_EQ(avx2.status, Poster::Status::Done);
         EXPECT_EQ(x87.pixels, avx2.pixels) << "degree " << start.Degree;
@@ -315,12 +319,7 @@ TEST(PosterRender, EveryPathDrawsTheSamePosterAndTheSameFailure) {
     EngineState s = starts[0];
     s.Lambda = -2.747921875L;
     o.points = 8 * ChunkPoints;
-    const auto draw = [&] {
-        Progress progress;
-        return render(s, o, 2, progress);
-    };
-    const Poster x87 = onPath(lanes::Path::X87, draw);
-    const Poster avx2 = onPath(lanes::Path::Avx2, draw);
+    const auto [x87, avx2] = onBothPaths(s, o);
     ASSERT_EQ(x87.status, Poster::Status::Failed);
     EXPECT_GT(x87.drawn, ProbePoints); // past the probe, on the lanes
     EXPECT_EQ(avx2.status, Poster::Status::Failed);

@@ -220,7 +220,7 @@ Avx2Inline inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nex
     seed = nextSeed(seed);
     const I k = _mm256_srli_epi64(_mm256_mul_epu32(seed, c.count), 32);
     // An entry past the tables reads as zero.
-    const V inTable = _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(100), k));
+    const V inTable = _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(TableEntries), k));
     const V zero = _mm256_setzero_pd();
     const V cosine = _mm256_mask_i64gather_pd(zero, c.cosTable, k, inTable, 8);
     const V sine = _mm256_mask_i64gather_pd(zero, c.sinTable, k, inTable, 8);

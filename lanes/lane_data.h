@@ -6,19 +6,20 @@
 namespace kvirla::lanes {
 
 inline constexpr int Width = 4;
+// Entries of the symmetric step's rotation tables, as in the engine.
+inline constexpr int TableEntries = 100;
 
 // What the AVX2 steps read and write: the pattern's values as doubles (a
-// kept value is exactly a double) and each lane's point and generator. Plain
-// data, so that the code built for AVX2 shares no inline function, no
-// exception and no library type with the rest of the program, all of which
-// must run on any x86-64 processor.
+// kept value is exactly a double) and each lane's point and generator. The
+// AVX2 code touches nothing else: no exception, no library call, so that
+// all it runs is built for AVX2 and runs only where the processor has it.
 struct LaneData {
     bool icon = true;
     std::int32_t degree = 0;
     double lambda = 0, alpha = 0, beta = 0, gamma = 0, omega = 0;
     double a11 = 0, a12 = 0, a21 = 0, a22 = 0, b1 = 0, b2 = 0;
     bool reflect = false, skipRotateX = false, skipRotateY = false;
-    std::array<double, 100> cosTable{}, sinTable{};
+    std::array<double, TableEntries> cosTable{}, sinTable{};
 
     alignas(32) std::array<double, Width> x{};
     alignas(32) std::array<double, Width> y{};

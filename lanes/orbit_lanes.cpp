@@ -6,6 +6,8 @@
 
 namespace kvirla::lanes {
 
+static_assert(TableEntries == RotationTableSize);
+
 OrbitLanes::OrbitLanes(const EngineState& pattern) : pattern_(pattern) {
     LaneData& d = data_;
     d.icon = pattern.Mode == 1; // as the plot run dispatches

@@ -89,7 +89,7 @@ template <bool Icon> void exact(benchmark::State& state) {
     const auto list = candidates(Icon ? Kind::Icon : Kind::Symmetric, state.range(0) != 0);
     for (auto _ : state) {
         for (const Candidate& c : list) {
-            benchmark::DoNotOptimize(examineOrbit(EngineOrbit<Icon>{c.start}, Icon));
+            benchmark::DoNotOptimize(examineState(c.start, Icon));
         }
     }
     state.SetItemsProcessed(std::int64_t(state.iterations() * list.size()));
@@ -168,8 +168,7 @@ template <bool Icon, bool Exact> void mapLoop(benchmark::State& state) {
             for (int column = 0; column < 32; ++column) {
                 const EngineState s = chaosmap::cellState(c.base, c.request, column, row);
                 if constexpr (Exact) {
-                    benchmark::DoNotOptimize(examineOrbit(EngineOrbit<Icon>{s}, Icon,
-                                                          chaosmap::MapTransientSteps,
+                    benchmark::DoNotOptimize(examineState(s, Icon, chaosmap::MapTransientSteps,
                                                           chaosmap::MapMeasuredSteps));
                 } else {
                     benchmark::DoNotOptimize(examineOrbit(

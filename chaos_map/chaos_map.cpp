@@ -149,12 +149,9 @@ EngineState cellState(const EngineState& base, const Request& r, int column, int
 }
 
 Cell judge(const EngineState& state) {
-    using discover::EngineOrbit;
     using discover::Verdict;
-    const bool icon = state.Mode == 1;
     const Verdict v =
-        icon ? examineOrbit(EngineOrbit<true>{state}, true, MapTransientSteps, MapMeasuredSteps)
-             : examineOrbit(EngineOrbit<false>{state}, false, MapTransientSteps, MapMeasuredSteps);
+        discover::examineState(state, state.Mode == 1, MapTransientSteps, MapMeasuredSteps);
     Cell cell;
     cell.lyapunov = float(v.lyapunov);
     cell.dimension = float(v.dimension);

@@ -1,5 +1,8 @@
 #include "examine.h"
 
+#include "lane_orbit.h"
+#include "path.h"
+
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -113,10 +116,16 @@ double correlationDimension(const std::vector<poster::SamplePoint>& points) {
 }
 
 Verdict examine(const Candidate& candidate) {
-    if (candidate.kind == Kind::Icon) {
-        return examineOrbit(EngineOrbit<true>{candidate.start}, true);
+    return examineState(candidate.start, candidate.kind == Kind::Icon);
+}
+
+Verdict examineState(const EngineState& start, bool icon, int transientSteps, int measuredSteps) {
+    if (lanes::chosenPath() == lanes::Path::Avx2) {
+        return icon ? examineOrbit(LaneOrbit<true>(start), true, transientSteps, measuredSteps)
+                    : examineOrbit(LaneOrbit<false>(start), false, transientSteps, measuredSteps);
     }
-    return examineOrbit(EngineOrbit<false>{candidate.start}, false);
+    return icon ? examineOrbit(EngineOrbit<true>{start}, true, transientSteps, measuredSteps)
+                : examineOrbit(EngineOrbit<false>{start}, false, transientSteps, measuredSteps);
 }
 
 } // namespace kvirla::discover

@@ -73,6 +73,13 @@ std::size_t distinctPoints(std::vector<poster::SamplePoint> points);
 // from 1/128 to 1/8 of the set's extent.
 double correlationDimension(const std::vector<poster::SamplePoint>& points);
 
+// An orbit's step and then its shadow's. Orbits that can take the two
+// side by side have an overload of their own.
+template <typename Orbit> void advanceBoth(Orbit& orbit, Orbit& shadow) {
+    orbit.advance();
+    shadow.advance();
+}
+
 // The steps of the judgement, for any orbit: the exact engine's, or the same
 // map in plain arithmetic, which the benchmarks compare it with.
 //
@@ -118,8 +125,7 @@ Verdict examineOrbit(Orbit orbit, bool exponentDecides, int transientSteps = Tra
         shadow.moveTo(orbit.x() + Separation, orbit.y());
         for (; measured < measuredSteps; ++measured) {
             const long double x = orbit.x(), y = orbit.y();
-            orbit.advance();
-            shadow.advance();
+            advanceBoth(orbit, shadow);
             if (escaped(orbit)) {
                 break;
             }
@@ -170,5 +176,10 @@ Verdict examineOrbit(Orbit orbit, bool exponentDecides, int transientSteps = Tra
 
 // Judges a candidate on the exact engine.
 Verdict examine(const Candidate& candidate);
+
+// Judges the orbit from `start` on the exact engine, in the AVX2 lanes where
+// the processor has them (lanes/path.h): the same verdict on every path.
+Verdict examineState(const EngineState& start, bool icon, int transientSteps = TransientSteps,
+                     int measuredSteps = MeasuredSteps);
 
 } // namespace kvirla::discover

@@ -26,6 +26,9 @@ public:
     void empty(int lane);
     bool live(int lane) const { return (data_.liveMask >> lane) & 1u; }
 
+    // The lane's generator as it stands.
+    std::uint32_t seed(int lane) const { return std::uint32_t(data_.seed[std::size_t(lane)]); }
+
     // The state the lane's orbit has reached, as the engine's steps leave
     // it: its point, NextX and NextY, the generator and the loop counter.
     EngineState state(int lane) const;

@@ -5,6 +5,7 @@
 #include "chaos_map.h"
 #include "fake_surface.h"
 #include "gallery.h"
+#include "lane_path.h"
 #include "symmetric_patterns.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,8 @@ TEST(ChaosMap, AxesAndCellsAsWrittenAndRefusedWithAReason) {
     }
 }
 
-TEST(ChaosMap, TheSameCellsOnAnyNumberOfThreadsAndTheStateMarked) {
+// One thread on the x87 path against three on the processor's best.
+TEST(ChaosMap, TheSameCellsOnAnyNumberOfThreadsAndEveryPathAndTheStateMarked) {
     for (const bool symmetric : {false, true}) {
         EngineState base = sandDollar();
         Request r;
@@ -99,7 +101,8 @@ TEST(ChaosMap, TheSameCellsOnAnyNumberOfThreadsAndTheStateMarked) {
         r.columns = 12;
         r.rows = 9;
         Progress one, three;
-        const std::vector<Cell> a = draw(base, r, 1, one);
+        const std::vector<Cell> a =
+            test::onPath(lanes::Path::X87, [&] { return draw(base, r, 1, one); });
         const std::vector<Cell> b = draw(base, r, 3, three);
         ASSERT_EQ(a.size(), 12u * 9u);
         EXPECT_EQ(one.done.load(), 12u * 9u);

@@ -6,6 +6,7 @@
 #include "examine.h"
 #include "fake_surface.h"
 #include "gallery.h"
+#include "lane_path.h"
 #include "render.h"
 #include "search.h"
 #include "symmetric_patterns.h"
@@ -89,6 +90,26 @@ TEST(Discover, EveryPublishedIconAndEveryMenuPatternPasses) {
         const Verdict v = examineOrbit(EngineOrbit<false>{s}, false);
         EXPECT_EQ(v.outcome, Outcome::Accepted) << p.caption;
         EXPECT_LT(v.lyapunov, 0) << p.caption << ": random maps contract";
+    }
+}
+
+// The judgement on the lanes and on the x87 path: the same verdict, to the
+// last bit of the exponent, for candidates of every fate.
+TEST(Discover, EveryPathJudgesAlike) {
+    for (const Kind kind : {Kind::Icon, Kind::Symmetric}) {
+        for (std::uint64_t index = 0; index < 40; ++index) {
+            const Candidate c = drawCandidate(kind, 11, index);
+            const auto judged = [&](lanes::Path path) {
+                return test::onPath(path, [&] { return examine(c); });
+            };
+            const Verdict x87 = judged(lanes::Path::X87);
+            const Verdict best = judged(lanes::Path::Avx2);
+            EXPECT_EQ(best.outcome, x87.outcome) << index;
+            EXPECT_EQ(best.lyapunov, x87.lyapunov) << index;
+            EXPECT_EQ(best.dimension, x87.dimension) << index;
+            EXPECT_EQ(best.cells, x87.cells) << index;
+            EXPECT_EQ(best.error, x87.error) << index;
+        }
     }
 }
 

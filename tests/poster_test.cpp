@@ -6,6 +6,7 @@
 #include "frame.h"
 #include "hit_grid.h"
 #include "icon_patterns.h"
+#include "lane_path.h"
 #include "option_text.h"
 #include "path.h"
 #include "plan.h"
@@ -259,27 +260,13 @@ TEST(PosterRender, TheSamePixelsForAnyThreadCountAndNoMoveOfTheState) {
     }
 }
 
-// Runs `draw` with the poster's orbits on `path`.
-template <typename Draw> auto onPath(lanes::Path path, Draw draw) {
-    const char* before = std::getenv("KVIRLA_LANES");
-    const std::string kept = before ? before : "";
-    setenv("KVIRLA_LANES", std::string(lanes::nameOf(path)).c_str(), 1);
-    auto result = draw();
-    if (before) {
-        setenv("KVIRLA_LANES", kept.c_str(), 1);
-    } else {
-        unsetenv("KVIRLA_LANES");
-    }
-    return result;
-}
-
 // The same poster drawn on the x87 path and on the lanes, on two threads.
 std::pair<Poster, Poster> onBothPaths(const EngineState& start, const Options& o) {
     const auto draw = [&] {
         Progress progress;
         return render(start, o, 2, progress);
     };
-    return {onPath(lanes::Path::X87, draw), onPath(lanes::Path::Avx2, draw)};
+    return {test::onPath(lanes::Path::X87, draw), test::onPath(lanes::Path::Avx2, draw)};
 }
 
 // Icons of degree 2 to 24 and symmetric patterns with every flag, on the

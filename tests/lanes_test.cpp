@@ -257,7 +257,8 @@ std::pair<int, int> soakShard() {
 }
 
 // Every pattern of the catalogue, four of a poster's orbits at once: its
-// first chunk and three others, as the poster starts them.
+// first chunk and three others, as the poster starts them. With the random
+// steps below, over 10^8 steps compared.
 TEST(OrbitLanes, FollowEveryPatternOfTheCatalogueAsTheEngineDoes) {
     REQUIRE_AVX2();
     std::vector<EngineState> patterns;
@@ -282,7 +283,7 @@ TEST(OrbitLanes, FollowEveryPatternOfTheCatalogueAsTheEngineDoes) {
                 starts.push_back(chunk == 0 ? start
                                             : poster::chunkStart(start, probed.points, chunk * 97));
             }
-            expectSameOrbits(starts, 600'000, 4096);
+            expectSameOrbits(starts, 700'000, 4096);
             if (HasFailure()) {
                 return;
             }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine_state.h"
+#include "examine.h"
 #include "fp_errors.h"
 #include "orbit_lanes.h"
-#include "orbit_step.h"
 
 #include <memory>
 
@@ -14,20 +14,11 @@ namespace kvirla::discover {
 // costs one step of the lanes instead of two of the x87 unit. Alone (the
 // transient) it steps in the x87 unit. The points are the engine's either
 // way, bit for bit.
-template <bool Icon> struct LaneOrbit {
-    EngineState s;
+template <bool Icon> struct LaneOrbit : EngineOrbit<Icon> {
     std::shared_ptr<lanes::OrbitLanes> lanes; // the orbit's and its shadow's
 
     explicit LaneOrbit(const EngineState& start)
-        : s(start), lanes(std::make_shared<lanes::OrbitLanes>(start)) {}
-
-    void advance() { AdvanceOrbitIn<Icon>(s); }
-    long double x() const { return s.X; }
-    long double y() const { return s.Y; }
-    void moveTo(long double x, long double y) {
-        s.X = x;
-        s.Y = y;
-    }
+        : EngineOrbit<Icon>{start}, lanes(std::make_shared<lanes::OrbitLanes>(start)) {}
 };
 
 // The orbit's step and then the shadow's, as the judgement takes them: the

@@ -175,6 +175,31 @@ TEST(KeptValuesOnLanes, AreTheEnginesWhereverTheLanesAreSure) {
     }
 }
 
+// Values worked out by hand: 1 + 2^-39 + 2^-40 lies exactly halfway between
+// the 40-bit neighbours 1 + 2^-39 and 1 + 2^-38, and the rule keeps the one
+// away from zero; 2^127 is past the kept range, for the x87 step to raise.
+TEST(KeptValuesOnLanes, TiesGoAwayFromZeroAndTheRangeEndsAreLeftToTheEngine) {
+    REQUIRE_AVX2();
+    const double above = 1 + 0x1p-39;
+    const struct {
+        double factors[6];
+        double kept;
+        bool decided;
+    } cases[] = {
+        {{above, 1, 0x1p-40, 1, 0, 0}, 1 + 0x1p-38, true},
+        {{-above, 1, -0x1p-40, 1, 0, 0}, -(1 + 0x1p-38), true},
+        {{0x1p100, 0x1p27, 0, 0, 0, 0}, 0, false},
+        {{0x1p-70, 0x1p-60, 0, 0, 0, 0}, 0, false},
+    };
+    for (const auto& c : cases) {
+        const KeptOnLanes lanes = keptSumAvx2(c.factors, false);
+        EXPECT_EQ(lanes.decided, c.decided) << c.kept;
+        if (c.decided) {
+            EXPECT_EQ(lanes.value, c.kept);
+        }
+    }
+}
+
 EngineState withPoint(EngineState s, double x, double y, std::uint32_t seed) {
     s.X.setKept(x);
     s.Y.setKept(y);

@@ -61,9 +61,17 @@ using I = __m256i;
 // is decided however close it lies to a midpoint, even on one. Sums of short
 // values, as a coefficient of 0.5 and a lone term make, are often that.
 //
+// An exact sum of zero is the one value below 2^-128 the lanes may decide:
+// the engine keeps it as a plain +0, whatever the signs of the terms, and
+// so do the lanes, as their sum adds the error parts last and an exact zero
+// part of the TwoSum or the fma is +0, which turns a -0 into +0. An orbit
+// that falls onto an axis its map keeps (the real axis of an icon with real
+// coefficients) meets such a sum at every step. The step decides it only in
+// its second try (advance() below), which costs the common step nothing.
+//
 // The remaining cases go the x87 way: A's cut bits within M of a midpoint or
 // a term larger than K |A|, unless the sum is exact; and |A| outside 2^-128 ..
-// 2^126, where the engine keeps zero or may overflow. Zero is among them.
+// 2^126, where the engine keeps zero or may overflow, unless it is that zero.
 // ---------------------------------------------------------------------------
 
 constexpr double Cancellation = 0x1p10; // K above
@@ -103,16 +111,16 @@ Avx2 inline void twoSum(V a, V b, V& s, V& t) {
 }
 
 // Whether every one of the parts is zero: the products and the partial sums
-// all exact in 53 bits.
+// all exact in 53 bits. (Their bits or'ed together are at most a sign bit,
+// and -0 compares equal to zero.)
 Avx2 inline V noneLeft(V a, V b, V c) {
-    return _mm256_cmp_pd(magnitude(_mm256_or_pd(_mm256_or_pd(a, b), c)), _mm256_setzero_pd(),
-                         _CMP_EQ_OQ);
+    return _mm256_cmp_pd(_mm256_or_pd(_mm256_or_pd(a, b), c), _mm256_setzero_pd(), _CMP_EQ_OQ);
 }
 
 // A rounded to 40 bits; `sure` loses the lanes where that may not be the
 // x87 way's value. `exact` marks the lanes where A is the sum itself and so
 // is every value the x87 way computes on the way.
-template <int Margin> Avx2 inline V rounded(V sum, V largestTerm, V exact, I& sure) {
+template <int Margin, bool ZeroKept> Avx2 inline V rounded(V sum, V largestTerm, V exact, I& sure) {
     const I bits = _mm256_castpd_si256(sum);
     const I cut = _mm256_set1_epi64x(0x1fff);
     // The cut bits moved so that those within Margin of the midpoint read
@@ -122,8 +130,12 @@ template <int Margin> Avx2 inline V rounded(V sum, V largestTerm, V exact, I& su
     const I clearOfMidpoint = _mm256_cmpgt_epi64(fromMidpoint, _mm256_set1_epi64x(2 * Margin));
 
     const V size = magnitude(sum);
-    const V inRange = _mm256_and_pd(_mm256_cmp_pd(size, _mm256_set1_pd(0x1p-128), _CMP_GE_OQ),
-                                    _mm256_cmp_pd(size, _mm256_set1_pd(0x1p126), _CMP_LT_OQ));
+    V inRange = _mm256_and_pd(_mm256_cmp_pd(size, _mm256_set1_pd(0x1p-128), _CMP_GE_OQ),
+                              _mm256_cmp_pd(size, _mm256_set1_pd(0x1p126), _CMP_LT_OQ));
+    if constexpr (ZeroKept) {
+        inRange = _mm256_or_pd(
+            inRange, _mm256_and_pd(exact, _mm256_cmp_pd(sum, _mm256_setzero_pd(), _CMP_EQ_OQ)));
+    }
     const V noCancellation =
         _mm256_cmp_pd(largestTerm, _mm256_mul_pd(size, _mm256_set1_pd(Cancellation)), _CMP_LE_OQ);
     const I decided =
@@ -137,15 +149,15 @@ template <int Margin> Avx2 inline V rounded(V sum, V largestTerm, V exact, I& su
     return _mm256_castsi256_pd(_mm256_andnot_si256(cut, _mm256_add_epi64(bits, half)));
 }
 
-Avx2 inline V keep(Product a, Product b, I& sure) {
+template <bool ZeroKept> Avx2 inline V keep(Product a, Product b, I& sure) {
     V s, t;
     twoSum(a.p, b.p, s, t);
     const V sum = _mm256_add_pd(s, _mm256_add_pd(t, _mm256_add_pd(a.e, b.e)));
     const V largest = _mm256_max_pd(magnitude(a.p), magnitude(b.p));
-    return rounded<TwoTermMargin>(sum, largest, noneLeft(t, a.e, b.e), sure);
+    return rounded<TwoTermMargin, ZeroKept>(sum, largest, noneLeft(t, a.e, b.e), sure);
 }
 
-Avx2 inline V keep(Product a, Product b, Product c, I& sure) {
+template <bool ZeroKept> Avx2 inline V keep(Product a, Product b, Product c, I& sure) {
     V s1, t1, s2, t2;
     twoSum(a.p, b.p, s1, t1);
     twoSum(s1, c.p, s2, t2);
@@ -153,7 +165,7 @@ Avx2 inline V keep(Product a, Product b, Product c, I& sure) {
     const V sum = _mm256_add_pd(s2, _mm256_add_pd(t2, _mm256_add_pd(t1, errors)));
     const V largest = _mm256_max_pd(_mm256_max_pd(magnitude(a.p), magnitude(b.p)), magnitude(c.p));
     const V exact = _mm256_and_pd(noneLeft(t1, t2, errors), noneLeft(a.e, b.e, c.e));
-    return rounded<ThreeTermMargin>(sum, largest, exact, sure);
+    return rounded<ThreeTermMargin, ZeroKept>(sum, largest, exact, sure);
 }
 
 struct Pattern {
@@ -188,20 +200,22 @@ Avx2 Pattern patternOf(const LaneData& d) {
 }
 
 // The engine's icon step, term for term.
+template <bool ZeroKept>
 Avx2Inline inline void iconStep(const Pattern& c, V x, V y, V& nextX, V& nextY, I& sure) {
-    const V modulus = keep(times(x, x), times(y, y), sure);
+    const V modulus = keep<ZeroKept>(times(x, x), times(y, y), sure);
     V u = x;
     V v = y;
     for (int pass = 0; pass < c.passes; ++pass) {
-        const V nextU = keep(times(x, u), minus(times(y, v)), sure);
-        const V nextV = keep(times(x, v), times(y, u), sure);
+        const V nextU = keep<ZeroKept>(times(x, u), minus(times(y, v)), sure);
+        const V nextV = keep<ZeroKept>(times(x, v), times(y, u), sure);
         u = nextU;
         v = nextV;
     }
-    const V power = keep(times(x, u), minus(times(y, v)), sure);
-    const V multiplier = keep(lone(c.lambda), times(c.alpha, modulus), times(c.beta, power), sure);
-    nextX = keep(times(multiplier, x), times(c.gamma, u), minus(times(c.omega, y)), sure);
-    nextY = keep(times(multiplier, y), minus(times(c.gamma, v)), times(c.omega, x), sure);
+    const V power = keep<ZeroKept>(times(x, u), minus(times(y, v)), sure);
+    const V multiplier =
+        keep<ZeroKept>(lone(c.lambda), times(c.alpha, modulus), times(c.beta, power), sure);
+    nextX = keep<ZeroKept>(times(multiplier, x), times(c.gamma, u), minus(times(c.omega, y)), sure);
+    nextY = keep<ZeroKept>(times(multiplier, y), minus(times(c.gamma, v)), times(c.omega, x), sure);
 }
 
 // The engine's generator on each lane's 32-bit seed.
@@ -212,10 +226,11 @@ Avx2 inline I nextSeed(I seed) {
 }
 
 // The engine's symmetric step, term for term, with its draws.
+template <bool ZeroKept>
 Avx2Inline inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nextX, V& nextY,
                                      I& sure) {
-    const V oldX = keep(times(c.a11, x), times(c.a12, y), lone(c.b1), sure);
-    const V oldY = keep(times(c.a21, x), times(c.a22, y), lone(c.b2), sure);
+    const V oldX = keep<ZeroKept>(times(c.a11, x), times(c.a12, y), lone(c.b1), sure);
+    const V oldY = keep<ZeroKept>(times(c.a21, x), times(c.a22, y), lone(c.b2), sure);
 
     seed = nextSeed(seed);
     const I k = _mm256_srli_epi64(_mm256_mul_epu32(seed, c.count), 32);
@@ -225,8 +240,8 @@ Avx2Inline inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nex
     const V cosine = _mm256_mask_i64gather_pd(zero, c.cosTable, k, inTable, 8);
     const V sine = _mm256_mask_i64gather_pd(zero, c.sinTable, k, inTable, 8);
 
-    nextX = c.rotateX ? keep(times(oldX, cosine), minus(times(oldY, sine)), sure) : oldX;
-    nextY = c.rotateY ? keep(times(oldX, sine), minus(times(oldY, cosine)), sure) : oldY;
+    nextX = c.rotateX ? keep<ZeroKept>(times(oldX, cosine), minus(times(oldY, sine)), sure) : oldX;
+    nextY = c.rotateY ? keep<ZeroKept>(times(oldX, sine), minus(times(oldY, cosine)), sure) : oldY;
     if (c.reflect) {
         seed = nextSeed(seed);
         // A draw of 2 is the seed's top bit, moved here to the lane's sign.
@@ -283,17 +298,30 @@ Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
     V y = _mm256_load_pd(d.y.data());
     I seed = _mm256_load_si256(reinterpret_cast<const I*>(d.seed.data()));
     LaneStop stop{to, 0};
-    for (int j = from; j < to; ++j) {
+    // The step as written, and again with exact zeros kept, where a lane of
+    // the first is undecided: that costs the common step nothing, and an
+    // orbit that sits on an axis takes its steps on the lanes.
+    auto step = [&]<bool ZeroKept>(I& nextSeedOf, V& nextX, V& nextY) Avx2Inline {
         I sure = _mm256_set1_epi64x(-1);
+        if constexpr (Icon) {
+            iconStep<ZeroKept>(c, x, y, nextX, nextY, sure);
+        } else {
+            symmetricStep<ZeroKept>(c, x, y, nextSeedOf, nextX, nextY, sure);
+        }
+        return sure;
+    };
+    for (int j = from; j < to; ++j) {
         I nextSeedOf = seed;
         V nextX, nextY;
-        if constexpr (Icon) {
-            iconStep(c, x, y, nextX, nextY, sure);
-        } else {
-            symmetricStep(c, x, y, nextSeedOf, nextX, nextY, sure);
-        }
-        const unsigned undecided =
+        I sure = step.template operator()<true>(nextSeedOf, nextX, nextY);
+        unsigned undecided =
             ~unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(sure))) & d.liveMask & 0xfu;
+        if (undecided != 0) [[unlikely]] {
+            nextSeedOf = seed;
+            sure = step.template operator()<true>(nextSeedOf, nextX, nextY);
+            undecided =
+                ~unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(sure))) & d.liveMask & 0xfu;
+        }
         if (undecided != 0) [[unlikely]] {
             // The sure lanes take the step; the others stand before it.
             x = _mm256_blendv_pd(x, nextX, _mm256_castsi256_pd(sure));
@@ -331,8 +359,8 @@ Avx2 KeptOnLanes keptSumAvx2(const double (&f)[6], bool three) {
     const Product first = times(_mm256_set1_pd(f[0]), _mm256_set1_pd(f[1]));
     const Product second = times(_mm256_set1_pd(f[2]), _mm256_set1_pd(f[3]));
     const V kept =
-        three ? keep(first, second, times(_mm256_set1_pd(f[4]), _mm256_set1_pd(f[5])), sure)
-              : keep(first, second, sure);
+        three ? keep<true>(first, second, times(_mm256_set1_pd(f[4]), _mm256_set1_pd(f[5])), sure)
+              : keep<true>(first, second, sure);
     return {_mm256_cvtsd_f64(kept), (_mm256_movemask_pd(_mm256_castsi256_pd(sure)) & 1) != 0};
 }
 

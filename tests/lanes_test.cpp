@@ -177,7 +177,9 @@ TEST(KeptValuesOnLanes, AreTheEnginesWhereverTheLanesAreSure) {
 
 // Values worked out by hand: 1 + 2^-39 + 2^-40 lies exactly halfway between
 // the 40-bit neighbours 1 + 2^-39 and 1 + 2^-38, and the rule keeps the one
-// away from zero; 2^127 is past the kept range, for the x87 step to raise.
+// away from zero; 2^127 is past the kept range, for the x87 step to raise;
+// an exact zero is a plain +0 whatever the signs of its terms, but a sum
+// below 2^-128 that is not zero is left to the engine.
 TEST(KeptValuesOnLanes, TiesGoAwayFromZeroAndTheRangeEndsAreLeftToTheEngine) {
     REQUIRE_AVX2();
     const double above = 1 + 0x1p-39;
@@ -190,12 +192,18 @@ TEST(KeptValuesOnLanes, TiesGoAwayFromZeroAndTheRangeEndsAreLeftToTheEngine) {
         {{-above, 1, -0x1p-40, 1, 0, 0}, -(1 + 0x1p-38), true},
         {{0x1p100, 0x1p27, 0, 0, 0, 0}, 0, false},
         {{0x1p-70, 0x1p-60, 0, 0, 0, 0}, 0, false},
+        {{-3, 0, 0, 5, 0, 0}, 0, true},
+        {{-3, 0, 0, -5, 0, 0}, 0, true},
+        {{3, 5, -3, 5, 0, 0}, 0, true},
+        {{1, 0x1p-100, -1, 0x1p-100, 0x1p-70, 0x1p-60}, 0, false},
     };
     for (const auto& c : cases) {
-        const KeptOnLanes lanes = keptSumAvx2(c.factors, false);
+        const bool three = c.factors[4] != 0;
+        const KeptOnLanes lanes = keptSumAvx2(c.factors, three);
         EXPECT_EQ(lanes.decided, c.decided) << c.kept;
         if (c.decided) {
-            EXPECT_EQ(lanes.value, c.kept);
+            EXPECT_EQ(bitsOf(lanes.value), bitsOf(c.kept)) << lanes.value;
+            EXPECT_EQ(bitsOf(lanes.value), bitsOf(*engineKeeps(c.factors, three)));
         }
     }
 }
@@ -313,6 +321,34 @@ TEST(OrbitLanes, FollowEveryPatternOfTheCatalogueAsTheEngineDoes) {
                 return;
             }
         }
+    }
+}
+
+// Orbits that sit on an axis their map keeps meet an exact zero at every
+// step: an icon's real axis, a symmetric pattern's origin when it has no
+// offsets. The engine keeps +0 there, and so do the lanes, without leaving
+// the step to the engine.
+TEST(OrbitLanes, KeepTheExactZerosOfAnOrbitOnAnAxis) {
+    REQUIRE_AVX2();
+    EngineState icon = loaded(GalleryPatterns[7], LoadIconPattern); // Sand Dollar
+    icon.Lambda.setKept(-2.47187);
+    icon.Alpha.setKept(2.90625);
+    EngineState symmetric = loaded(SymmetricPatterns[6], LoadSymmetricPattern);
+    symmetric.B1.setKept(0);
+    symmetric.B2.setKept(0);
+    for (const EngineState& s : {icon, symmetric}) {
+        std::vector<EngineState> starts;
+        for (const double x : {0.0, 0.25, -0.5, 0.75}) {
+            starts.push_back(withPoint(s, s.Mode == 1 ? x : 0.0, 0.0, std::uint32_t(x * 1000)));
+        }
+        expectSameOrbits(starts, 20'000, 500);
+        OrbitLanes lanes(s);
+        for (int k = 0; k < Width; ++k) {
+            lanes.load(k, starts[std::size_t(k)]);
+        }
+        std::vector<double> xs(20'000 * Width), ys(xs.size());
+        lanes.advance(20'000, xs.data(), ys.data());
+        EXPECT_LT(lanes.fallbacks() * 100, lanes.laneSteps()) << "mode " << s.Mode;
     }
 }
 

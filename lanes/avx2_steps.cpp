@@ -178,19 +178,19 @@ struct Pattern {
     bool reflect, rotateX, rotateY;
 };
 
-Avx2 Pattern patternOf(const LaneData& d) {
-    return {_mm256_set1_pd(d.lambda),
-            _mm256_set1_pd(d.alpha),
-            _mm256_set1_pd(d.beta),
-            _mm256_set1_pd(d.gamma),
-            _mm256_set1_pd(d.omega),
+Avx2Inline inline Pattern patternOf(const LaneData& d) {
+    return {_mm256_load_pd(d.lambda.data()),
+            _mm256_load_pd(d.alpha.data()),
+            _mm256_load_pd(d.beta.data()),
+            _mm256_load_pd(d.gamma.data()),
+            _mm256_load_pd(d.omega.data()),
             d.degree >= 2 ? d.degree - 1 : 0,
-            _mm256_set1_pd(d.a11),
-            _mm256_set1_pd(d.a12),
-            _mm256_set1_pd(d.a21),
-            _mm256_set1_pd(d.a22),
-            _mm256_set1_pd(d.b1),
-            _mm256_set1_pd(d.b2),
+            _mm256_load_pd(d.a11.data()),
+            _mm256_load_pd(d.a12.data()),
+            _mm256_load_pd(d.a21.data()),
+            _mm256_load_pd(d.a22.data()),
+            _mm256_load_pd(d.b1.data()),
+            _mm256_load_pd(d.b2.data()),
             _mm256_set1_epi64x(std::int64_t(std::uint32_t(d.degree))),
             d.cosTable.data(),
             d.sinTable.data(),

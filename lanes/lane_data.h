@@ -10,14 +10,17 @@ inline constexpr int Width = 4;
 inline constexpr int TableEntries = 100;
 
 // What the AVX2 steps read and write: the pattern's values as doubles (a
-// kept value is exactly a double) and each lane's point and generator. The
+// kept value is exactly a double), each lane's own (the lanes share the
+// degree, the flags and the tables), and each lane's point and generator. The
 // AVX2 code touches nothing else: no exception, no library call, so that
 // all it runs is built for AVX2 and runs only where the processor has it.
 struct LaneData {
+    using Lanes = std::array<double, Width>;
+
     bool icon = true;
     std::int32_t degree = 0;
-    double lambda = 0, alpha = 0, beta = 0, gamma = 0, omega = 0;
-    double a11 = 0, a12 = 0, a21 = 0, a22 = 0, b1 = 0, b2 = 0;
+    alignas(32) Lanes lambda{}, alpha{}, beta{}, gamma{}, omega{};
+    alignas(32) Lanes a11{}, a12{}, a21{}, a22{}, b1{}, b2{};
     bool reflect = false, skipRotateX = false, skipRotateY = false;
     std::array<double, TableEntries> cosTable{}, sinTable{};
 

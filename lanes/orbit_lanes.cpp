@@ -8,21 +8,32 @@ namespace kvirla::lanes {
 
 static_assert(TableEntries == RotationTableSize);
 
+namespace {
+
+// The real values a lane may hold of its own, as the engine and the lanes
+// name them.
+struct OwnValue {
+    Real6 EngineState::*engine;
+    LaneData::Lanes LaneData::*lanes;
+};
+constexpr OwnValue OwnValues[] = {
+    {&EngineState::Lambda, &LaneData::lambda}, {&EngineState::Alpha, &LaneData::alpha},
+    {&EngineState::Beta, &LaneData::beta},     {&EngineState::Gamma, &LaneData::gamma},
+    {&EngineState::Omega, &LaneData::omega},   {&EngineState::A11, &LaneData::a11},
+    {&EngineState::A12, &LaneData::a12},       {&EngineState::A21, &LaneData::a21},
+    {&EngineState::A22, &LaneData::a22},       {&EngineState::B1, &LaneData::b1},
+    {&EngineState::B2, &LaneData::b2},
+};
+
+} // namespace
+
 OrbitLanes::OrbitLanes(const EngineState& pattern) : pattern_(pattern) {
     LaneData& d = data_;
     d.icon = pattern.Mode == 1; // as the plot run dispatches
     d.degree = pattern.Degree;
-    d.lambda = pattern.Lambda.asDouble();
-    d.alpha = pattern.Alpha.asDouble();
-    d.beta = pattern.Beta.asDouble();
-    d.gamma = pattern.Gamma.asDouble();
-    d.omega = pattern.Omega.asDouble();
-    d.a11 = pattern.A11.asDouble();
-    d.a12 = pattern.A12.asDouble();
-    d.a21 = pattern.A21.asDouble();
-    d.a22 = pattern.A22.asDouble();
-    d.b1 = pattern.B1.asDouble();
-    d.b2 = pattern.B2.asDouble();
+    for (int lane = 0; lane < Width; ++lane) {
+        loadValues(lane, pattern);
+    }
     d.reflect = pattern.Reflect == 1;
     d.skipRotateX = pattern.SkipRotateX != 0;
     d.skipRotateY = pattern.SkipRotateY != 0;
@@ -33,11 +44,21 @@ OrbitLanes::OrbitLanes(const EngineState& pattern) : pattern_(pattern) {
     failedStep_.fill(-1);
 }
 
+void OrbitLanes::loadValues(int lane, const EngineState& s) {
+    for (const OwnValue& v : OwnValues) {
+        (data_.*v.lanes)[std::size_t(lane)] = (s.*v.engine).asDouble();
+    }
+}
+
 void OrbitLanes::load(int lane, const EngineState& s) {
+    load(lane, s.X.asDouble(), s.Y.asDouble(), s.RandSeed);
+}
+
+void OrbitLanes::load(int lane, double x, double y, std::uint32_t seed) {
     const auto k = std::size_t(lane);
-    data_.x[k] = s.X.asDouble();
-    data_.y[k] = s.Y.asDouble();
-    data_.seed[k] = s.RandSeed;
+    data_.x[k] = x;
+    data_.y[k] = y;
+    data_.seed[k] = seed;
     data_.liveMask |= 1u << lane;
     failedStep_[k] = -1;
     errors_[k].clear();
@@ -50,6 +71,9 @@ void OrbitLanes::empty(int lane) {
 EngineState OrbitLanes::state(int lane) const {
     const auto k = std::size_t(lane);
     EngineState s = pattern_;
+    for (const OwnValue& v : OwnValues) {
+        (s.*v.engine).setKept((data_.*v.lanes)[k]);
+    }
     s.X.setKept(data_.x[k]);
     s.Y.setKept(data_.y[k]);
     s.NextX = s.X;
@@ -65,6 +89,9 @@ EngineState OrbitLanes::state(int lane) const {
 bool OrbitLanes::exactStep(int lane) {
     const auto k = std::size_t(lane);
     EngineState& s = pattern_;
+    for (const OwnValue& v : OwnValues) {
+        (s.*v.engine).setKept((data_.*v.lanes)[k]);
+    }
     s.X.setKept(data_.x[k]);
     s.Y.setKept(data_.y[k]);
     s.RandSeed = std::uint32_t(data_.seed[k]);

@@ -15,14 +15,21 @@ namespace kvirla::lanes {
 // engine itself, which raises the engine's errors too: such a lane stops
 // there and tells where and why.
 //
-// Needs AVX2 with FMA (see available()). Every orbit loaded must be of the
-// pattern given at construction: only its point and its generator are its
-// own.
+// Needs AVX2 with FMA (see available()). Every orbit loaded shares the
+// degree, the flags and the tables of the pattern given at construction; its
+// point and its generator are its own, and so are its real values (lambda
+// ... omega, a11 ... b2) once loadValues() has given it them.
 class OrbitLanes {
 public:
     explicit OrbitLanes(const EngineState& pattern);
 
+    // The lane's point and generator from `s`, or as given: a point kept as
+    // the engine keeps one, a 32-bit generator.
     void load(int lane, const EngineState& s);
+    void load(int lane, double x, double y, std::uint32_t seed);
+    // The lane's real values from `s`, which must agree with the pattern in
+    // everything else that a step reads.
+    void loadValues(int lane, const EngineState& s);
     void empty(int lane);
     bool live(int lane) const { return (data_.liveMask >> lane) & 1u; }
 

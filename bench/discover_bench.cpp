@@ -165,12 +165,17 @@ template <bool Icon, bool Exact> void mapLoop(benchmark::State& state) {
     using Plain = std::conditional_t<Icon, PlainIconOrbit, PlainSymmetricOrbit>;
     for (auto _ : state) {
         for (int row = 0; row < 32; ++row) {
-            for (int column = 0; column < 32; ++column) {
-                const EngineState s = chaosmap::cellState(c.base, c.request, column, row);
-                if constexpr (Exact) {
-                    benchmark::DoNotOptimize(examineState(s, Icon, chaosmap::MapTransientSteps,
-                                                          chaosmap::MapMeasuredSteps));
-                } else {
+            if constexpr (Exact) {
+                // As the map judges them: a row's cells side by side.
+                std::vector<EngineState> cells;
+                for (int column = 0; column < 32; ++column) {
+                    cells.push_back(chaosmap::cellState(c.base, c.request, column, row));
+                }
+                benchmark::DoNotOptimize(examineStates(cells, Icon, chaosmap::MapTransientSteps,
+                                                       chaosmap::MapMeasuredSteps));
+            } else {
+                for (int column = 0; column < 32; ++column) {
+                    const EngineState s = chaosmap::cellState(c.base, c.request, column, row);
                     benchmark::DoNotOptimize(examineOrbit(
                         Plain(s), Icon, chaosmap::MapTransientSteps, chaosmap::MapMeasuredSteps));
                 }

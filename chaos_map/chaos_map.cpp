@@ -148,10 +148,10 @@ EngineState cellState(const EngineState& base, const Request& r, int column, int
     return s;
 }
 
-Cell judge(const EngineState& state) {
+namespace {
+
+Cell cellJudged(const discover::Verdict& v) {
     using discover::Verdict;
-    const Verdict v =
-        discover::examineState(state, state.Mode == 1, MapTransientSteps, MapMeasuredSteps);
     Cell cell;
     cell.lyapunov = float(v.lyapunov);
     cell.dimension = float(v.dimension);
@@ -171,16 +171,37 @@ Cell judge(const EngineState& state) {
     return cell;
 }
 
+} // namespace
+
+Cell judge(const EngineState& state) {
+    return cellJudged(
+        discover::examineState(state, state.Mode == 1, MapTransientSteps, MapMeasuredSteps));
+}
+
 std::vector<Cell> draw(const EngineState& base, const Request& r, int threads, Progress& progress) {
     std::vector<Cell> cells(std::size_t(r.columns) * std::size_t(r.rows));
     std::atomic<int> nextRow{0};
+    const bool icon = base.Mode == 1;
     poster::forRanges(
         threads, std::uint64_t(std::max(threads, 1)), [&](int, std::uint64_t, std::uint64_t) {
-            for (int row = nextRow.fetch_add(1); row < r.rows && !progress.cancel.load();
-                 row = nextRow.fetch_add(1)) {
-                for (int column = 0; column < r.columns && !progress.cancel.load(); ++column) {
-                    cells[std::size_t(row) * std::size_t(r.columns) + std::size_t(column)] =
-                        judge(cellState(base, r, column, row));
+            // A piece of a row at a time: the lanes judge its cells side by
+            // side, and a cancel is seen soon.
+            constexpr int Piece = 64;
+            std::vector<EngineState> piece;
+            for (int y = nextRow.fetch_add(1); y < r.rows && !progress.cancel.load();
+                 y = nextRow.fetch_add(1)) {
+                for (int from = 0; from < r.columns && !progress.cancel.load(); from += Piece) {
+                    const int to = std::min(from + Piece, r.columns);
+                    piece.clear();
+                    for (int column = from; column < to; ++column) {
+                        piece.push_back(cellState(base, r, column, y));
+                    }
+                    const std::vector<discover::Verdict> verdicts =
+                        discover::examineStates(piece, icon, MapTransientSteps, MapMeasuredSteps);
+                    for (int column = from; column < to; ++column) {
+                        cells[std::size_t(y) * std::size_t(r.columns) + std::size_t(column)] =
+                            cellJudged(verdicts[std::size_t(column - from)]);
+                    }
                 }
                 progress.done.fetch_add(std::uint64_t(r.columns), std::memory_order_relaxed);
             }

@@ -1,6 +1,6 @@
 #include "examine.h"
 
-#include "lane_orbit.h"
+#include "lane_judge.h"
 #include "path.h"
 
 #include <algorithm>
@@ -121,11 +121,23 @@ Verdict examine(const Candidate& candidate) {
 
 Verdict examineState(const EngineState& start, bool icon, int transientSteps, int measuredSteps) {
     if (lanes::chosenPath() == lanes::Path::Avx2) {
-        return icon ? examineOrbit(LaneOrbit<true>(start), true, transientSteps, measuredSteps)
-                    : examineOrbit(LaneOrbit<false>(start), false, transientSteps, measuredSteps);
+        return examineInLanes({start}, icon, transientSteps, measuredSteps)[0];
     }
     return icon ? examineOrbit(EngineOrbit<true>{start}, true, transientSteps, measuredSteps)
                 : examineOrbit(EngineOrbit<false>{start}, false, transientSteps, measuredSteps);
+}
+
+std::vector<Verdict> examineStates(const std::vector<EngineState>& starts, bool icon,
+                                   int transientSteps, int measuredSteps) {
+    if (lanes::chosenPath() == lanes::Path::Avx2) {
+        return examineInLanes(starts, icon, transientSteps, measuredSteps);
+    }
+    std::vector<Verdict> verdicts;
+    verdicts.reserve(starts.size());
+    for (const EngineState& start : starts) {
+        verdicts.push_back(examineState(start, icon, transientSteps, measuredSteps));
+    }
+    return verdicts;
 }
 
 } // namespace kvirla::discover

@@ -113,6 +113,71 @@ TEST(Discover, EveryPathJudgesAlike) {
     }
 }
 
+// Many orbits judged at once, two to the lanes, give the verdicts each gets
+// judged alone on the x87 path, whatever the fates beside it: a grid of
+// values around Sand Dollar and around Kashmir, an orbit that overflows at
+// its first step (an icon's), one on the real axis, maps that all keep the
+// origin, and the judgement with no transient.
+TEST(Discover, JudgingManyAtOnceIsJudgingEachAlone) {
+    EngineState icon = stateOf(Kind::Icon, {});
+    StoreIconValues(icon, GalleryPatterns[7]);
+    EngineState kashmir = stateOf(Kind::Symmetric, {});
+    test::FakeSurface surface(kashmir);
+    LoadSymmetricPattern(kashmir, surface, SymmetricPatterns[6]);
+    for (const bool isIcon : {true, false}) {
+        std::vector<EngineState> starts;
+        for (int i = 0; i < 7; ++i) {
+            for (int j = 0; j < 5; ++j) {
+                EngineState s = isIcon ? icon : kashmir;
+                if (isIcon) {
+                    s.Lambda = -2.9L + 0.2L * i;
+                    s.Alpha = 0.5L + 0.7L * j;
+                } else {
+                    s.A11 = -1.2L + 0.4L * i;
+                    s.B1 = -0.6L + 0.3L * j;
+                }
+                starts.push_back(s);
+            }
+        }
+        starts[3].X = 1e20L;
+        starts[3].Y = 1e20L;
+        starts[4].Y = 0.0L;
+        if (!isIcon) {
+            // Maps that all keep the origin.
+            for (Real6* v : {&starts[5].A12, &starts[5].A21, &starts[5].B1, &starts[5].B2}) {
+                *v = 0.0L;
+            }
+            starts[5].A11 = 0.5L;
+            starts[5].A22 = 0.5L;
+        }
+        for (const auto& [transient, measured] : {std::pair{200, 1000}, std::pair{0, 500}}) {
+            const std::vector<Verdict> together = test::onPath(lanes::Path::Avx2, [&] {
+                return examineStates(starts, isIcon, transient, measured);
+            });
+            ASSERT_EQ(together.size(), starts.size());
+            std::set<Outcome> fates;
+            for (std::size_t k = 0; k < starts.size(); ++k) {
+                const Verdict alone =
+                    isIcon
+                        ? examineOrbit(EngineOrbit<true>{starts[k]}, true, transient, measured)
+                        : examineOrbit(EngineOrbit<false>{starts[k]}, false, transient, measured);
+                EXPECT_EQ(together[k].outcome, alone.outcome) << k;
+                EXPECT_EQ(together[k].lyapunov, alone.lyapunov) << k;
+                EXPECT_EQ(together[k].dimension, alone.dimension) << k;
+                EXPECT_EQ(together[k].cells, alone.cells) << k;
+                EXPECT_EQ(together[k].error, alone.error) << k;
+                fates.insert(alone.outcome);
+            }
+            EXPECT_EQ(together[3].error, isIcon ? "Floating point overflow" : "");
+            if (transient > 0) {
+                EXPECT_TRUE(fates.count(Outcome::Unbounded) && fates.count(Outcome::Settled) &&
+                            (fates.count(Outcome::Accepted) || fates.count(Outcome::TooSmall)))
+                    << "a grid of every fate";
+            }
+        }
+    }
+}
+
 TEST(Discover, CandidatesAreDecimalsThatTheirWordsMakeAgain) {
     for (const Kind kind : {Kind::Icon, Kind::Symmetric}) {
         for (std::uint64_t index : {0u, 1u, 977u}) {

@@ -17,17 +17,17 @@ inline constexpr int TableEntries = 100;
 struct LaneData {
     using Lanes = std::array<double, Width>;
 
-    bool icon = true;
-    std::int32_t degree = 0;
-    alignas(32) Lanes lambda{}, alpha{}, beta{}, gamma{}, omega{};
-    alignas(32) Lanes a11{}, a12{}, a21{}, a22{}, b1{}, b2{};
-    bool reflect = false, skipRotateX = false, skipRotateY = false;
-    std::array<double, TableEntries> cosTable{}, sinTable{};
-
     alignas(32) std::array<double, Width> x{};
     alignas(32) std::array<double, Width> y{};
     alignas(32) std::array<std::uint64_t, Width> seed{}; // 32-bit seeds
     unsigned liveMask = 0;                               // bit k: lane k has an orbit
+
+    bool icon = true;
+    std::int32_t degree = 0;
+    bool reflect = false, skipRotateX = false, skipRotateY = false;
+    alignas(32) Lanes lambda{}, alpha{}, beta{}, gamma{}, omega{};
+    alignas(32) Lanes a11{}, a12{}, a21{}, a22{}, b1{}, b2{};
+    std::array<double, TableEntries> cosTable{}, sinTable{};
 };
 
 // Where a point falls on a grid of width x height cells, row by row: column

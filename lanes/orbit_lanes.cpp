@@ -31,8 +31,8 @@ OrbitLanes::OrbitLanes(const EngineState& pattern) : pattern_(pattern) {
     LaneData& d = data_;
     d.icon = pattern.Mode == 1; // as the plot run dispatches
     d.degree = pattern.Degree;
-    for (int lane = 0; lane < Width; ++lane) {
-        loadValues(lane, pattern);
+    for (const OwnValue& v : OwnValues) {
+        (d.*v.lanes).fill((pattern.*v.engine).asDouble());
     }
     d.reflect = pattern.Reflect == 1;
     d.skipRotateX = pattern.SkipRotateX != 0;
@@ -48,6 +48,10 @@ void OrbitLanes::loadValues(int lane, const EngineState& s) {
     for (const OwnValue& v : OwnValues) {
         (data_.*v.lanes)[std::size_t(lane)] = (s.*v.engine).asDouble();
     }
+    if (valuesHeld_ == lane) {
+        valuesHeld_ = -1;
+    }
+    ownValues_ = true;
 }
 
 void OrbitLanes::load(int lane, const EngineState& s) {
@@ -89,8 +93,11 @@ EngineState OrbitLanes::state(int lane) const {
 bool OrbitLanes::exactStep(int lane) {
     const auto k = std::size_t(lane);
     EngineState& s = pattern_;
-    for (const OwnValue& v : OwnValues) {
-        (s.*v.engine).setKept((data_.*v.lanes)[k]);
+    if (ownValues_ && valuesHeld_ != lane) {
+        for (const OwnValue& v : OwnValues) {
+            (s.*v.engine).setKept((data_.*v.lanes)[k]);
+        }
+        valuesHeld_ = lane;
     }
     s.X.setKept(data_.x[k]);
     s.Y.setKept(data_.y[k]);

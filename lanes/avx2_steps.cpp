@@ -31,40 +31,52 @@ using I = __m256i;
 // 64 bits, every partial sum rounded to 64 bits; then it keeps T rounded to
 // 40 bits, to nearest, ties away from zero.
 //
-// The lanes compute A, a double: each product exactly as p + e (p = a*b, e =
-// fma(a, b, -p)); the p's summed by TwoSum, which gives the sum and its
-// rounding error exactly; the errors and the e's added to the sum at the end.
-// Let u be the unit of A's 53rd bit (2^-52 of A's power of two). Then
-//   |A - S| <= u/2 + (roundings of the small parts, below 2^-30 u).
+// The lanes compute A, a double, near S with as short a chain of
+// operations as they can. A product a*b is exactly p + e, with p = a*b
+// rounded and e = fma(a, b, -p). Two terms: r = fma(a1, b1, +-p2), the first
+// product whole and the second's rounded part, rounded once; then A = r +
+// (+-e2). Three terms: the first two summed by TwoSum into s + t exactly;
+// r = fma(a3, b3, s); then A = r + ((e1 + e2) + t). Let u be the unit of A's
+// 53rd bit (2^-52 of A's power of two). Two roundings of the size of A are
+// left: r's, at most half a unit of r, and A's own, at most u/2; r lies so
+// near A that its unit is at most 2u. The small parts (e1 + e2 + t) are below
+// 2^-40 |A| when no term exceeds K |A| (below), and rounding them adds below
+// 2^-30 u. So
+//   |A - S| <= 1.5 u + 2^-30 u.
 // Each 64-bit rounding of the x87 way is off by at most 2^-64 of what it
 // rounds. If no term exceeds K = 2^10 times |A| (the lanes check that; a
 // larger term means the sum cancelled), then, as |A| < 2^53 u,
 //   two terms:   |T - S| <= 2^-64 (|p1| + |p2| + |T|)            <= 1.0005 u
 //   three terms: |T - S| <= 2^-64 (2|p1| + 2|p2| + |p3| + |T|)   <= 2.5005 u
 // (the first partial sum is at most |p1| + |p2|; the second is T itself). So
-// T and A lie within 1.51 u (two terms) or 3.01 u (three) of each other.
+// T and A lie within 2.51 u (two terms) or 4.01 u (three) of each other.
 //
 // Rounding to 40 bits changes its result only where a value passes a
 // midpoint between two neighbouring 40-bit values. A double has 13 bits
 // below the 40 kept ones, the cut bits, in units of u; A is at a midpoint
 // when they read 1 0000 0000 0000, and as many units from one as the cut bits
-// are from that. Where they are more than M units away, with M = 1 for two
-// terms and M = 3 for three, T lies on the same side of every midpoint as A:
+// are from that. Where they are more than M units away, with M = 2 for two
+// terms and M = 4 for three, T lies on the same side of every midpoint as A:
 // the x87 way keeps what A rounds to, and since A is no tie, rounding it half
 // up in the integer unit is that value. (Midpoints of a neighbouring power of
 // two lie at least 2^11 u away from anything whose cut bits say it is near a
 // midpoint of its own.)
 //
-// Where the products and the partial sums are all exact in 53 bits (no
-// error part is left), they are exact in the x87 unit's 64 bits too, T = S =
-// A, and rounding A half up is the rule's own tie away from zero: such a sum
-// is decided however close it lies to a midpoint, even on one. Sums of short
-// values, as a coefficient of 0.5 and a lone term make, are often that.
+// Where the products and the partial sums are all exact in 53 bits, they
+// are exact in the x87 unit's 64 bits too, T = S = A, and rounding A half up
+// is the rule's own tie away from zero: such a sum is decided however close
+// it lies to a midpoint, even on one. Sums of short values, as a coefficient
+// of 0.5 and a lone term make, are often that. The products are exact where
+// their e is zero, the first of three partial sums where TwoSum's t is. The
+// last partial sum, A = x + y rounded once, is exact where A - x gives back y
+// and A - y gives back x: subtracting the larger of the two from A is exact
+// (the lemma behind Fast2Sum), so a test that passes both ways has found
+// A - x = y exactly.
 //
 // An exact sum of zero is the one value below 2^-128 the lanes may decide:
 // the engine keeps it as a plain +0, whatever the signs of the terms, and
 // so do the lanes, as their sum adds the error parts last and an exact zero
-// part of the TwoSum or the fma is +0, which turns a -0 into +0. An orbit
+// error part of the fma or the TwoSum is +0, which turns a -0 into +0. An orbit
 // that falls onto an axis its map keeps (the real axis of an icon with real
 // coefficients) meets such a sum at every step. The step decides it only in
 // its second try (advance() below), which costs the common step nothing.
@@ -75,10 +87,10 @@ using I = __m256i;
 // ---------------------------------------------------------------------------
 
 constexpr double Cancellation = 0x1p10; // K above
-constexpr int TwoTermMargin = 1;
-constexpr int ThreeTermMargin = 3;
-static_assert(0.5 + (2 * Cancellation + 1) / 2048 + 0x1p-30 < TwoTermMargin + 1);
-static_assert(0.5 + (5 * Cancellation + 1) / 2048 + 0x1p-30 < ThreeTermMargin + 1);
+constexpr int TwoTermMargin = 2;
+constexpr int ThreeTermMargin = 4;
+static_assert(1.5 + (2 * Cancellation + 1) / 2048 + 0x1p-30 < TwoTermMargin + 1);
+static_assert(1.5 + (5 * Cancellation + 1) / 2048 + 0x1p-30 < ThreeTermMargin + 1);
 
 struct Product {
     V p, e; // the product is exactly p + e
@@ -149,22 +161,58 @@ template <int Margin, bool ZeroKept> Avx2 inline V rounded(V sum, V largestTerm,
     return _mm256_castsi256_pd(_mm256_andnot_si256(cut, _mm256_add_epi64(bits, half)));
 }
 
-template <bool ZeroKept> Avx2 inline V keep(Product a, Product b, I& sure) {
-    V s, t;
-    twoSum(a.p, b.p, s, t);
-    const V sum = _mm256_add_pd(s, _mm256_add_pd(t, _mm256_add_pd(a.e, b.e)));
-    const V largest = _mm256_max_pd(magnitude(a.p), magnitude(b.p));
-    return rounded<TwoTermMargin, ZeroKept>(sum, largest, noneLeft(t, a.e, b.e), sure);
+// a1*b1 + a2*b2, or a1*b1 - a2*b2 when Minus. The value takes one product,
+// one fused multiply-add and one sum; the rest only decides whether it can
+// be trusted.
+template <bool ZeroKept, bool Minus> Avx2 inline V keepTwo(V a1, V b1, V a2, V b2, I& sure) {
+    // The second product is p2 + e2, exactly; the error part is added last
+    // (as +0 where it is zero, which makes a zero sum +0).
+    const V p2 = _mm256_mul_pd(a2, b2);
+    V sum, e2;
+    V q2; // the second term as added: +-p2
+    if constexpr (Minus) {
+        e2 = _mm256_fnmadd_pd(a2, b2, p2); // p2 - a2*b2
+        sum = _mm256_add_pd(_mm256_fmsub_pd(a1, b1, p2), e2);
+        q2 = _mm256_xor_pd(p2, _mm256_set1_pd(-0.0));
+    } else {
+        e2 = _mm256_fmsub_pd(a2, b2, p2); // a2*b2 - p2
+        sum = _mm256_add_pd(_mm256_fmadd_pd(a1, b1, p2), e2);
+        q2 = p2;
+    }
+    const Product first = times(a1, b1);
+    const V largest = _mm256_max_pd(magnitude(first.p), magnitude(p2));
+    // Exact where both products are, and their sum: with the products exact
+    // the sum is p1 + q2 rounded once, and subtracting either term from it
+    // gives back the other only if nothing was lost (the subtraction from
+    // the larger term is exact, as in Fast2Sum).
+    const V exact =
+        _mm256_and_pd(noneLeft(first.e, e2, _mm256_setzero_pd()),
+                      _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(sum, first.p), q2, _CMP_EQ_OQ),
+                                    _mm256_cmp_pd(_mm256_sub_pd(sum, q2), first.p, _CMP_EQ_OQ)));
+    return rounded<TwoTermMargin, ZeroKept>(sum, largest, exact, sure);
 }
 
-template <bool ZeroKept> Avx2 inline V keep(Product a, Product b, Product c, I& sure) {
-    V s1, t1, s2, t2;
-    twoSum(a.p, b.p, s1, t1);
-    twoSum(s1, c.p, s2, t2);
-    const V errors = _mm256_add_pd(_mm256_add_pd(a.e, b.e), c.e);
-    const V sum = _mm256_add_pd(s2, _mm256_add_pd(t2, _mm256_add_pd(t1, errors)));
-    const V largest = _mm256_max_pd(_mm256_max_pd(magnitude(a.p), magnitude(b.p)), magnitude(c.p));
-    const V exact = _mm256_and_pd(noneLeft(t1, t2, errors), noneLeft(a.e, b.e, c.e));
+// t1 + t2 + a3*b3, or t1 + t2 - a3*b3 when Minus, in the engine's order:
+// the first two terms by TwoSum, the third by a fused multiply-add, which
+// takes the third product whole; the first two's error parts are added last
+// (as +0 where they are zero).
+template <bool ZeroKept, bool Minus>
+Avx2 inline V keepThree(Product t1, Product t2, V a3, V b3, I& sure) {
+    V s, t;
+    twoSum(t1.p, t2.p, s, t);
+    const V first = Minus ? _mm256_fnmadd_pd(a3, b3, s) : _mm256_fmadd_pd(a3, b3, s);
+    const V sum = _mm256_add_pd(first, _mm256_add_pd(_mm256_add_pd(t1.e, t2.e), t));
+
+    const Product third = times(a3, b3);
+    const V q3 = Minus ? _mm256_xor_pd(third.p, _mm256_set1_pd(-0.0)) : third.p;
+    const V largest =
+        _mm256_max_pd(_mm256_max_pd(magnitude(t1.p), magnitude(t2.p)), magnitude(third.p));
+    // Exact where the products are, the first partial sum (t) and the
+    // second, tested as keepTwo() tests its sum.
+    const V exact =
+        _mm256_and_pd(noneLeft(t1.e, t2.e, _mm256_or_pd(third.e, t)),
+                      _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(sum, s), q3, _CMP_EQ_OQ),
+                                    _mm256_cmp_pd(_mm256_sub_pd(sum, q3), s, _CMP_EQ_OQ)));
     return rounded<ThreeTermMargin, ZeroKept>(sum, largest, exact, sure);
 }
 
@@ -202,20 +250,21 @@ Avx2Inline inline Pattern patternOf(const LaneData& d) {
 // The engine's icon step, term for term.
 template <bool ZeroKept>
 Avx2Inline inline void iconStep(const Pattern& c, V x, V y, V& nextX, V& nextY, I& sure) {
-    const V modulus = keep<ZeroKept>(times(x, x), times(y, y), sure);
+    const V modulus = keepTwo<ZeroKept, false>(x, x, y, y, sure);
     V u = x;
     V v = y;
     for (int pass = 0; pass < c.passes; ++pass) {
-        const V nextU = keep<ZeroKept>(times(x, u), minus(times(y, v)), sure);
-        const V nextV = keep<ZeroKept>(times(x, v), times(y, u), sure);
+        const V nextU = keepTwo<ZeroKept, true>(x, u, y, v, sure);
+        const V nextV = keepTwo<ZeroKept, false>(x, v, y, u, sure);
         u = nextU;
         v = nextV;
     }
-    const V power = keep<ZeroKept>(times(x, u), minus(times(y, v)), sure);
+    const V power = keepTwo<ZeroKept, true>(x, u, y, v, sure);
     const V multiplier =
-        keep<ZeroKept>(lone(c.lambda), times(c.alpha, modulus), times(c.beta, power), sure);
-    nextX = keep<ZeroKept>(times(multiplier, x), times(c.gamma, u), minus(times(c.omega, y)), sure);
-    nextY = keep<ZeroKept>(times(multiplier, y), minus(times(c.gamma, v)), times(c.omega, x), sure);
+        keepThree<ZeroKept, false>(lone(c.lambda), times(c.alpha, modulus), c.beta, power, sure);
+    nextX = keepThree<ZeroKept, true>(times(multiplier, x), times(c.gamma, u), c.omega, y, sure);
+    nextY = keepThree<ZeroKept, false>(times(multiplier, y), minus(times(c.gamma, v)), c.omega, x,
+                                       sure);
 }
 
 // The engine's generator on each lane's 32-bit seed.
@@ -229,8 +278,9 @@ Avx2 inline I nextSeed(I seed) {
 template <bool ZeroKept>
 Avx2Inline inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nextX, V& nextY,
                                      I& sure) {
-    const V oldX = keep<ZeroKept>(times(c.a11, x), times(c.a12, y), lone(c.b1), sure);
-    const V oldY = keep<ZeroKept>(times(c.a21, x), times(c.a22, y), lone(c.b2), sure);
+    const V one = _mm256_set1_pd(1.0); // a lone term as a product
+    const V oldX = keepThree<ZeroKept, false>(times(c.a11, x), times(c.a12, y), c.b1, one, sure);
+    const V oldY = keepThree<ZeroKept, false>(times(c.a21, x), times(c.a22, y), c.b2, one, sure);
 
     seed = nextSeed(seed);
     const I k = _mm256_srli_epi64(_mm256_mul_epu32(seed, c.count), 32);
@@ -240,8 +290,8 @@ Avx2Inline inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nex
     const V cosine = _mm256_mask_i64gather_pd(zero, c.cosTable, k, inTable, 8);
     const V sine = _mm256_mask_i64gather_pd(zero, c.sinTable, k, inTable, 8);
 
-    nextX = c.rotateX ? keep<ZeroKept>(times(oldX, cosine), minus(times(oldY, sine)), sure) : oldX;
-    nextY = c.rotateY ? keep<ZeroKept>(times(oldX, sine), minus(times(oldY, cosine)), sure) : oldY;
+    nextX = c.rotateX ? keepTwo<ZeroKept, true>(oldX, cosine, oldY, sine, sure) : oldX;
+    nextY = c.rotateY ? keepTwo<ZeroKept, true>(oldX, sine, oldY, cosine, sure) : oldY;
     if (c.reflect) {
         seed = nextSeed(seed);
         // A draw of 2 is the seed's top bit, moved here to the lane's sign.
@@ -358,9 +408,10 @@ Avx2 KeptOnLanes keptSumAvx2(const double (&f)[6], bool three) {
     I sure = _mm256_set1_epi64x(-1);
     const Product first = times(_mm256_set1_pd(f[0]), _mm256_set1_pd(f[1]));
     const Product second = times(_mm256_set1_pd(f[2]), _mm256_set1_pd(f[3]));
-    const V kept =
-        three ? keep<true>(first, second, times(_mm256_set1_pd(f[4]), _mm256_set1_pd(f[5])), sure)
-              : keep<true>(first, second, sure);
+    const V kept = three ? keepThree<true, false>(first, second, _mm256_set1_pd(f[4]),
+                                                  _mm256_set1_pd(f[5]), sure)
+                         : keepTwo<true, false>(_mm256_set1_pd(f[0]), _mm256_set1_pd(f[1]),
+                                                _mm256_set1_pd(f[2]), _mm256_set1_pd(f[3]), sure);
     return {_mm256_cvtsd_f64(kept), (_mm256_movemask_pd(_mm256_castsi256_pd(sure)) & 1) != 0};
 }
 

@@ -13,11 +13,12 @@ constexpr std::size_t HugePage = std::size_t{2} << 20;
 
 } // namespace
 
-HitGrid::HitGrid(int width, int height) : width_(width), height_(height) {
+HitGrid::HitGrid(int width, int height)
+    : width_(width), height_(height), high_((size() >> BlockBits) + 1) {
     // Aligned to the large pages of the processor and offered to the kernel
     // as such: a grid of hundreds of megabytes in small pages makes nearly
     // every count miss the address cache as well.
-    const std::size_t bytes = size() * sizeof(Count);
+    const std::size_t bytes = size() * sizeof(std::uint16_t);
     const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
     void* memory = std::aligned_alloc(HugePage, rounded);
     if (!memory) {
@@ -25,7 +26,54 @@ HitGrid::HitGrid(int width, int height) : width_(width), height_(height) {
     }
     madvise(memory, rounded, MADV_HUGEPAGE); // a wish; small pages work too
     std::memset(memory, 0, bytes);
-    cells_.reset(static_cast<Count*>(memory));
+    low_.reset(static_cast<std::uint16_t*>(memory));
+}
+
+std::uint16_t* HitGrid::highBlock(std::size_t cell) {
+    std::unique_ptr<std::uint16_t[]>& block = high_[cell >> BlockBits];
+    if (!block) {
+        block = std::make_unique<std::uint16_t[]>(BlockMask + 1); // zeros
+    }
+    return block.get();
+}
+
+void HitGrid::carry(std::size_t cell) {
+    std::uint16_t& high = highBlock(cell)[cell & BlockMask];
+    if (high == 0xffff) {
+        low_[cell] = 0xffff; // Full, and it stays there
+    } else {
+        ++high;
+    }
+}
+
+void HitGrid::set(std::size_t cell, Count count) {
+    low_[cell] = std::uint16_t(count);
+    const auto top = std::uint16_t(count >> 16);
+    if (top != 0 || high_[cell >> BlockBits]) {
+        highBlock(cell)[cell & BlockMask] = top;
+    }
+}
+
+void HitGrid::add(const HitGrid& other, std::size_t begin, std::size_t end) {
+    end = std::min(end, size());
+    for (std::size_t i = begin; i < end;) {
+        // A block at a time: where neither grid has high halves there, the
+        // low halves add alone until one carries.
+        const std::size_t blockEnd = std::min(end, ((i >> BlockBits) + 1) << BlockBits);
+        if (!high_[i >> BlockBits] && !other.high_[i >> BlockBits]) {
+            for (; i < blockEnd; ++i) {
+                const unsigned sum = unsigned(low_[i]) + other.low_[i];
+                if (sum > 0xffff) [[unlikely]] {
+                    break;
+                }
+                low_[i] = std::uint16_t(sum);
+            }
+        }
+        for (; i < blockEnd; ++i) {
+            const std::uint64_t sum = std::uint64_t(at(i)) + other.at(i);
+            set(i, sum > Full ? Full : Count(sum));
+        }
+    }
 }
 
 } // namespace kvirla::poster

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace kvirla::poster {
 
@@ -14,6 +15,12 @@ namespace kvirla::poster {
 // either way, and saturating addition of counts gives the same sum in any
 // order, so the threads' grids add up to the same poster however the work
 // was shared.
+//
+// A count is held as two 16-bit halves. The low halves fill the grid; the
+// high halves are made a block at a time, where a cell first passes 65,535
+// hits. Most cells never do, so the grid takes half the memory of whole
+// 32-bit counts, and half the trips to memory: a poster's grid is far larger
+// than the caches, and counting its hits is a miss nearly every time.
 class HitGrid {
 public:
     using Count = std::uint32_t;
@@ -26,8 +33,9 @@ public:
     std::size_t size() const { return std::size_t(width_) * std::size_t(height_); }
 
     void hit(std::size_t cell) {
-        Count& count = cells_[cell];
-        count += Count(count != Full);
+        if (++low_[cell] == 0) [[unlikely]] {
+            carry(cell);
+        }
     }
 
     // Counts a batch of cells. The cells far enough ahead to cover a trip
@@ -38,34 +46,45 @@ public:
         constexpr int Ahead = 128;
         for (int k = 0; k < n; ++k) {
             if (k + Ahead < n) {
-                __builtin_prefetch(&cells_[cells[k + Ahead]], 1);
+                __builtin_prefetch(&low_[cells[k + Ahead]], 1);
             }
             hit(cells[k]);
         }
     }
 
-    Count at(std::size_t cell) const { return cells_[cell]; }
-
-    // Adds cells [begin, end) of another grid of the same size, saturating.
-    void add(const HitGrid& other, std::size_t begin = 0, std::size_t end = SIZE_MAX) {
-        for (std::size_t i = begin, n = std::min(end, size()); i < n; ++i) {
-            const std::uint64_t sum = std::uint64_t(cells_[i]) + other.cells_[i];
-            cells_[i] = sum > Full ? Full : Count(sum);
-        }
+    Count at(std::size_t cell) const {
+        const std::uint16_t* high = high_[cell >> BlockBits].get();
+        const Count top = high ? high[cell & BlockMask] : 0;
+        return top << 16 | low_[cell];
     }
 
+    // Adds cells [begin, end) of another grid of the same size, saturating.
+    void add(const HitGrid& other, std::size_t begin = 0, std::size_t end = SIZE_MAX);
+
+    // The memory a grid takes while no cell has passed 65,535 hits; each
+    // block of cells that has takes as much again for its high halves.
     static std::uint64_t bytesFor(int width, int height) {
-        return std::uint64_t(width) * std::uint64_t(height) * sizeof(Count);
+        return std::uint64_t(width) * std::uint64_t(height) * sizeof(std::uint16_t);
     }
 
 private:
+    static constexpr int BlockBits = 12;
+    static constexpr std::size_t BlockMask = (std::size_t{1} << BlockBits) - 1;
+
+    // The low half of `cell` wrapped to zero: the high half takes the carry,
+    // or, where it is full too, the count stays at Full.
+    void carry(std::size_t cell);
+    std::uint16_t* highBlock(std::size_t cell);
+    void set(std::size_t cell, Count count);
+
     struct Free {
-        void operator()(Count* cells) const { std::free(cells); }
+        void operator()(std::uint16_t* cells) const { std::free(cells); }
     };
 
     int width_;
     int height_;
-    std::unique_ptr<Count[], Free> cells_;
+    std::unique_ptr<std::uint16_t[], Free> low_;
+    std::vector<std::unique_ptr<std::uint16_t[]>> high_; // a block each, or none yet
 };
 
 } // namespace kvirla::poster

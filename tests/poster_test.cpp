@@ -129,6 +129,75 @@ TEST(ToneMap, NoHitSingleHitAndSaturatedCells) {
     EXPECT_NE(saturated[2], 0xffffff00u);
 }
 
+// Counts are kept in two halves: they must carry past 65,535 one hit at a
+// time and when grids are added, in a block with high halves and in one
+// without, and stop at the top in either way.
+TEST(HitGrid, CountsCarryPastSixteenBitsAndStopAtTheTop) {
+    HitGrid a(100, 50); // two blocks of high halves and a part of a third
+    HitGrid b(100, 50);
+    const std::size_t quiet = 10, busy = 4100, late = 4999;
+    for (int i = 0; i < 65535; ++i) {
+        a.hit(quiet);
+    }
+    EXPECT_EQ(a.at(quiet), 65535u);
+    a.hit(quiet);
+    EXPECT_EQ(a.at(quiet), 65536u);
+    for (int i = 0; i < 200000; ++i) {
+        a.hit(busy);
+        b.hit(busy);
+    }
+    b.hit(late);
+    b.hit(late);
+    EXPECT_EQ(a.at(busy), 200000u);
+    a.add(b);
+    EXPECT_EQ(a.at(busy), 400000u);
+    EXPECT_EQ(a.at(late), 2u);
+    EXPECT_EQ(a.at(quiet), 65536u);
+    EXPECT_EQ(a.at(quiet + 1), 0u);
+    // Low halves that carry only when added: 40,000 + 40,000 in a block
+    // without high halves.
+    HitGrid c(100, 1), d(100, 1);
+    for (int i = 0; i < 40000; ++i) {
+        c.hit(7);
+        d.hit(7);
+    }
+    c.add(d);
+    EXPECT_EQ(c.at(7), 80000u);
+    // Near the top: doubled up to 3 * 2^30, then once more past Full.
+    HitGrid top(4, 1);
+    top.hit(0);
+    top.hit(0);
+    top.hit(0);
+    for (int i = 0; i < 30; ++i) {
+        top.add(top);
+    }
+    EXPECT_EQ(top.at(0), 3u << 30);
+    top.add(top);
+    EXPECT_EQ(top.at(0), HitGrid::Full);
+    top.hit(0);
+    EXPECT_EQ(top.at(0), HitGrid::Full);
+    HitGrid almost(4, 1);
+    almost.hit(1);
+    for (int i = 0; i < 32; ++i) {
+        almost.add(almost);
+    }
+    EXPECT_EQ(almost.at(1), HitGrid::Full); // 2^32 saturates
+    HitGrid below(4, 1);
+    for (int i = 0; i < 65535; ++i) {
+        below.hit(2);
+    }
+    for (int i = 0; i < 16; ++i) {
+        below.add(below); // 65,535 * 2^16 = Full - 65,535
+    }
+    EXPECT_EQ(below.at(2), HitGrid::Full - 65535u);
+    for (int i = 0; i < 65535; ++i) {
+        below.hit(2);
+    }
+    EXPECT_EQ(below.at(2), HitGrid::Full);
+    below.hit(2);
+    EXPECT_EQ(below.at(2), HitGrid::Full);
+}
+
 TEST(ToneMap, FlatColoursEveryHitPixelAndLogGrowsWithDensity) {
     Options o = smallOptions(4, 1, 1);
     HitGrid grid(4, 1);

@@ -102,22 +102,19 @@ private:
             j.failed(lanes_.error(shadow));
         } else {
             const long double x = xs[orbit], y = ys[orbit];
+            const bool measuring = j.measuring();
             try {
-                if (j.measuring()) {
-                    if (j.measuredStep(p.x, p.y, x, y, xs[shadow], ys[shadow])) {
-                        const Real6 sx = Real6::keep(j.shadowX());
-                        const Real6 sy = Real6::keep(j.shadowY());
-                        lanes_.load(shadow, sx.asDouble(), sy.asDouble(), lanes_.seed(shadow));
-                    }
-                    p.x = x;
-                    p.y = y;
-                } else {
+                if (!measuring) {
                     j.transientStep(p.x, p.y, x, y);
-                    p.x = x;
-                    p.y = y;
-                    if (j.measuring()) {
-                        startShadow(p);
-                    }
+                } else if (j.measuredStep(p.x, p.y, x, y, xs[shadow], ys[shadow])) {
+                    const Real6 sx = Real6::keep(j.shadowX());
+                    const Real6 sy = Real6::keep(j.shadowY());
+                    lanes_.load(shadow, sx.asDouble(), sy.asDouble(), lanes_.seed(shadow));
+                }
+                p.x = x;
+                p.y = y;
+                if (!measuring && j.measuring()) {
+                    startShadow(p);
                 }
             } catch (const FloatingPointError& e) {
                 j.failed(e.what());

@@ -48,10 +48,9 @@ void OrbitLanes::loadValues(int lane, const EngineState& s) {
     for (const OwnValue& v : OwnValues) {
         (data_.*v.lanes)[std::size_t(lane)] = (s.*v.engine).asDouble();
     }
-    if (valuesHeld_ == lane) {
-        valuesHeld_ = -1;
+    if (valuesHeld_ == lane || valuesHeld_ == EveryLane) {
+        valuesHeld_ = NoLane;
     }
-    ownValues_ = true;
 }
 
 void OrbitLanes::load(int lane, const EngineState& s) {
@@ -93,7 +92,7 @@ EngineState OrbitLanes::state(int lane) const {
 bool OrbitLanes::exactStep(int lane) {
     const auto k = std::size_t(lane);
     EngineState& s = pattern_;
-    if (ownValues_ && valuesHeld_ != lane) {
+    if (valuesHeld_ != EveryLane && valuesHeld_ != lane) {
         for (const OwnValue& v : OwnValues) {
             (s.*v.engine).setKept((data_.*v.lanes)[k]);
         }

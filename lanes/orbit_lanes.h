@@ -62,12 +62,11 @@ private:
     // handing each of their points to `write(step, lane)`.
     template <typename Run, typename Write> void advanceWith(int steps, Run run, Write write);
 
-    // The engine's steps for the lanes, with the pattern's values until a
-    // lane has values of its own; then with those of lane valuesHeld_ (-1:
-    // none yet).
+    // The engine's steps for the lanes, with the real values of lane
+    // valuesHeld_: of every lane until one has values of its own.
+    static constexpr int EveryLane = -1, NoLane = -2;
     EngineState pattern_;
-    bool ownValues_ = false;
-    int valuesHeld_ = -1;
+    int valuesHeld_ = EveryLane;
     LaneData data_;
     std::array<int, Width> failedStep_{};
     std::array<std::string, Width> errors_;

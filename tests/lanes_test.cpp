@@ -179,7 +179,10 @@ TEST(KeptValuesOnLanes, AreTheEnginesWhereverTheLanesAreSure) {
 // the 40-bit neighbours 1 + 2^-39 and 1 + 2^-38, and the rule keeps the one
 // away from zero; 2^127 is past the kept range, for the x87 step to raise;
 // an exact zero is a plain +0 whatever the signs of its terms, but a sum
-// below 2^-128 that is not zero is left to the engine.
+// below 2^-128 that is not zero is left to the engine. The same tie as
+// three terms; 15 - 14 + 2^-45 keeps 1; (1 + 2^-30)^2 = 1 + 2^-29 + 2^-60,
+// a product that is not exact in 53 bits, keeps 1 + 2^-29, and less 2^-29
+// plus 2^-41 keeps 1.
 TEST(KeptValuesOnLanes, TiesGoAwayFromZeroAndTheRangeEndsAreLeftToTheEngine) {
     REQUIRE_AVX2();
     const double above = 1 + 0x1p-39;
@@ -196,6 +199,10 @@ TEST(KeptValuesOnLanes, TiesGoAwayFromZeroAndTheRangeEndsAreLeftToTheEngine) {
         {{-3, 0, 0, -5, 0, 0}, 0, true},
         {{3, 5, -3, 5, 0, 0}, 0, true},
         {{1, 0x1p-100, -1, 0x1p-100, 0x1p-70, 0x1p-60}, 0, false},
+        {{1, 1, 0x1p-39, 1, 0x1p-40, 1}, 1 + 0x1p-38, true},
+        {{3, 5, -7, 2, 1, 0x1p-45}, 1, true},
+        {{1 + 0x1p-30, 1 + 0x1p-30, 0, 0, 0, 0}, 1 + 0x1p-29, true},
+        {{1 + 0x1p-30, 1 + 0x1p-30, -1, 0x1p-29, 0x1p-41, 1}, 1, true},
     };
     for (const auto& c : cases) {
         const bool three = c.factors[4] != 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine_state.h"
+#include "lane_data.h"
 #include "options.h"
 #include "round.h"
 
@@ -22,14 +23,12 @@ struct AffineMapping {
     int width = 0;
     int height = 0;
 
+    // The same map as the lanes take it.
+    lanes::CellMap cellMap() const { return {ax, bx, ay, by, width, height}; }
+
     // The cell's index, row by row, or -1 outside the grid (not a number too).
     template <typename Orbit> std::int64_t cell(const Orbit& orbit) const {
-        const double column = orbit.x() * ax + bx;
-        const double row = orbit.y() * ay + by;
-        if (!(column >= 0 && column < width && row >= 0 && row < height)) {
-            return -1;
-        }
-        return std::int64_t(row) * width + std::int64_t(column);
+        return lanes::cellOf(cellMap(), orbit.x(), orbit.y());
     }
 };
 

@@ -59,9 +59,7 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
         fill(lane);
     }
 
-    // The lanes map the points as AffineMapping::cell does.
-    const lanes::CellMap map{mapping.ax, mapping.bx,    mapping.ay,
-                             mapping.by, mapping.width, mapping.height};
+    const lanes::CellMap map = mapping.cellMap();
     std::vector<std::int64_t> stepCells(std::size_t(BlockSteps) * Width);
     std::vector<std::size_t> cells(stepCells.size());
     const auto busy = [&] {

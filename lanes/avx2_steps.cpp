@@ -363,7 +363,7 @@ Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
     for (int j = from; j < to; ++j) {
         I nextSeedOf = seed;
         V nextX, nextY;
-        I sure = step.template operator()<true>(nextSeedOf, nextX, nextY);
+        I sure = step.template operator()<false>(nextSeedOf, nextX, nextY);
         unsigned undecided =
             ~unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(sure))) & d.liveMask & 0xfu;
         if (undecided != 0) [[unlikely]] {

@@ -1,8 +1,10 @@
 // A whole poster (the lanes' steps, the grid, the merge and the tone map) on
 // one thread next to its loop alone: the same lanes following as many points
-// and finding their cells, counting none. Then the same poster on one thread
-// and on two. At 1920 x 1080 and at 4096 x 4096, both with supersample 2 and
-// 16 points a pixel: the tool's defaults. One iteration each: they are long.
+// and finding their cells, counting none; and next to its counting alone: the
+// same orbit's cells, found beforehand, counted into a grid. Then the same
+// poster on one thread and on two. At 1920 x 1080 and at 4096 x 4096, both
+// with supersample 2 and 16 points a pixel: the tool's defaults. One
+// iteration each: they are long.
 
 #include "chunk_orbits.h"
 #include "orbit_lanes.h"
@@ -71,6 +73,54 @@ void loopAlone(benchmark::State& bench, EngineState start, int width, int height
         double(o.points) * double(bench.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The orbit's first cells, found once; then counted into a fresh grid as
+// often as the poster counts, a block of the lanes' hits at a time as the
+// poster hands them over. What the counting costs with no step between the
+// counts to hide a trip to memory behind.
+void countingAlone(benchmark::State& bench, EngineState start, int width, int height) {
+    if (!lanes::available(lanes::Path::Avx2)) {
+        bench.SkipWithError("no AVX2 with FMA on this processor");
+        return;
+    }
+    const Options o = posterOptions(width, height);
+    const Probe probed = probe(start, o.points);
+    bool exactWindow = false;
+    const AffineMapping m = mappingFor(o, start, probed.points, exactWindow);
+    const lanes::CellMap map{m.ax, m.bx, m.ay, m.by, m.width, m.height};
+    constexpr int Block = 512;
+    constexpr std::size_t Recorded = std::size_t{1} << 24; // 128 MB of cells
+    std::vector<std::size_t> cells;
+    cells.reserve(Recorded);
+    std::vector<std::int64_t> block(Block * lanes::Width);
+    lanes::OrbitLanes orbits(start);
+    for (int lane = 0; lane < lanes::Width; ++lane) {
+        orbits.load(lane, lane == 0 ? start : chunkStart(start, probed.points, lane));
+    }
+    while (cells.size() < Recorded) {
+        orbits.advance(Block, map, block.data());
+        for (const std::int64_t cell : block) {
+            if (cell >= 0 && cells.size() < Recorded) {
+                cells.push_back(std::size_t(cell));
+            }
+        }
+    }
+    for (auto _ : bench) {
+        HitGrid grid(m.width, m.height);
+        constexpr int Batch = Block * lanes::Width;
+        std::size_t at = 0;
+        for (std::uint64_t counted = 0; counted < o.points; counted += Batch) {
+            if (at + Batch > cells.size()) {
+                at = 0;
+            }
+            grid.hitAll(cells.data() + at, Batch);
+            at += Batch;
+        }
+        benchmark::DoNotOptimize(grid.at(0));
+    }
+    bench.counters["points_per_second"] = benchmark::Counter(
+        double(o.points) * double(bench.iterations()), benchmark::Counter::kIsRate);
+}
+
 const int registered = [] {
     const struct {
         const char* name;
@@ -83,6 +133,12 @@ const int registered = [] {
             benchmark::RegisterBenchmark(
                 ("LanePosterLoop/" + std::string(p.name) + "/" + size).c_str(), loopAlone, p.state,
                 width, height)
+                ->Iterations(1)
+                ->UseRealTime()
+                ->Unit(benchmark::kSecond);
+            benchmark::RegisterBenchmark(
+                ("LanePosterCounting/" + std::string(p.name) + "/" + size).c_str(), countingAlone,
+                p.state, width, height)
                 ->Iterations(1)
                 ->UseRealTime()
                 ->Unit(benchmark::kSecond);

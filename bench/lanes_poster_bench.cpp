@@ -12,6 +12,7 @@
 #include "pattern_states.h"
 #include "plan.h"
 #include "render.h"
+#include "tone_map.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,6 +122,35 @@ void countingAlone(benchmark::State& bench, EngineState start, int width, int he
         double(o.points) * double(bench.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The tone map alone, on one thread, over the grid of a whole poster drawn
+// beforehand at 1920 x 1080.
+void toneMapAlone(benchmark::State& bench, EngineState start) {
+    const Options o = posterOptions(1920, 1080);
+    const Probe probed = probe(start, o.points);
+    bool exactWindow = false;
+    const AffineMapping m = mappingFor(o, start, probed.points, exactWindow);
+    const lanes::CellMap map{m.ax, m.bx, m.ay, m.by, m.width, m.height};
+    HitGrid grid(m.width, m.height);
+    constexpr int Block = 512;
+    std::vector<std::int64_t> cells(Block * lanes::Width);
+    lanes::OrbitLanes orbits(start);
+    for (int lane = 0; lane < lanes::Width; ++lane) {
+        orbits.load(lane, lane == 0 ? start : chunkStart(start, probed.points, lane));
+    }
+    for (std::uint64_t drawn = 0; drawn < o.points; drawn += Block * lanes::Width) {
+        orbits.advance(Block, map, cells.data());
+        for (const std::int64_t cell : cells) {
+            if (cell >= 0) {
+                grid.hit(std::size_t(cell));
+            }
+        }
+    }
+    for (auto _ : bench) {
+        const std::vector<std::uint32_t> pixels = toneMap(grid, o, nullptr, 1);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
 const int registered = [] {
     const struct {
         const char* name;
@@ -128,6 +158,11 @@ const int registered = [] {
     } patterns[] = {{"Citrus", iconState(IconPatterns[0])},
                     {"Kashmir", symmetricState(SymmetricPatterns[6])}};
     for (const auto& p : patterns) {
+        if (lanes::available(lanes::Path::Avx2)) {
+            benchmark::RegisterBenchmark(("PosterToneMap/" + std::string(p.name)).c_str(),
+                                         toneMapAlone, p.state)
+                ->Unit(benchmark::kMillisecond);
+        }
         for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{4096, 4096}}) {
             const std::string size = std::to_string(width) + "x" + std::to_string(height);
             benchmark::RegisterBenchmark(

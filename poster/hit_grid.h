@@ -58,6 +58,11 @@ public:
         return top << 16 | low_[cell];
     }
 
+    // Whether a cell has passed 65,535 hits: until one has, every count is
+    // its low half, and a reader may take those alone.
+    bool carried() const { return carried_; }
+    const std::uint16_t* lowHalves() const { return low_.get(); }
+
     // Adds cells [begin, end) of another grid of the same size, saturating.
     void add(const HitGrid& other, std::size_t begin = 0, std::size_t end = SIZE_MAX);
 
@@ -85,6 +90,7 @@ private:
     int height_;
     std::unique_ptr<std::uint16_t[], Free> low_;
     std::vector<std::unique_ptr<std::uint16_t[]>> high_; // a block each, or none yet
+    bool carried_ = false;                               // a block of high halves exists
 };
 
 } // namespace kvirla::poster

@@ -9,13 +9,15 @@ namespace kvirla::poster {
 
 namespace {
 
-// The hits of one poster pixel: the sum over its cells of the finer grid.
-std::uint64_t pixelHits(const HitGrid& grid, int s, int x, int y) {
+// The hits of one poster pixel: the sum over its cells of the finer grid,
+// each read by count(cell).
+template <typename Count>
+std::uint64_t pixelHits(const Count& count, int width, int s, int x, int y) {
     std::uint64_t sum = 0;
     for (int dy = 0; dy < s; ++dy) {
-        const std::size_t row = std::size_t(y * s + dy) * std::size_t(grid.width());
+        const std::size_t row = std::size_t(y * s + dy) * std::size_t(width);
         for (int dx = 0; dx < s; ++dx) {
-            sum += grid.at(row + std::size_t(x * s + dx));
+            sum += count(row + std::size_t(x * s + dx));
         }
     }
     return sum;
@@ -82,6 +84,27 @@ std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Options& o,
     const double k = LogLift * double(all.hitPixels) / double(all.total);
     const double top = std::log1p(k * double(all.most));
     const double inverseGamma = 1.0 / o.gamma;
+    const auto colourOf = [&](std::uint64_t hits) {
+        double v = 1.0;
+        if (o.tone == Tone::Log) {
+            const double a = std::log1p(k * double(hits)) / top;
+            v = std::pow(std::min(1.0, o.brightness * a), inverseGamma);
+        }
+        // One colour fades in from the background with the density; a
+        // gradient shows its own colour for it, fading in only at the sparse
+        // end, where its darkest stops would vanish otherwise.
+        return gradient ? mix(o.background, colourAt(*gradient, v), std::min(1.0, 3 * v))
+                        : oneColour(o, v);
+    };
+    // A pixel's colour depends on its hits alone, and most pixels share a
+    // few small counts: those colours are worked out once. The table is no
+    // larger than the picture, so a small one pays for it too.
+    constexpr std::uint64_t MostInTable = std::uint64_t{1} << 14;
+    const std::uint64_t inTable = std::min({all.most, all.hitPixels, MostInTable});
+    std::vector<std::uint32_t> byHits(std::size_t(inTable) + 1);
+    for (std::uint64_t hits = 1; hits <= inTable; ++hits) {
+        byHits[std::size_t(hits)] = colourOf(hits);
+    }
     forRanges(threads, std::uint64_t(o.height), [&](int, std::uint64_t begin, std::uint64_t end) {
         for (auto y = int(begin); y < int(end) && !cancelled(); ++y) {
             for (int x = 0; x < o.width; ++x) {
@@ -89,17 +112,8 @@ std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Options& o,
                 if (hits == 0) {
                     continue;
                 }
-                double v = 1.0;
-                if (o.tone == Tone::Log) {
-                    const double a = std::log1p(k * double(hits)) / top;
-                    v = std::pow(std::min(1.0, o.brightness * a), inverseGamma);
-                }
-                // One colour fades in from the background with the density; a
-                // gradient shows its own colour for it, fading in only at the
-                // sparse end, where its darkest stops would vanish otherwise.
                 pixels[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
-                    gradient ? mix(o.background, colourAt(*gradient, v), std::min(1.0, 3 * v))
-                             : oneColour(o, v);
+                    hits <= inTable ? byHits[std::size_t(hits)] : colourOf(hits);
             }
         }
     });
@@ -114,8 +128,17 @@ std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Options& o,
 std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const Gradient* gradient,
                                    int threads, const std::atomic<bool>* cancel) {
     const int s = o.supersample;
-    return toneMapBy([&](int x, int y) { return pixelHits(grid, s, x, y); }, o, gradient, threads,
-                     cancel);
+    const int width = grid.width();
+    if (!grid.carried()) {
+        // No count has a high half: the low halves are the counts.
+        const std::uint16_t* low = grid.lowHalves();
+        const auto count = [low](std::size_t cell) { return low[cell]; };
+        return toneMapBy([&](int x, int y) { return pixelHits(count, width, s, x, y); }, o,
+                         gradient, threads, cancel);
+    }
+    const auto count = [&grid](std::size_t cell) { return grid.at(cell); };
+    return toneMapBy([&](int x, int y) { return pixelHits(count, width, s, x, y); }, o, gradient,
+                     threads, cancel);
 }
 
 std::vector<std::uint32_t> toneMap(const Densities& d, const Options& o, const Gradient* gradient,

@@ -20,10 +20,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 using namespace kvirla;
@@ -270,6 +272,47 @@ TEST(ToneMap, KnownValuesOfTheLogToneAndTheGradientsEnds) {
         EXPECT_EQ(colourAt(*gradient, 1), e.dense) << e.name;
         o.brightness = 1;
         EXPECT_EQ(toneMap(grid, o, gradient)[1], e.dense) << e.name; // the densest pixel
+    }
+}
+
+// Colours of common counts are worked out once, and counts are read from
+// their low halves until one carries: each pixel must still be the log tone
+// of its own count, worked out here from the formula, below and above the
+// largest count worked out once (16,384), and past 65,535 hits.
+TEST(ToneMap, EachCountIsItsOwnColourWhateverItsSize) {
+    constexpr int Width = 20'000; // more pixels hit than colours worked out once
+    const std::uint64_t dense[] = {2, 3, 16'383, 16'384, 16'385, 65'535, 65'536, 70'000};
+    for (const bool carried : {false, true}) {
+        HitGrid grid(Width, 1);
+        std::vector<std::uint64_t> hits(Width, 1);
+        for (std::size_t i = 0; i < std::size(dense) - (carried ? 0 : 2); ++i) {
+            hits[i * 997] = dense[i];
+        }
+        for (int x = 0; x < Width; ++x) {
+            for (std::uint64_t h = 0; h < hits[std::size_t(x)]; ++h) {
+                grid.hit(std::size_t(x));
+            }
+        }
+        ASSERT_EQ(grid.carried(), carried);
+        Options o = smallOptions(Width, 1, 1);
+        o.background = 0xff000000;
+        o.colour = 0xff40c0ff;
+        o.gamma = 2.2;
+        const std::uint64_t total = std::accumulate(hits.begin(), hits.end(), std::uint64_t{0});
+        const std::uint64_t most = *std::max_element(hits.begin(), hits.end());
+        const double k = LogLift * double(Width) / double(total);
+        const std::vector<std::uint32_t> pixels = toneMap(grid, o, nullptr);
+        for (int x = 0; x < Width; ++x) {
+            const double v = std::pow(std::min(1.0, std::log1p(k * double(hits[std::size_t(x)])) /
+                                                        std::log1p(k * double(most))),
+                                      1 / 2.2);
+            std::uint32_t expected = 0xff000000;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                expected |= std::uint32_t(std::lround(((o.colour >> shift) & 0xff) * v)) << shift;
+            }
+            ASSERT_EQ(pixels[std::size_t(x)], expected)
+                << "pixel " << x << " of " << hits[std::size_t(x)] << " hits";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "chaos_map_command.h"
 
 #include "actions.h"
+#include "background_work.h"
 #include "chaos_map.h"
 #include "output_files.h"
 #include "poster_progress.h"
@@ -10,9 +11,6 @@
 
 #include <QImage>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace kvirla {
 
@@ -87,21 +85,15 @@ int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, in
 
     chaosmap::Progress progress;
     std::vector<chaosmap::Cell> cells;
-    std::atomic<bool> finished{false};
-    std::thread worker([&] {
-        cells = chaosmap::draw(base, request, threads, progress);
-        finished.store(true);
-    });
     ProgressLine line(std::uint64_t(request.columns) * std::uint64_t(request.rows), showProgress);
     line.setLabel("chaos map");
-    while (!finished.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (interrupts() > 0) {
-            progress.cancel.store(true);
-        }
-        line.draw(progress.done.load());
-    }
-    worker.join();
+    runInBackground([&] { cells = chaosmap::draw(base, request, threads, progress); },
+                    [&] {
+                        if (interrupts() > 0) {
+                            progress.cancel.store(true);
+                        }
+                        line.draw(progress.done.load());
+                    });
     line.finish();
     if (interrupts() > 0 || cells.empty()) {
         say(QStringLiteral("interrupted; nothing written"));

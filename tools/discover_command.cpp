@@ -1,5 +1,6 @@
 #include "discover_command.h"
 
+#include "background_work.h"
 #include "contact_sheet.h"
 #include "found_list.h"
 #include "memory.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <thread>
 #include <tuple>
 
 namespace kvirla {
@@ -98,7 +98,6 @@ struct Work {
     discover::Search found;
     QImage picture;
     std::atomic<bool> searching{true};
-    std::atomic<bool> finished{false};
     bool outOfMemory = false;
 };
 
@@ -133,49 +132,48 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
     Work work;
     const bool wantSheet = sheetFile != nullptr;
     const bool keepPartial = parser.isSet(o.keepPartial);
-    std::thread worker([&] {
-        try {
-            work.found = discover::search(request.kind, request.seed, std::uint64_t(request.count),
-                                          threads, work.search);
-            work.searching.store(false);
-            const bool complete = work.found.status == discover::Search::Status::Done;
-            if (wantSheet && (complete || keepPartial)) {
-                work.picture = discover::drawContactSheet(work.found.finds, title, request.look,
-                                                          threads, work.sheet);
-            }
-        } catch (const std::bad_alloc&) {
-            work.outOfMemory = true;
-        }
-        work.finished.store(true);
-    });
     const auto start = std::chrono::steady_clock::now();
-    while (!work.finished.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const int asked = interrupts();
-        if (asked > 0) {
-            work.search.cancel.store(true);
-        }
-        if (asked > 1 || (asked > 0 && !keepPartial)) {
-            work.sheet.poster.cancel.store(true);
-        }
-        if (showProgress) {
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            const std::uint64_t tested = work.search.tested.load();
-            const QString line = work.searching.load()
-                                     ? QStringLiteral("%1 tested, %2 of %3 accepted, %4 a second")
-                                           .arg(tested)
-                                           .arg(work.search.accepted.load())
-                                           .arg(request.count)
-                                           .arg(rateText(tested, seconds))
-                                     : QStringLiteral("thumbnails: %1 of %2")
-                                           .arg(work.sheet.thumbnails.load())
-                                           .arg(work.found.finds.size());
-            std::fprintf(stderr, "\r\033[K%s", line.toLocal8Bit().constData());
-            std::fflush(stderr);
-        }
-    }
-    worker.join();
+    runInBackground(
+        [&] {
+            try {
+                work.found = discover::search(request.kind, request.seed,
+                                              std::uint64_t(request.count), threads, work.search);
+                work.searching.store(false);
+                const bool complete = work.found.status == discover::Search::Status::Done;
+                if (wantSheet && (complete || keepPartial)) {
+                    work.picture = discover::drawContactSheet(work.found.finds, title, request.look,
+                                                              threads, work.sheet);
+                }
+            } catch (const std::bad_alloc&) {
+                work.outOfMemory = true;
+            }
+        },
+        [&] {
+            const int asked = interrupts();
+            if (asked > 0) {
+                work.search.cancel.store(true);
+            }
+            if (asked > 1 || (asked > 0 && !keepPartial)) {
+                work.sheet.poster.cancel.store(true);
+            }
+            if (showProgress) {
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const std::uint64_t tested = work.search.tested.load();
+                const QString line =
+                    work.searching.load()
+                        ? QStringLiteral("%1 tested, %2 of %3 accepted, %4 a second")
+                              .arg(tested)
+                              .arg(work.search.accepted.load())
+                              .arg(request.count)
+                              .arg(rateText(tested, seconds))
+                        : QStringLiteral("thumbnails: %1 of %2")
+                              .arg(work.sheet.thumbnails.load())
+                              .arg(work.found.finds.size());
+                std::fprintf(stderr, "\r\033[K%s", line.toLocal8Bit().constData());
+                std::fflush(stderr);
+            }
+        });
     if (showProgress) {
         std::fprintf(stderr, "\r\033[K");
     }

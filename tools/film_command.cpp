@@ -1,6 +1,7 @@
 #include "film_command.h"
 
 #include "actions.h"
+#include "background_work.h"
 #include "examine.h"
 #include "frame_names.h"
 #include "memory_message.h"
@@ -21,10 +22,8 @@
 #include <QStandardPaths>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <new>
-#include <thread>
 
 namespace kvirla {
 
@@ -292,7 +291,6 @@ struct Work {
     QList<std::uint64_t> dull; // frames whose values are judged no attractor to see
     poster::Progress progress;
     std::atomic<std::uint64_t> framesDone{0};
-    std::atomic<bool> finished{false};
     int status = Success;
     QString message;
 };
@@ -439,24 +437,20 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
     }
 
     Work work;
-    std::thread worker([&] {
-        drawFilm(film, threads, work);
-        work.finished.store(true);
-    });
     const std::uint64_t count = film.last - film.first + 1;
     const std::uint64_t perFrame = poster::pointsFor(options);
     ProgressLine line(count * perFrame, showProgress);
-    while (!work.finished.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (interrupts() > 0) {
-            work.progress.cancel.store(true);
-        }
-        const std::uint64_t done = work.framesDone.load();
-        line.setLabel("frame " + std::to_string(std::min(done + 1, count)) + " of " +
-                      std::to_string(count));
-        line.draw(std::min(count * perFrame, done * perFrame + work.progress.done.load()));
-    }
-    worker.join();
+    runInBackground(
+        [&] { drawFilm(film, threads, work); },
+        [&] {
+            if (interrupts() > 0) {
+                work.progress.cancel.store(true);
+            }
+            const std::uint64_t done = work.framesDone.load();
+            line.setLabel("frame " + std::to_string(std::min(done + 1, count)) + " of " +
+                          std::to_string(count));
+            line.draw(std::min(count * perFrame, done * perFrame + work.progress.done.load()));
+        });
     line.finish();
     if (work.status != Success) {
         say(work.message);

@@ -6,6 +6,7 @@
 
 #include "actions.h"
 #include "application.h"
+#include "background_work.h"
 #include "chaos_map_command.h"
 #include "discover_command.h"
 #include "film_command.h"
@@ -27,8 +28,6 @@
 #include <QCommandLineParser>
 #include <QImage>
 
-#include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -103,27 +102,24 @@ int drawPoster(const kvirla::EngineState& state, kvirla::PosterRequest& request,
                bool showProgress, const QStringList& recipeWords, QIODevice& out) {
     kvirla::poster::Progress progress;
     kvirla::poster::Poster result;
-    std::atomic<bool> finished{false};
     bool outOfMemory = false;
-    std::thread worker([&] {
-        try {
-            result = kvirla::poster::render(state, request.options, threads, progress);
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-        }
-        finished.store(true);
-    });
     kvirla::ProgressLine line(kvirla::poster::pointsFor(request.options), showProgress);
     // An interrupt asks the worker to stop, and the worker is waited for: the
     // file is never written.
-    while (!finished.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (interrupted) {
-            progress.cancel.store(true);
-        }
-        line.draw(progress.done.load());
-    }
-    worker.join();
+    kvirla::runInBackground(
+        [&] {
+            try {
+                result = kvirla::poster::render(state, request.options, threads, progress);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+        },
+        [&] {
+            if (interrupted) {
+                progress.cancel.store(true);
+            }
+            line.draw(progress.done.load());
+        });
     line.finish();
     using Status = kvirla::poster::Poster::Status;
     if (outOfMemory) {

@@ -5,6 +5,7 @@
 // fallbacks is the share of lane steps the x87 engine took.
 
 #include "chunk_orbits.h"
+#include "gallery.h"
 #include "orbit_lanes.h"
 #include "path.h"
 #include "pattern_states.h"
@@ -53,6 +54,10 @@ void laneSteps(benchmark::State& bench, EngineState start) {
 const int registered = [] {
     benchmark::RegisterBenchmark("LaneIconStep/StartUp", laneSteps, iconState(StartupIcon));
     for (const IconPattern& p : IconPatterns) {
+        benchmark::RegisterBenchmark(("LaneIconStep/" + nameOf(p.caption)).c_str(), laneSteps,
+                                     iconState(p));
+    }
+    for (const IconPattern& p : GalleryPatterns) {
         benchmark::RegisterBenchmark(("LaneIconStep/" + nameOf(p.caption)).c_str(), laneSteps,
                                      iconState(p));
     }

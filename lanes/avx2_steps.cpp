@@ -37,30 +37,40 @@ using I = __m256i;
 // product whole and the second's rounded part, rounded once; then A = r +
 // (+-e2). Three terms: the first two summed by TwoSum into s + t exactly;
 // r = fma(a3, b3, s); then A = r + ((e1 + e2) + t). Let u be the unit of A's
-// 53rd bit (2^-52 of A's power of two). Two roundings of the size of A are
-// left: r's, at most half a unit of r, and A's own, at most u/2; r lies so
-// near A that its unit is at most 2u. The small parts (e1 + e2 + t) are below
-// 2^-40 |A| when no term exceeds K |A| (below), and rounding them adds below
-// 2^-30 u. So
-//   |A - S| <= 1.5 u + 2^-30 u.
-// Each 64-bit rounding of the x87 way is off by at most 2^-64 of what it
-// rounds. If no term exceeds K = 2^10 times |A| (the lanes check that; a
-// larger term means the sum cancelled), then, as |A| < 2^53 u,
-//   two terms:   |T - S| <= 2^-64 (|p1| + |p2| + |T|)            <= 1.0005 u
-//   three terms: |T - S| <= 2^-64 (2|p1| + 2|p2| + |p3| + |T|)   <= 2.5005 u
-// (the first partial sum is at most |p1| + |p2|; the second is T itself). So
-// T and A lie within 2.51 u (two terms) or 4.01 u (three) of each other.
+// 53rd bit: u = 2^-52 P, where P is A's power of two (P <= |A| < 2P).
+//
+// How far A may lie from T. Let W be the terms' sizes as the x87 way's
+// roundings meet them: W = |p1| + |p2| + |A| for two terms and W = 2|p1| +
+// 2|p2| + |p3| + |A| for three (the first partial sum is at most |p1| +
+// |p2|; the last is T, within 2^-39 |A| of A wherever W < 2^24 |A|). Each
+// 64-bit rounding of the x87 way is off by at most 2^-64 of what it rounds,
+// so
+//   |T - S| <= 2^-64 W (1 + 2^-38).
+// Two roundings of the size of A are left on the lanes: r's, at most half a
+// unit of r, and A's own, at most u/2. The small parts added last are at
+// most 2^-52 W, and while W < 2^24 |A| (below) r lies within 2^-28 |A| of A,
+// so r's unit is at most 2u; rounding the small parts adds at most 2^-100 W.
+// So
+//   |A - T| <= 1.5 u + 2^-64 W (1 + 2^-35).
 //
 // Rounding to 40 bits changes its result only where a value passes a
 // midpoint between two neighbouring 40-bit values. A double has 13 bits
-// below the 40 kept ones, the cut bits, in units of u; A is at a midpoint
-// when they read 1 0000 0000 0000, and as many units from one as the cut bits
-// are from that. Where they are more than M units away, with M = 2 for two
-// terms and M = 4 for three, T lies on the same side of every midpoint as A:
-// the x87 way keeps what A rounds to, and since A is no tie, rounding it half
-// up in the integer unit is that value. (Midpoints of a neighbouring power of
-// two lie at least 2^11 u away from anything whose cut bits say it is near a
-// midpoint of its own.)
+// below the 40 kept ones, the cut bits c, in units of u; the midpoint of A's
+// own two 40-bit neighbours is where they read 4096, the next ones of A's
+// power of two lie 8192 units apart, those of the power below are at least
+// 2048 units below P and those of the power above far more above 2P. So A
+// lies at least d = min(|c - 4096|, 2048) units from every midpoint, and T
+// lies on A's side of each of them wherever |A - T| < d u, which the bound
+// above gives where
+//   (d - 1.5) P > 2^-12 W (1 + 2^-18).
+// The lanes test exactly that: d - 1.5 and its product with P are exact, and
+// the factor 2^-18 covers the roundings of adding up W and of the product
+// (2^-52 each, a few times). A term far larger than the sum, a cancellation,
+// makes W large and asks for a d to match; a sum that cancels by more than
+// 23 bits cannot pass, since d u is at most 2^-41 |A|: so W < 2^24 |A|
+// wherever the test passes, as the bound needs. Then the x87 way keeps
+// what A rounds to, and since A is no tie, rounding it half up in the
+// integer unit is that value.
 //
 // Where the products and the partial sums are all exact in 53 bits, they
 // are exact in the x87 unit's 64 bits too, T = S = A, and rounding A half up
@@ -81,16 +91,22 @@ using I = __m256i;
 // coefficients) meets such a sum at every step. The step decides it only in
 // its second try (advance() below), which costs the common step nothing.
 //
-// The remaining cases go the x87 way: A's cut bits within M of a midpoint or
-// a term larger than K |A|, unless the sum is exact; and |A| outside 2^-128 ..
-// 2^126, where the engine keeps zero or may overflow, unless it is that zero.
+// The remaining cases go the x87 way: A nearer a midpoint than the bound
+// allows, unless the sum is exact; and |A| outside 2^-128 .. 2^126, where the
+// engine keeps zero or may overflow, unless it is that zero.
 // ---------------------------------------------------------------------------
 
-constexpr double Cancellation = 0x1p10; // K above
+// 2^-12 (1 + 2^-18), the right-hand side's factor above.
+constexpr double BoundFactor = 0x1p-12 * (1 + 0x1p-18);
+
+// The first try's margins: with no term above K |A|, W is at most (2K + 1)
+// |A| for two terms and (5K + 1) |A| for three, and |A| < 2P, so a d of
+// M + 1 passes the test above for every such sum.
+constexpr double Cancellation = 0x1p10; // K
 constexpr int TwoTermMargin = 2;
 constexpr int ThreeTermMargin = 4;
-static_assert(1.5 + (2 * Cancellation + 1) / 2048 + 0x1p-30 < TwoTermMargin + 1);
-static_assert(1.5 + (5 * Cancellation + 1) / 2048 + 0x1p-30 < ThreeTermMargin + 1);
+static_assert(TwoTermMargin + 1 - 1.5 > 2 * BoundFactor * (2 * Cancellation + 1) * (1 + 0x1p-50));
+static_assert(ThreeTermMargin + 1 - 1.5 > 2 * BoundFactor * (5 * Cancellation + 1) * (1 + 0x1p-50));
 
 struct Product {
     V p, e; // the product is exactly p + e
@@ -132,27 +148,53 @@ Avx2 inline V noneLeft(V a, V b, V c) {
 // A rounded to 40 bits; `sure` loses the lanes where that may not be the
 // x87 way's value. `exact` marks the lanes where A is the sum itself and so
 // is every value the x87 way computes on the way.
-template <int Margin, bool ZeroKept> Avx2 inline V rounded(V sum, V largestTerm, V exact, I& sure) {
+//
+// The first try of a step asks for the margin M of a sum without
+// cancellation: a few cheap operations. The second (Thorough), taken only
+// where a lane of the first is undecided, tests each lane's own bound, with
+// `terms` W without |A| (the products' sizes as the x87 way's roundings meet
+// them), and keeps exact zeros; the first passes `terms` as the largest
+// term instead.
+template <int Margin, bool Thorough> Avx2 inline V rounded(V sum, V terms, V exact, I& sure) {
     const I bits = _mm256_castpd_si256(sum);
     const I cut = _mm256_set1_epi64x(0x1fff);
-    // The cut bits moved so that those within Margin of the midpoint read
-    // 0 .. 2 Margin.
-    const I fromMidpoint =
-        _mm256_and_si256(_mm256_sub_epi64(bits, _mm256_set1_epi64x(0x1000 - Margin)), cut);
-    const I clearOfMidpoint = _mm256_cmpgt_epi64(fromMidpoint, _mm256_set1_epi64x(2 * Margin));
-
     const V size = magnitude(sum);
+    V clearOfMidpoints;
+    if constexpr (Thorough) {
+        // d = min(|c - 4096|, 2048), worked out in each lane's low 32 bits
+        // (the high ones stay zero), then made a double by the bits of
+        // 2^52 + d.
+        const I fromMidpoint =
+            _mm256_min_epi32(_mm256_abs_epi32(_mm256_sub_epi32(_mm256_and_si256(bits, cut),
+                                                               _mm256_set1_epi64x(0x1000))),
+                             _mm256_set1_epi64x(2048));
+        const V twoTo52 = _mm256_set1_pd(0x1p52);
+        const V d = _mm256_sub_pd(
+            _mm256_castsi256_pd(_mm256_or_si256(fromMidpoint, _mm256_castpd_si256(twoTo52))),
+            twoTo52);
+        const V power =
+            _mm256_and_pd(sum, _mm256_castsi256_pd(_mm256_set1_epi64x(0x7ff0000000000000)));
+        clearOfMidpoints = _mm256_cmp_pd(
+            _mm256_mul_pd(_mm256_sub_pd(d, _mm256_set1_pd(1.5)), power),
+            _mm256_mul_pd(_mm256_add_pd(terms, size), _mm256_set1_pd(BoundFactor)), _CMP_GT_OQ);
+    } else {
+        // The cut bits moved so that those within Margin of the midpoint
+        // read 0 .. 2 Margin.
+        const I fromMidpoint =
+            _mm256_and_si256(_mm256_sub_epi64(bits, _mm256_set1_epi64x(0x1000 - Margin)), cut);
+        const I clear = _mm256_cmpgt_epi64(fromMidpoint, _mm256_set1_epi64x(2 * Margin));
+        const V noCancellation =
+            _mm256_cmp_pd(terms, _mm256_mul_pd(size, _mm256_set1_pd(Cancellation)), _CMP_LE_OQ);
+        clearOfMidpoints = _mm256_and_pd(_mm256_castsi256_pd(clear), noCancellation);
+    }
+
     V inRange = _mm256_and_pd(_mm256_cmp_pd(size, _mm256_set1_pd(0x1p-128), _CMP_GE_OQ),
                               _mm256_cmp_pd(size, _mm256_set1_pd(0x1p126), _CMP_LT_OQ));
-    if constexpr (ZeroKept) {
+    if constexpr (Thorough) {
         inRange = _mm256_or_pd(
             inRange, _mm256_and_pd(exact, _mm256_cmp_pd(sum, _mm256_setzero_pd(), _CMP_EQ_OQ)));
     }
-    const V noCancellation =
-        _mm256_cmp_pd(largestTerm, _mm256_mul_pd(size, _mm256_set1_pd(Cancellation)), _CMP_LE_OQ);
-    const I decided =
-        _mm256_or_si256(_mm256_and_si256(clearOfMidpoint, _mm256_castpd_si256(noCancellation)),
-                        _mm256_castpd_si256(exact));
+    const I decided = _mm256_castpd_si256(_mm256_or_pd(clearOfMidpoints, exact));
     sure = _mm256_and_si256(sure, _mm256_and_si256(decided, _mm256_castpd_si256(inRange)));
 
     // Half a unit of the 40th bit added to the magnitude, the cut bits
@@ -164,7 +206,7 @@ template <int Margin, bool ZeroKept> Avx2 inline V rounded(V sum, V largestTerm,
 // a1*b1 + a2*b2, or a1*b1 - a2*b2 when Minus. The value takes one product,
 // one fused multiply-add and one sum; the rest only decides whether it can
 // be trusted.
-template <bool ZeroKept, bool Minus> Avx2 inline V keepTwo(V a1, V b1, V a2, V b2, I& sure) {
+template <bool Thorough, bool Minus> Avx2 inline V keepTwo(V a1, V b1, V a2, V b2, I& sure) {
     // The second product is p2 + e2, exactly; the error part is added last
     // (as +0 where it is zero, which makes a zero sum +0).
     const V p2 = _mm256_mul_pd(a2, b2);
@@ -180,7 +222,8 @@ template <bool ZeroKept, bool Minus> Avx2 inline V keepTwo(V a1, V b1, V a2, V b
         q2 = p2;
     }
     const Product first = times(a1, b1);
-    const V largest = _mm256_max_pd(magnitude(first.p), magnitude(p2));
+    const V terms = Thorough ? _mm256_add_pd(magnitude(first.p), magnitude(p2))
+                             : _mm256_max_pd(magnitude(first.p), magnitude(p2));
     // Exact where both products are, and their sum: with the products exact
     // the sum is p1 + q2 rounded once, and subtracting either term from it
     // gives back the other only if nothing was lost (the subtraction from
@@ -189,14 +232,14 @@ template <bool ZeroKept, bool Minus> Avx2 inline V keepTwo(V a1, V b1, V a2, V b
         _mm256_and_pd(noneLeft(first.e, e2, _mm256_setzero_pd()),
                       _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(sum, first.p), q2, _CMP_EQ_OQ),
                                     _mm256_cmp_pd(_mm256_sub_pd(sum, q2), first.p, _CMP_EQ_OQ)));
-    return rounded<TwoTermMargin, ZeroKept>(sum, largest, exact, sure);
+    return rounded<TwoTermMargin, Thorough>(sum, terms, exact, sure);
 }
 
 // t1 + t2 + a3*b3, or t1 + t2 - a3*b3 when Minus, in the engine's order:
 // the first two terms by TwoSum, the third by a fused multiply-add, which
 // takes the third product whole; the first two's error parts are added last
 // (as +0 where they are zero).
-template <bool ZeroKept, bool Minus>
+template <bool Thorough, bool Minus>
 Avx2 inline V keepThree(Product t1, Product t2, V a3, V b3, I& sure) {
     V s, t;
     twoSum(t1.p, t2.p, s, t);
@@ -205,15 +248,19 @@ Avx2 inline V keepThree(Product t1, Product t2, V a3, V b3, I& sure) {
 
     const Product third = times(a3, b3);
     const V q3 = Minus ? _mm256_xor_pd(third.p, _mm256_set1_pd(-0.0)) : third.p;
-    const V largest =
-        _mm256_max_pd(_mm256_max_pd(magnitude(t1.p), magnitude(t2.p)), magnitude(third.p));
+    // The first two count twice: once as products, once in their partial sum.
+    const V terms =
+        Thorough
+            ? _mm256_fmadd_pd(_mm256_set1_pd(2.0), _mm256_add_pd(magnitude(t1.p), magnitude(t2.p)),
+                              magnitude(third.p))
+            : _mm256_max_pd(_mm256_max_pd(magnitude(t1.p), magnitude(t2.p)), magnitude(third.p));
     // Exact where the products are, the first partial sum (t) and the
     // second, tested as keepTwo() tests its sum.
     const V exact =
         _mm256_and_pd(noneLeft(t1.e, t2.e, _mm256_or_pd(third.e, t)),
                       _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(sum, s), q3, _CMP_EQ_OQ),
                                     _mm256_cmp_pd(_mm256_sub_pd(sum, q3), s, _CMP_EQ_OQ)));
-    return rounded<ThreeTermMargin, ZeroKept>(sum, largest, exact, sure);
+    return rounded<ThreeTermMargin, Thorough>(sum, terms, exact, sure);
 }
 
 struct Pattern {
@@ -248,22 +295,22 @@ Avx2Inline inline Pattern patternOf(const LaneData& d) {
 }
 
 // The engine's icon step, term for term.
-template <bool ZeroKept>
+template <bool Thorough>
 Avx2Inline inline void iconStep(const Pattern& c, V x, V y, V& nextX, V& nextY, I& sure) {
-    const V modulus = keepTwo<ZeroKept, false>(x, x, y, y, sure);
+    const V modulus = keepTwo<Thorough, false>(x, x, y, y, sure);
     V u = x;
     V v = y;
     for (int pass = 0; pass < c.passes; ++pass) {
-        const V nextU = keepTwo<ZeroKept, true>(x, u, y, v, sure);
-        const V nextV = keepTwo<ZeroKept, false>(x, v, y, u, sure);
+        const V nextU = keepTwo<Thorough, true>(x, u, y, v, sure);
+        const V nextV = keepTwo<Thorough, false>(x, v, y, u, sure);
         u = nextU;
         v = nextV;
     }
-    const V power = keepTwo<ZeroKept, true>(x, u, y, v, sure);
+    const V power = keepTwo<Thorough, true>(x, u, y, v, sure);
     const V multiplier =
-        keepThree<ZeroKept, false>(lone(c.lambda), times(c.alpha, modulus), c.beta, power, sure);
-    nextX = keepThree<ZeroKept, true>(times(multiplier, x), times(c.gamma, u), c.omega, y, sure);
-    nextY = keepThree<ZeroKept, false>(times(multiplier, y), minus(times(c.gamma, v)), c.omega, x,
+        keepThree<Thorough, false>(lone(c.lambda), times(c.alpha, modulus), c.beta, power, sure);
+    nextX = keepThree<Thorough, true>(times(multiplier, x), times(c.gamma, u), c.omega, y, sure);
+    nextY = keepThree<Thorough, false>(times(multiplier, y), minus(times(c.gamma, v)), c.omega, x,
                                        sure);
 }
 
@@ -275,12 +322,12 @@ Avx2 inline I nextSeed(I seed) {
 }
 
 // The engine's symmetric step, term for term, with its draws.
-template <bool ZeroKept>
+template <bool Thorough>
 Avx2Inline inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nextX, V& nextY,
                                      I& sure) {
     const V one = _mm256_set1_pd(1.0); // a lone term as a product
-    const V oldX = keepThree<ZeroKept, false>(times(c.a11, x), times(c.a12, y), c.b1, one, sure);
-    const V oldY = keepThree<ZeroKept, false>(times(c.a21, x), times(c.a22, y), c.b2, one, sure);
+    const V oldX = keepThree<Thorough, false>(times(c.a11, x), times(c.a12, y), c.b1, one, sure);
+    const V oldY = keepThree<Thorough, false>(times(c.a21, x), times(c.a22, y), c.b2, one, sure);
 
     seed = nextSeed(seed);
     const I k = _mm256_srli_epi64(_mm256_mul_epu32(seed, c.count), 32);
@@ -290,8 +337,8 @@ Avx2Inline inline void symmetricStep(const Pattern& c, V x, V y, I& seed, V& nex
     const V cosine = _mm256_mask_i64gather_pd(zero, c.cosTable, k, inTable, 8);
     const V sine = _mm256_mask_i64gather_pd(zero, c.sinTable, k, inTable, 8);
 
-    nextX = c.rotateX ? keepTwo<ZeroKept, true>(oldX, cosine, oldY, sine, sure) : oldX;
-    nextY = c.rotateY ? keepTwo<ZeroKept, true>(oldX, sine, oldY, cosine, sure) : oldY;
+    nextX = c.rotateX ? keepTwo<Thorough, true>(oldX, cosine, oldY, sine, sure) : oldX;
+    nextY = c.rotateY ? keepTwo<Thorough, true>(oldX, sine, oldY, cosine, sure) : oldY;
     if (c.reflect) {
         seed = nextSeed(seed);
         // A draw of 2 is the seed's top bit, moved here to the lane's sign.
@@ -351,12 +398,12 @@ Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
     // The step as written, and again with exact zeros kept, where a lane of
     // the first is undecided: that costs the common step nothing, and an
     // orbit that sits on an axis takes its steps on the lanes.
-    auto step = [&]<bool ZeroKept>(I& nextSeedOf, V& nextX, V& nextY) Avx2Inline {
+    auto step = [&]<bool Thorough>(I& nextSeedOf, V& nextX, V& nextY) Avx2Inline {
         I sure = _mm256_set1_epi64x(-1);
         if constexpr (Icon) {
-            iconStep<ZeroKept>(c, x, y, nextX, nextY, sure);
+            iconStep<Thorough>(c, x, y, nextX, nextY, sure);
         } else {
-            symmetricStep<ZeroKept>(c, x, y, nextSeedOf, nextX, nextY, sure);
+            symmetricStep<Thorough>(c, x, y, nextSeedOf, nextX, nextY, sure);
         }
         return sure;
     };
@@ -404,15 +451,24 @@ Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std
     return d.icon ? advance<true>(d, from, to, out) : advance<false>(d, from, to, out);
 }
 
-Avx2 KeptOnLanes keptSumAvx2(const double (&f)[6], bool three) {
+namespace {
+
+template <bool Thorough> Avx2 KeptOnLanes keptSum(const double (&f)[6], bool three) {
     I sure = _mm256_set1_epi64x(-1);
     const Product first = times(_mm256_set1_pd(f[0]), _mm256_set1_pd(f[1]));
     const Product second = times(_mm256_set1_pd(f[2]), _mm256_set1_pd(f[3]));
-    const V kept = three ? keepThree<true, false>(first, second, _mm256_set1_pd(f[4]),
-                                                  _mm256_set1_pd(f[5]), sure)
-                         : keepTwo<true, false>(_mm256_set1_pd(f[0]), _mm256_set1_pd(f[1]),
-                                                _mm256_set1_pd(f[2]), _mm256_set1_pd(f[3]), sure);
+    const V kept = three
+                       ? keepThree<Thorough, false>(first, second, _mm256_set1_pd(f[4]),
+                                                    _mm256_set1_pd(f[5]), sure)
+                       : keepTwo<Thorough, false>(_mm256_set1_pd(f[0]), _mm256_set1_pd(f[1]),
+                                                  _mm256_set1_pd(f[2]), _mm256_set1_pd(f[3]), sure);
     return {_mm256_cvtsd_f64(kept), (_mm256_movemask_pd(_mm256_castsi256_pd(sure)) & 1) != 0};
+}
+
+} // namespace
+
+Avx2 KeptOnLanes keptSumAvx2(const double (&f)[6], bool three, bool thorough) {
+    return thorough ? keptSum<true>(f, three) : keptSum<false>(f, three);
 }
 
 } // namespace kvirla::lanes

@@ -66,11 +66,12 @@ LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int
 
 // One kept value on the lanes, for the tests and the fuzzer: the kept value
 // of a*b + c*d + e*f summed left to right, or of a*b + c*d when `three` is
-// false. `decided` is false where the lanes leave it to the x87 way.
+// false, by a step's first try or by its second, `thorough` one. `decided`
+// is false where the lanes leave it to the x87 way.
 struct KeptOnLanes {
     double value;
     bool decided;
 };
-KeptOnLanes keptSumAvx2(const double (&factors)[6], bool three);
+KeptOnLanes keptSumAvx2(const double (&factors)[6], bool three, bool thorough);
 
 } // namespace kvirla::lanes

@@ -125,8 +125,11 @@ void hardFactors(KeptValues& v, int kind, bool three, double (&f)[6]) {
             x = v.any(v.pick(2) ? -70 : 55, v.pick(2) ? -55 : 70);
         }
         break;
-    default: // cancellation right beside a midpoint, where the x87 way's own
-             // roundings decide which neighbour is kept
+    default: { // cancellation beside a midpoint, where the x87 way's own
+               // roundings decide which neighbour is kept: right beside it,
+               // or as far as a cancellation of that size needs to be sure
+        const int reach = v.pick(2) ? 4 : 4 << v.pick(10);
+        const int units = int(v.pick(std::uint64_t(2 * reach + 1))) - reach;
         f[0] = v.withBits(40, int(v.pick(8)));
         f[1] = v.withBits(40, int(v.pick(8)));
         f[2] = -static_cast<double>(Real6::storeRule(
@@ -134,14 +137,15 @@ void hardFactors(KeptValues& v, int kind, bool three, double (&f)[6]) {
             (1.0L + std::ldexp(1.0L, -(v.pick(2) ? 8 + int(v.pick(3)) : 1 + int(v.pick(24)))))));
         f[3] = f[1];
         if (three) {
-            f[4] = toMidpoint(f, int(v.pick(9)) - 4);
+            f[4] = toMidpoint(f, units);
             f[5] = 1.0;
         } else { // the second term a lone one
             f[2] = f[3] = 0.0;
-            f[2] = toMidpoint(f, int(v.pick(9)) - 4);
+            f[2] = toMidpoint(f, units);
             f[3] = 1.0;
         }
         break;
+    }
     }
 }
 
@@ -149,13 +153,16 @@ TEST(KeptValuesOnLanes, AreTheEnginesWhereverTheLanesAreSure) {
     REQUIRE_AVX2();
     KeptValues v(20261217);
     constexpr int Rounds = 5'000'000;
-    for (const bool three : {false, true}) {
+    // Each try of a step: the first with its fixed margins, the thorough
+    // second with each sum's own.
+    for (const auto& [three, thorough] :
+         {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
         std::uint64_t sure[5] = {}, undecided[5] = {};
         for (int round = 0; round < Rounds; ++round) {
             const int kind = round % 5;
             double f[6];
             hardFactors(v, kind, three, f);
-            const KeptOnLanes lanes = keptSumAvx2(f, three);
+            const KeptOnLanes lanes = keptSumAvx2(f, three, thorough);
             if (!lanes.decided) {
                 ++undecided[kind];
                 continue;
@@ -206,7 +213,7 @@ TEST(KeptValuesOnLanes, TiesGoAwayFromZeroAndTheRangeEndsAreLeftToTheEngine) {
     };
     for (const auto& c : cases) {
         const bool three = c.factors[4] != 0;
-        const KeptOnLanes lanes = keptSumAvx2(c.factors, three);
+        const KeptOnLanes lanes = keptSumAvx2(c.factors, three, true);
         EXPECT_EQ(lanes.decided, c.decided) << c.kept;
         if (c.decided) {
             EXPECT_EQ(bitsOf(lanes.value), bitsOf(c.kept)) << lanes.value;

@@ -48,8 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         f[k] = r[k].asDouble();
     }
     const bool three = how & 1;
-    const lanes::KeptOnLanes onLanes = lanes::keptSumAvx2(f, three);
-    if (onLanes.decided) {
+    for (const bool thorough : {false, true}) {
+        const lanes::KeptOnLanes onLanes = lanes::keptSumAvx2(f, three, thorough);
+        if (!onLanes.decided) {
+            continue;
+        }
         const long double two = r[0].value() * r[1].value() + r[2].value() * r[3].value();
         const long double sum = three ? two + r[4].value() * r[5].value() : two;
         long double kept = 0;

@@ -33,6 +33,39 @@ Options posterOptions(int width, int height) {
     return o;
 }
 
+// A poster's frame on its grid, found as the poster finds it.
+struct Framed {
+    Options options;
+    Probe probed;
+    AffineMapping mapping;
+    lanes::CellMap map;
+};
+
+Framed framed(const EngineState& start, int width, int height) {
+    Framed f{posterOptions(width, height), {}, {}, {}};
+    f.probed = probe(start, f.options.points);
+    bool exactWindow = false;
+    f.mapping = mappingFor(f.options, start, f.probed.points, exactWindow);
+    f.map = f.mapping.cellMap();
+    return f;
+}
+
+// The lanes on the poster's first chunks, as the poster starts them.
+lanes::OrbitLanes firstChunks(const EngineState& start, const Probe& probed) {
+    lanes::OrbitLanes orbits(start);
+    for (int lane = 0; lane < lanes::Width; ++lane) {
+        orbits.load(lane, lane == 0 ? start : chunkStart(start, probed.points, lane));
+    }
+    return orbits;
+}
+
+constexpr int Block = 512;
+
+void pointsPerSecond(benchmark::State& bench, std::uint64_t points) {
+    bench.counters["points_per_second"] = benchmark::Counter(
+        double(points) * double(bench.iterations()), benchmark::Counter::kIsRate);
+}
+
 void wholePoster(benchmark::State& bench, EngineState start, int width, int height) {
     const Options o = posterOptions(width, height);
     for (auto _ : bench) {
@@ -43,8 +76,7 @@ void wholePoster(benchmark::State& bench, EngineState start, int width, int heig
         }
         benchmark::DoNotOptimize(poster.pixels.data());
     }
-    bench.counters["points_per_second"] = benchmark::Counter(
-        double(o.points) * double(bench.iterations()), benchmark::Counter::kIsRate);
+    pointsPerSecond(bench, o.points);
 }
 
 void loopAlone(benchmark::State& bench, EngineState start, int width, int height) {
@@ -52,26 +84,17 @@ void loopAlone(benchmark::State& bench, EngineState start, int width, int height
         bench.SkipWithError("no AVX2 with FMA on this processor");
         return;
     }
-    const Options o = posterOptions(width, height);
-    const Probe probed = probe(start, o.points);
-    bool exactWindow = false;
-    const AffineMapping m = mappingFor(o, start, probed.points, exactWindow);
-    const lanes::CellMap map{m.ax, m.bx, m.ay, m.by, m.width, m.height};
-    constexpr int Block = 512;
+    const Framed f = framed(start, width, height);
     std::vector<std::int64_t> cells(Block * lanes::Width);
     for (auto _ : bench) {
-        lanes::OrbitLanes orbits(start);
-        for (int lane = 0; lane < lanes::Width; ++lane) {
-            orbits.load(lane, lane == 0 ? start : chunkStart(start, probed.points, lane));
-        }
-        for (std::uint64_t drawn = 0; drawn < o.points; drawn += Block * lanes::Width) {
-            orbits.advance(Block, map, cells.data());
+        lanes::OrbitLanes orbits = firstChunks(start, f.probed);
+        for (std::uint64_t drawn = 0; drawn < f.options.points; drawn += Block * lanes::Width) {
+            orbits.advance(Block, f.map, cells.data());
             benchmark::DoNotOptimize(cells.data());
             benchmark::ClobberMemory();
         }
     }
-    bench.counters["points_per_second"] = benchmark::Counter(
-        double(o.points) * double(bench.iterations()), benchmark::Counter::kIsRate);
+    pointsPerSecond(bench, f.options.points);
 }
 
 // The orbit's first cells, found once; then counted into a fresh grid as
@@ -83,22 +106,14 @@ void countingAlone(benchmark::State& bench, EngineState start, int width, int he
         bench.SkipWithError("no AVX2 with FMA on this processor");
         return;
     }
-    const Options o = posterOptions(width, height);
-    const Probe probed = probe(start, o.points);
-    bool exactWindow = false;
-    const AffineMapping m = mappingFor(o, start, probed.points, exactWindow);
-    const lanes::CellMap map{m.ax, m.bx, m.ay, m.by, m.width, m.height};
-    constexpr int Block = 512;
+    const Framed f = framed(start, width, height);
     constexpr std::size_t Recorded = std::size_t{1} << 24; // 128 MB of cells
     std::vector<std::size_t> cells;
     cells.reserve(Recorded);
     std::vector<std::int64_t> block(Block * lanes::Width);
-    lanes::OrbitLanes orbits(start);
-    for (int lane = 0; lane < lanes::Width; ++lane) {
-        orbits.load(lane, lane == 0 ? start : chunkStart(start, probed.points, lane));
-    }
+    lanes::OrbitLanes orbits = firstChunks(start, f.probed);
     while (cells.size() < Recorded) {
-        orbits.advance(Block, map, block.data());
+        orbits.advance(Block, f.map, block.data());
         for (const std::int64_t cell : block) {
             if (cell >= 0 && cells.size() < Recorded) {
                 cells.push_back(std::size_t(cell));
@@ -106,10 +121,10 @@ void countingAlone(benchmark::State& bench, EngineState start, int width, int he
         }
     }
     for (auto _ : bench) {
-        HitGrid grid(m.width, m.height);
+        HitGrid grid(f.mapping.width, f.mapping.height);
         constexpr int Batch = Block * lanes::Width;
         std::size_t at = 0;
-        for (std::uint64_t counted = 0; counted < o.points; counted += Batch) {
+        for (std::uint64_t counted = 0; counted < f.options.points; counted += Batch) {
             if (at + Batch > cells.size()) {
                 at = 0;
             }
@@ -118,27 +133,18 @@ void countingAlone(benchmark::State& bench, EngineState start, int width, int he
         }
         benchmark::DoNotOptimize(grid.at(0));
     }
-    bench.counters["points_per_second"] = benchmark::Counter(
-        double(o.points) * double(bench.iterations()), benchmark::Counter::kIsRate);
+    pointsPerSecond(bench, f.options.points);
 }
 
 // The tone map alone, on one thread, over the grid of a whole poster drawn
 // beforehand at 1920 x 1080.
 void toneMapAlone(benchmark::State& bench, EngineState start) {
-    const Options o = posterOptions(1920, 1080);
-    const Probe probed = probe(start, o.points);
-    bool exactWindow = false;
-    const AffineMapping m = mappingFor(o, start, probed.points, exactWindow);
-    const lanes::CellMap map{m.ax, m.bx, m.ay, m.by, m.width, m.height};
-    HitGrid grid(m.width, m.height);
-    constexpr int Block = 512;
+    const Framed f = framed(start, 1920, 1080);
+    HitGrid grid(f.mapping.width, f.mapping.height);
     std::vector<std::int64_t> cells(Block * lanes::Width);
-    lanes::OrbitLanes orbits(start);
-    for (int lane = 0; lane < lanes::Width; ++lane) {
-        orbits.load(lane, lane == 0 ? start : chunkStart(start, probed.points, lane));
-    }
-    for (std::uint64_t drawn = 0; drawn < o.points; drawn += Block * lanes::Width) {
-        orbits.advance(Block, map, cells.data());
+    lanes::OrbitLanes orbits = firstChunks(start, f.probed);
+    for (std::uint64_t drawn = 0; drawn < f.options.points; drawn += Block * lanes::Width) {
+        orbits.advance(Block, f.map, cells.data());
         for (const std::int64_t cell : cells) {
             if (cell >= 0) {
                 grid.hit(std::size_t(cell));
@@ -146,7 +152,7 @@ void toneMapAlone(benchmark::State& bench, EngineState start) {
         }
     }
     for (auto _ : bench) {
-        const std::vector<std::uint32_t> pixels = toneMap(grid, o, nullptr, 1);
+        const std::vector<std::uint32_t> pixels = toneMap(grid, f.options, nullptr, 1);
         benchmark::DoNotOptimize(pixels.data());
     }
 }

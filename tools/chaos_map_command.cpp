@@ -11,7 +11,6 @@
 
 #include <QImage>
 
-
 namespace kvirla {
 
 namespace {

@@ -33,7 +33,6 @@ std::uint16_t* HitGrid::highBlock(std::size_t cell) {
     std::unique_ptr<std::uint16_t[]>& block = high_[cell >> BlockBits];
     if (!block) {
         block = std::make_unique<std::uint16_t[]>(BlockMask + 1); // zeros
-        carried_ = true;
     }
     return block.get();
 }

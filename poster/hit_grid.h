@@ -60,7 +60,10 @@ public:
 
     // Whether a cell has passed 65,535 hits: until one has, every count is
     // its low half, and a reader may take those alone.
-    bool carried() const { return carried_; }
+    bool carried() const {
+        return std::any_of(high_.begin(), high_.end(),
+                           [](const auto& block) { return bool(block); });
+    }
     const std::uint16_t* lowHalves() const { return low_.get(); }
 
     // Adds cells [begin, end) of another grid of the same size, saturating.
@@ -90,7 +93,6 @@ private:
     int height_;
     std::unique_ptr<std::uint16_t[], Free> low_;
     std::vector<std::unique_ptr<std::uint16_t[]>> high_; // a block each, or none yet
-    bool carried_ = false;                               // a block of high halves exists
 };
 
 } // namespace kvirla::poster

@@ -129,16 +129,16 @@ std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const 
                                    int threads, const std::atomic<bool>* cancel) {
     const int s = o.supersample;
     const int width = grid.width();
+    const auto byCells = [&](const auto& count) {
+        return toneMapBy([&](int x, int y) { return pixelHits(count, width, s, x, y); }, o,
+                         gradient, threads, cancel);
+    };
     if (!grid.carried()) {
         // No count has a high half: the low halves are the counts.
         const std::uint16_t* low = grid.lowHalves();
-        const auto count = [low](std::size_t cell) { return low[cell]; };
-        return toneMapBy([&](int x, int y) { return pixelHits(count, width, s, x, y); }, o,
-                         gradient, threads, cancel);
+        return byCells([low](std::size_t cell) { return low[cell]; });
     }
-    const auto count = [&grid](std::size_t cell) { return grid.at(cell); };
-    return toneMapBy([&](int x, int y) { return pixelHits(count, width, s, x, y); }, o, gradient,
-                     threads, cancel);
+    return byCells([&grid](std::size_t cell) { return grid.at(cell); });
 }
 
 std::vector<std::uint32_t> toneMap(const Densities& d, const Options& o, const Gradient* gradient,

@@ -108,7 +108,7 @@ void countingAlone(benchmark::State& bench, EngineState start, int width, int he
     }
     const Framed f = framed(start, width, height);
     constexpr std::size_t Recorded = std::size_t{1} << 24; // 128 MB of cells
-    std::vector<std::size_t> cells;
+    std::vector<std::int64_t> cells;
     cells.reserve(Recorded);
     std::vector<std::int64_t> block(Block * lanes::Width);
     lanes::OrbitLanes orbits = firstChunks(start, f.probed);
@@ -116,7 +116,7 @@ void countingAlone(benchmark::State& bench, EngineState start, int width, int he
         orbits.advance(Block, f.map, block.data());
         for (const std::int64_t cell : block) {
             if (cell >= 0 && cells.size() < Recorded) {
-                cells.push_back(std::size_t(cell));
+                cells.push_back(cell);
             }
         }
     }

@@ -38,17 +38,21 @@ public:
         }
     }
 
-    // Counts a batch of cells. The cells far enough ahead to cover a trip
-    // to memory are fetched while these are counted: on a grid far larger
-    // than the caches nearly every count is a miss, and a batch lets them
-    // overlap.
-    void hitAll(const std::size_t* cells, int n) {
+    // Counts a batch of cells; a negative one fell outside the frame and is
+    // not counted, so a block of the lanes' cells is counted where it lies.
+    // The cells far enough ahead to cover a trip to memory are fetched while
+    // these are counted: on a grid far larger than the caches nearly every
+    // count is a miss, and a batch lets them overlap.
+    void hitAll(const std::int64_t* cells, int n) {
         constexpr int Ahead = 128;
         for (int k = 0; k < n; ++k) {
             if (k + Ahead < n) {
-                __builtin_prefetch(&low_[cells[k + Ahead]], 1);
+                const auto ahead = std::size_t(std::max<std::int64_t>(cells[k + Ahead], 0));
+                __builtin_prefetch(&low_[ahead], 1);
             }
-            hit(cells[k]);
+            if (cells[k] >= 0) {
+                hit(std::size_t(cells[k]));
+            }
         }
     }
 

@@ -61,7 +61,7 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
 
     const lanes::CellMap map = mapping.cellMap();
     std::vector<std::int64_t> stepCells(std::size_t(BlockSteps) * Width);
-    std::vector<std::size_t> cells(stepCells.size());
+    std::vector<std::int64_t> cells(stepCells.size());
     const auto busy = [&] {
         return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.busy; });
     };
@@ -78,6 +78,16 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
         }
         orbits->advance(int(steps), map, stepCells.data());
 
+        // Where every lane drew the whole block, its cells are counted as
+        // they lie; otherwise each lane's drawn steps are picked out first.
+        bool allDrew = true;
+        for (int lane = 0; lane < Width; ++lane) {
+            const Slot& slot = slots[std::size_t(lane)];
+            allDrew = allDrew && slot.busy && slot.settleLeft == 0 && orbits->failedStep(lane) < 0;
+        }
+        if (allDrew) {
+            grid.hitAll(stepCells.data(), int(steps) * Width);
+        }
         int pending = 0;
         std::uint64_t points = 0;
         for (int lane = 0; lane < Width; ++lane) {
@@ -90,11 +100,8 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
             if (slot.settleLeft > 0) {
                 slot.settleLeft -= taken;
             } else {
-                for (std::uint64_t j = 0; j < taken; ++j) {
-                    const std::int64_t cell = stepCells[j * Width + std::size_t(lane)];
-                    if (cell >= 0) {
-                        cells[std::size_t(pending++)] = std::size_t(cell);
-                    }
+                for (std::uint64_t j = 0; j < taken && !allDrew; ++j) {
+                    cells[std::size_t(pending++)] = stepCells[j * Width + std::size_t(lane)];
                 }
                 slot.countLeft -= taken;
                 slot.drawn += taken;

@@ -53,7 +53,7 @@ OrbitOutcome drawOrbitIn(Orbit orbit, std::uint64_t settle, std::uint64_t count,
         // The cells are counted a batch at a time: counting one while the
         // next step is computed leaves the step waiting on the grid's cache
         // misses, while a batch of independent counts has many in flight.
-        std::size_t cells[BatchCells];
+        std::int64_t cells[BatchCells];
         int pending = 0;
         while (i < count) {
             if (stop.load(std::memory_order_relaxed)) {
@@ -65,7 +65,7 @@ OrbitOutcome drawOrbitIn(Orbit orbit, std::uint64_t settle, std::uint64_t count,
                 orbit.advance();
                 const std::int64_t cell = mapping.cell(orbit);
                 if (cell >= 0) {
-                    cells[pending++] = std::size_t(cell);
+                    cells[pending++] = cell;
                     if (pending == BatchCells) {
                         grid.hitAll(cells, pending);
                         pending = 0;

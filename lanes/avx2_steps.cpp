@@ -388,6 +388,30 @@ struct Cells {
     }
 };
 
+struct CountedCells {
+    Cells cells;
+    Tally* tally;
+
+    Avx2 void write(int j, V x, V y) const {
+        cells.write(j, x, y);
+        constexpr int Ahead = 128;
+        Tally& t = *tally;
+        int k = t.done;
+        const int end = k + Width < t.n ? k + Width : t.n;
+        for (; k < end; ++k) {
+            if (k + Ahead < t.n) {
+                const std::int64_t ahead = t.cells[k + Ahead];
+                __builtin_prefetch(&t.counts[ahead < 0 ? 0 : ahead], 1);
+            }
+            const std::int64_t cell = t.cells[k];
+            if (cell >= 0 && ++t.counts[cell] == 0) [[unlikely]] {
+                t.wrapped[t.wraps++] = cell;
+            }
+        }
+        t.done = k;
+    }
+};
+
 template <bool Icon, typename Out>
 Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
     const Pattern c = patternOf(d);
@@ -446,8 +470,9 @@ Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, double* x, double* y) {
     return d.icon ? advance<true>(d, from, to, out) : advance<false>(d, from, to, out);
 }
 
-Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells) {
-    const Cells out = Cells::of(map, cells);
+Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells,
+                          Tally& tally) {
+    const CountedCells out{Cells::of(map, cells), &tally};
     return d.icon ? advance<true>(d, from, to, out) : advance<false>(d, from, to, out);
 }
 

@@ -61,8 +61,24 @@ struct LaneStop {
 // a live lane's kept value is undecided. Needs AVX2 with FMA.
 LaneStop advanceAvx2(LaneData& d, int from, int to, double* x, double* y);
 
-// The same, each point's cell by `map` going to cells[j * Width + lane].
-LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells);
+// Cells counted while the lanes step, a lane step's worth (Width cells) at
+// each step: cells[done .. n) into 16-bit counts, a negative cell skipped.
+// A count that wraps to zero is listed in wrapped[0 .. wraps) for its owner
+// to carry. Counting one block's cells during the next block's steps lets
+// the counts' trips to memory overlap the steps' arithmetic.
+struct Tally {
+    const std::int64_t* cells = nullptr;
+    int n = 0;
+    int done = 0;
+    std::uint16_t* counts = nullptr;
+    std::int64_t* wrapped = nullptr;
+    int wraps = 0;
+};
+
+// The same, each point's cell by `map` going to cells[j * Width + lane],
+// and the tally's cells counted as the lanes go.
+LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells,
+                     Tally& tally);
 
 // One kept value on the lanes, for the tests and the fuzzer: the kept value
 // of a*b + c*d + e*f summed left to right, or of a*b + c*d when `three` is

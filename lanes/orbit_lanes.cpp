@@ -152,9 +152,9 @@ void OrbitLanes::advance(int steps, double* x, double* y) {
         });
 }
 
-void OrbitLanes::advance(int steps, const CellMap& map, std::int64_t* cells) {
+void OrbitLanes::advance(int steps, const CellMap& map, std::int64_t* cells, Tally& tally) {
     advanceWith(
-        steps, [&](int from) { return advanceAvx2(data_, from, steps, map, cells); },
+        steps, [&](int from) { return advanceAvx2(data_, from, steps, map, cells, tally); },
         [&](int step, int lane) {
             cells[step * Width + lane] =
                 cellOf(map, data_.x[std::size_t(lane)], data_.y[std::size_t(lane)]);

@@ -45,8 +45,14 @@ public:
     // stops; its points from that step on are not its orbit's.
     void advance(int steps, double* x, double* y);
 
-    // The same, each point's cell by `map` going to cells[j * Width + lane].
-    void advance(int steps, const CellMap& map, std::int64_t* cells);
+    // The same, each point's cell by `map` going to cells[j * Width + lane],
+    // and the tally's cells counted as the lanes step; what is left of them
+    // when the steps end is the caller's to count.
+    void advance(int steps, const CellMap& map, std::int64_t* cells, Tally& tally);
+    void advance(int steps, const CellMap& map, std::int64_t* cells) {
+        Tally none;
+        advance(steps, map, cells, none);
+    }
 
     // The step at which a lane failed in the last advance, or -1.
     int failedStep(int lane) const { return failedStep_[std::size_t(lane)]; }

@@ -56,6 +56,15 @@ public:
         }
     }
 
+    // The low halves to count into directly, and the carry for each cell
+    // whose low half wrapped to zero there, once each.
+    std::uint16_t* lowHalvesToCount() { return low_.get(); }
+    void carryWrapped(const std::int64_t* cells, int n) {
+        for (int k = 0; k < n; ++k) {
+            carry(std::size_t(cells[k]));
+        }
+    }
+
     Count at(std::size_t cell) const {
         const std::uint16_t* high = high_[cell >> BlockBits].get();
         const Count top = high ? high[cell & BlockMask] : 0;

@@ -60,8 +60,18 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
     }
 
     const lanes::CellMap map = mapping.cellMap();
-    std::vector<std::int64_t> stepCells(std::size_t(BlockSteps) * Width);
-    std::vector<std::int64_t> cells(stepCells.size());
+    // A block's cells are counted while the next block is stepped, a lane
+    // step's worth at each step: the counts' trips to memory then overlap
+    // the steps' arithmetic instead of following it. Two blocks take turns,
+    // one written by the steps while the other's cells are counted.
+    std::array<std::vector<std::int64_t>, 2> blocks;
+    for (std::vector<std::int64_t>& block : blocks) {
+        block.resize(std::size_t(BlockSteps) * Width);
+    }
+    int current = 0;                                     // the block the steps write
+    int deferredCount = 0;                               // cells of the other block still to count
+    std::vector<std::int64_t> wrapped(blocks[0].size()); // counts that wrapped during the steps
+    std::vector<std::int64_t> cells(blocks[0].size());
     const auto busy = [&] {
         return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.busy; });
     };
@@ -76,17 +86,27 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
                 steps = std::min(steps, s.settleLeft > 0 ? s.settleLeft : s.countLeft);
             }
         }
-        orbits->advance(int(steps), map, stepCells.data());
+        const std::int64_t* deferred = blocks[std::size_t(current ^ 1)].data();
+        std::int64_t* stepCells = blocks[std::size_t(current)].data();
+        lanes::Tally tally{deferred, deferredCount, 0, grid.lowHalvesToCount(), wrapped.data(), 0};
+        orbits->advance(int(steps), map, stepCells, tally);
+        // What the steps left, where a lane stopped early or this block is
+        // shorter than the last.
+        grid.hitAll(deferred + tally.done, deferredCount - tally.done);
+        grid.carryWrapped(wrapped.data(), tally.wraps);
+        deferredCount = 0;
 
         // Where every lane drew the whole block, its cells are counted as
-        // they lie; otherwise each lane's drawn steps are picked out first.
+        // they lie, during the next block; otherwise each lane's drawn steps
+        // are picked out and counted now.
         bool allDrew = true;
         for (int lane = 0; lane < Width; ++lane) {
             const Slot& slot = slots[std::size_t(lane)];
             allDrew = allDrew && slot.busy && slot.settleLeft == 0 && orbits->failedStep(lane) < 0;
         }
         if (allDrew) {
-            grid.hitAll(stepCells.data(), int(steps) * Width);
+            deferredCount = int(steps) * Width;
+            current ^= 1;
         }
         int pending = 0;
         std::uint64_t points = 0;
@@ -118,6 +138,7 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
         grid.hitAll(cells.data(), pending);
         done.fetch_add(points, std::memory_order_relaxed);
     }
+    grid.hitAll(blocks[std::size_t(current ^ 1)].data(), deferredCount);
 }
 
 } // namespace kvirla::poster

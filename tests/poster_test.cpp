@@ -426,6 +426,53 @@ TEST(PosterRender, EveryPathDrawsTheSamePosterAndTheSameFailure) {
     EXPECT_EQ(avx2.drawn, x87.drawn);
 }
 
+// Four orbits of equal length on a grid of 96 cells, drawn on the lanes and
+// one at a time on the x87 path: every count the same. The lanes count a
+// block's cells during the next block's steps, so this reaches the counts
+// that pass 65,535 hits there and the last block, counted after the steps
+// end because all four orbits end in it.
+TEST(DrawChunks, TheLanesCountEveryCellAsTheEngineDoes) {
+    if (!lanes::available(lanes::Path::Avx2)) {
+        GTEST_SKIP() << "this processor has only the x87 path";
+    }
+    for (const bool symmetric : {false, true}) {
+        const EngineState start = stateAfter(symmetric);
+        const Probe probed = probe(start, ProbePoints);
+        Options o = smallOptions(12, 8, 1);
+        bool exactWindow = false;
+        const AffineMapping mapping = mappingFor(o, start, probed.points, exactWindow);
+        ASSERT_FALSE(exactWindow);
+        const auto draw = [&] {
+            auto grid = std::make_unique<HitGrid>(mapping.width, mapping.height);
+            std::uint64_t c = 0;
+            const NextTask next = [&](ChunkTask& task) {
+                if (c == 4) {
+                    return false;
+                }
+                ++c;
+                task = {chunkStart(start, probed.points, c), OtherChunkSettle, 700'001, c};
+                return true;
+            };
+            std::uint64_t drawn = 0;
+            const TaskDone finished = [&](const ChunkTask&, const OrbitOutcome& outcome,
+                                          const EngineState&) { drawn += outcome.drawn; };
+            const std::atomic<bool> stop{false};
+            std::atomic<std::uint64_t> done{0};
+            drawChunks(next, finished, false, mapping, *grid, stop, done);
+            EXPECT_EQ(drawn, 4 * 700'001u);
+            return grid;
+        };
+        const auto x87 = test::onPath(lanes::Path::X87, draw);
+        const auto avx2 = test::onPath(lanes::Path::Avx2, draw);
+        std::size_t carried = 0;
+        for (std::size_t cell = 0; cell < x87->size(); ++cell) {
+            ASSERT_EQ(avx2->at(cell), x87->at(cell)) << "cell " << cell << ", " << symmetric;
+            carried += x87->at(cell) > 0xffff;
+        }
+        EXPECT_GT(carried, 0u) << symmetric;
+    }
+}
+
 TEST(PosterRender, AnEscapingOrbitFailsWithTheEnginesMessageAndItsCount) {
     EngineState s = stateAfter(false);
     s.Lambda = 3.0L; // the orbit runs off to infinity

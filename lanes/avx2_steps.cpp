@@ -394,7 +394,10 @@ struct CountedCells {
 
     Avx2 void write(int j, V x, V y) const {
         cells.write(j, x, y);
-        constexpr int Ahead = 128;
+        // A dozen steps ahead: enough to cover a trip to memory at the
+        // quickest step; farther ahead, as with the grid's batches, was
+        // slower on a grid larger than the caches.
+        constexpr int Ahead = 48;
         Tally& t = *tally;
         int k = t.done;
         const int end = k + Width < t.n ? k + Width : t.n;

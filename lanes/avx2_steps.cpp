@@ -395,8 +395,8 @@ struct CountedCells {
     Avx2 void write(int j, V x, V y) const {
         cells.write(j, x, y);
         // A dozen steps ahead: enough to cover a trip to memory at the
-        // quickest step; farther ahead, as with the grid's batches, was
-        // slower on a grid larger than the caches.
+        // quickest step. Fetching farther ahead (128 cells, as the grid's
+        // own batches do) was slower on a grid larger than the caches.
         constexpr int Ahead = 48;
         Tally& t = *tally;
         int k = t.done;

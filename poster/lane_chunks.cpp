@@ -91,7 +91,9 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
         lanes::Tally tally{deferred, deferredCount, 0, grid.lowHalvesToCount(), wrapped.data(), 0};
         orbits->advance(int(steps), map, stepCells, tally);
         // What the steps left, where a lane stopped early or this block is
-        // shorter than the last.
+        // shorter than the last. A count wraps at most once in a block of
+        // 2,048 hits, so its carry may come after the block's other hits:
+        // the high half only ever grows, and a full count stays full.
         grid.hitAll(deferred + tally.done, deferredCount - tally.done);
         grid.carryWrapped(wrapped.data(), tally.wraps);
         deferredCount = 0;

@@ -14,6 +14,9 @@ namespace {
 // Steps between the looks at `stop` and the counts: enough that the lanes
 // run long without a break, few enough that the points stay in the cache.
 constexpr int BlockSteps = 512;
+// A count the lanes wrap is carried after its block (see below): sound only
+// while a block's hits cannot wrap one count twice.
+static_assert(BlockSteps * lanes::Width < 0x10000);
 
 struct Slot {
     ChunkTask task;

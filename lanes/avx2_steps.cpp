@@ -422,9 +422,10 @@ Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
     V y = _mm256_load_pd(d.y.data());
     I seed = _mm256_load_si256(reinterpret_cast<const I*>(d.seed.data()));
     LaneStop stop{to, 0};
-    // The step as written, and again with exact zeros kept, where a lane of
-    // the first is undecided: that costs the common step nothing, and an
-    // orbit that sits on an axis takes its steps on the lanes.
+    // The step with the fixed margins, and again thoroughly (each sum
+    // against its own bound, exact zeros kept) where a lane of the first is
+    // undecided: that costs the common step nothing, and a cancelling sum or
+    // an orbit that sits on an axis takes its steps on the lanes.
     auto step = [&]<bool Thorough>(I& nextSeedOf, V& nextX, V& nextY) Avx2Inline {
         I sure = _mm256_set1_epi64x(-1);
         if constexpr (Icon) {

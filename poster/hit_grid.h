@@ -56,9 +56,8 @@ public:
         }
     }
 
-    // The low halves to count into directly, and the carry for each cell
-    // whose low half wrapped to zero there, once each.
-    std::uint16_t* lowHalvesToCount() { return low_.get(); }
+    // The carry for each cell whose low half wrapped to zero while counted
+    // directly into lowHalves(), once each.
     void carryWrapped(const std::int64_t* cells, int n) {
         for (int k = 0; k < n; ++k) {
             carry(std::size_t(cells[k]));
@@ -78,6 +77,9 @@ public:
                            [](const auto& block) { return bool(block); });
     }
     const std::uint16_t* lowHalves() const { return low_.get(); }
+    // For counting into directly; a count that wraps is then the counter's
+    // to hand to carryWrapped().
+    std::uint16_t* lowHalves() { return low_.get(); }
 
     // Adds cells [begin, end) of another grid of the same size, saturating.
     void add(const HitGrid& other, std::size_t begin = 0, std::size_t end = SIZE_MAX);

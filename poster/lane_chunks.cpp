@@ -91,7 +91,7 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
         }
         const std::int64_t* deferred = blocks[std::size_t(current ^ 1)].data();
         std::int64_t* stepCells = blocks[std::size_t(current)].data();
-        lanes::Tally tally{deferred, deferredCount, 0, grid.lowHalvesToCount(), wrapped.data(), 0};
+        lanes::Tally tally{deferred, deferredCount, 0, grid.lowHalves(), wrapped.data(), 0};
         orbits->advance(int(steps), map, stepCells, tally);
         // What the steps left, where a lane stopped early or this block is
         // shorter than the last. A count wraps at most once in a block of

@@ -40,9 +40,16 @@ Values between(const Values& a, const Values& b, long double t) {
     v.background = mixColour(a.background, b.background, t);
     v.colour = mixColour(a.colour, b.colour, t);
     if (a.framedByView && b.framedByView) {
-        v.view.centreX = double(a.view.centreX + (b.view.centreX - a.view.centreX) * t);
-        v.view.centreY = double(a.view.centreY + (b.view.centreY - a.view.centreY) * t);
-        v.view.width = double(a.view.width * std::pow(b.view.width / a.view.width, double(t)));
+        // The width changes by one factor a frame; the centre moves in step
+        // with the width, not with time: the share of the way gone is the
+        // share of the width lost. The view then shrinks or grows about one
+        // fixed point of the picture, so that a zoom's target, seen in the
+        // first frame, stays in every frame.
+        const double w0 = a.view.width, w1 = b.view.width;
+        v.view.width = double(w0 * std::pow(w1 / w0, double(t)));
+        const long double s = w0 == w1 ? t : (w0 - v.view.width) / (w0 - w1);
+        v.view.centreX = double(a.view.centreX + (b.view.centreX - a.view.centreX) * s);
+        v.view.centreY = double(a.view.centreY + (b.view.centreY - a.view.centreY) * s);
     }
     return v;
 }

@@ -20,9 +20,10 @@ struct Values {
     double brightness = 1;
     std::uint32_t background = 0xff000000;
     std::uint32_t colour = 0xffffffff;
-    // A poster framed by a view moves its view too: the centre on a straight
-    // line, the width by the same factor each frame, so that a zoom looks
-    // even.
+    // A poster framed by a view moves its view too: the width by the same
+    // factor each frame, so that a zoom looks even, and the centre on a
+    // straight line in step with the width, so that what the zoom goes to
+    // stays in frame.
     bool framedByView = false;
     poster::View view;
 };

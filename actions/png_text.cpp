@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -195,6 +196,53 @@ Text findText(std::istream& in, std::string_view key, std::size_t maxText) {
         left -= std::streamoff(length) + 4;
         if (!in) {
             return verdict(Verdict::Damaged, "it ends inside a chunk");
+        }
+    }
+}
+
+bool isWhole(std::istream& in, std::string& why) {
+    std::array<unsigned char, 8> signature;
+    if (!read(in, signature.data(), signature.size()) || signature != Signature) {
+        why = "no PNG signature";
+        return false;
+    }
+    std::array<char, 65536> block;
+    for (std::uint64_t chunk = 0;; ++chunk) {
+        unsigned char header[8];
+        if (!read(in, header, sizeof header)) {
+            why = "it ends before IEND";
+            return false;
+        }
+        const std::uint32_t length = bigEndian(header);
+        if (length > MaxChunkLength) {
+            why = "a chunk's length is beyond the format's limit";
+            return false;
+        }
+        uLong crc = crc32(0L, header + 4, 4);
+        for (std::uint32_t left = length; left > 0;) {
+            const std::uint32_t n = std::min<std::uint32_t>(left, std::uint32_t(block.size()));
+            if (!read(in, block.data(), n)) {
+                why = "it ends inside a chunk";
+                return false;
+            }
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), uInt(n));
+            left -= n;
+        }
+        unsigned char stored[4];
+        if (!read(in, stored, sizeof stored)) {
+            why = "it ends inside a chunk's CRC";
+            return false;
+        }
+        if (bigEndian(stored) != std::uint32_t(crc)) {
+            why = "chunk " + std::to_string(chunk + 1) + " has a wrong CRC";
+            return false;
+        }
+        if (std::memcmp(header + 4, "IEND", 4) == 0) {
+            if (in.peek() != std::char_traits<char>::eof()) {
+                why = "bytes follow IEND";
+                return false;
+            }
+            return true;
         }
     }
 }

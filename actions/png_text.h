@@ -33,4 +33,9 @@ struct Text {
 // `maxText` bytes once inflated.
 Text findText(std::istream& in, std::string_view key, std::size_t maxText);
 
+// Whether the file is a whole PNG: the signature, then chunks whose every
+// CRC is right, ending with IEND and nothing after it. Reads the whole file
+// in small blocks; `why` tells the first fault.
+bool isWhole(std::istream& in, std::string& why);
+
 } // namespace kvirla::png

@@ -6,14 +6,17 @@
 #include "frame_names.h"
 #include "memory_message.h"
 #include "number_text.h"
+#include "png_text.h"
 #include "poster_image.h"
 #include "poster_progress.h"
 #include "recipe.h"
 #include "render.h"
+#include "replacing_file.h"
 #include "replay.h"
 #include "timeline.h"
 #include "tool_output.h"
 #include "values.h"
+#include "video_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,8 +25,14 @@
 #include <QStandardPaths>
 
 #include <atomic>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <new>
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace kvirla {
 
@@ -59,6 +68,12 @@ QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyfra
     key.values.framedByView = key.request.options.frame == poster::Framing::View;
     key.values.view = key.request.options.view;
     return {};
+}
+
+bool wholePng(const QString& path) {
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    std::string why;
+    return in && png::isWhole(in, why);
 }
 
 // What a poster option cannot do between two keyframes: move.
@@ -147,6 +162,45 @@ struct Film {
     int fps = 30;
     int quality = 80;
 };
+
+// The file a path reaches, through any spelling, link or second hard link.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path) {
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    return std::pair{info.st_dev, info.st_ino};
+}
+
+// A film must never write over its own keyframes: one that did would lose
+// them, and a run resumed after would read frames as keyframes.
+QString outputIsAnInput(const Film& film) {
+    std::map<std::pair<dev_t, ino_t>, QString> inputs;
+    for (const Keyframe& key : film.keys) {
+        if (const auto id = fileIdentity(key.path)) {
+            inputs.emplace(*id, key.path);
+        }
+    }
+    auto check = [&](const QString& output) -> QString {
+        const auto id = fileIdentity(output);
+        const auto found = id ? inputs.find(*id) : inputs.end();
+        if (found == inputs.end()) {
+            return {};
+        }
+        return QStringLiteral("the output \"%1\" is the keyframe \"%2\"; a film never writes "
+                              "over its keyframes")
+            .arg(output, found->second);
+    };
+    if (film.video) {
+        return check(film.output);
+    }
+    for (std::uint64_t f = film.first; f <= film.last; ++f) {
+        if (const QString why = check(film.names.name(f + 1)); !why.isEmpty()) {
+            return why;
+        }
+    }
+    return {};
+}
 
 QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, Film& film) {
     const QStringList keyPaths = parser.positionalArguments();
@@ -238,6 +292,9 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
         }
         film.keys.push_back(std::move(key));
     }
+    if (const QString why = outputIsAnInput(film); !why.isEmpty()) {
+        return why;
+    }
     const std::size_t n = film.keys.size();
     for (std::size_t i = 0; i + 1 < n + (film.loop ? 1 : 0); ++i) {
         const Keyframe& a = film.keys[i];
@@ -253,7 +310,7 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
 
 // The arguments that make ffmpeg read raw frames from its input and write
 // the video: H.264 or VP9 at a constant quality, or a GIF that loops.
-QStringList ffmpegArguments(const Film& film, const poster::Options& o, const QString& out) {
+QStringList ffmpegArguments(const Film& film, const poster::Options& o) {
     const QString suffix = QFileInfo(film.output).suffix().toLower();
     QStringList arguments = {
         QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
@@ -282,7 +339,7 @@ QStringList ffmpegArguments(const Film& film, const poster::Options& o, const QS
                   << QStringLiteral("-loop") << QStringLiteral("0") << QStringLiteral("-f")
                   << QStringLiteral("gif");
     }
-    return arguments << out;
+    return arguments;
 }
 
 // The film drawn on a thread of its own, while the caller shows progress and
@@ -296,31 +353,35 @@ struct Work {
 };
 
 void drawFilm(const Film& film, int threads, Work& work) {
-    std::unique_ptr<QProcess> encoder;
-    QString partial;
-    if (film.video) {
-        const QFileInfo info(film.output);
-        partial = info.absoluteDir().filePath(QStringLiteral(".%1.part").arg(info.fileName()));
-        encoder = std::make_unique<QProcess>();
-        encoder->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        encoder->start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
-                       ffmpegArguments(film, film.keys.front().request.options, partial));
-        if (!encoder->waitForStarted()) {
-            work.status = Failure;
-            work.message = QStringLiteral("ffmpeg did not start: %1").arg(encoder->errorString());
-            return;
-        }
-    }
+    std::unique_ptr<VideoFile> video;
+    const VideoFile::Cancelled cancelled = [&work] { return work.progress.cancel.load(); };
     auto giveUp = [&](int status, const QString& message) {
         work.status = status;
         work.message = message;
-        if (encoder) {
-            encoder->kill();
-            encoder->waitForFinished();
-            QFile::remove(partial);
+        if (video) {
+            video->abandon();
         }
     };
+    auto videoFailed = [&](const VideoFile::Result& result) {
+        giveUp(result.outcome == VideoFile::Outcome::Interrupted ? Interrupted : Failure,
+               result.why);
+    };
+    if (film.video) {
+        video = std::make_unique<VideoFile>();
+        const VideoFile::Result started =
+            video->start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
+                         ffmpegArguments(film, film.keys.front().request.options), film.output);
+        if (started.outcome != VideoFile::Outcome::Done) {
+            return videoFailed(started);
+        }
+    }
     for (std::uint64_t f = film.first; f <= film.last; ++f) {
+        if (work.progress.cancel.load()) {
+            return giveUp(Interrupted, film.video ? QStringLiteral("interrupted; no video written")
+                                                  : QStringLiteral("interrupted; frame %1 and "
+                                                                   "after not written")
+                                                        .arg(f + 1));
+        }
         const Frame frame =
             frameAt(film.keys, film::place(f, film.frames, film.keys.size(), film.loop, film.ease));
         const QString name = film.video ? QString() : film.names.name(f + 1);
@@ -330,9 +391,13 @@ void drawFilm(const Film& film, int threads, Work& work) {
                                                    "are not written")
                                         .arg(name));
         }
-        if (!film.video && film.resume && QFileInfo(name).isFile()) {
+        if (!film.video && film.resume && QFileInfo(name).isFile() &&
+            !QFileInfo(name).isSymLink()) {
+            // A frame cut short by a crash may still hold its recipe: only
+            // a whole file with the frame's own recipe is kept.
             QStringList stored;
-            if (recipe::readPng(name, stored).isEmpty() && stored == frame.words) {
+            if (recipe::readPng(name, stored).isEmpty() && stored == frame.words &&
+                wholePng(name)) {
                 work.framesDone.fetch_add(1);
                 continue;
             }
@@ -370,20 +435,13 @@ void drawFilm(const Film& film, int threads, Work& work) {
                                        .arg(drawn.drawn));
         }
         const QImage picture = posterImage(drawn, frame.request);
-        if (encoder) {
-            const QImage frameImage = picture.convertToFormat(QImage::Format_ARGB32);
-            encoder->write(reinterpret_cast<const char*>(frameImage.constBits()),
-                           frameImage.sizeInBytes());
-            while (encoder->bytesToWrite() > 0 && encoder->state() == QProcess::Running) {
-                encoder->waitForBytesWritten(100);
-                if (work.progress.cancel.load()) {
-                    return giveUp(Interrupted, QStringLiteral("interrupted; no video written"));
-                }
+        if (video) {
+            const VideoFile::Result written =
+                video->write(picture.convertToFormat(QImage::Format_ARGB32), cancelled);
+            if (written.outcome != VideoFile::Outcome::Done) {
+                return videoFailed(written);
             }
-            if (encoder->state() != QProcess::Running) {
-                return giveUp(Failure, QStringLiteral("ffmpeg stopped before the end"));
-            }
-        } else if (const QString why = recipe::writePng(picture, frame.words, name);
+        } else if (const QString why = writePngReplacing(picture, frame.words, name);
                    !why.isEmpty()) {
             return giveUp(Failure,
                           QStringLiteral("cannot write the frame \"%1\": %2").arg(name, why));
@@ -391,15 +449,10 @@ void drawFilm(const Film& film, int threads, Work& work) {
         work.progress.done.store(0);
         work.framesDone.fetch_add(1);
     }
-    if (encoder) {
-        encoder->closeWriteChannel();
-        encoder->waitForFinished(-1);
-        if (encoder->exitStatus() != QProcess::NormalExit || encoder->exitCode() != 0) {
-            return giveUp(Failure, QStringLiteral("ffmpeg failed; no video written"));
-        }
-        QFile::remove(film.output);
-        if (!QFile::rename(partial, film.output)) {
-            return giveUp(Failure, QStringLiteral("cannot write the film \"%1\"").arg(film.output));
+    if (video) {
+        const VideoFile::Result finished = video->finish(film.last - film.first + 1, cancelled);
+        if (finished.outcome != VideoFile::Outcome::Done) {
+            return videoFailed(finished);
         }
     }
 }
@@ -407,7 +460,8 @@ void drawFilm(const Film& film, int threads, Work& work) {
 } // namespace
 
 int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int threads,
-            bool showProgress, const std::function<int()>& interrupts) {
+            bool showProgress, const std::function<int()>& interrupts,
+            const std::function<void()>& watching) {
     Film film;
     if (const QString why = readFilm(parser, o, film); !why.isEmpty()) {
         say(why + QStringLiteral("; nothing written"));
@@ -436,6 +490,11 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
         }
     }
 
+    watching();
+    if (interrupts() > 0) {
+        say(QStringLiteral("interrupted; nothing written"));
+        return Interrupted;
+    }
     Work work;
     const std::uint64_t count = film.last - film.first + 1;
     const std::uint64_t perFrame = poster::pointsFor(options);

@@ -12,6 +12,7 @@ namespace kvirla {
 // video. `interrupts` tells how many times Ctrl-C was pressed. Returns the
 // exit status.
 int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int threads,
-            bool showProgress, const std::function<int()>& interrupts);
+            bool showProgress, const std::function<int()>& interrupts,
+            const std::function<void()>& watching);
 
 } // namespace kvirla

@@ -1,0 +1,68 @@
+#include "replacing_file.h"
+
+#include "recipe.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvirla {
+
+namespace {
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+std::unique_ptr<QTemporaryFile> fileBeside(const QString& target, QString& why) {
+    const QFileInfo info(target);
+    auto file = std::make_unique<QTemporaryFile>(
+        info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
+    if (!file->open()) {
+        why = file->errorString();
+        return nullptr;
+    }
+    return file;
+}
+
+QString putInPlace(QTemporaryFile& file, const QString& target) {
+    // A temporary file is made private; what is put in place is shared as
+    // any file the user writes.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (!file.flush()) {
+        return file.errorString();
+    }
+    if (::fchmod(file.handle(), 0666 & ~mask) != 0 || ::fsync(file.handle()) != 0) {
+        return systemError();
+    }
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0) {
+        return systemError();
+    }
+    file.setAutoRemove(false);
+    return {};
+}
+
+QString writePngReplacing(const QImage& picture, const QStringList& words, const QString& target) {
+    QString why;
+    const std::unique_ptr<QTemporaryFile> file = fileBeside(target, why);
+    if (!file) {
+        return why;
+    }
+    why = recipe::writePng(picture, words, *file);
+    if (why.isEmpty()) {
+        why = putInPlace(*file, target);
+    }
+    return why;
+}
+
+} // namespace kvirla

@@ -1,0 +1,30 @@
+#pragma once
+
+// Files the tool writes one after another into a folder the user named (a
+// film's frames, its video): each begins under a fresh name of its own
+// beside the target, made exclusively, and is renamed over the target when
+// complete. A link planted at the target is replaced, never written
+// through, and a file cut short never takes the target's name.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace kvirla {
+
+// A new, empty temporary file beside `target`, open for writing; null with
+// `why` when the folder takes none.
+std::unique_ptr<QTemporaryFile> fileBeside(const QString& target, QString& why);
+
+// Makes `file` complete on disk, readable as the user's files are, and
+// renames it to `target`. Returns why not, or an empty string; the file is
+// then removed when `file` goes.
+QString putInPlace(QTemporaryFile& file, const QString& target);
+
+// A PNG with its recipe, written so.
+QString writePngReplacing(const QImage& picture, const QStringList& words, const QString& target);
+
+} // namespace kvirla

@@ -1,0 +1,166 @@
+#include "video_file.h"
+
+#include "replacing_file.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+namespace kvirla {
+
+namespace {
+
+// ffmpeg's stderr is kept to a few lines: enough for its last complaint.
+constexpr qsizetype MaxErrorBytes = 16 * 1024;
+
+QString lastLine(const QByteArray& text) {
+    const QList<QByteArray> lines = text.trimmed().split('\n');
+    return lines.isEmpty() ? QString() : QString::fromLocal8Bit(lines.constLast()).trimmed();
+}
+
+} // namespace
+
+VideoFile::~VideoFile() {
+    abandon();
+}
+
+VideoFile::Result VideoFile::failed(const QString& why) {
+    abandon();
+    return {Outcome::Failed, why};
+}
+
+QString VideoFile::encoderSaid() {
+    if (encoder_) {
+        errors_ += encoder_->readAllStandardError();
+        if (errors_.size() > MaxErrorBytes) {
+            errors_ = errors_.right(MaxErrorBytes);
+        }
+    }
+    return lastLine(errors_);
+}
+
+void VideoFile::abandon() {
+    if (encoder_) {
+        if (encoder_->state() != QProcess::NotRunning) {
+            encoder_->kill();
+            encoder_->waitForFinished();
+        }
+        encoder_.reset();
+    }
+    file_.reset(); // removes the temporary file
+}
+
+VideoFile::Result VideoFile::start(const QString& ffmpeg, const QStringList& arguments,
+                                   const QString& target) {
+    target_ = target;
+    QString why;
+    file_ = fileBeside(target, why);
+    if (!file_) {
+        return {Outcome::Failed,
+                QStringLiteral("cannot write beside the film \"%1\": %2").arg(target, why)};
+    }
+    // ffmpeg writes through this process's open file, not through the name:
+    // whatever appears at the name meanwhile, the bytes land in our file.
+    const QString output = QStringLiteral("/proc/%1/fd/%2")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(file_->handle());
+    encoder_ = std::make_unique<QProcess>();
+    encoder_->start(ffmpeg, QStringList(arguments) << output);
+    if (!encoder_->waitForStarted()) {
+        return failed(QStringLiteral("ffmpeg did not start: %1").arg(encoder_->errorString()));
+    }
+    return {};
+}
+
+VideoFile::Result VideoFile::write(const QImage& frame, const Cancelled& cancelled) {
+    encoder_->write(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes());
+    while (encoder_->bytesToWrite() > 0 && encoder_->state() == QProcess::Running) {
+        encoder_->waitForBytesWritten(100);
+        encoderSaid();
+        if (cancelled()) {
+            abandon();
+            return {Outcome::Interrupted, QStringLiteral("interrupted; no video written")};
+        }
+    }
+    if (encoder_->state() != QProcess::Running) {
+        if (cancelled()) {
+            abandon();
+            return {Outcome::Interrupted, QStringLiteral("interrupted; no video written")};
+        }
+        const QString said = encoderSaid();
+        return failed(QStringLiteral("ffmpeg stopped before the end%1; no video written")
+                          .arg(said.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(said)));
+    }
+    return {};
+}
+
+VideoFile::Result VideoFile::finish(std::uint64_t frames, const Cancelled& cancelled) {
+    encoder_->closeWriteChannel();
+    while (!encoder_->waitForFinished(100)) {
+        encoderSaid();
+        if (cancelled()) {
+            abandon();
+            return {Outcome::Interrupted, QStringLiteral("interrupted; no video written")};
+        }
+    }
+    if (cancelled()) {
+        abandon();
+        return {Outcome::Interrupted, QStringLiteral("interrupted; no video written")};
+    }
+    const QString said = encoderSaid();
+    if (encoder_->exitStatus() != QProcess::NormalExit || encoder_->exitCode() != 0) {
+        return failed(QStringLiteral("ffmpeg failed%1; no video written")
+                          .arg(said.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(said)));
+    }
+    // ffmpeg may exit 0 after an error writing the file's end (a full disk):
+    // the file read back is what counts.
+    QString why;
+    const std::int64_t found = framesIn(file_->fileName(), why);
+    if (found != std::int64_t(frames)) {
+        if (why.isEmpty()) {
+            why = QStringLiteral("it holds %1 frames of %2").arg(found).arg(frames);
+        }
+        if (!said.isEmpty()) {
+            why += QStringLiteral("; ffmpeg said: %1").arg(said);
+        }
+        return failed(QStringLiteral("the video written is not sound (%1); no video written, "
+                                     "\"%2\" left as it was")
+                          .arg(why, target_));
+    }
+    if (const QString why = putInPlace(*file_, target_); !why.isEmpty()) {
+        return failed(QStringLiteral("cannot write the film \"%1\": %2").arg(target_, why));
+    }
+    file_.reset();
+    encoder_.reset();
+    return {};
+}
+
+std::int64_t framesIn(const QString& path, QString& why) {
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (ffprobe.isEmpty()) {
+        why = QStringLiteral("ffprobe, which reads it back, is not installed");
+        return -1;
+    }
+    QProcess probe;
+    probe.start(ffprobe,
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                 QStringLiteral("v:0"), QStringLiteral("-count_packets"),
+                 QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_packets"),
+                 QStringLiteral("-of"), QStringLiteral("csv=p=0"), QStringLiteral("file:") + path});
+    if (!probe.waitForFinished(-1) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0) {
+        why = lastLine(probe.readAllStandardError());
+        if (why.isEmpty()) {
+            why = QStringLiteral("ffprobe cannot read it");
+        }
+        return -1;
+    }
+    bool ok = false;
+    const std::int64_t count = probe.readAllStandardOutput().trimmed().toLongLong(&ok);
+    if (!ok) {
+        why = QStringLiteral("ffprobe finds no frames in it");
+        return -1;
+    }
+    return count;
+}
+
+} // namespace kvirla

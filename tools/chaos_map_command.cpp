@@ -36,7 +36,8 @@ QString conflicts(const QCommandLineParser& parser, const RenderCommandLine& o) 
 } // namespace
 
 int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, int threads,
-                bool showProgress, const std::function<int()>& interrupts) {
+                bool showProgress, const std::function<int()>& interrupts,
+                const std::function<void()>& watching) {
     if (const QString why = conflicts(parser, o); !why.isEmpty()) {
         say(why);
         return BadInput;
@@ -82,6 +83,7 @@ int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, in
         return BadInput;
     }
 
+    watching();
     chaosmap::Progress progress;
     std::vector<chaosmap::Cell> cells;
     ProgressLine line(std::uint64_t(request.columns) * std::uint64_t(request.rows), showProgress);

@@ -12,6 +12,7 @@ namespace kvirla {
 // cells, draws the map and writes it with its recipe. Returns the exit
 // status; `interrupts` tells how many times the user asked to stop.
 int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, int threads,
-                bool showProgress, const std::function<int()>& interrupts);
+                bool showProgress, const std::function<int()>& interrupts,
+                const std::function<void()>& watching);
 
 } // namespace kvirla

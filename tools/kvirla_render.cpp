@@ -236,17 +236,22 @@ int run() {
     }
     const bool showProgress = !parser.isSet(o.quiet) && isatty(fileno(stderr));
     if (parser.isSet(o.chaosMap)) {
-        leaveAtOnce = 0; // the map watches for Ctrl-C itself
-        return kvirla::runChaosMap(parser, o, threads, showProgress,
-                                   [] { return int(interrupted); });
+        // Until the map watches for Ctrl-C itself, after its actions are
+        // replayed, an interrupt leaves at once: nothing is written yet.
+        return kvirla::runChaosMap(
+            parser, o, threads, showProgress, [] { return int(interrupted); },
+            [] { leaveAtOnce = 0; });
     }
     if (parser.isSet(o.film)) {
         if (parser.isSet(o.discover)) {
             say(QStringLiteral("--film and --discover are two different things; give one"));
             return BadInput;
         }
-        leaveAtOnce = 0; // the film watches for Ctrl-C itself
-        return kvirla::runFilm(parser, o, threads, showProgress, [] { return int(interrupted); });
+        // The same for the film: its keyframes are replayed before it
+        // watches, and before any frame or video is begun.
+        return kvirla::runFilm(
+            parser, o, threads, showProgress, [] { return int(interrupted); },
+            [] { leaveAtOnce = 0; });
     }
     for (const QCommandLineOption& option :
          {o.frames, o.loop, o.ease, o.frameRange, o.resume, o.fps, o.quality}) {

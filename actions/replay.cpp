@@ -2,27 +2,44 @@
 
 #include "actions.h"
 #include "main_window.h"
-#include "program_windows.h"
 #include "recipe.h"
 #include "render_command_line.h"
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+
 namespace kvirla {
 
-QString replayActions(const QStringList& words, ReplayedState& out) {
+QString replayActions(const QStringList& words, ReplayedState& out, const ReplayLimits& limits) {
     const ParsedActions parsed = parseRenderActions(words);
     if (!parsed.error.isEmpty()) {
         return parsed.error;
     }
     out.actions.clear();
     out.state = EngineState{};
-    ProgramWindows windows(out.state);
-    TFormen& window = windows.Formen;
+    // The main window alone: the actions reach nothing else, and the
+    // information windows hold no engine state.
+    TFormen window(out.state);
     QString failed;
     window.setErrorReporter([&failed](const QString& message) { failed = message; });
     ActionReplay replay(window);
+    std::uint64_t steps = 0;
     for (const RenderAction& action : parsed.actions) {
+        if (limits.stop && limits.stop()) {
+            return QStringLiteral("interrupted");
+        }
+        if (action.kind == RenderAction::Kind::Plot && limits.maxSteps != 0) {
+            // A run makes Iterations + 1 steps; the sum is checked before
+            // the run that would pass the limit, not after it.
+            steps += std::uint64_t(std::max<std::int32_t>(0, out.state.Iterations)) + 1;
+            if (steps > limits.maxSteps) {
+                return QStringLiteral("its plot runs take more than %1 steps of the map (a "
+                                      "window replays at most that many); kvirla-render --from "
+                                      "draws it without a limit")
+                    .arg(limits.maxSteps);
+            }
+        }
         const ActionReplay::Result result = replay.perform(action);
         if (result.outcome != ActionReplay::Outcome::Done) {
             return result.why;
@@ -37,7 +54,8 @@ QString replayActions(const QStringList& words, ReplayedState& out) {
     return {};
 }
 
-QString replayPicture(const QString& path, const QStringList& lineOptions, ReplayedState& out) {
+QString replayPicture(const QString& path, const QStringList& lineOptions, ReplayedState& out,
+                      const ReplayLimits& limits) {
     const RenderCommandLine o;
     QStringList stored;
     QString why = recipe::readPng(path, stored);
@@ -60,7 +78,7 @@ QString replayPicture(const QString& path, const QStringList& lineOptions, Repla
     if (const QString bad = o.poster.read(parser, out.request); !bad.isEmpty()) {
         return bad;
     }
-    return replayActions(parser.positionalArguments(), out);
+    return replayActions(parser.positionalArguments(), out, limits);
 }
 
 } // namespace kvirla

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 namespace kvirla {
 
@@ -21,13 +22,29 @@ struct ReplayedState {
     std::uint32_t foreground = 0; // the colour grid's colour after the actions
 };
 
+// What a replay may cost: the map steps of all its plot runs together, and
+// a question asked between actions and plot runs whether to give up. A
+// window replays on its own thread, so a recipe whose runs would hold it for
+// minutes is refused before its first costly run; the tool has no limit and
+// stops when asked.
+struct ReplayLimits {
+    std::uint64_t maxSteps = 0; // 0: no limit
+    std::function<bool()> stop; // may be empty
+};
+
+// The steps a window replays at most: a few seconds of plot runs, well above
+// any session of the menus' patterns.
+inline constexpr std::uint64_t WindowReplaySteps = 20'000'000;
+
 // Replays action words; returns why they cannot all be done (one line), or
 // an empty string.
-QString replayActions(const QStringList& words, ReplayedState& out);
+QString replayActions(const QStringList& words, ReplayedState& out,
+                      const ReplayLimits& limits = {});
 
 // Reads a picture Kvirla wrote, as --from reads it: the recipe checked as
 // untrusted input, then `lineOptions` (poster options) laid over its words,
 // then the actions replayed. Returns why it cannot be used, or an empty string.
-QString replayPicture(const QString& path, const QStringList& lineOptions, ReplayedState& out);
+QString replayPicture(const QString& path, const QStringList& lineOptions, ReplayedState& out,
+                      const ReplayLimits& limits = {});
 
 } // namespace kvirla

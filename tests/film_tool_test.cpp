@@ -7,6 +7,8 @@
 #include "render_process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,8 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <csignal>
+#include <optional>
+
+#include <unistd.h>
 
 using namespace kvirla;
 using kvirla::test::bytesOf;
@@ -72,19 +78,58 @@ TEST_F(FilmTest, TheEndsAreTheKeyframesPostersAndEachFrameIsMadeAgainFromItsReci
     EXPECT_NE(QImage(frame(2)), QImage(frame(1)));
 }
 
-TEST_F(FilmTest, AViewMovesItsCentreEvenlyAndItsWidthByOneFactorAFrame) {
+// The view of a frame, from its recipe.
+std::optional<std::array<double, 3>> viewOf(const QString& frame) {
+    QStringList words;
+    if (!recipe::readPng(frame, words).isEmpty()) {
+        return std::nullopt;
+    }
+    for (const QString& word : words) {
+        if (word.startsWith("--view=")) {
+            const QStringList parts = word.mid(7).split(',');
+            if (parts.size() == 3) {
+                return std::array{parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble()};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(FilmTest, AZoomKeepsItsTargetInEveryFrame) {
     const QString near = dir.filePath("near.png"), far = dir.filePath("far.png");
     ASSERT_EQ(render({"Sand Dollar", "--poster", "64x64", "--view", "0,0,4", "--quiet", "-o", near})
                   .status,
               0);
     ASSERT_EQ(
-        render({"Sand Dollar", "--poster", "64x64", "--view", "0.5,-1,1", "--quiet", "-o", far})
+        render({"Sand Dollar", "--poster", "64x64", "--view", "0.5,-1,0.25", "--quiet", "-o", far})
             .status,
         0);
     ASSERT_EQ(film({near, far}, {"--frames", "3"}).status, 0);
+    // Half way the width is 1 (4 → 1 → 0.25), 0.8 of the width is lost, so
+    // the centre has gone 0.8 of its way.
     QStringList words;
     ASSERT_EQ(recipe::readPng(frame(2), words), "");
-    EXPECT_TRUE(words.contains("--view=0.25,-0.5,2")) << words.join(' ').toStdString();
+    EXPECT_TRUE(words.contains("--view=0.4,-0.8,1")) << words.join(' ').toStdString();
+
+    // A deep zoom to a point off the first frame's centre: the point is in
+    // every frame, not only in the first and the last.
+    const QString wide = dir.filePath("wide.png"), deep = dir.filePath("deep.png");
+    ASSERT_EQ(render({"Sand Dollar", "--poster", "64x64", "--view", "0,0,3", "--quiet", "-o", wide})
+                  .status,
+              0);
+    ASSERT_EQ(
+        render({"Sand Dollar", "--poster", "64x64", "--view", "0.5,0,0.05", "--quiet", "-o", deep})
+            .status,
+        0);
+    ASSERT_EQ(film({wide, deep}, {"--frames", "10"}).status, 0);
+    for (int n = 1; n <= 10; ++n) {
+        const auto view = viewOf(frame(n));
+        ASSERT_TRUE(view) << "frame " << n;
+        const auto [x, y, width] = *view;
+        EXPECT_LE(std::abs(0.5 - x), width / 2) << "frame " << n;
+        EXPECT_LE(std::abs(0.0 - y), width / 2) << "frame " << n;
+    }
+
     // A view and a fitted frame cannot move into each other.
     const Outcome mixed = film({near, sand}, {"--frames", "3"});
     EXPECT_EQ(mixed.status, 2);
@@ -225,6 +270,159 @@ TEST_F(FilmTest, CtrlCLeavesNoPartialVideo) {
     EXPECT_EQ(process.exitCode(), 130);
     EXPECT_FALSE(QFile::exists(dir.filePath("film.webm")));
     EXPECT_EQ(QDir(dir.path()).entryList({"*.webm*"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// A run of kvirla-render with a PATH of its own, where stand-ins for
+// ffmpeg wait.
+QProcess* startWithPath(QProcess& process, const QString& path, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", path);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KVIRLA_RENDER_PATH), arguments);
+    EXPECT_TRUE(process.waitForStarted());
+    return &process;
+}
+
+QString script(const QTemporaryDir& dir, const QString& name, const QByteArray& body) {
+    QDir(dir.path()).mkpath("bin");
+    const QString path = dir.filePath("bin/" + name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir.filePath("bin");
+}
+
+QStringList leftovers(const QTemporaryDir& dir) {
+    return QDir(dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden);
+}
+
+TEST_F(FilmTest, AVideoThatDoesNotReadBackNeverReplacesTheOldOne) {
+    if (QStandardPaths::findExecutable("ffprobe").isEmpty()) {
+        GTEST_SKIP() << "ffmpeg is not installed";
+    }
+    // ffmpeg on a full disk: it says so, writes a stump and exits 0.
+    const QString bin = script(dir, "ffmpeg", R"(for last; do :; done
+cat > /dev/null
+printf 'stump' > "$last"
+echo "Error writing trailer: No space left on device" >&2
+exit 0
+)");
+    const QString old = dir.filePath("film.mp4");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the film that was there");
+    }
+    QProcess process;
+    startWithPath(process, bin + ":" + QFileInfo(QStandardPaths::findExecutable("ffprobe")).path(),
+                  {"--film", sand, flower, "--poster", "32x32", "--points", "3000", "--frames", "3",
+                   "--quiet", "-o", old});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(errors.contains("No space left on device")) << errors.toStdString();
+    EXPECT_EQ(bytesOf(old), "the film that was there");
+    EXPECT_EQ(leftovers(dir), QStringList());
+}
+
+TEST_F(FilmTest, AFilmNeverWritesOverItsKeyframes) {
+    QDir(dir.path()).mkpath("kf");
+    const QString one = dir.filePath("kf/1.png"), two = dir.filePath("kf/2.png");
+    ASSERT_TRUE(QFile::copy(sand, one) && QFile::copy(flower, two));
+    ASSERT_TRUE(QFile::link(dir.filePath("kf"), dir.filePath("through")));
+    ASSERT_EQ(::link(QFile::encodeName(two).constData(),
+                     QFile::encodeName(dir.filePath("f/002.png")).constData()),
+              0);
+    const QByteArray before = bytesOf(two);
+    const struct {
+        QString output;
+        QStringList more;
+    } cases[] = {
+        {dir.filePath("kf/%d.png"), {}},      // the same name
+        {dir.filePath("through/%d.png"), {}}, // through a link to the folder
+        {dir.filePath("kf/../kf/%d.png"), {"--frame-range", "2-3"}},
+        {dir.filePath("f/%03d.png"), {}}, // a second hard link of a keyframe
+    };
+    for (const auto& c : cases) {
+        const Outcome run = render(QStringList{"--film", one, two, "--poster", "32x32", "--frames",
+                                               "3", "--quiet", "-o", c.output} +
+                                   c.more);
+        EXPECT_EQ(run.status, 2) << c.output.toStdString();
+        EXPECT_TRUE(run.errors.contains("keyframe")) << run.errors.toStdString();
+        EXPECT_EQ(bytesOf(two), before) << c.output.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("kf/3.png")));
+}
+
+TEST_F(FilmTest, CtrlCIsHonouredWhileKeyframesReplayAndWhileTheVideoIsEncoded) {
+    // A keyframe whose recipe runs for minutes before its poster begins.
+    const QString costly = dir.filePath("costly.png");
+    ASSERT_EQ(recipe::writePng(QImage(8, 8, QImage::Format_RGB32),
+                               {"Sand Dollar", "iterations=2000000000", "plot"}, costly),
+              "");
+    const QString bin = script(dir, "ffmpeg", "cat > /dev/null\nexec sleep 60\n");
+    const struct {
+        QStringList arguments;
+        int waitMs;
+    } cases[] = {
+        {{"--film", costly, sand, "--poster", "32x32", "--frames", "3", "-o",
+          dir.filePath("f/%03d.png")},
+         1000},
+        {{"--chaos-map", "lambda=-3:3,alpha=-3:3", "--cells", "8x8", "Sand Dollar",
+          "iterations=2000000000", "plot", "-o", dir.filePath("map.png")},
+         1000},
+        // The frames are drawn at once; then the stand-in encoder never ends.
+        {{"--film", sand, flower, "--poster", "32x32", "--points", "3000", "--frames", "2", "-o",
+          dir.filePath("film.mp4")},
+         2500},
+    };
+    for (const auto& c : cases) {
+        QProcess process;
+        startWithPath(process, bin + ":/usr/bin:/bin", c.arguments + QStringList{"--quiet"});
+        QThread::msleep(c.waitMs);
+        ASSERT_EQ(process.state(), QProcess::Running) << c.arguments.join(' ').toStdString();
+        QElapsedTimer timer;
+        timer.start();
+        ::kill(pid_t(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished(20000)) << c.arguments.join(' ').toStdString();
+        EXPECT_LT(timer.elapsed(), 2000) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(process.exitCode(), 130) << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_EQ(QDir(dir.filePath("f")).entryList(QDir::Files).size(), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("map.png")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("film.mp4")));
+    EXPECT_EQ(leftovers(dir), QStringList());
+}
+
+TEST_F(FilmTest, ResumeKeepsOnlyWholeFramesAndNoFrameIsWrittenThroughALink) {
+    ASSERT_EQ(film({sand, flower}, {"--frames", "3"}).status, 0);
+    const QByteArray whole = bytesOf(frame(2));
+    // Cut short after its recipe: the recipe is still readable.
+    {
+        QFile cut(frame(2));
+        ASSERT_TRUE(cut.resize(whole.size() - 20));
+    }
+    QStringList words;
+    ASSERT_EQ(recipe::readPng(frame(2), words), "");
+    // A link planted where a frame goes, to a file that is not the film's.
+    const QString victim = dir.filePath("victim.txt");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a frame");
+    }
+    const QByteArray third = bytesOf(frame(3));
+    ASSERT_TRUE(QFile::remove(frame(3)));
+    ASSERT_TRUE(QFile::link(victim, frame(3)));
+
+    ASSERT_EQ(film({sand, flower}, {"--frames", "3", "--resume"}).status, 0);
+    EXPECT_EQ(bytesOf(frame(2)), whole);
+    EXPECT_EQ(bytesOf(victim), "not a frame");
+    EXPECT_FALSE(QFileInfo(frame(3)).isSymLink());
+    EXPECT_EQ(bytesOf(frame(3)), third);
+    EXPECT_EQ(leftovers(dir), QStringList());
 }
 
 } // namespace

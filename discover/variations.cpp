@@ -14,17 +14,7 @@ namespace {
 // The span over which each value makes pictures, in ten-thousandths: the
 // moves are shares of it.
 std::int64_t spanOf(ParameterName name) {
-    switch (name) {
-    case ParameterName::Lambda:
-    case ParameterName::Alpha:
-        return 60000;
-    case ParameterName::Beta:
-    case ParameterName::Gamma:
-    case ParameterName::Omega:
-        return 20000;
-    default:
-        return 30000;
-    }
+    return std::llround(2 * parameterReach(name) * 10000);
 }
 
 // A value of ten-thousandths as the decimal a user types.

@@ -87,17 +87,6 @@ private:
 
 namespace {
 
-// How far either side of the current value a new map reaches.
-long double reachOf(ParameterName name) {
-    switch (name) {
-    case ParameterName::Lambda:
-    case ParameterName::Alpha:
-        return 0.5L;
-    default:
-        return 0.25L;
-    }
-}
-
 // Whether two states map alike: all that the map's cells follow is equal,
 // except the values on its axes, which each cell sets itself.
 bool mapAlike(EngineState a, const EngineState& b, const chaosmap::Request& r) {
@@ -199,8 +188,8 @@ void MapPanel::axesChosen() {
         const long double value = (base_.*realField(name)).value();
         chaosmap::Axis a;
         a.name = name;
-        a.from = value - reachOf(name);
-        a.to = value + reachOf(name);
+        a.from = value - reachOf(name).map;
+        a.to = value + reachOf(name).map;
         return a;
     };
     request_.across = axis(across_);

@@ -45,6 +45,27 @@ const std::array<ParameterInfo, 16> Parameters = {{
     {N::Point, "point", M::Both, "X,Y: two decimals, the orbit's current point"},
 }};
 
+ParameterReach reachOf(ParameterName name) {
+    switch (name) {
+    case N::Lambda:
+    case N::Alpha:
+        return {3, 0.5L};
+    case N::Beta:
+    case N::Gamma:
+    case N::Omega:
+        return {1, 0.25L};
+    case N::A11:
+    case N::A12:
+    case N::A21:
+    case N::A22:
+    case N::B1:
+    case N::B2:
+        return {1.5, 0.25L};
+    default:
+        return {};
+    }
+}
+
 const std::vector<ParameterName>& realsOf(bool iconMode) {
     static const std::vector<ParameterName> icon = {N::Lambda, N::Alpha, N::Beta, N::Gamma,
                                                     N::Omega};

@@ -55,6 +55,19 @@ Real6 EngineState::*realField(ParameterName name);
 // The word of a parameter ("lambda").
 const char* wordOf(ParameterName name);
 
+// How far a real value reaches where it makes pictures, either side of
+// zero: the explorer's sliders end there, and a variation moves a value by
+// at most twice that. And how far a chaos map reaches either side of the
+// value it is drawn around. Zero for a parameter that is not a real.
+struct ParameterReach {
+    double values = 0;
+    long double map = 0;
+};
+ParameterReach reachOf(ParameterName name);
+inline double parameterReach(ParameterName name) {
+    return reachOf(name).values;
+}
+
 // Finds a parameter by its word, given in lower case.
 const ParameterInfo* findParameter(std::string_view word);
 

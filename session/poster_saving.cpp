@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <new>
@@ -130,6 +131,13 @@ void PosterSaving::save() {
         look.options.height = o.height;
         look.options.points = o.points;
         look.dotsPerInch = request->dotsPerInch;
+        // A poster wider than the window that framed the view still shows
+        // all that the window showed: its view widens until the window's
+        // height fits. A taller one shows more above and below.
+        const double posterAspect = double(o.height) / std::max(1, o.width);
+        if (look.options.frame == poster::Framing::View && subject.frameAspect > posterAspect) {
+            look.options.view.width *= subject.frameAspect / posterAspect;
+        }
         request = look;
     } else if (request->options.palette.empty()) {
         request->options.colour = subject.colour;

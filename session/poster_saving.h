@@ -43,6 +43,7 @@ public:
         QStringList actions;
         std::uint32_t colour = 0;
         std::optional<PosterRequest> look; // with its frame and view
+        double frameAspect = 0;            // height / width of what framed the view, 0: none
     };
     using Source = std::function<Subject()>;
 

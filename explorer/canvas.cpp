@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -12,7 +14,7 @@ ExplorerCanvas::ExplorerCanvas(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Canvas"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(160, 120);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
     setAccessibleName(QStringLiteral("Bilden"));
 }
@@ -26,6 +28,11 @@ void ExplorerCanvas::setPicture(const QImage& picture) {
 
 void ExplorerCanvas::setMessage(const QString& message) {
     message_ = message;
+    update();
+}
+
+void ExplorerCanvas::setFailed(bool failed) {
+    failed_ = failed;
     update();
 }
 
@@ -51,6 +58,15 @@ void ExplorerCanvas::paintEvent(QPaintEvent*) {
                             logical.height() * scale);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != 1);
         painter.drawImage(target, picture_);
+    }
+    if (failed_) {
+        painter.fillRect(rect(), QColor(64, 64, 64, 200));
+    }
+    if (hasFocus()) {
+        // Where the keys go, seen: a thin frame in the style's highlight.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
     if (!message_.isEmpty()) {
         const QRect band(0, 0, width(), fontMetrics().height() * 2 + 8);
@@ -89,8 +105,53 @@ void ExplorerCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (dragging_ && event->button() == Qt::LeftButton) {
         dragging_ = false;
         setCursor(Qt::OpenHandCursor);
+        // A click that did not move is no drag: the view stays, fitted or not.
+        if ((event->position() - pressed_).manhattanLength() < QApplication::startDragDistance()) {
+            shown_ = {};
+            update();
+            return;
+        }
         emit panned(share(event->position()) - share(pressed_));
     }
+}
+
+void ExplorerCanvas::keyPressEvent(QKeyEvent* event) {
+    // The keys do what the hand does: a tenth of the canvas a press.
+    constexpr double Step = 0.1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        emit panned({Step, 0});
+        break;
+    case Qt::Key_Right:
+        emit panned({-Step, 0});
+        break;
+    case Qt::Key_Up:
+        emit panned({0, Step});
+        break;
+    case Qt::Key_Down:
+        emit panned({0, -Step});
+        break;
+    case Qt::Key_Plus:
+        emit zoomed({0.5, 0.5}, 1.25);
+        break;
+    case Qt::Key_Minus:
+        emit zoomed({0.5, 0.5}, 1 / 1.25);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ExplorerCanvas::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ExplorerCanvas::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void ExplorerCanvas::mouseDoubleClickEvent(QMouseEvent* event) {

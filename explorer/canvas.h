@@ -9,8 +9,8 @@ namespace kvirla {
 
 // The explorer's picture: the refining poster at the screen's own pixels,
 // with a line over it when the orbit failed. The wheel zooms about the
-// cursor, a drag pans, a double click fits; the canvas only tells, the
-// window decides.
+// cursor, a drag pans, a double click fits; the arrow keys pan and + and -
+// zoom about the centre. The canvas only tells, the window decides.
 class ExplorerCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +22,9 @@ public:
     // The line over the picture; empty hides it.
     void setMessage(const QString& message);
     QString message() const { return message_; }
+    // Greys the picture: it is not of the values now asked for.
+    void setFailed(bool failed);
+    bool failed() const { return failed_; }
     // The canvas's size in device pixels: what a picture should have.
     QSize pixelSize() const;
 
@@ -45,12 +48,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPointF share(QPointF position) const;
 
     QImage picture_;
     QString message_;
+    bool failed_ = false;
     bool dragging_ = false;
     QPointF pressed_;
     QPointF shown_; // how far the picture is shown moved while dragged

@@ -1,6 +1,7 @@
 #include "explorer_window.h"
 
 #include "actions.h"
+#include "application.h"
 #include "canvas.h"
 #include "icon_patterns.h"
 #include "library.h"
@@ -29,11 +30,16 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUndoCommand>
@@ -112,21 +118,21 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Utforskaren – Kvirla"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAcceptDrops(true);
-    resize(1280, 800);
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    notice_ = new QLabel;
+    canvas_ = new ExplorerCanvas;
+    layout->addWidget(canvas_, 1);
+    // A notice lies over the canvas's foot: were it laid out above it, the
+    // canvas would shrink, restart its drawing and change the next save.
+    notice_ = new QLabel(canvas_);
     notice_->setObjectName(QStringLiteral("Notice"));
     notice_->setWordWrap(true);
     notice_->setMargin(6);
     notice_->setStyleSheet(QStringLiteral("background: #fff3c4; color: #402000"));
     notice_->hide();
-    layout->addWidget(notice_);
-    canvas_ = new ExplorerCanvas;
-    layout->addWidget(canvas_, 1);
     setCentralWidget(central);
 
     // The side panel: the patterns to start from, the values and the look,
@@ -189,8 +195,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         if (look.options.palette.empty() && !look.colourNamed()) {
             look.colourRgb = look.options.colour;
         }
+        const QSize canvas = canvas_->pixelSize();
         return PosterSaving::Subject{state_, exploration_.actions + exploration_.values,
-                                     look.options.colour, look};
+                                     look.options.colour, look,
+                                     double(canvas.height()) / std::max(1, canvas.width())};
     });
 
     connect(canvas_, &ExplorerCanvas::zoomed, this, &ExplorerWindow::zoom);
@@ -203,6 +211,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     resizeSettled_.setSingleShot(true);
     resizeSettled_.setInterval(150);
     connect(canvas_, &ExplorerCanvas::resized, &resizeSettled_, qOverload<>(&QTimer::start));
+    connect(canvas_, &ExplorerCanvas::resized, this, &ExplorerWindow::layNotice);
     connect(&resizeSettled_, &QTimer::timeout, this, [this] { restart(); });
     statusTimer_.setInterval(250);
     connect(&statusTimer_, &QTimer::timeout, this, &ExplorerWindow::showStatus);
@@ -263,9 +272,59 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     });
 
     explore(explorationOf({patternWord(IconPatterns[0].caption)}, defaultLook()));
+    placeOnScreen();
+
+    // A field's own undo would take Ctrl+Z from the window's history while
+    // the focus is in it, after Enter as much as before.
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        field->installEventFilter(this);
+    }
+}
+
+bool ExplorerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore(); // not the field's: the window's shortcut runs
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void ExplorerWindow::placeOnScreen() {
+    const std::unique_ptr<QSettings> settings = openSettings();
+    const QByteArray kept = settings->value(QStringLiteral("explorer/geometry")).toByteArray();
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    if (kept.isEmpty() || !restoreGeometry(kept)) {
+        // The first time: as large as fits, up to a size where the picture
+        // and the panel both have room; the title bar and the frame (not
+        // known before the window is shown) take a little of the screen.
+        const QSize frame(16, 48);
+        const QSize size = QSize(1280, 800).boundedTo(room.size() - frame);
+        resize(size);
+        // Centred with its frame: the title bar above, the border around.
+        const QSize spare = room.size() - size - frame;
+        move(room.topLeft() +
+             QPoint(std::max(0, spare.width() / 2) + frame.width() / 2,
+                    std::max(0, spare.height() / 2) + frame.height() - frame.width() / 2));
+        return;
+    }
+    // Kept from a larger screen: brought within this one.
+    const QRect placed = geometry();
+    const QSize size = placed.size().boundedTo(room.size());
+    const QPoint at(std::clamp(placed.x(), room.left(), room.right() - size.width() + 1),
+                    std::clamp(placed.y(), room.top(), room.bottom() - size.height() + 1));
+    setGeometry(QRect(at, size));
 }
 
 ExplorerWindow::~ExplorerWindow() {
+    // The parts say nothing more: a field losing its focus as it goes would
+    // otherwise give its value to a window half taken down.
+    for (QObject* part : findChildren<QObject*>()) {
+        part->blockSignals(true);
+    }
     refiner_.reset(); // its thread ends before the window's parts go
     toneWatcher_.waitForFinished();
 }
@@ -279,8 +338,15 @@ void ExplorerWindow::createMenus() {
         file->addAction(QStringLiteral("Spara &bild…"), this, &ExplorerWindow::askToSave);
     save->setObjectName(QStringLiteral("SavePicture"));
     save->setShortcut(QKeySequence::Save);
-    QAction* poster =
-        file->addAction(QStringLiteral("Spara a&ffisch…"), this, [this] { posterSaving_->save(); });
+    QAction* poster = file->addAction(QStringLiteral("Spara a&ffisch…"), this, [this] {
+        // A poster of values that have no picture would fail after its
+        // whole wait, or show what the canvas does not.
+        if (!stateGood_ || !orbitError_.isEmpty()) {
+            setNotice(QStringLiteral("Ingen affisch: %1").arg(whyNoPicture()));
+            return;
+        }
+        posterSaving_->save();
+    });
     poster->setObjectName(QStringLiteral("SavePoster"));
     file->addSeparator();
     QAction* close = file->addAction(QStringLiteral("&Stäng"), this, &QWidget::close);
@@ -306,7 +372,10 @@ void ExplorerWindow::createMenus() {
     fit->setObjectName(QStringLiteral("Fit"));
     fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     QAction* stop = view->addAction(QStringLiteral("S&toppa ritandet"), this, [this] {
-        refiner_->stop();
+        if (refiner_->busy()) {
+            refiner_->stop();
+            stopped_ = true;
+        }
         finished_ = true;
         showStatus();
     });
@@ -335,6 +404,10 @@ void ExplorerWindow::createMenus() {
 void ExplorerWindow::explore(const Exploration& exploration) {
     history_.clear();
     apply(exploration);
+}
+
+void ExplorerWindow::takeUp(const Exploration& exploration, const QString& what) {
+    change(exploration, what);
 }
 
 void ExplorerWindow::change(const Exploration& next, const QString& what, int mergeId) {
@@ -368,6 +441,8 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         refiner_->stop();
         orbitError_ = QStringLiteral("Värdena går inte att rita: %1").arg(why);
         canvas_->setMessage(orbitError_);
+        canvas_->setFailed(true);
+        showStatus();
         return;
     }
     state_ = state;
@@ -434,8 +509,11 @@ void ExplorerWindow::restart(bool live) {
     }
     orbitError_.clear();
     canvas_->setMessage({});
+    canvas_->setFailed(false);
     finished_ = false;
+    stopped_ = false;
     fittedView_.reset();
+    jobExploration_ = exploration_;
     refiner_->start({state_, o, perPixel == 0 ? 0 : std::max<std::uint64_t>(1, pixels * perPixel),
                      threads, ++jobId_});
     statusTimer_.start();
@@ -452,13 +530,17 @@ void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
         fittedView_ = picture.view;
     }
     if (!picture.error.empty()) {
+        // The values have no picture: the canvas says so, greyed, and no
+        // save may pass off its counts as theirs.
         orbitError_ = QStringLiteral("Banan kan inte ritas vidare: %1 efter %2 punkter. Ändra "
                                      "värdena eller ångra.")
                           .arg(QString::fromStdString(picture.error))
                           .arg(QLocale().toString(qulonglong(picture.failedAfter)));
         canvas_->setMessage(orbitError_);
+        canvas_->setFailed(true);
     }
     if (picture.densities) {
+        densitiesExploration_ = jobExploration_;
         densities_ = picture.densities;
         shownPoints_ = picture.points;
         shownView_ = picture.view;
@@ -523,15 +605,17 @@ void ExplorerWindow::showStatus() {
     QString doing = busy ? QStringLiteral("ritar") : QStringLiteral("klar");
     if (!orbitError_.isEmpty()) {
         doing = QStringLiteral("stannade");
-    } else if (!busy && !finished_) {
+    } else if (!busy && (stopped_ || !finished_)) {
         doing = QStringLiteral("stoppad");
     }
+    const int threads = cores();
     status_->setText(QStringLiteral("%1 punkter  ·  %2 miljoner punkter/s  ·  %3 punkter per "
-                                    "bildpunkt  ·  %4 trådar %5")
+                                    "bildpunkt  ·  %4 %5  ·  %6")
                          .arg(locale.toString(qulonglong(shownPoints_)))
                          .arg(locale.toString(pointsPerSecond_ / 1e6, 'f', 1))
                          .arg(locale.toString(perPixel, 'f', 1))
-                         .arg(cores())
+                         .arg(threads)
+                         .arg(threads == 1 ? QStringLiteral("tråd") : QStringLiteral("trådar"))
                          .arg(doing));
 }
 
@@ -556,9 +640,11 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
         why = applyParameter(trial, kind, setting);
     }
     if (!why.empty()) {
-        values_->setRefusal(word, QStringLiteral("Motorn kan inte hålla ”%1”: ett ändligt "
-                                                 "decimaltal under 1,7e38 behövs.")
-                                      .arg(text.left(40)));
+        values_->setRefusal(word, text.isEmpty()
+                                      ? QStringLiteral("Skriv ett tal.")
+                                      : QStringLiteral("Motorn kan inte hålla ”%1”: ett ändligt "
+                                                       "decimaltal under 1,7e38 behövs.")
+                                            .arg(text.left(40)));
         return;
     }
     // The value the engine keeps, written so that it reads back as itself.
@@ -573,19 +659,27 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
         apply(next, true);
         return;
     }
+    if (next == exploration_ && !dragBase_) {
+        // The value drawn already: the field shows it as the engine keeps
+        // it, and an old refusal under it goes.
+        values_->showState(state_, tableKind_);
+        return;
+    }
     if (dragBase_) {
         // A drag ends as one step from where it began, at full detail.
+        // live_ stays set until the release is applied: the counts on the
+        // canvas are the drag's coarse ones, so the release must restart
+        // them at full detail and show the value drawn in its field.
         const Exploration base = *dragBase_;
         dragBase_.reset();
-        live_ = false;
         if (next == base) {
             apply(base);
         } else {
-            history_.push(new Change(*this, base, next, word, NoMerge));
+            history_.push(new Change(*this, base, next, ValuePanel::labelOf(word), NoMerge));
         }
         return;
     }
-    change(next, word);
+    change(next, ValuePanel::labelOf(word));
 }
 
 void ExplorerWindow::zoom(QPointF at, double factor) {
@@ -621,11 +715,23 @@ QString ExplorerWindow::notice() const {
 void ExplorerWindow::setNotice(const QString& text) {
     notice_->setText(text);
     notice_->setVisible(!text.isEmpty());
+    layNotice();
+}
+
+void ExplorerWindow::layNotice() {
+    if (notice_->isHidden()) {
+        return;
+    }
+    const int height = std::min(canvas_->height(), notice_->heightForWidth(canvas_->width()));
+    notice_->setGeometry(0, canvas_->height() - height, canvas_->width(), height);
+    notice_->raise();
 }
 
 QString ExplorerWindow::open(const QString& path) {
+    // The replay runs here, on the window's thread, so a recipe whose plot
+    // runs would hold it for minutes is refused before they begin.
     ReplayedState replayed;
-    QString why = replayPicture(path, {}, replayed);
+    QString why = replayPicture(path, {}, replayed, ReplayLimits{WindowReplaySteps, {}});
     Exploration next;
     if (why.isEmpty()) {
         next.actions = replayed.actions;
@@ -648,9 +754,21 @@ QString ExplorerWindow::open(const QString& path) {
     return {};
 }
 
+QString ExplorerWindow::whyNoPicture() const {
+    if (!orbitError_.isEmpty()) {
+        return orbitError_;
+    }
+    Exploration drawn = densitiesExploration_;
+    drawn.look = exploration_.look; // a new look tone-maps the same counts
+    if (!densities_ || !stateGood_ || !(drawn == exploration_)) {
+        return QStringLiteral("ingen bild av dessa värden ännu");
+    }
+    return {};
+}
+
 QString ExplorerWindow::savePicture(const QString& path) {
-    if (!densities_) {
-        return QStringLiteral("ingen bild ännu");
+    if (const QString why = whyNoPicture(); !why.isEmpty()) {
+        return why;
     }
     // What the file says is what it holds: the counts of the last picture,
     // with the look as it is now.
@@ -660,7 +778,11 @@ QString ExplorerWindow::savePicture(const QString& path) {
     const QImage image = picture(*densities_, look.options);
     const QStringList words =
         recipeWords(saved, densities_->width, densities_->height, shownPoints_, shownView_);
-    return recipe::writePng(image, words, path);
+    const QString why = recipe::writePng(image, words, path);
+    if (why.isEmpty()) {
+        history_.setClean(); // what is explored is kept in a file
+    }
+    return why;
 }
 
 void ExplorerWindow::askToOpen() {
@@ -673,6 +795,10 @@ void ExplorerWindow::askToOpen() {
 }
 
 void ExplorerWindow::askToSave() {
+    if (const QString why = whyNoPicture(); !why.isEmpty()) {
+        setNotice(QStringLiteral("Bilden kan inte sparas: %1").arg(why));
+        return;
+    }
     const QString kind = QStringLiteral("pictures");
     QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("Spara bild"),
@@ -712,7 +838,9 @@ void ExplorerWindow::dropEvent(QDropEvent* event) {
 }
 
 void ExplorerWindow::closeEvent(QCloseEvent* event) {
+    openSettings()->setValue(QStringLiteral("explorer/geometry"), saveGeometry());
     refiner_->stop();
+    search_->cancel(); // its cores are the user's again
     QMainWindow::closeEvent(event);
 }
 

@@ -40,11 +40,16 @@ public:
 
     // Starts afresh on an exploration: the history begins there.
     void explore(const Exploration& exploration);
+    // Goes on to an exploration as a step of undo named `what`.
+    void takeUp(const Exploration& exploration, const QString& what);
     // Opens a picture Kvirla wrote (a step of undo). A file that is not one
     // is told about in the window, and nothing else changes. Returns why.
     QString open(const QString& path);
-    // Writes what the canvas shows, with its recipe. Returns why it failed.
+    // Writes what the canvas shows, with its recipe. Returns why it failed:
+    // also when the canvas holds no picture of the values as they are.
     QString savePicture(const QString& path);
+    // Why there is no picture of the present values to save, or empty.
+    QString whyNoPicture() const;
 
     const Exploration& exploration() const { return exploration_; }
     QUndoStack& history() { return history_; }
@@ -68,6 +73,7 @@ signals:
     void pictureShown();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -77,6 +83,9 @@ private:
     friend class Change;
 
     void createMenus();
+    // The size and place kept from the last session, brought within the
+    // screen's free area; the first time, as much of it as is useful.
+    void placeOnScreen();
     // Makes the exploration current: the panels, the state, the picture.
     void apply(const Exploration& exploration, bool live = false);
     void change(const Exploration& next, const QString& what, int mergeId = -1);
@@ -86,6 +95,7 @@ private:
     void toneMapped();
     void showStatus();
     void setNotice(const QString& text);
+    void layNotice();
     poster::View currentView() const;
     PosterRequest effectiveLook() const;
     void valueEdited(const QString& word, const QString& text, bool live);
@@ -113,11 +123,14 @@ private:
 
     // The last picture of the counts: what the canvas shows and a save keeps.
     std::shared_ptr<const poster::Densities> densities_;
+    Exploration jobExploration_;       // what the refiner's job draws
+    Exploration densitiesExploration_; // what densities_ are the counts of
     std::uint64_t shownPoints_ = 0;
     poster::View shownView_;
     std::optional<poster::View> fittedView_; // of the current job, when it fits
     double pointsPerSecond_ = 0;
     bool finished_ = false;
+    bool stopped_ = false; // by the user, before the detail asked for
     QString orbitError_;
 
     QFutureWatcher<QImage> toneWatcher_;

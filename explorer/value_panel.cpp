@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -22,20 +23,27 @@ namespace {
 
 constexpr int SliderSteps = 1000;
 
+// Each label's access key is a key of a Swedish keyboard, used once among
+// what the window shows at a time: the menus and the tabs take A, R, V, M,
+// E, U, T and K.
 struct RealLabel {
     const char* word;
     const char* label;
-    double range; // the slider's reach either side of zero
 };
 
-constexpr RealLabel IconReals[] = {{"lambda", "&λ", 3},
-                                   {"alpha", "&α", 3},
-                                   {"beta", "&β", 1},
-                                   {"gamma", "&γ", 1},
-                                   {"omega", "&ω", 1}};
-constexpr RealLabel SymmetricReals[] = {{"a11", "a&11", 1.5}, {"a12", "a1&2", 1.5},
-                                        {"a21", "a&21", 1.5}, {"a22", "a2&2", 1.5},
-                                        {"b1", "b&1", 1.5},   {"b2", "b&2", 1.5}};
+constexpr RealLabel IconReals[] = {{"lambda", "λ &lambda"},
+                                   {"alpha", "α al&fa"},
+                                   {"beta", "β &beta"},
+                                   {"gamma", "γ &gamma"},
+                                   {"omega", "ω &omega"}};
+constexpr RealLabel SymmetricReals[] = {{"a11", "a11 (&1)"}, {"a12", "a12 (&2)"},
+                                        {"a21", "a21 (&3)"}, {"a22", "a22 (&4)"},
+                                        {"b1", "b1 (&5)"},   {"b2", "b2 (&6)"}};
+
+// A decimal as the user's language writes it.
+QString shownDecimal(QString text) {
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
 
 } // namespace
 
@@ -46,7 +54,7 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     mode_ = new QComboBox;
     mode_->setObjectName(QStringLiteral("Mode"));
     mode_->addItems({QStringLiteral("Ikon"), QStringLiteral("Symmetrisk")});
-    top->addRow(QStringLiteral("&Läge:"), mode_);
+    top->addRow(QStringLiteral("L&äge:"), mode_);
     degree_ = new QSpinBox;
     degree_->setObjectName(QStringLiteral("degree"));
     degree_->setRange(1, MaxIconDegree);
@@ -54,7 +62,7 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     auto* degreeRow = new QHBoxLayout;
     degreeRow->addWidget(degree_);
     degreeRow->addWidget(degreeRefusal_, 1);
-    auto* degreeLabel = new QLabel(QStringLiteral("&Grad:"));
+    auto* degreeLabel = new QLabel(QStringLiteral("Gra&d:"));
     degreeLabel->setBuddy(degree_);
     top->addRow(degreeLabel, degreeRow);
     layout->addLayout(top);
@@ -63,7 +71,7 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     auto* iconForm = new QFormLayout(iconValues_);
     iconForm->setContentsMargins(0, 0, 0, 0);
     for (const RealLabel& r : IconReals) {
-        addReal(iconForm, QLatin1String(r.word), QString::fromUtf8(r.label), r.range);
+        addReal(iconForm, QLatin1String(r.word), QString::fromUtf8(r.label));
     }
     layout->addWidget(iconValues_);
 
@@ -71,12 +79,12 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     auto* symmetricForm = new QFormLayout(symmetricValues_);
     symmetricForm->setContentsMargins(0, 0, 0, 0);
     for (const RealLabel& r : SymmetricReals) {
-        addReal(symmetricForm, QLatin1String(r.word), QString::fromUtf8(r.label), r.range);
+        addReal(symmetricForm, QLatin1String(r.word), QString::fromUtf8(r.label));
     }
     kind_ = new QSpinBox;
     kind_->setObjectName(QStringLiteral("kind"));
     kind_->setRange(0, 1);
-    symmetricForm->addRow(QStringLiteral("&Tabellsort:"), kind_);
+    symmetricForm->addRow(QStringLiteral("Tabellty&p:"), kind_);
     reflect_ = new QCheckBox(QStringLiteral("&Spegling"));
     reflect_->setObjectName(QStringLiteral("reflect"));
     symmetricForm->addRow(reflect_);
@@ -101,15 +109,15 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     });
 }
 
-void ValuePanel::addReal(QFormLayout* form, const QString& word, const QString& label,
-                         double range) {
-    Real real{word, new QLineEdit, new QSlider(Qt::Horizontal), new QLabel, -range, range};
+void ValuePanel::addReal(QFormLayout* form, const QString& word, const QString& label) {
+    const double range = parameterReach(findParameter(word.toStdString())->name);
+    Real real{word, new QLineEdit, new QSlider(Qt::Horizontal), new QLabel, range, -range, range};
     real.field->setObjectName(word);
     real.field->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000000")));
     real.slider->setObjectName(word + QStringLiteral("Slider"));
     real.slider->setRange(0, SliderSteps);
     real.slider->setPageStep(SliderSteps / 20);
-    real.slider->setAccessibleName(label + QStringLiteral(" (reglage)"));
+    real.slider->setAccessibleName(plainLabel(label) + QStringLiteral(" (reglage)"));
     real.refusal->setObjectName(word + QStringLiteral("Refusal"));
     real.refusal->setWordWrap(true);
     real.refusal->setStyleSheet(QStringLiteral("color: #c03030"));
@@ -125,8 +133,12 @@ void ValuePanel::addReal(QFormLayout* form, const QString& word, const QString& 
     reals_.push_back(real);
     const std::size_t at = reals_.size() - 1;
 
-    connect(real.field, &QLineEdit::returnPressed, this, [this, at] {
-        emit edited(reals_[at].word, reals_[at].field->text().trimmed().replace(',', '.'));
+    // Enter and leaving the field both give the value: nothing typed is
+    // dropped without a word.
+    connect(real.field, &QLineEdit::editingFinished, this, [this, at] {
+        if (!showing_) {
+            emit edited(reals_[at].word, reals_[at].field->text().trimmed().replace(',', '.'));
+        }
     });
     connect(real.slider, &QSlider::sliderMoved, this, [this, at](int position) {
         emit dragged(reals_[at].word, sliderText(reals_[at], position));
@@ -165,10 +177,11 @@ void ValuePanel::showState(const EngineState& state, std::int32_t tableKind) {
         Real6 EngineState::*field = realField(findParameter(real.word.toStdString())->name);
         const Real6 kept = state.*field;
         if (!real.slider->isSliderDown()) {
-            real.field->setText(QString::fromStdString(film::exactDecimal(kept)));
-            // A value beyond the slider's reach widens it.
+            real.field->setText(shownDecimal(QString::fromStdString(film::exactDecimal(kept))));
+            // A value beyond the slider's reach widens it, for as long as
+            // that value is shown: the next pattern has the usual reach.
             const double value = kept.asDouble();
-            const double reach = std::max(real.high, std::abs(value) * 1.25);
+            const double reach = std::max(real.reach, std::abs(value) * 1.25);
             real.low = -reach;
             real.high = reach;
             real.slider->setValue(
@@ -177,6 +190,33 @@ void ValuePanel::showState(const EngineState& state, std::int32_t tableKind) {
         real.refusal->hide();
     }
     showing_ = false;
+}
+
+QString ValuePanel::plainLabel(QString label) {
+    return label.remove(QLatin1Char('&'));
+}
+
+QString ValuePanel::labelOf(const QString& word) {
+    for (const RealLabel& r : IconReals) {
+        if (word == QLatin1String(r.word)) {
+            return QString::fromUtf8(r.label).section(QLatin1Char(' '), 0, 0);
+        }
+    }
+    for (const RealLabel& r : SymmetricReals) {
+        if (word == QLatin1String(r.word)) {
+            return QString::fromUtf8(r.label).section(QLatin1Char(' '), 0, 0);
+        }
+    }
+    if (word == QLatin1String("degree")) {
+        return QStringLiteral("grad");
+    }
+    if (word == QLatin1String("kind")) {
+        return QStringLiteral("tabelltyp");
+    }
+    if (word == QLatin1String("reflect")) {
+        return QStringLiteral("spegling");
+    }
+    return word;
 }
 
 void ValuePanel::setRefusal(const QString& word, const QString& why) {

@@ -30,6 +30,8 @@ public:
     void showState(const EngineState& state, std::int32_t tableKind);
     // Tells beside a value's field why what was typed was not taken.
     void setRefusal(const QString& word, const QString& why);
+    // How the panel names a value: λ for lambda, a11 for a11.
+    static QString labelOf(const QString& word);
 
 signals:
     void modeChosen(bool symmetric);
@@ -44,9 +46,11 @@ private:
         QLineEdit* field;
         QSlider* slider;
         QLabel* refusal;
-        double low, high;
+        double reach;     // where the value makes pictures, either side of zero
+        double low, high; // the slider's ends now
     };
-    void addReal(QFormLayout* form, const QString& word, const QString& label, double range);
+    void addReal(QFormLayout* form, const QString& word, const QString& label);
+    static QString plainLabel(QString label);
     QString sliderText(const Real& real, int position) const;
 
     QComboBox* mode_;

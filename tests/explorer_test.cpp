@@ -13,6 +13,7 @@
 #include "poster_saving.h"
 #include "recipe.h"
 #include "render_process.h"
+#include "replay.h"
 #include "search_box.h"
 #include "session_record.h"
 #include "variations_panel.h"
@@ -20,9 +21,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
@@ -63,7 +67,9 @@ struct ExplorerTest : WindowTest {
 
     void typeValue(const char* word, const QString& text) {
         auto* field = part<QLineEdit>(word);
+        field->setFocus(); // as a click into it does
         field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
     }
@@ -82,13 +88,15 @@ struct ExplorerTest : WindowTest {
                 ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
                 .center();
         const int before = slider->value();
+        // Towards the middle, where there is room to go.
+        const int way = before > slider->maximum() / 2 ? -1 : 1;
         QTest::mousePress(slider, Qt::LeftButton, {}, handle);
         for (int dx = 4; dx <= 20; dx += 4) {
-            QTest::mouseMove(slider, handle + QPoint(-dx, 0));
+            QTest::mouseMove(slider, handle + QPoint(way * dx, 0));
             QTest::qWait(20);
         }
-        QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(-20, 0));
-        EXPECT_LT(slider->value(), before) << name;
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(way * 20, 0));
+        EXPECT_NE(slider->value(), before) << name;
     }
 
     void wheel(QPointF at, int notches) {
@@ -390,6 +398,222 @@ TEST_F(ExplorerTest, TheMapRefinesAroundTheValuesAndAClickSetsTwoOfThem) {
     // Left of the centre is a smaller lambda; above it a larger alpha.
     EXPECT_LT(values[0].section('=', 1).toDouble(), -2.7);
     EXPECT_GT(values[1].section('=', 1).toDouble(), 5.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExplorerTest, ASliderLetGoRefinesToTheDetailAndItsFieldShowsTheValueDrawn) {
+    part<QTabWidget>("SidePanel")->setCurrentIndex(1); // "Värden"
+    for (const char* word : {"lambda", "omega"}) {
+        dragSlider(QByteArray(word).append("Slider").constData());
+        waitUntilDrawn();
+        const QSize size = explorer->canvas().pixelSize();
+        // The detail asked for (4 points a pixel), not the drag's one.
+        EXPECT_GE(explorer->pointsShown(), 4ull * std::uint64_t(size.width() * size.height()))
+            << word;
+        const QString kept = explorer->exploration()
+                                 .values.filter(QStringLiteral("%1=").arg(word))
+                                 .value(0)
+                                 .section('=', 1);
+        ASSERT_FALSE(kept.isEmpty()) << word;
+        EXPECT_EQ(part<QLineEdit>(word)->text().replace(',', '.'), kept) << word;
+    }
+}
+
+TEST_F(ExplorerTest, ValuesWithoutAPictureGreyTheCanvasAndRefuseEverySave) {
+    part<QTabWidget>("SidePanel")->setCurrentIndex(1);
+    QTemporaryDir dir;
+    const QString before = dir.filePath("before.png");
+    ASSERT_EQ(explorer->savePicture(before), QString());
+    typeValue("lambda", "3"); // the orbit runs off to infinity at once
+    QTRY_VERIFY_WITH_TIMEOUT(!explorer->canvas().message().isEmpty(), 10000);
+    EXPECT_TRUE(explorer->canvas().failed());
+    const QString lie = dir.filePath("lie.png");
+    EXPECT_FALSE(explorer->savePicture(lie).isEmpty());
+    EXPECT_FALSE(QFile::exists(lie));
+    auto* saving = explorer->findChild<PosterSaving*>();
+    bool asked = false;
+    saving->setAsker([&] {
+        asked = true;
+        return std::optional<PosterRequest>();
+    });
+    explorer->findChild<QAction*>("SavePoster")->trigger();
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(explorer->notice().isEmpty());
+    // Undo gives the picture back, and with it the saves.
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    waitUntilDrawn();
+    EXPECT_FALSE(explorer->canvas().failed());
+    EXPECT_EQ(explorer->savePicture(lie), QString());
+}
+
+TEST_F(ExplorerTest, ARecipeThatWouldHoldTheWindowForMinutesIsRefusedAtOnce) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("costly.png");
+    ASSERT_EQ(recipe::writePng(QImage(25, 25, QImage::Format_RGB32),
+                               {"Sand Dollar", "iterations=2000000000", "plot"}, path),
+              "");
+    const Exploration before = explorer->exploration();
+    const int steps = explorer->history().count();
+    QElapsedTimer timer;
+    timer.start();
+    const QString why = explorer->open(path);
+    EXPECT_LT(timer.elapsed(), 10000); // minutes, were it replayed
+    EXPECT_TRUE(why.contains("steps")) << why.toStdString();
+    EXPECT_TRUE(explorer->notice().contains(why));
+    EXPECT_TRUE(explorer->exploration() == before);
+    EXPECT_EQ(explorer->history().count(), steps);
+}
+
+// The budget is of all the runs together, and a run that reaches it exactly
+// is still made.
+TEST(Replay, StopsBeforeTheRunThatWouldPassItsBudget) {
+    const ReplayLimits limits{3 * 10001, {}}; // Citrus's run is 10,001 steps
+    const struct {
+        int runs;
+        bool refused;
+    } cases[] = {{3, false}, {4, true}};
+    for (const auto& c : cases) {
+        QStringList words = {"Citrus"};
+        for (int i = 0; i < c.runs; ++i) {
+            words << "plot";
+        }
+        ReplayedState replayed;
+        const QString why = replayActions(words, replayed, limits);
+        EXPECT_EQ(!why.isEmpty(), c.refused) << c.runs << " " << why.toStdString();
+    }
+    ReplayedState replayed;
+    int asked = 0;
+    const QString why =
+        replayActions({"Citrus", "plot", "plot"}, replayed, {0, [&asked] { return ++asked > 2; }});
+    EXPECT_EQ(why, "interrupted");
+    EXPECT_EQ(asked, 3);
+}
+
+TEST_F(ExplorerTest, TheFieldsGiveTheirValuesAndTheHistoryKeepsItsKeys) {
+    part<QTabWidget>("SidePanel")->setCurrentIndex(1);
+    auto* lambda = part<QLineEdit>("lambda");
+    const int steps = explorer->history().count();
+    typeValue("lambda", "-2.41");
+    ASSERT_EQ(explorer->history().count(), steps + 1);
+    EXPECT_EQ(explorer->history().undoText(), QStringLiteral("λ"));
+    // Focus stays in the field, and Ctrl+Z there undoes the step.
+    ASSERT_TRUE(lambda->hasFocus());
+    QTest::keyClick(lambda, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(explorer->history().index(), steps);
+    QTest::keyClick(lambda, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(explorer->history().index(), steps + 1);
+
+    // A refusal stays under its field until the field is given a value.
+    typeValue("alpha", "");
+    EXPECT_TRUE(part<QLabel>("alphaRefusal")->isVisible());
+    EXPECT_EQ(part<QLabel>("alphaRefusal")->text(), QStringLiteral("Skriv ett tal."));
+    auto* alpha = part<QLineEdit>("alpha");
+    alpha->selectAll();
+    QTest::keyClicks(alpha, "5,25");     // either separator
+    QTest::keyClick(alpha, Qt::Key_Tab); // leaving the field gives the value
+    EXPECT_TRUE(explorer->exploration().values.contains("alpha=5.25"));
+    EXPECT_FALSE(part<QLabel>("alphaRefusal")->isVisible());
+
+    // After a huge value, the next pattern's slider has its usual reach.
+    auto* slider = part<QSlider>("alphaSlider");
+    const int usual = slider->value();
+    typeValue("alpha", "1e30");
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(slider->value(), usual);
+}
+
+TEST_F(ExplorerTest, EveryRealFieldTakesAValueInBothModes) {
+    part<QTabWidget>("SidePanel")->setCurrentIndex(1);
+    for (const char* word : {"lambda", "alpha", "beta", "gamma", "omega"}) {
+        typeValue(word, "0.125");
+        EXPECT_TRUE(explorer->exploration().values.contains(QStringLiteral("%1=0.125").arg(word)))
+            << word;
+    }
+    auto* mode = part<QComboBox>("Mode");
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    ASSERT_TRUE(part<QLineEdit>("b2")->isVisible());
+    for (const char* word : {"a11", "a12", "a21", "a22", "b1", "b2"}) {
+        typeValue(word, "0.375");
+        EXPECT_TRUE(explorer->exploration().values.contains(QStringLiteral("%1=0.375").arg(word)))
+            << word;
+    }
+}
+
+TEST_F(ExplorerTest, TheCanvasMovesByHandAndByKeysAndAClickMovesNothing) {
+    ExplorerCanvas& canvas = explorer->canvas();
+    const int steps = explorer->history().count();
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(explorer->history().count(), steps);
+    EXPECT_FALSE(explorer->exploration().view.has_value());
+
+    // The wheel at the very centre changes the width alone.
+    waitUntilDrawn();
+    const QPointF centre(canvas.width() / 2.0, canvas.height() / 2.0);
+    wheel(centre, 1);
+    ASSERT_TRUE(explorer->exploration().view.has_value());
+    const poster::View zoomed = *explorer->exploration().view;
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    waitUntilDrawn();
+    canvas.setFocus();
+    QTest::keyClick(&canvas, Qt::Key_Plus);
+    ASSERT_TRUE(explorer->exploration().view.has_value());
+    const poster::View keyed = *explorer->exploration().view;
+    EXPECT_EQ(keyed.centreX, zoomed.centreX);
+    EXPECT_EQ(keyed.centreY, zoomed.centreY);
+    EXPECT_EQ(keyed.width, zoomed.width);
+    // An arrow moves the view by a tenth of its width, the other way.
+    QTest::keyClick(&canvas, Qt::Key_Left);
+    const poster::View left = *explorer->exploration().view;
+    EXPECT_DOUBLE_EQ(left.centreX, keyed.centreX - 0.1 * keyed.width);
+    EXPECT_EQ(left.centreY, keyed.centreY);
+}
+
+TEST_F(ExplorerTest, TheWindowOpensWithinTheScreenAndWhereItWasLeft) {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    ExplorerWindow first;
+    first.show();
+    EXPECT_TRUE(room.contains(first.geometry())) << room.width() << "x" << room.height();
+    first.setGeometry(room.x() + 10, room.y() + 20, 500, 400);
+    first.close();
+    ExplorerWindow second;
+    EXPECT_EQ(second.geometry(), QRect(room.x() + 10, room.y() + 20, 500, 400));
+}
+
+TEST_F(ExplorerTest, APosterWiderThanTheCanvasStillHoldsAllTheCanvasShows) {
+    waitUntilDrawn();
+    auto* saving = explorer->findChild<PosterSaving*>();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide.png");
+    saving->setAsker([] {
+        PosterRequest request;
+        request.wanted = true;
+        request.options.width = 192;
+        request.options.height = 54;
+        request.options.points = 30000;
+        return std::optional<PosterRequest>(request);
+    });
+    saving->setChooser([&](const QString&) { return path; });
+    QSignalSpy idle(saving, &PosterSaving::idle);
+    explorer->findChild<QAction*>("SavePoster")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(idle.count() == 1, 60000);
+    QStringList words;
+    ASSERT_EQ(recipe::readPng(path, words), QString());
+    const QString view = words.filter("--view=").value(0).section('=', 1);
+    ASSERT_FALSE(view.isEmpty()) << words.join(' ').toStdString();
+    const double posterWidth = view.section(',', 2).toDouble();
+    // The canvas's height, at its width, fits within the poster's height.
+    const QSize canvas = explorer->canvas().pixelSize();
+    QStringList shown;
+    const QString saved = dir.filePath("canvas.png");
+    ASSERT_EQ(explorer->savePicture(saved), QString());
+    ASSERT_EQ(recipe::readPng(saved, shown), QString());
+    const double canvasWidth =
+        shown.filter("--view=").value(0).section('=', 1).section(',', 2).toDouble();
+    EXPECT_GE(posterWidth * 54 / 192, canvasWidth * canvas.height() / canvas.width() * 0.999);
 }
 
 } // namespace

@@ -54,19 +54,19 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
         gradient_->addItem(QString::fromUtf8(g.name));
     }
     form->addRow(QStringLiteral("Färg&skala:"), gradient_);
-    white_ = new QCheckBox(QStringLiteral("&Vitt i det tätaste"));
+    white_ = new QCheckBox(QStringLiteral("Vitt i &det tätaste"));
     white_->setObjectName(QStringLiteral("White"));
     form->addRow(white_);
     tone_ = new QComboBox;
     tone_->setObjectName(QStringLiteral("Tone"));
     tone_->addItems({QStringLiteral("Logaritmisk"), QStringLiteral("Platt")});
-    form->addRow(QStringLiteral("&Ton:"), tone_);
+    form->addRow(QStringLiteral("T&on:"), tone_);
     gamma_ = new QDoubleSpinBox;
     gamma_->setObjectName(QStringLiteral("Gamma"));
     gamma_->setRange(0.2, 6);
     gamma_->setSingleStep(0.1);
     gamma_->setKeyboardTracking(false);
-    form->addRow(QStringLiteral("G&amma:"), gamma_);
+    form->addRow(QStringLiteral("&Gamma:"), gamma_);
     brightness_ = new QDoubleSpinBox;
     brightness_->setObjectName(QStringLiteral("Brightness"));
     brightness_->setRange(0.1, 10);

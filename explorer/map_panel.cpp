@@ -121,7 +121,7 @@ MapPanel::MapPanel(QWidget* parent) : QWidget(parent) {
     across_->setObjectName(QStringLiteral("MapAcross"));
     up_ = new QComboBox;
     up_->setObjectName(QStringLiteral("MapUp"));
-    form->addRow(QStringLiteral("&Vågrätt:"), across_);
+    form->addRow(QStringLiteral("Vå&grätt:"), across_);
     form->addRow(QStringLiteral("L&odrätt:"), up_);
     layout->addLayout(form);
     view_ = new MapView;

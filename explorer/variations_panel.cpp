@@ -86,7 +86,7 @@ VariationsPanel::VariationsPanel(QWidget* parent) : QWidget(parent) {
     seed_->setObjectName(QStringLiteral("VariationSeed"));
     seed_->setRange(0, 999999999);
     seed_->setValue(1);
-    auto* seedLabel = new QLabel(QStringLiteral("F&rö:"));
+    auto* seedLabel = new QLabel(QStringLiteral("&Frö:"));
     seedLabel->setBuddy(seed_);
     row->addWidget(seedLabel, 1, 0);
     row->addWidget(seed_, 1, 1);

@@ -25,6 +25,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -36,6 +38,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include <map>
+#include <optional>
 
 using namespace kvirla;
 using kvirla::test::WindowTest;
@@ -614,6 +619,60 @@ TEST_F(ExplorerTest, APosterWiderThanTheCanvasStillHoldsAllTheCanvasShows) {
     const double canvasWidth =
         shown.filter("--view=").value(0).section('=', 1).section(',', 2).toDouble();
     EXPECT_GE(posterWidth * 54 / 192, canvasWidth * canvas.height() / canvas.width() * 0.999);
+}
+
+} // namespace
+
+namespace {
+
+// The access key of a text ("Värd&en" → 'e'), or none.
+std::optional<QChar> accessKey(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] != '&') {
+                return text[i + 1].toLower();
+            }
+            ++i;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(ExplorerTest, EachAccessKeyIsASwedishKeyAndUsedOnceWhereItIsSeen) {
+    const QString swedishKeys = QStringLiteral("abcdefghijklmnopqrstuvwxyzåäö0123456789");
+    auto* tabs = part<QTabWidget>("SidePanel");
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QStringList texts;
+        for (QAction* menu : explorer->menuBar()->actions()) {
+            texts << menu->text();
+        }
+        for (int t = 0; t < tabs->count(); ++t) {
+            texts << tabs->tabText(t);
+        }
+        QWidget* shown = tabs->currentWidget();
+        for (QLabel* label : shown->findChildren<QLabel*>()) {
+            if (label->buddy() && label->isVisibleTo(shown)) {
+                texts << label->text();
+            }
+        }
+        for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(shown)) {
+                texts << button->text();
+            }
+        }
+        std::map<QChar, QString> seen;
+        for (const QString& text : texts) {
+            const std::optional<QChar> key = accessKey(text);
+            if (!key) {
+                continue;
+            }
+            EXPECT_TRUE(swedishKeys.contains(*key)) << text.toStdString();
+            const auto [at, fresh] = seen.emplace(*key, text);
+            EXPECT_TRUE(fresh) << "page " << page << ": " << text.toStdString() << " and "
+                               << at->second.toStdString();
+        }
+    }
 }
 
 } // namespace

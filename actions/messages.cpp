@@ -1,0 +1,133 @@
+#include "messages.h"
+
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace kvirla {
+
+namespace {
+
+struct Message {
+    const char* english; // %1, %2 stand for what the message names
+    const char* swedish;
+};
+
+// clang-format off
+constexpr Message Messages[] = {
+    // The engine's arithmetic.
+    {"Floating point overflow", "flyttalsspill (ett tal blev för stort för motorn)"},
+    {"Invalid floating point operation", "ogiltig flyttalsoperation"},
+    {"Floating point division by zero", "division med noll"},
+    // A file that should hold a recipe.
+    {"there is no such file", "filen finns inte"},
+    {"it is not a regular file", "det är ingen vanlig fil"},
+    {"it cannot be opened", "den går inte att öppna"},
+    {"it is not a PNG file", "det är ingen PNG-fil"},
+    {"it is a damaged PNG file: %1", "PNG-filen är skadad: %1"},
+    {"it is a PNG file without a Kvirla recipe", "PNG-filen har inget Kvirla-recept"},
+    {"it holds no Kvirla recipe", "den har inget Kvirla-recept"},
+    {"its recipe is longer than %1 bytes", "receptet är längre än %1 byte"},
+    {"its recipe has more than %1 words", "receptet har fler än %1 ord"},
+    {"its recipe holds a control character", "receptet innehåller ett styrtecken"},
+    {"its recipe holds \"--\"", "receptet innehåller ”--”"},
+    {"its recipe sets --%1", "receptet anger --%1"},
+    {"it is a search's contact sheet, not a picture of values",
+     "det är en sökningens kontaktkarta, inte en bild av värden"},
+    {"it is a chaos map, not a picture of values", "det är en kaoskarta, inte en bild av värden"},
+    {"its text chunk does not inflate", "dess textblock går inte att packa upp"},
+    {"its text chunk names an unknown compression", "dess textblock anger en okänd packning"},
+    {"its text chunk is cut short", "dess textblock är avkortat"},
+    {"its text chunk fails its checksum", "dess textblock har fel kontrollsumma"},
+    {"it ends before its last chunk", "den tar slut före sitt sista block"},
+    {"a chunk has no valid name", "ett block saknar giltigt namn"},
+    {"a chunk runs past the end of the file", "ett block går förbi filens slut"},
+    {"it does not start with an image header", "den börjar inte med ett bildhuvud"},
+    {"a chunk's length is beyond the format's limit", "ett blocks längd går över formatets gräns"},
+    {"chunk %1 has a wrong CRC", "block %1 har fel CRC"},
+    {"bytes follow IEND", "det finns byte efter IEND"},
+    {"no PNG signature", "PNG-signaturen saknas"},
+    {"it ends before IEND", "den tar slut före IEND"},
+    {"it ends inside a chunk", "den tar slut mitt i ett block"},
+    {"it ends inside a chunk's CRC", "den tar slut mitt i ett blocks CRC"},
+    // The actions of a recipe.
+    {"its plot runs take more than %1 steps of the map (a window replays at most that many); "
+     "kvirla-render --from draws it without a limit",
+     "dess ritningar tar mer än %1 steg av avbildningen (ett fönster spelar upp högst så "
+     "många); kvirla-render --from ritar den utan gräns"},
+    {"interrupted", "avbruten"},
+    {"an action holds a control character", "en handling innehåller ett styrtecken"},
+    {"unknown action \"%1\"; did you mean %2? (--list shows all)",
+     "okänd handling ”%1”; menade du %2? (--list visar alla)"},
+    {"\"%1\" not done: %2 cannot be reached now", "”%1” gjordes inte: %2 går inte att nå nu"},
+    {"\"%1\": the variant is A, B, C or D", "”%1”: varianten är A, B, C eller D"},
+    {"\"%1\": \"%2\" is not a whole number", "”%1”: ”%2” är inget heltal"},
+    {"\"%1\": %2 is outside %3 to %4", "”%1”: %2 ligger utanför %3 till %4"},
+    {"\"%1\": %2", "”%1”: %2"},
+    {"%1 is not a whole number", "%1 är inget heltal"},
+    {"%1 is outside %2 to %3", "%1 ligger utanför %2 till %3"},
+    {"%1 is not a decimal the engine can hold (a finite number below 1.7e38)",
+     "%1 är inget decimaltal som motorn kan hålla (ett ändligt tal under 1,7e38)"},
+    {"the point is written X,Y", "punkten skrivs X,Y"},
+    {"%1 is a parameter of icons, and the engine is in symmetric mode",
+     "%1 hör till ikonerna, och motorn är i symmetriskt läge"},
+    {"%1 is a parameter of symmetric patterns, and the engine is in icon mode",
+     "%1 hör till de symmetriska mönstren, och motorn är i ikonläge"},
+    {"the spin button", "pilknapparna"},
+    {"the scale bar", "skalans rullist"},
+    {"the variant buttons", "variantknapparna"},
+};
+// clang-format on
+
+struct Pattern {
+    QRegularExpression english;
+    QString swedish;
+};
+
+const std::vector<Pattern>& patterns() {
+    static const std::vector<Pattern> all = [] {
+        std::vector<Pattern> list;
+        static const QRegularExpression placeholder(QStringLiteral("%([1-9])"));
+        for (const Message& m : Messages) {
+            // The English as a pattern: the text itself, each %N a group.
+            QString source;
+            const QString english = QString::fromUtf8(m.english);
+            qsizetype at = 0;
+            for (auto it = placeholder.globalMatch(english); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                source += QRegularExpression::escape(english.mid(at, match.capturedStart() - at));
+                source += QStringLiteral("(?<p%1>.*)").arg(match.captured(1));
+                at = match.capturedEnd();
+            }
+            source += QRegularExpression::escape(english.mid(at));
+            list.push_back({QRegularExpression(QRegularExpression::anchoredPattern(source),
+                                               QRegularExpression::DotMatchesEverythingOption),
+                            QString::fromUtf8(m.swedish)});
+        }
+        return list;
+    }();
+    return all;
+}
+
+} // namespace
+
+QString swedish(const QString& english) {
+    for (const Pattern& p : patterns()) {
+        const QRegularExpressionMatch match = p.english.match(english);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        // What the message names may be a message itself ("…: %1").
+        QString text = p.swedish;
+        for (int n = 9; n >= 1; --n) {
+            const QString name = QStringLiteral("p%1").arg(n);
+            if (match.capturedStart(name) >= 0) {
+                text.replace(QStringLiteral("%%1").arg(n), swedish(match.captured(name)));
+            }
+        }
+        return text;
+    }
+    return english;
+}
+
+} // namespace kvirla

@@ -1,5 +1,7 @@
 #include "look_panel.h"
 
+#include "decimal_spin_box.h"
+
 #include "palettes.h"
 #include "vga_palette.h"
 
@@ -61,13 +63,13 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     tone_->setObjectName(QStringLiteral("Tone"));
     tone_->addItems({QStringLiteral("Logaritmisk"), QStringLiteral("Platt")});
     form->addRow(QStringLiteral("T&on:"), tone_);
-    gamma_ = new QDoubleSpinBox;
+    gamma_ = new DecimalSpinBox;
     gamma_->setObjectName(QStringLiteral("Gamma"));
     gamma_->setRange(0.2, 6);
     gamma_->setSingleStep(0.1);
     gamma_->setKeyboardTracking(false);
     form->addRow(QStringLiteral("&Gamma:"), gamma_);
-    brightness_ = new QDoubleSpinBox;
+    brightness_ = new DecimalSpinBox;
     brightness_->setObjectName(QStringLiteral("Brightness"));
     brightness_->setRange(0.1, 10);
     brightness_->setSingleStep(0.1);

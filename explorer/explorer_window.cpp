@@ -8,6 +8,7 @@
 #include "look_panel.h"
 #include "map_panel.h"
 #include "memory.h"
+#include "messages.h"
 #include "palettes.h"
 #include "parameters.h"
 #include "poster_saving.h"
@@ -292,31 +293,59 @@ bool ExplorerWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+namespace {
+
+QRect roomOf(const QWidget& window) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+}
+
+// The frame a window manager puts around a window, until the real one is
+// known: a title bar and thin borders.
+constexpr QSize GuessedFrame(16, 48);
+
+} // namespace
+
 void ExplorerWindow::placeOnScreen() {
     const std::unique_ptr<QSettings> settings = openSettings();
     const QByteArray kept = settings->value(QStringLiteral("explorer/geometry")).toByteArray();
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QRect room = roomOf(*this);
     if (kept.isEmpty() || !restoreGeometry(kept)) {
         // The first time: as large as fits, up to a size where the picture
-        // and the panel both have room; the title bar and the frame (not
-        // known before the window is shown) take a little of the screen.
-        const QSize frame(16, 48);
-        const QSize size = QSize(1280, 800).boundedTo(room.size() - frame);
+        // and the panel both have room, centred. move() places the frame.
+        const QSize size = QSize(1280, 800).boundedTo(room.size() - GuessedFrame);
         resize(size);
-        // Centred with its frame: the title bar above, the border around.
-        const QSize spare = room.size() - size - frame;
+        const QSize spare = room.size() - size - GuessedFrame;
         move(room.topLeft() +
-             QPoint(std::max(0, spare.width() / 2) + frame.width() / 2,
-                    std::max(0, spare.height() / 2) + frame.height() - frame.width() / 2));
+             QPoint(std::max(0, spare.width() / 2), std::max(0, spare.height() / 2)));
         return;
     }
     // Kept from a larger screen: brought within this one.
     const QRect placed = geometry();
-    const QSize size = placed.size().boundedTo(room.size());
+    const QSize size = placed.size().boundedTo(room.size() - GuessedFrame);
     const QPoint at(std::clamp(placed.x(), room.left(), room.right() - size.width() + 1),
                     std::clamp(placed.y(), room.top(), room.bottom() - size.height() + 1));
     setGeometry(QRect(at, size));
+}
+
+void ExplorerWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Once shown, the frame is known: whatever of it lies off the screen's
+    // free area comes back in, the status line and the title bar's buttons
+    // with it.
+    QTimer::singleShot(100, this, [this] {
+        const QRect room = roomOf(*this);
+        const QRect frame = frameGeometry();
+        if (room.contains(frame) || isMaximized() || isFullScreen()) {
+            return;
+        }
+        const QSize border = frame.size() - size();
+        const QSize size = this->size().boundedTo(room.size() - border);
+        resize(size);
+        const QSize whole = size + border;
+        move(std::clamp(frame.x(), room.left(), room.right() - whole.width() + 1),
+             std::clamp(frame.y(), room.top(), room.bottom() - whole.height() + 1));
+    });
 }
 
 ExplorerWindow::~ExplorerWindow() {
@@ -421,6 +450,9 @@ void ExplorerWindow::change(const Exploration& next, const QString& what, int me
 }
 
 void ExplorerWindow::apply(const Exploration& exploration, bool live) {
+    if (!live) {
+        setNotice({}); // a refusal was of the state before
+    }
     Exploration sameCounts = exploration_;
     sameCounts.look = exploration.look;
     const bool lookOnly = stateGood_ && !live && !live_ && sameCounts == exploration;
@@ -439,7 +471,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         // a recipe's values may still be refused.
         stateGood_ = false;
         refiner_->stop();
-        orbitError_ = QStringLiteral("Värdena går inte att rita: %1").arg(why);
+        orbitError_ = QStringLiteral("Värdena går inte att rita: %1").arg(swedish(why));
         canvas_->setMessage(orbitError_);
         canvas_->setFailed(true);
         showStatus();
@@ -534,7 +566,7 @@ void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
         // save may pass off its counts as theirs.
         orbitError_ = QStringLiteral("Banan kan inte ritas vidare: %1 efter %2 punkter. Ändra "
                                      "värdena eller ångra.")
-                          .arg(QString::fromStdString(picture.error))
+                          .arg(swedish(QString::fromStdString(picture.error)))
                           .arg(QLocale().toString(qulonglong(picture.failedAfter)));
         canvas_->setMessage(orbitError_);
         canvas_->setFailed(true);
@@ -745,6 +777,7 @@ QString ExplorerWindow::open(const QString& path) {
         why = maker.make(next, check);
     }
     if (!why.isEmpty()) {
+        why = swedish(why);
         setNotice(
             QStringLiteral("”%1” kan inte öppnas: %2").arg(QDir::toNativeSeparators(path), why));
         return why;
@@ -816,7 +849,7 @@ void ExplorerWindow::askToSave() {
         return;
     }
     if (const QString why = savePicture(path); !why.isEmpty()) {
-        setNotice(QStringLiteral("Bilden kunde inte sparas: %1").arg(why));
+        setNotice(QStringLiteral("Bilden kunde inte sparas: %1").arg(swedish(why)));
     } else {
         setNotice({});
     }

@@ -43,7 +43,8 @@ public:
     // Goes on to an exploration as a step of undo named `what`.
     void takeUp(const Exploration& exploration, const QString& what);
     // Opens a picture Kvirla wrote (a step of undo). A file that is not one
-    // is told about in the window, and nothing else changes. Returns why.
+    // is told about in the window, and nothing else changes. Returns why, as
+    // the window tells it.
     QString open(const QString& path);
     // Writes what the canvas shows, with its recipe. Returns why it failed:
     // also when the canvas holds no picture of the values as they are.
@@ -74,6 +75,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

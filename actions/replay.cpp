@@ -75,6 +75,9 @@ QString replayPicture(const QString& path, const QStringList& lineOptions, Repla
     if (parser.isSet(o.discover)) {
         return QStringLiteral("it is a search's contact sheet, not a picture of values");
     }
+    if (parser.isSet(o.chaosMap)) {
+        return QStringLiteral("it is a chaos map, not a picture of values");
+    }
     if (const QString bad = o.poster.read(parser, out.request); !bad.isEmpty()) {
         return bad;
     }

@@ -97,9 +97,20 @@ QString fixedDisagreement(const Keyframe& a, const Keyframe& b) {
          a.state.ShiftY != b.state.ShiftY)) {
         return QStringLiteral("the window's view (scale and position; --view moves a view)");
     }
-    if (x.width != y.width || x.height != y.height || x.supersample != y.supersample ||
-        x.points != y.points || a.request.dotsPerInch != b.request.dotsPerInch) {
-        return QStringLiteral("the poster's size, supersample or points");
+    if (x.densest != y.densest) {
+        return QStringLiteral("the colour of the densest pixels (--densest)");
+    }
+    if (x.width != y.width || x.height != y.height) {
+        return QStringLiteral("the poster's size (--poster)");
+    }
+    if (x.supersample != y.supersample) {
+        return QStringLiteral("the supersample (--supersample)");
+    }
+    if (x.points != y.points) {
+        return QStringLiteral("the points drawn (--points)");
+    }
+    if (a.request.dotsPerInch != b.request.dotsPerInch) {
+        return QStringLiteral("the print resolution (--dpi)");
     }
     return {};
 }
@@ -203,6 +214,13 @@ QString outputIsAnInput(const Film& film) {
 }
 
 QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, Film& film) {
+    // What a film cannot use is refused, not silently dropped.
+    for (const QCommandLineOption& option : {o.trace, o.screenshot, o.sheet, o.seed, o.kind,
+                                             o.cells, o.keepPartial, o.found, o.chaosMap}) {
+        if (parser.isSet(option)) {
+            return QStringLiteral("--film does not go with --%1").arg(option.names().constLast());
+        }
+    }
     const QStringList keyPaths = parser.positionalArguments();
     if (keyPaths.size() < 2) {
         return QStringLiteral("--film needs two keyframes or more: pictures Kvirla wrote");
@@ -263,12 +281,24 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
             return QStringLiteral("the film \"%1\" exists and is not a regular file")
                 .arg(film.output);
         }
+        // Known now, not after every frame is drawn.
+        if (!QFileInfo(info.absolutePath()).isDir()) {
+            return QStringLiteral("the film's folder \"%1\" does not exist")
+                .arg(info.absolutePath());
+        }
     } else {
         if (const QString why = film.names.read(film.output); !why.isEmpty()) {
             return why;
         }
         if (suffix != QLatin1String("png")) {
             return QStringLiteral("-o \"%1\": numbered frames are PNG files").arg(film.output);
+        }
+        for (const QCommandLineOption& option : {o.fps, o.quality}) {
+            if (parser.isSet(option)) {
+                return QStringLiteral("--%1 is for a video; numbered frames have no rate or "
+                                      "quality of their own")
+                    .arg(option.names().constLast());
+            }
         }
     }
     if (parser.isSet(o.fps)) {

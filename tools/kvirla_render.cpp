@@ -211,6 +211,13 @@ int run() {
         }
     }
 
+    // A film's keyframes are its pictures; a recipe laid over its command
+    // line would only make its actions into keyframes' names.
+    if (parser.isSet(o.film) && parser.isSet(o.from)) {
+        say(QStringLiteral("--from does not go with --film: give the pictures to move between "
+                           "as keyframes, after --film"));
+        return BadInput;
+    }
     // A recipe's words come first, the command line's after them: of an
     // option given twice the later wins, so the line overrides the recipe,
     // and actions given here run after the stored ones.

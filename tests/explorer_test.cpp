@@ -5,6 +5,7 @@
 // files that are not Kvirla's left unopened.
 
 #include "canvas.h"
+#include "decimal_spin_box.h"
 #include "exploration.h"
 #include "explorer_window.h"
 #include "launcher.h"
@@ -19,6 +20,7 @@
 #include "variations_panel.h"
 #include "window_fixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,8 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QAbstractButton>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
@@ -223,6 +225,9 @@ TEST_F(ExplorerTest, AFileThatIsNotKvirlasLeavesTheExplorerAsItWas) {
     for (const QString& file : files) {
         const QString why = explorer->open(file);
         EXPECT_FALSE(why.isEmpty()) << file.toStdString();
+        // Told in the window's language, not the tool's.
+        static const QRegularExpression english(QStringLiteral("\\b(it|is|its|the|not|of)\\b"));
+        EXPECT_FALSE(why.contains(english)) << why.toStdString();
         if (!why.isEmpty()) {
             EXPECT_TRUE(explorer->notice().contains(why)) << file.toStdString();
         }
@@ -256,7 +261,8 @@ TEST_F(ExplorerTest, AnOrbitThatEscapesIsToldOverThePictureAndTheValuesStayEdita
     part<QTabWidget>("SidePanel")->setCurrentIndex(1);
     typeValue("lambda", "3"); // the start-up icon's orbit runs off to infinity
     QTRY_VERIFY_WITH_TIMEOUT(!explorer->canvas().message().isEmpty(), 10000);
-    EXPECT_TRUE(explorer->canvas().message().contains("Floating point overflow"))
+    // The engine's overflow, in the window's language.
+    EXPECT_TRUE(explorer->canvas().message().contains("flyttalsspill"))
         << explorer->canvas().message().toStdString();
     EXPECT_TRUE(explorer->canvas().message().contains("efter"));
     EXPECT_TRUE(part<QLineEdit>("lambda")->isEnabled());
@@ -466,7 +472,7 @@ TEST_F(ExplorerTest, ARecipeThatWouldHoldTheWindowForMinutesIsRefusedAtOnce) {
     timer.start();
     const QString why = explorer->open(path);
     EXPECT_LT(timer.elapsed(), 10000); // minutes, were it replayed
-    EXPECT_TRUE(why.contains("steps")) << why.toStdString();
+    EXPECT_TRUE(why.contains("steg")) << why.toStdString();
     EXPECT_TRUE(explorer->notice().contains(why));
     EXPECT_TRUE(explorer->exploration() == before);
     EXPECT_EQ(explorer->history().count(), steps);
@@ -672,6 +678,41 @@ TEST_F(ExplorerTest, EachAccessKeyIsASwedishKeyAndUsedOnceWhereItIsSeen) {
             EXPECT_TRUE(fresh) << "page " << page << ": " << text.toStdString() << " and "
                                << at->second.toStdString();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Both separators are taken wherever the user is, and the box shows its
+// language's.
+TEST(DecimalSpinBox, TakesEitherSeparatorAndShowsTheLocales) {
+    const struct {
+        QLocale locale;
+        const char* typed;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {QLocale(QLocale::Swedish, QLocale::Sweden), "1.5", 1.5, "1,50"},
+        {QLocale(QLocale::Swedish, QLocale::Sweden), "1,25", 1.25, "1,25"},
+        {QLocale::c(), "1,5", 1.5, "1.50"},
+        {QLocale::c(), "2.75", 2.75, "2.75"},
+    };
+    for (const auto& c : cases) {
+        DecimalSpinBox box;
+        box.setLocale(c.locale);
+        box.setRange(0.2, 6);
+        box.setDecimals(2);
+        box.setValue(1);
+        box.setKeyboardTracking(false);
+        QLineEdit* field = box.findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClicks(&box, c.typed);
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(box.value(), c.value) << c.typed;
+        EXPECT_EQ(box.text(), QLatin1String(c.shown)) << c.typed;
     }
 }
 

@@ -228,6 +228,26 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
         0);
     const QString foreign = dir.filePath("foreign.png");
     QImage(8, 8, QImage::Format_RGB32).save(foreign);
+    const QString densest = dir.filePath("densest.png");
+    ASSERT_EQ(render({"Chaotic Flower", "--poster", "64x64", "--densest", "white", "--quiet", "-o",
+                      densest})
+                  .status,
+              0);
+    // The window's own view, moved only by the horizontal position bar.
+    const QString windowed = dir.filePath("windowed.png"), shifted = dir.filePath("shifted.png");
+    ASSERT_EQ(
+        render({"Sand Dollar", "--poster", "64x64", "--frame", "window", "--quiet", "-o", windowed})
+            .status,
+        0);
+    ASSERT_EQ(render({"Sand Dollar", "x=40", "--poster", "64x64", "--frame", "window", "--quiet",
+                      "-o", shifted})
+                  .status,
+              0);
+    const QString map = dir.filePath("map.png");
+    ASSERT_EQ(render({"Sand Dollar", "--chaos-map", "lambda=-2.8:-1.8,alpha=1:3", "--cells", "8x8",
+                      "--quiet", "-o", map})
+                  .status,
+              0);
     const struct {
         QStringList keys;
         QStringList more;
@@ -240,15 +260,34 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
         {{sand}, {"--frames", "4"}, "two keyframes"},
         {{sand, flower}, {"--frames", "4", "--frame-range", "3-9"}, "--frame-range"},
         {{sand, flower}, {"--frames", "4", "--ease", "bouncy"}, "--ease"},
+        {{sand, densest}, {"--frames", "4"}, "--densest"},
+        {{sand, map}, {"--frames", "4"}, "chaos map"},
+        {{sand, flower}, {"--frames", "4", "--fps", "24"}, "--fps"},
+        {{sand, flower}, {"--frames", "4", "--from", sand}, "--from does not go with --film"},
+        {{windowed, shifted}, {"--frames", "4"}, "window's view"},
     };
     for (const auto& c : cases) {
         const Outcome run = film(c.keys, c.more);
         EXPECT_EQ(run.status, 2) << c.says;
+        EXPECT_EQ(QDir(dir.filePath("f")).entryList(QDir::Files).size(), 0) << c.says;
         EXPECT_TRUE(run.errors.contains(QLatin1String(c.says))) << run.errors.toStdString();
     }
     const Outcome nowhere = render({"--film", sand, flower, "--poster", "64x64", "--frames", "2",
                                     "-o", dir.filePath("no/such/%03d.png")});
     EXPECT_EQ(nowhere.status, 2);
+    const Outcome noFolder = render({"--film", sand, flower, "--poster", "64x64", "--frames", "2",
+                                     "-o", dir.filePath("no/such/film.mp4")});
+    EXPECT_EQ(noFolder.status, 2);
+    EXPECT_TRUE(noFolder.errors.contains("does not exist")) << noFolder.errors.toStdString();
+    // What a film has no use for is refused, not dropped.
+    for (const QStringList& more :
+         {QStringList{"--trace", dir.filePath("t.txt")}, QStringList{"--seed", "3"},
+          QStringList{"--cells", "8x8"}, QStringList{"--keep-partial"},
+          QStringList{"--screenshot", dir.filePath("s.png")}}) {
+        const Outcome run = film({sand, flower}, QStringList{"--frames", "2"} + more);
+        EXPECT_EQ(run.status, 2) << more.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains("--film does not go with")) << run.errors.toStdString();
+    }
     const Outcome printf = render({"--film", sand, flower, "--poster", "64x64", "--frames", "2",
                                    "-o", dir.filePath("f/%s%n.png")});
     EXPECT_EQ(printf.status, 2);

@@ -1,6 +1,10 @@
 #include "path.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace kvirla::lanes {
 
@@ -14,12 +18,34 @@ bool available(Path path) {
     return false;
 }
 
-Path chosenPath() {
-    if (const char* forced = std::getenv("KVIRLA_LANES")) {
-        const std::optional<Path> named = pathNamed(forced);
-        return named && available(*named) ? *named : Path::X87;
+Path pathFor(const char* forced, std::string* warning) {
+    const Path fastest = available(Path::Avx2) ? Path::Avx2 : Path::X87;
+    if (forced == nullptr || *forced == '\0') {
+        return fastest;
     }
-    return available(Path::Avx2) ? Path::Avx2 : Path::X87;
+    if (const std::optional<Path> named = pathNamed(forced)) {
+        return available(*named) ? *named : Path::X87;
+    }
+    if (warning) {
+        *warning = "KVIRLA_LANES=\"" + std::string(forced).substr(0, 40) +
+                   "\" names no path (x87 or avx2); the fastest, " + std::string(nameOf(fastest)) +
+                   ", is taken";
+    }
+    return fastest;
+}
+
+Path chosenPath() {
+    // Read once: a process takes one path, and says once why it ignores a
+    // value that names none.
+    static const Path chosen = [] {
+        std::string warning;
+        const Path path = pathFor(std::getenv("KVIRLA_LANES"), &warning);
+        if (!warning.empty()) {
+            std::fprintf(stderr, "kvirla: %s\n", warning.c_str());
+        }
+        return path;
+    }();
+    return chosen;
 }
 
 std::string_view nameOf(Path path) {
@@ -28,7 +54,11 @@ std::string_view nameOf(Path path) {
 
 std::optional<Path> pathNamed(std::string_view name) {
     for (const Path path : {Path::X87, Path::Avx2}) {
-        if (name == nameOf(path)) {
+        const std::string_view known = nameOf(path);
+        if (name.size() == known.size() &&
+            std::equal(name.begin(), name.end(), known.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            })) {
             return path;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kvirla::lanes {
@@ -14,12 +15,18 @@ enum class Path { X87, Avx2 };
 bool available(Path path);
 
 // The fastest path the processor has, unless the environment variable
-// KVIRLA_LANES names one ("x87" or "avx2"): tests and benchmarks force a
-// path that way. A named path the processor lacks, or a name that is not
-// one, gives the x87 path, which every processor has.
+// KVIRLA_LANES names one ("x87" or "avx2", in any case): tests and
+// benchmarks force a path that way. A named path the processor lacks gives
+// the x87 path, which every processor has; a value that names no path is
+// told about once, on standard error, and the fastest path is taken.
 Path chosenPath();
 
+// The path for a value of KVIRLA_LANES (null or empty: unset), with what to
+// tell about a value that names none.
+Path pathFor(const char* forced, std::string* warning);
+
 std::string_view nameOf(Path path);
+// The path of a name, in any case.
 std::optional<Path> pathNamed(std::string_view name);
 
 } // namespace kvirla::lanes

@@ -5,6 +5,7 @@
 #include "parallel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <thread>
 
@@ -49,9 +50,13 @@ std::string parseAxis(std::string_view text, bool iconMode, Axis& axis) {
         return "the axis " + quoted(text) + " is written NAME=FROM:TO";
     }
     const std::string_view name = text.substr(0, equals);
+    // Names in any case, as the actions take them.
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     const RealField* field = nullptr;
     for (const RealField& f : realFields()) {
-        if (name == f.word) {
+        if (lower == f.word) {
             field = &f;
         }
     }
@@ -112,7 +117,7 @@ std::string parseAxes(std::string_view text, bool iconMode, Request& request) {
 }
 
 std::string parseCells(std::string_view text, int& columns, int& rows) {
-    const std::size_t x = text.find('x');
+    const std::size_t x = text.find_first_of("xX"); // as --poster takes its size
     const std::optional<int> w =
         x == std::string_view::npos ? std::nullopt : parseWholeNumber<int>(text.substr(0, x));
     const std::optional<int> h =

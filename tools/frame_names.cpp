@@ -42,8 +42,10 @@ QString FrameNames::read(const QString& pattern) {
     while (i < pattern.size() && pattern[i].isDigit() && pattern[i].unicode() < 128) {
         ++i;
     }
-    width_ = i > digits ? pattern.mid(digits, i - digits).toInt() : 0;
-    if (i >= pattern.size() || pattern[i] != QLatin1Char('d') || width_ > 20) {
+    // A width too long for an int is refused as one too wide, not read as 0.
+    bool whole = true;
+    width_ = i > digits ? pattern.mid(digits, i - digits).toInt(&whole) : 0;
+    if (!whole || i >= pattern.size() || pattern[i] != QLatin1Char('d') || width_ > 20) {
         return refused;
     }
     before_ = literal(pattern.left(at));

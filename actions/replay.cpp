@@ -12,8 +12,10 @@
 namespace kvirla {
 
 QString replayActions(const QStringList& words, ReplayedState& out, const ReplayLimits& limits) {
+    out.badInput = false;
     const ParsedActions parsed = parseRenderActions(words);
     if (!parsed.error.isEmpty()) {
+        out.badInput = true;
         return parsed.error;
     }
     out.actions.clear();
@@ -42,6 +44,7 @@ QString replayActions(const QStringList& words, ReplayedState& out, const Replay
         }
         const ActionReplay::Result result = replay.perform(action);
         if (result.outcome != ActionReplay::Outcome::Done) {
+            out.badInput = result.outcome == ActionReplay::Outcome::Refused;
             return result.why;
         }
         if (!failed.isEmpty()) {

@@ -20,6 +20,9 @@ struct ReplayedState {
     EngineState state;
     std::int32_t tableKind = 0;   // for degree= and kind= laid over it
     std::uint32_t foreground = 0; // the colour grid's colour after the actions
+    // Why the replay stopped was the input's fault (a word not understood, a
+    // value of the other mode), not the run's: the tool's exit status 2.
+    bool badInput = false;
 };
 
 // What a replay may cost: the map steps of all its plot runs together, and

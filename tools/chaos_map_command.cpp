@@ -50,7 +50,7 @@ int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, in
     ReplayedState replayed;
     if (const QString why = replayActions(parser.positionalArguments(), replayed); !why.isEmpty()) {
         say(why + QStringLiteral("; nothing written"));
-        return Failure;
+        return replayed.badInput ? BadInput : Failure; // as a poster's actions are judged
     }
     const EngineState& base = replayed.state;
     chaosmap::Request request;

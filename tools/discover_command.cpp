@@ -117,8 +117,17 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
          {std::tuple{QStringLiteral("found"), &o.found, OutputFiles::Format::Text},
           std::tuple{QStringLiteral("sheet"), &o.sheet, OutputFiles::Format::Png}}) {
         if (why.isEmpty() && parser.isSet(*option)) {
-            why = outputs.add(name, option->names().constLast(), parser.value(*option), format);
+            // "-" is standard output, as for -o.
+            why =
+                outputs.add(name, option->names().constLast(), parser.value(*option), format, true);
         }
+    }
+    // The finds are listed on standard output unless --found names a file:
+    // a sheet there too would be mixed with them.
+    if (why.isEmpty() && parser.value(o.sheet) == QLatin1String("-") &&
+        (!parser.isSet(o.found) || parser.value(o.found) == QLatin1String("-"))) {
+        why = QStringLiteral("--sheet - and the list of finds would share standard output; give "
+                             "--found FILE beside it");
     }
     if (!why.isEmpty()) {
         say(why);
@@ -224,7 +233,12 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
     }
     if (sheetFile) {
         if (work.picture.isNull()) {
-            say(QStringLiteral("interrupted while drawing the sheet; the sheet is not written"));
+            // Outputs appear together or not at all: the list goes with the
+            // sheet.
+            say(foundFile ? QStringLiteral("interrupted while drawing the sheet; neither the "
+                                           "sheet nor the list of finds is written")
+                          : QStringLiteral("interrupted while drawing the sheet; the sheet is "
+                                           "not written"));
             return Interrupted;
         }
         QList<recipe::Note> notes;

@@ -118,8 +118,9 @@ std::string parseFrame(std::string_view text, Framing& frame) {
 }
 
 std::string parseView(std::string_view text, View& view) {
-    const std::string refused =
-        "the view " + quoted(text) + " is CX,CY,WIDTH: the centre and a width above 0";
+    const std::string refused = "the view " + quoted(text) +
+                                " is CX,CY,WIDTH: the centre and a width above 0, each below 1e30 "
+                                "in size";
     const std::size_t first = text.find(',');
     const std::size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
     if (second == std::string_view::npos) {

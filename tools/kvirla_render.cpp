@@ -13,6 +13,7 @@
 #include "main_window.h"
 #include "memory_message.h"
 #include "number_text.h"
+#include "option_text.h"
 #include "output_files.h"
 #include "poster_command_line.h"
 #include "poster_image.h"
@@ -28,6 +29,7 @@
 #include <QCommandLineParser>
 #include <QImage>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -135,6 +137,15 @@ int drawPoster(const kvirla::EngineState& state, kvirla::PosterRequest& request,
         say(QString::fromStdString(result.error));
         say(QStringLiteral("the orbit failed after %1 points; nothing written").arg(result.drawn));
         return Failure;
+    }
+    // A view beside the orbit gives a poster of background alone: written
+    // as asked, but not without a word.
+    if (request.options.frame == kvirla::poster::Framing::View &&
+        std::all_of(result.pixels.begin(), result.pixels.end(),
+                    [&](std::uint32_t p) { return p == request.options.background; })) {
+        say(QStringLiteral("no point of the orbit fell in the view %1; the poster is background "
+                           "alone (a view's centre and width are in the orbit's own units)")
+                .arg(QString::fromStdString(kvirla::poster::viewText(request.options.view))));
     }
     const QString why = encode(kvirla::posterImage(result, request), recipeWords, out);
     if (interrupted) {

@@ -66,6 +66,9 @@ TEST(ChaosMapTool, BadInputIsRefusedAndWritesNothing) {
         {{"Citrus", "--cells", "10x10"}, "goes with --chaos-map"},
         {{"Citrus", "--chaos-map", "lambda=1:2,alpha=0:1", "--discover", "3"}, "--discover"},
         {{"Citrus", "bogus", "--chaos-map", "lambda=1:2,alpha=0:1"}, "bogus"},
+        {{"Citrus", "--chaos-map", "lambda=1:2,alpha=0:1", "--cells", "5x1"}, "from 2"},
+        // A value of the other mode among the actions: 2, as for a poster.
+        {{"Citrus", "a11=0.5", "--chaos-map", "lambda=1:2,alpha=0:1"}, "a11"},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -76,6 +79,12 @@ TEST(ChaosMapTool, BadInputIsRefusedAndWritesNothing) {
             << c.arguments.join(' ').toStdString() << ": " << outcome.errors.toStdString();
         EXPECT_EQ(filesIn(dir), 0) << c.arguments.join(' ').toStdString();
     }
+    // Names and sizes in any case, as the actions and --poster take them.
+    QTemporaryDir dir;
+    const Outcome upper = render({"Citrus", "--chaos-map", "LAMBDA=-2.8:-2.6,Alpha=4.9:5.1",
+                                  "--cells", "4X3", "-o", dir.filePath("map.png"), "--quiet"});
+    EXPECT_EQ(upper.status, 0) << upper.errors.toStdString();
+    EXPECT_EQ(QImage(dir.filePath("map.png")).size(), QSize(4, 3));
     const Outcome noOutput = render({"Citrus", "--chaos-map", "lambda=1:2,alpha=0:1"});
     EXPECT_EQ(noOutput.status, 2);
     EXPECT_TRUE(noOutput.errors.contains("-o"));

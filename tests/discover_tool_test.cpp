@@ -171,6 +171,7 @@ TEST(DiscoverTool, BadInputIsRefusedWithStatus2AndWritesNothing) {
         {{"--discover", "3", "--found", found, "--palette", "plaid"}, "palette"},
         {{"--discover", "3", "--found", found, "-o", dir.filePath("p.png")}, "--output"},
         {{"--seed", "3", "Citrus", "-o", dir.filePath("p.png")}, "--discover"},
+        {{"--discover", "3", "--sheet", "-"}, "standard output"},
     };
     for (const auto& c : cases) {
         const Outcome run = render(c.arguments);
@@ -206,6 +207,22 @@ TEST(DiscoverTool, AnInterruptWritesNothingOrWithKeepPartialTheFindsSoFar) {
             }
         }
     }
+}
+
+// "-" is standard output for the list of finds, as for -o; no file is
+// named "-".
+TEST(DiscoverTool, AListOfFindsToADashGoesToStandardOutput) {
+    QTemporaryDir dir;
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(KVIRLA_RENDER_PATH),
+                  {"--discover", "2", "--found", "-", "--quiet"});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(
+        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(),
+        2);
+    EXPECT_EQ(kvirla::test::filesIn(dir), 0);
 }
 
 } // namespace

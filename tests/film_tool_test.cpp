@@ -291,6 +291,13 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
     const Outcome printf = render({"--film", sand, flower, "--poster", "64x64", "--frames", "2",
                                    "-o", dir.filePath("f/%s%n.png")});
     EXPECT_EQ(printf.status, 2);
+    for (const char* wide : {"f/%21d.png", "f/%99999999999d.png"}) {
+        EXPECT_EQ(render({"--film", sand, flower, "--poster", "64x64", "--frames", "2", "-o",
+                          dir.filePath(wide)})
+                      .status,
+                  2)
+            << wide;
+    }
     EXPECT_EQ(QDir(dir.filePath("f")).entryList(QDir::Files).size(), 0);
 }
 

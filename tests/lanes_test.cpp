@@ -403,3 +403,29 @@ TEST(OrbitLanes, TakeRandomStepsOfRandomPatternsAsTheEngineDoes) {
 }
 
 } // namespace
+
+namespace {
+
+// KVIRLA_LANES in any case; a value that names no path is told about and
+// changes nothing.
+TEST(LanePath, IsNamedInAnyCaseAndAnUnknownNameIsToldAbout) {
+    using kvirla::lanes::Path;
+    const Path fastest = kvirla::lanes::available(Path::Avx2) ? Path::Avx2 : Path::X87;
+    const struct {
+        const char* value;
+        Path path;
+        bool told;
+    } cases[] = {
+        {nullptr, fastest, false}, {"", fastest, false},     {"x87", Path::X87, false},
+        {"X87", Path::X87, false}, {"AVX2", fastest, false}, {"avx512", fastest, true},
+        {"avx", fastest, true},
+    };
+    for (const auto& c : cases) {
+        std::string warning;
+        EXPECT_EQ(kvirla::lanes::pathFor(c.value, &warning), c.path)
+            << (c.value ? c.value : "unset");
+        EXPECT_EQ(!warning.empty(), c.told) << (c.value ? c.value : "unset");
+    }
+}
+
+} // namespace

@@ -139,11 +139,20 @@ TEST(ToolOptions, AViewFramesThePlaneAndTheLaterOfFrameAndViewWins) {
     const QString again = dir.filePath("again.png");
     ASSERT_EQ(render({"--from", viewed, "--frame", "fit", "-o", again}).status, 0);
     EXPECT_EQ(QImage(again), QImage(fitted));
-    for (const char* bad : {"0,0", "0,0,0", "0,0,-1", "a,0,1", "0,0,1e31"}) {
-        EXPECT_EQ(render(poster + QStringList{"--view", bad, "-o", dir.filePath("x.png")}).status,
-                  2)
-            << bad;
+    for (const char* bad : {"0,0", "0,0,0", "0,0,-1", "a,0,1", "0,0,1e31", "0,0,1e308"}) {
+        const Outcome run =
+            render(poster + QStringList{"--view", bad, "-o", dir.filePath("x.png")});
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_TRUE(run.errors.contains("1e30")) << run.errors.toStdString(); // the real limit
     }
+    // A view beside the orbit: drawn as asked, and told.
+    const Outcome beside =
+        render(poster + QStringList{"--view", "1000,1000,1", "-o", dir.filePath("beside.png")});
+    EXPECT_EQ(beside.status, 0);
+    EXPECT_TRUE(beside.errors.contains("no point of the orbit fell in the view"))
+        << beside.errors.toStdString();
+    const Outcome within = render(poster + QStringList{"-o", dir.filePath("within.png")});
+    EXPECT_FALSE(within.errors.contains("no point")) << within.errors.toStdString();
 }
 
 TEST(ToolOptions, ADefaultPosterIsMadeAgainAtAnotherSizeAsTheReadmeShows) {

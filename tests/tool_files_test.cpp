@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace kvirla;
 using kvirla::test::bytesOf;
@@ -76,14 +77,21 @@ TEST(ToolFiles, AnOutputThatIsNoRegularFileOrNamesAnotherFormatIsRefusedUntouche
     QTemporaryDir dir;
     const QString fifo = dir.filePath("fifo");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    // A device of our own, never the system's: a fault here replaces a node
+    // in the test's folder, not /dev/null. Making one needs root; the FIFO
+    // and the folder stand in for it elsewhere.
+    const QString device = dir.filePath("null");
+    const bool haveDevice =
+        mknod(device.toLocal8Bit().constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     const QString png = dir.filePath("a.png");
     const struct {
         QStringList arguments;
         const char* says;
     } cases[] = {
-        {{"-o", "/dev/null"}, "not a regular file"},
-        {{"--trace", "/dev/null"}, "not a regular file"},
+        {{"-o", haveDevice ? device : fifo}, "not a regular file"},
+        {{"--trace", haveDevice ? device : dir.path()}, "not a regular file"},
         {{"-o", fifo}, "not a regular file"},
+        {{"--trace", fifo}, "not a regular file"},
         {{"--screenshot", dir.path()}, "not a regular file"},
         {{"-o", dir.filePath("bild.jpg")}, ".jpg"},
         {{"-o", png, "--screenshot", dir.path() + "/./a.png"}, "both"},
@@ -94,13 +102,16 @@ TEST(ToolFiles, AnOutputThatIsNoRegularFileOrNamesAnotherFormatIsRefusedUntouche
         EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(QLatin1String(c.says))) << run.errors.toStdString();
     }
-    struct stat device {};
-    ASSERT_EQ(stat("/dev/null", &device), 0);
-    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    if (haveDevice) {
+        struct stat node {};
+        ASSERT_EQ(stat(device.toLocal8Bit().constData(), &node), 0);
+        EXPECT_TRUE(S_ISCHR(node.st_mode));
+    }
     struct stat pipe {};
     ASSERT_EQ(stat(fifo.toLocal8Bit().constData(), &pipe), 0);
     EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
-    EXPECT_EQ(filesIn(dir), 0); // nothing beside the FIFO, which QDir lists as no file
+    // Nothing beside the FIFO and the device, which QDir lists as no files.
+    EXPECT_EQ(filesIn(dir), 0);
 }
 
 TEST(ToolFiles, ARunThatFailsLeavesTheFileItWouldHaveReplaced) {

@@ -581,6 +581,60 @@ TEST(Refine, AFailingOrbitTellsTheEnginesMessageWhereThePosterWould) {
     EXPECT_EQ(all[0].error, poster.error);
     EXPECT_EQ(all[0].failedAfter, poster.drawn);
     EXPECT_EQ(all[0].densities, nullptr);
+
+    // An orbit that fails a little later: asked for exactly the points
+    // before the failing one, the picture is whole, as a poster of them is.
+    s.Lambda = -2.8L;
+    refiner.start({s, o, 5000, 2, 2});
+    const std::vector<RefinedPicture> failing = pictures.untilFinished(2);
+    ASSERT_FALSE(failing.empty());
+    const std::uint64_t good = failing.back().failedAfter;
+    ASSERT_GT(good, 0u) << failing.back().error;
+    refiner.start({s, o, good, 2, 3});
+    const std::vector<RefinedPicture> whole = pictures.untilFinished(3);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(whole.back().error, "");
+    EXPECT_EQ(whole.back().points, good);
+    ASSERT_NE(whole.back().densities, nullptr);
+}
+
+// Two threads' grids near the top add up to a full count, never past it,
+// cell by cell, before a pixel sums its cells.
+TEST(Densities, GridsNearlyFullAddUpToFullAndNoMore) {
+    HitGrid a(2, 2), b(2, 2);
+    for (HitGrid* grid : {&a, &b}) {
+        for (std::size_t cell = 0; cell < 4; ++cell) {
+            grid->hit(cell);
+            grid->hit(cell);
+            grid->hit(cell);
+        }
+        for (int i = 0; i < 30; ++i) {
+            grid->add(*grid); // 3 * 2^30 in each cell: more than half of Full
+        }
+    }
+    const Densities one = densitiesOf({&a, &b}, 1, 1);
+    ASSERT_EQ(one.hits.size(), 4u);
+    EXPECT_EQ(one.hits[0], HitGrid::Full);
+    const Densities four = densitiesOf({&a, &b}, 2, 1); // a pixel of four full cells
+    ASSERT_EQ(four.hits.size(), 1u);
+    EXPECT_EQ(four.hits[0], 4 * std::uint64_t(HitGrid::Full));
+}
+
+// The log tone worked out by hand: two of four pixels hit, once and three
+// times. The mean is over the hit pixels only, k = 2 / 4; the densest is
+// white and the single hit ln(1.5) / ln(2.5) of the way, 113 of 255.
+TEST(ToneMap, TheLogToneIsScaledByTheMeanOfTheHitPixels) {
+    Densities d;
+    d.width = 2;
+    d.height = 2;
+    d.hits = {0, 1, 0, 3};
+    Options o = smallOptions(2, 2, 1);
+    o.colour = 0xffffffff;
+    o.background = 0xff000000;
+    o.gamma = 1;
+    o.brightness = 1;
+    EXPECT_EQ(toneMap(d, o, nullptr),
+              (std::vector<std::uint32_t>{0xff000000, 0xff717171, 0xff000000, 0xffffffff}));
 }
 
 TEST(Refine, ANewJobReplacesTheOneBeingDrawnAndAStopLeavesItIdle) {

@@ -124,4 +124,35 @@ TEST(ChaosMap, TheSameCellsOnAnyNumberOfThreadsAndEveryPathAndTheStateMarked) {
     EXPECT_TRUE(draw(sandDollar(), r, 2, cancelled).empty());
 }
 
+// Every cell's state lies in that cell, and the rows run up the map: the
+// top row has the largest value up, the first column the smallest across.
+TEST(ChaosMap, EachCellsStateLiesInItsCellAndTheCentresAreWhereTheyShouldBe) {
+    const EngineState base = sandDollar();
+    Request r;
+    ASSERT_EQ(parseAxes("lambda=-3:-2,alpha=1:3", true, r), "");
+    r.columns = 7;
+    r.rows = 5;
+    for (int row = 0; row < r.rows; ++row) {
+        for (int column = 0; column < r.columns; ++column) {
+            const auto at = cellOf(cellState(base, r, column, row), r);
+            ASSERT_TRUE(at.has_value()) << column << "," << row;
+            EXPECT_EQ(*at, std::pair(column, row));
+        }
+    }
+    // A 2 x 2 map by hand: centres at a quarter and three quarters of
+    // each range, the top row the larger alpha.
+    r.columns = 2;
+    r.rows = 2;
+    const struct {
+        int column, row;
+        long double lambda, alpha;
+    } centres[] = {{0, 0, -2.75L, 2.5L}, {1, 0, -2.25L, 2.5L}, {0, 1, -2.75L, 1.5L},
+                   {1, 1, -2.25L, 1.5L}};
+    for (const auto& c : centres) {
+        const EngineState s = cellState(base, r, c.column, c.row);
+        EXPECT_EQ(s.Lambda.value(), Real6::keep(c.lambda).value()) << c.column << "," << c.row;
+        EXPECT_EQ(s.Alpha.value(), Real6::keep(c.alpha).value()) << c.column << "," << c.row;
+    }
+}
+
 } // namespace

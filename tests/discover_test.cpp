@@ -6,6 +6,8 @@
 #include "examine.h"
 #include "fake_surface.h"
 #include "gallery.h"
+#include "icon_patterns.h"
+#include "judgement.h"
 #include "lane_path.h"
 #include "render.h"
 #include "search.h"
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -351,6 +355,81 @@ TEST(Variations, TheSameSeedGivesTheSameJudgedVariantsOfTheStrengthAsked) {
     // Another seed, other variants.
     EXPECT_NE(vary(base, Strength::Medium, 12, 2, 2, go).front().words,
               vary(base, Strength::Medium, 11, 2, 2, go).front().words);
+}
+
+} // namespace
+
+namespace {
+
+// A scripted orbit: the measuring starts after exactly the transient's
+// steps, not one later.
+TEST(Judgement, MeasuresFromTheStepAfterTheTransient) {
+    for (const int transient : {1, 5}) {
+        Judgement judgement(false, transient, 10);
+        for (int step = 1; step <= transient; ++step) {
+            EXPECT_FALSE(judgement.measuring()) << transient << " " << step;
+            judgement.transientStep(step, 0, step + 1, 0);
+        }
+        EXPECT_TRUE(judgement.measuring()) << transient;
+    }
+}
+
+// A symmetric orbit that keeps to a few points has settled; the count that
+// decides is below 64: 63 distinct points are settled, 64 merely too small.
+TEST(Judgement, SixtyFourDistinctPointsAreNoLongerSettled) {
+    for (const int distinct : {SettledDistinctPoints - 1, SettledDistinctPoints}) {
+        const int steps = 20 * distinct;
+        Judgement judgement(false, 0, steps);
+        ASSERT_TRUE(judgement.measuring());
+        for (int i = 0; i < steps; ++i) {
+            // Points on a small circle, visited in turn.
+            const long double angle = 2 * 3.14159265358979L * (i % distinct) / distinct;
+            const long double x = 0.1L * std::cos(angle), y = 0.1L * std::sin(angle);
+            judgement.measuredStep(0, 0, x, y, x + Separation, y);
+        }
+        ASSERT_TRUE(judgement.done());
+        EXPECT_EQ(judgement.verdict().outcome,
+                  distinct < SettledDistinctPoints ? Outcome::Settled : Outcome::TooSmall)
+            << distinct;
+    }
+}
+
+EngineState iconOf(int gallery) {
+    EngineState s;
+    test::FakeSurface surface(s);
+    LoadStartValues(s, surface);
+    LoadIconPattern(s, surface, GalleryPatterns[std::size_t(gallery)]);
+    return s;
+}
+
+// Every value is the one moved by some small variation, and a large one
+// moves each value by up to a tenth of its range's width, worked out by
+// hand: lambda and alpha 0.6 (their range is -3 to 3), beta, gamma, omega
+// 0.2; a value is written in ten-thousandths.
+TEST(Variations, EveryValueMovesAndALargeMoveReachesATenthOfItsRange) {
+    const EngineState base = iconOf(7);
+    std::set<std::string> moved;
+    for (std::uint64_t i = 0; i < 200; ++i) {
+        const Variant v = drawVariant(base, Strength::Small, 1, i);
+        ASSERT_EQ(v.changes.size(), 1u);
+        moved.insert(wordOf(v.changes[0].name));
+    }
+    EXPECT_EQ(moved, (std::set<std::string>{"alpha", "beta", "gamma", "lambda", "omega"}));
+
+    std::map<std::string, long double> largest;
+    for (std::uint64_t i = 0; i < 400; ++i) {
+        for (const Change& c : drawVariant(base, Strength::Large, 1, i).changes) {
+            long double& most = largest[wordOf(c.name)];
+            most = std::max(most, std::fabs(c.after - c.before));
+        }
+    }
+    const std::map<std::string, long double> reach = {
+        {"lambda", 0.6L}, {"alpha", 0.6L}, {"beta", 0.2L}, {"gamma", 0.2L}, {"omega", 0.2L}};
+    for (const auto& [word, most] : reach) {
+        // Within a ten-thousandth of the reach: the base is rounded to them.
+        EXPECT_LE(largest[word], most + 0.0001L) << word;
+        EXPECT_GT(largest[word], 0.9L * most) << word;
+    }
 }
 
 } // namespace

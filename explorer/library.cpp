@@ -36,8 +36,16 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     // Shown smaller than drawn, two abreast in a side panel; the tooltip
     // and a click give the whole.
     setIconSize({ShownSide, ShownSide});
-    setGridSize({ShownSide + 12, ShownSide + 36});
-    setMinimumWidth(2 * (ShownSide + 12) + 24);
+    // Wide enough for the longest single word of a name: a name may wrap
+    // between words, but no word is cut off.
+    int widest = ShownSide + 12;
+    for (const QString& word : patternWords()) {
+        for (const QString& part : word.split(QLatin1Char(' '))) {
+            widest = std::max(widest, fontMetrics().horizontalAdvance(part) + 12);
+        }
+    }
+    setGridSize({widest, ShownSide + 36});
+    setMinimumWidth(2 * widest + 24);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
     setWordWrap(true);
@@ -135,6 +143,12 @@ void PatternLibrary::addPattern(const QStringList& actions, const QString& label
     auto* item = new QListWidgetItem(QIcon(blank), label, this);
     item->setData(Qt::UserRole, actions);
     item->setToolTip(tip);
+    // The finds are a section of their own, tinted, and the first of a
+    // search is brought into view: they come below every built-in pattern.
+    item->setBackground(palette().color(QPalette::AlternateBase));
+    if (row(item) == firstOfSearch_) {
+        scrollToItem(item, QAbstractItemView::PositionAtTop);
+    }
     if (!replaying_) {
         replaying_ = true;
         QTimer::singleShot(0, this, &PatternLibrary::replayNext);

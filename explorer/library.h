@@ -33,6 +33,9 @@ public:
     void addPattern(const QStringList& actions, const QString& label, const QString& tip);
     // Removes what addPattern added.
     void removeAdded();
+    // The finds that come next are of a new search, or of its "Fler": the
+    // first of them is scrolled into view.
+    void searchStarted() { firstOfSearch_ = count(); }
 
 signals:
     void patternChosen(const QStringList& actions);
@@ -47,6 +50,7 @@ private:
     std::thread worker_;
     int replayed_ = 0;
     int drawn_ = 0;
+    int firstOfSearch_ = -1;
     int builtIn_ = 0;              // the menus' and the gallery's, first
     bool replaying_ = false;       // a turn of the replays is waiting
     std::uint64_t generation_ = 0; // of the added ones; older thumbnails are dropped

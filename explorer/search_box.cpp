@@ -98,9 +98,9 @@ void SearchBox::search(bool more) {
         auto tell = [&](const discover::Find& find) {
             const QStringList actions = discover::findWords(find);
             const QLocale locale;
-            const QString label = QStringLiteral("%1: %2 bit · D %3")
+            // One short line under the thumbnail; the tooltip tells the rest.
+            const QString label = QStringLiteral("%1 · D %2")
                                       .arg(++number)
-                                      .arg(locale.toString(find.verdict.lyapunov, 'f', 3))
                                       .arg(locale.toString(find.verdict.dimension, 'f', 2));
             const QString tip = QStringLiteral("Fynd %1 med frö %2: Ljapunovexponent %3 bit per "
                                                "steg, dimension %4\n%5")

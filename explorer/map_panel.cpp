@@ -1,7 +1,10 @@
 #include "map_panel.h"
 
+#include "value_panel.h"
+
 #include <QComboBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -25,6 +28,7 @@ public:
         setMinimumSize(160, 160);
         setCursor(Qt::CrossCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setFocusPolicy(Qt::StrongFocus);
     }
     void setPicture(const QImage& picture) {
         picture_ = picture;
@@ -33,6 +37,7 @@ public:
     // Where the current values lie, as shares; none outside the map.
     void setMark(std::optional<QPointF> mark) {
         mark_ = mark;
+        keyed_ = mark.value_or(QPointF(0.5, 0.5));
         update();
     }
     bool hasHeightForWidth() const override { return true; }
@@ -57,6 +62,59 @@ protected:
             painter.setPen(QPen(Qt::white, 1.5));
             painter.drawEllipse(at, 5, 5);
         }
+        if (hasFocus()) {
+            // Where Enter chooses, and that the keys reach the map.
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRect(QRectF(square).adjusted(1, 1, -1, -1));
+            const QPointF at(square.left() + keyed_.x() * square.width(),
+                             square.top() + keyed_.y() * square.height());
+            painter.drawLine(at - QPointF(8, 0), at + QPointF(8, 0));
+            painter.drawLine(at - QPointF(0, 8), at + QPointF(0, 8));
+        }
+    }
+    // The arrows move a cross over the map, Enter chooses where it is, and
+    // + and - zoom about it: the map without a mouse.
+    void keyPressEvent(QKeyEvent* event) override {
+        constexpr double Step = 1.0 / 20;
+        QPointF by;
+        switch (event->key()) {
+        case Qt::Key_Left:
+            by = {-Step, 0};
+            break;
+        case Qt::Key_Right:
+            by = {Step, 0};
+            break;
+        case Qt::Key_Up:
+            by = {0, -Step};
+            break;
+        case Qt::Key_Down:
+            by = {0, Step};
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit clickedAt(keyed_);
+            return;
+        case Qt::Key_Plus:
+            emit wheeledAt(keyed_, 1.25);
+            return;
+        case Qt::Key_Minus:
+            emit wheeledAt(keyed_, 1 / 1.25);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        keyed_ = {std::clamp(keyed_.x() + by.x(), Step / 2, 1 - Step / 2),
+                  std::clamp(keyed_.y() + by.y(), Step / 2, 1 - Step / 2)};
+        update();
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        update();
+        QWidget::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        update();
+        QWidget::focusOutEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && area().contains(event->position().toPoint())) {
@@ -83,6 +141,7 @@ private:
     }
     QImage picture_;
     std::optional<QPointF> mark_;
+    QPointF keyed_{0.5, 0.5}; // the keys' cross, as shares
 };
 
 namespace {
@@ -158,8 +217,10 @@ void MapPanel::mapAround(const EngineState& state) {
         across_->clear();
         up_->clear();
         for (const ParameterName name : names) {
-            across_->addItem(QString::fromLatin1(wordOf(name)), int(name));
-            up_->addItem(QString::fromLatin1(wordOf(name)), int(name));
+            // Named as the values' panel names them.
+            const QString label = ValuePanel::labelOf(QString::fromLatin1(wordOf(name)));
+            across_->addItem(label, int(name));
+            up_->addItem(label, int(name));
         }
         across_->setCurrentIndex(0);
         up_->setCurrentIndex(1);

@@ -59,6 +59,9 @@ namespace {
 constexpr int Supersample = 2;
 // Points a pixel while a slider is dragged: a picture every few frames.
 constexpr std::uint64_t LivePointsPerPixel = 1;
+// A finished picture on no more pixels than this is of an orbit that settled
+// into a cycle or a point, and is told as such.
+constexpr std::int64_t SettledPixels = 64;
 // Undo steps of the wheel that follow each other this closely are one.
 constexpr qint64 ZoomGestureMs = 600;
 
@@ -243,6 +246,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         if (afresh) {
             library_->removeAdded();
         }
+        library_->searchStarted();
         refiner_->stop();
         showStatus();
     });
@@ -544,6 +548,7 @@ void ExplorerWindow::restart(bool live) {
     canvas_->setFailed(false);
     finished_ = false;
     stopped_ = false;
+    settledPixels_ = 0;
     fittedView_.reset();
     jobExploration_ = exploration_;
     refiner_->start({state_, o, perPixel == 0 ? 0 : std::max<std::uint64_t>(1, pixels * perPixel),
@@ -574,6 +579,15 @@ void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
     if (picture.densities) {
         densitiesExploration_ = jobExploration_;
         densities_ = picture.densities;
+        // An orbit that settled into a few points draws a near-black
+        // canvas: the status says so, with how many pixels it keeps to.
+        settledPixels_ = 0;
+        if (picture.finished) {
+            const auto& hits = picture.densities->hits;
+            const auto hit =
+                std::count_if(hits.begin(), hits.end(), [](std::uint64_t h) { return h != 0; });
+            settledPixels_ = hit <= SettledPixels ? std::uint64_t(hit) : 0;
+        }
         shownPoints_ = picture.points;
         shownView_ = picture.view;
         toneMapAgain();
@@ -639,6 +653,11 @@ void ExplorerWindow::showStatus() {
         doing = QStringLiteral("stannade");
     } else if (!busy && (stopped_ || !finished_)) {
         doing = QStringLiteral("stoppad");
+    } else if (!busy && settledPixels_ > 0) {
+        doing = QStringLiteral("klar – banan har fastnat i %1 %2")
+                    .arg(settledPixels_)
+                    .arg(settledPixels_ == 1 ? QStringLiteral("bildpunkt")
+                                             : QStringLiteral("bildpunkter"));
     }
     const int threads = cores();
     status_->setText(QStringLiteral("%1 punkter  ·  %2 miljoner punkter/s  ·  %3 punkter per "

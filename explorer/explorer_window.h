@@ -132,7 +132,8 @@ private:
     std::optional<poster::View> fittedView_; // of the current job, when it fits
     double pointsPerSecond_ = 0;
     bool finished_ = false;
-    bool stopped_ = false; // by the user, before the detail asked for
+    bool stopped_ = false;            // by the user, before the detail asked for
+    std::uint64_t settledPixels_ = 0; // of a finished picture on a handful of pixels
     QString orbitError_;
 
     QFutureWatcher<QImage> toneWatcher_;

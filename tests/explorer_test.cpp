@@ -717,3 +717,33 @@ TEST(DecimalSpinBox, TakesEitherSeparatorAndShowsTheLocales) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExplorerTest, AnOrbitThatSettlesIsToldAsSuchAndTheMapHasKeys) {
+    part<QTabWidget>("SidePanel")->setCurrentIndex(1);
+    // z' = -z: a cycle of two points.
+    for (const auto& [word, value] : {std::pair{"alpha", "0"}, std::pair{"beta", "0"},
+                                      std::pair{"gamma", "0"}, std::pair{"omega", "0"},
+                                      std::pair{"lambda", "-1"}}) {
+        typeValue(word, value);
+    }
+    waitUntilDrawn();
+    const QString status = part<QLabel>("Status")->text();
+    EXPECT_TRUE(status.contains("fastnat")) << status.toStdString();
+
+    // The map without a mouse: its axes named as the panel names them, the
+    // arrows move a cross and Enter sets the two values there.
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    part<QTabWidget>("SidePanel")->setCurrentIndex(4);
+    EXPECT_EQ(part<QComboBox>("MapAcross")->currentText(), QStringLiteral("λ"));
+    auto* view = part<QWidget>("ChaosMap");
+    view->setFocus();
+    const int steps = explorer->history().count();
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(explorer->history().count(), steps + 1);
+    EXPECT_TRUE(explorer->exploration().values.join(' ').contains("lambda="));
+}
+
+} // namespace

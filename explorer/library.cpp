@@ -51,6 +51,9 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     setWordWrap(true);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The thumbnail the keys are on is framed, chosen or not.
+    setStyleSheet(
+        QStringLiteral("QListWidget::item:focus { border: 2px solid palette(highlight); }"));
     QPixmap blank(Side, Side);
     blank.fill(Qt::black);
     for (const QString& word : patternWords()) {

@@ -65,6 +65,11 @@ VariationsPanel::VariationsPanel(QWidget* parent) : QWidget(parent) {
         cell->setIconSize({Side * 3 / 4, Side * 3 / 4});
         cell->setAutoRaise(i != Middle);
         cell->setEnabled(false);
+        // Reached by Tab, and seen to be: a raised-on-hover button shows
+        // no frame of its own when the keys reach it.
+        cell->setFocusPolicy(Qt::StrongFocus);
+        cell->setStyleSheet(
+            QStringLiteral("QToolButton:focus { border: 2px solid palette(highlight); }"));
         grid->addWidget(cell, i / 3, i % 3);
         cells_[std::size_t(i)] = cell;
     }

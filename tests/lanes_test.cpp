@@ -222,6 +222,65 @@ TEST(KeptValuesOnLanes, TiesGoAwayFromZeroAndTheRangeEndsAreLeftToTheEngine) {
     }
 }
 
+// The lanes' test at each of its edges, on sums built to lie there. Each
+// case fails if the test's constant is weakened by one step.
+// - The first try leaves undecided every sum whose cut bits lie within its
+//   margin (2 units for two terms, 4 for three) of the midpoint 4096,
+//   inclusive: 4096 +- 2 and 4096 +- 4 are undecided, one unit further is
+//   decided.
+// - The thorough try leaves undecided a sum that is not exact in 53 bits
+//   within 1.5 units of a midpoint: 4096 +- 1, on either side.
+// - A sum of 2^126 or more is left to the engine: 2^127 - 2^86 lies halfway
+//   between the largest kept value and 2^127, rounds away from zero to
+//   2^127, and so overflows in the engine.
+// (1 + 2^-39)^2 = 1 + 2^-38 + 2^-78 is a product not exact in 53 bits; the
+// second term, 2^-40 + k 2^-52, sets the cut bits of 1 + 2^-38 + that to
+// 4096 + k.
+TEST(KeptValuesOnLanes, TheTestHoldsAtEachOfItsEdges) {
+    REQUIRE_AVX2();
+    const double square = 1 + 0x1p-39;
+    auto nearMidpoint = [&](int units) { return 0x1p-40 + units * 0x1p-52; };
+    const struct {
+        double factors[6];
+        bool three, thorough, decided;
+    } cases[] = {
+        // The first try's margins, at them and one unit outside.
+        {{square, square, nearMidpoint(2), 1, 0, 0}, false, false, false},
+        {{square, square, nearMidpoint(-2), 1, 0, 0}, false, false, false},
+        {{square, square, nearMidpoint(3), 1, 0, 0}, false, false, true},
+        {{square, square, nearMidpoint(-3), 1, 0, 0}, false, false, true},
+        {{square, square, nearMidpoint(4), 1, 0, 1}, true, false, false},
+        {{square, square, nearMidpoint(-4), 1, 0, 1}, true, false, false},
+        {{square, square, nearMidpoint(5), 1, 0, 1}, true, false, true},
+        {{square, square, nearMidpoint(-5), 1, 0, 1}, true, false, true},
+        // The thorough try's bound of 1.5 units, both sides; two units
+        // away it decides.
+        {{square, square, nearMidpoint(1), 1, 0, 0}, false, true, false},
+        {{square, square, nearMidpoint(-1), 1, 0, 0}, false, true, false},
+        {{square, square, nearMidpoint(2), 1, 0, 0}, false, true, true},
+        {{square, square, nearMidpoint(1), 1, 0, 1}, true, true, false},
+        {{square, square, nearMidpoint(-1), 1, 0, 1}, true, true, false},
+        {{square, square, nearMidpoint(-2), 1, 0, 1}, true, true, true},
+        // The range's end, by either try.
+        {{0x1p127 - 0x1p87, 1, 0x1p86, 1, 0, 0}, false, false, false},
+        {{0x1p127 - 0x1p87, 1, 0x1p86, 1, 0, 0}, false, true, false},
+        {{0x1p127 - 0x1p87, 1, 0x1p85, 1, 0x1p85, 1}, true, true, false},
+    };
+    for (const auto& c : cases) {
+        const KeptOnLanes lanes = keptSumAvx2(c.factors, c.three, c.thorough);
+        const std::optional<double> engine = engineKeeps(c.factors, c.three);
+        EXPECT_EQ(lanes.decided, c.decided)
+            << c.factors[2] << (c.three ? ", three terms" : ", two terms")
+            << (c.thorough ? ", thorough" : ", first try");
+        if (lanes.decided) {
+            ASSERT_TRUE(engine.has_value());
+            EXPECT_EQ(bitsOf(lanes.value), bitsOf(*engine)) << c.factors[2];
+        }
+    }
+    EXPECT_FALSE(engineKeeps(cases[std::size(cases) - 1].factors, true).has_value())
+        << "2^127 - 2^86 overflows in the engine";
+}
+
 EngineState withPoint(EngineState s, double x, double y, std::uint32_t seed) {
     s.X.setKept(x);
     s.Y.setKept(y);

@@ -50,58 +50,24 @@ std::uint64_t nextStop(std::uint64_t drawn, std::uint64_t windowPoints,
     return drawn + more * ChunkPoints;
 }
 
-Refiner::Refiner(Deliver deliver) : deliver_(std::move(deliver)) {
-    thread_ = std::thread([this] { loop(); });
-}
+Refiner::Refiner(Deliver deliver)
+    : deliver_(std::move(deliver)), thread_(std::make_unique<NewestJobThread<RefineJob>>(
+                                        stop_, [this](RefineJob& job) { draw(job); })) {}
 
 Refiner::~Refiner() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        next_.reset();
-    }
-    stop_.store(true);
-    wake_.notify_all();
-    thread_.join();
+    thread_.reset(); // the job being drawn ends at its next block, and is waited for
 }
 
 void Refiner::start(RefineJob job) {
-    {
-        std::lock_guard lock(mutex_);
-        next_ = std::move(job);
-        busy_.store(true);
-    }
-    stop_.store(true); // the job being drawn ends at its next block
-    wake_.notify_all();
+    thread_->post(std::move(job));
 }
 
 void Refiner::stop() {
-    std::lock_guard lock(mutex_);
-    next_.reset();
-    stop_.store(true);
-    // A job started and taken back before the thread woke leaves it idle.
-    busy_.store(drawing_);
+    thread_->stop();
 }
 
-void Refiner::loop() {
-    for (;;) {
-        RefineJob job;
-        {
-            std::unique_lock lock(mutex_);
-            busy_.store(next_.has_value());
-            wake_.wait(lock, [this] { return quit_ || next_; });
-            if (quit_) {
-                return;
-            }
-            job = std::move(*next_);
-            next_.reset();
-            stop_.store(false);
-            drawing_ = true;
-        }
-        draw(job);
-        std::lock_guard lock(mutex_);
-        drawing_ = false;
-    }
+bool Refiner::busy() const {
+    return thread_->busy();
 }
 
 void Refiner::draw(const RefineJob& job) {

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "engine_state.h"
+#include "newest_job_thread.h"
 #include "options.h"
 #include "tone_map.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace kvirla::poster {
 
@@ -75,24 +73,17 @@ public:
     // Stops drawing; the last picture stands.
     void stop();
     // Whether a job is being drawn.
-    bool busy() const { return busy_.load(); }
+    bool busy() const;
     // Points drawn of the current job, also between pictures.
     std::uint64_t drawing() const { return done_.load(std::memory_order_relaxed); }
 
 private:
-    void loop();
     void draw(const RefineJob& job);
 
     Deliver deliver_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<RefineJob> next_;
-    bool quit_ = false;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> busy_{false};
-    bool drawing_ = false; // under mutex_: the thread is drawing a job
+    std::atomic<bool> stop_{false}; // the job being drawn ends at its next block
     std::atomic<std::uint64_t> done_{0};
-    std::thread thread_;
+    std::unique_ptr<NewestJobThread<RefineJob>> thread_; // last: it goes first
 };
 
 } // namespace kvirla::poster

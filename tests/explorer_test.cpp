@@ -21,6 +21,7 @@
 #include "window_fixture.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -744,6 +745,42 @@ TEST_F(ExplorerTest, AnOrbitThatSettlesIsToldAsSuchAndTheMapHasKeys) {
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(explorer->history().count(), steps + 1);
     EXPECT_TRUE(explorer->exploration().values.join(' ').contains("lambda="));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExplorerTest, ClosedAndOpenedAgainTheExplorerKeepsItsWorkAndTheEndAsksFirst) {
+    part<QTabWidget>("SidePanel")->setCurrentIndex(1);
+    typeValue("lambda", "-2.41");
+    const Exploration explored = explorer->exploration();
+    const int steps = explorer->history().count();
+    explorer->close();
+    find<QAction>("Explore1")->trigger(); // "Utforska…" again
+    ASSERT_EQ(launcher.window(), explorer);
+    // The main window's run is one more step; what was explored is one undo away.
+    EXPECT_EQ(explorer->history().count(), steps + 1);
+    explorer->history().undo();
+    EXPECT_TRUE(explorer->exploration() == explored);
+
+    // Ending the program with exploring unsaved asks; "no" keeps it running.
+    int asked = 0;
+    bool answer = false;
+    launcher.setAsker([&] {
+        ++asked;
+        return answer;
+    });
+    QCloseEvent refused;
+    QApplication::sendEvent(&form, &refused);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(refused.isAccepted());
+    // Saved, nothing would be lost.
+    QTemporaryDir dir;
+    EXPECT_FALSE(explorer->savePicture(dir.filePath("early.png")).isEmpty()) << "not drawn yet";
+    waitUntilDrawn();
+    ASSERT_EQ(explorer->savePicture(dir.filePath("kept.png")), QString());
+    EXPECT_TRUE(explorer->history().isClean());
 }
 
 } // namespace

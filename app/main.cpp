@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
         "Draws symmetric chaotic attractors point by point in a window whose texts are Swedish, "
         "and explores them live in a second window. "
         "Between runs it keeps "
-        "the poster dialog's last choices and the folders saved to last, in "
+        "the poster dialog's last choices, the folders saved to last and the explorer's size "
+        "and place, in "
         "~/.config/kvirla/kvirla.conf (Qt's file dialog keeps its own history beside it, in "
         "the same folder); "
         "kvirla-render draws the same pictures without a screen."));

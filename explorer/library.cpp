@@ -41,10 +41,14 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     int widest = ShownSide + 12;
     for (const QString& word : patternWords()) {
         for (const QString& part : word.split(QLatin1Char(' '))) {
-            widest = std::max(widest, fontMetrics().horizontalAdvance(part) + 12);
+            // The item's text is laid out inside the grid's cell less the
+            // view's margins: room enough for those and the focus frame.
+            widest = std::max(widest, fontMetrics().horizontalAdvance(part) + 28);
         }
     }
-    setGridSize({widest, ShownSide + 36});
+    // Three lines of name below the thumbnail: "Sixteen Fold Twist" takes
+    // them in a cell as wide as its longest word.
+    setGridSize({widest, ShownSide + 3 * fontMetrics().lineSpacing() + 12});
     setMinimumWidth(2 * widest + 24);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
@@ -58,6 +62,10 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     blank.fill(Qt::black);
     for (const QString& word : patternWords()) {
         auto* item = new QListWidgetItem(QIcon(blank), word, this);
+        // Every item the whole cell: the view takes all items' size from
+        // the first, whose name is one line.
+        item->setSizeHint(gridSize());
+        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
         item->setData(Qt::UserRole, QStringList{word});
         item->setToolTip(word);
     }
@@ -144,6 +152,8 @@ void PatternLibrary::addPattern(const QStringList& actions, const QString& label
     QPixmap blank(Side, Side);
     blank.fill(Qt::black);
     auto* item = new QListWidgetItem(QIcon(blank), label, this);
+    item->setSizeHint(gridSize());
+    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     item->setData(Qt::UserRole, actions);
     item->setToolTip(tip);
     // The finds are a section of their own, tinted, and the first of a

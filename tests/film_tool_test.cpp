@@ -440,6 +440,27 @@ TEST_F(FilmTest, CtrlCIsHonouredWhileKeyframesReplayAndWhileTheVideoIsEncoded) {
     EXPECT_FALSE(QFile::exists(dir.filePath("map.png")));
     EXPECT_FALSE(QFile::exists(dir.filePath("film.mp4")));
     EXPECT_EQ(leftovers(dir), QStringList());
+
+    // Ctrl-C at a terminal goes to the whole group: ffmpeg may then end its
+    // file cleanly and exit 0, as this stand-in does. Still 130, no film.
+    const QString graceful = script(dir, "ffmpeg", R"(for last; do :; done
+trap 'printf done > "$last"; exit 0' INT
+cat > /dev/null
+sleep 60 &
+wait
+)");
+    QProcess group;
+    group.setChildProcessModifier([] { ::setpgid(0, 0); });
+    startWithPath(group, graceful + ":/usr/bin:/bin",
+                  {"--film", sand, flower, "--poster", "32x32", "--points", "3000", "--frames", "2",
+                   "--quiet", "-o", dir.filePath("film.mp4")});
+    QThread::msleep(2500);
+    ASSERT_EQ(group.state(), QProcess::Running);
+    ::kill(-pid_t(group.processId()), SIGINT);
+    ASSERT_TRUE(group.waitForFinished(20000));
+    EXPECT_EQ(group.exitCode(), 130);
+    EXPECT_FALSE(QFile::exists(dir.filePath("film.mp4")));
+    EXPECT_EQ(leftovers(dir), QStringList());
 }
 
 TEST_F(FilmTest, ResumeKeepsOnlyWholeFramesAndNoFrameIsWrittenThroughALink) {

@@ -382,9 +382,14 @@ struct Work {
     QString message;
 };
 
-void drawFilm(const Film& film, int threads, Work& work) {
+void drawFilm(const Film& film, int threads, Work& work, const std::function<int()>& interrupts) {
     std::unique_ptr<VideoFile> video;
-    const VideoFile::Cancelled cancelled = [&work] { return work.progress.cancel.load(); };
+    // Ctrl-C to the process group reaches ffmpeg too, which may then end its
+    // file cleanly and exit 0: the interrupt is read here directly, not only
+    // once the progress line has passed it on.
+    const VideoFile::Cancelled cancelled = [&work, &interrupts] {
+        return work.progress.cancel.load() || interrupts() > 0;
+    };
     auto giveUp = [&](int status, const QString& message) {
         work.status = status;
         work.message = message;
@@ -530,7 +535,7 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
     const std::uint64_t perFrame = poster::pointsFor(options);
     ProgressLine line(count * perFrame, showProgress);
     runInBackground(
-        [&] { drawFilm(film, threads, work); },
+        [&] { drawFilm(film, threads, work, interrupts); },
         [&] {
             if (interrupts() > 0) {
                 work.progress.cancel.store(true);

@@ -55,7 +55,6 @@ constexpr Message Messages[] = {
      "kvirla-render --from draws it without a limit",
      "dess ritningar tar mer än %1 steg av avbildningen (ett fönster spelar upp högst så "
      "många); kvirla-render --from ritar den utan gräns"},
-    {"interrupted", "avbruten"},
     {"an action holds a control character", "en handling innehåller ett styrtecken"},
     {"unknown action \"%1\"; did you mean %2? (--list shows all)",
      "okänd handling ”%1”; menade du %2? (--list visar alla)"},

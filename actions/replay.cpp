@@ -28,9 +28,6 @@ QString replayActions(const QStringList& words, ReplayedState& out, const Replay
     ActionReplay replay(window);
     std::uint64_t steps = 0;
     for (const RenderAction& action : parsed.actions) {
-        if (limits.stop && limits.stop()) {
-            return QStringLiteral("interrupted");
-        }
         if (action.kind == RenderAction::Kind::Plot && limits.maxSteps != 0) {
             // A run makes Iterations + 1 steps; the sum is checked before
             // the run that would pass the limit, not after it.

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 
 namespace kvirla {
 
@@ -25,14 +24,12 @@ struct ReplayedState {
     bool badInput = false;
 };
 
-// What a replay may cost: the map steps of all its plot runs together, and
-// a question asked between actions and plot runs whether to give up. A
+// What a replay may cost: the map steps of all its plot runs together. A
 // window replays on its own thread, so a recipe whose runs would hold it for
-// minutes is refused before its first costly run; the tool has no limit and
-// stops when asked.
+// minutes is refused before the run that would pass the limit; the tool has
+// no limit, and Ctrl-C ends it at once while it replays.
 struct ReplayLimits {
     std::uint64_t maxSteps = 0; // 0: no limit
-    std::function<bool()> stop; // may be empty
 };
 
 // The steps a window replays at most: a few seconds of plot runs, well above

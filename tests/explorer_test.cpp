@@ -482,7 +482,7 @@ TEST_F(ExplorerTest, ARecipeThatWouldHoldTheWindowForMinutesIsRefusedAtOnce) {
 // The budget is of all the runs together, and a run that reaches it exactly
 // is still made.
 TEST(Replay, StopsBeforeTheRunThatWouldPassItsBudget) {
-    const ReplayLimits limits{3 * 10001, {}}; // Citrus's run is 10,001 steps
+    const ReplayLimits limits{3 * 10001}; // Citrus's run is 10,001 steps
     const struct {
         int runs;
         bool refused;
@@ -496,12 +496,6 @@ TEST(Replay, StopsBeforeTheRunThatWouldPassItsBudget) {
         const QString why = replayActions(words, replayed, limits);
         EXPECT_EQ(!why.isEmpty(), c.refused) << c.runs << " " << why.toStdString();
     }
-    ReplayedState replayed;
-    int asked = 0;
-    const QString why =
-        replayActions({"Citrus", "plot", "plot"}, replayed, {0, [&asked] { return ++asked > 2; }});
-    EXPECT_EQ(why, "interrupted");
-    EXPECT_EQ(asked, 3);
 }
 
 TEST_F(ExplorerTest, TheFieldsGiveTheirValuesAndTheHistoryKeepsItsKeys) {
@@ -724,9 +718,9 @@ namespace {
 TEST_F(ExplorerTest, AnOrbitThatSettlesIsToldAsSuchAndTheMapHasKeys) {
     part<QTabWidget>("SidePanel")->setCurrentIndex(1);
     // z' = -z: a cycle of two points.
-    for (const auto& [word, value] : {std::pair{"alpha", "0"}, std::pair{"beta", "0"},
-                                      std::pair{"gamma", "0"}, std::pair{"omega", "0"},
-                                      std::pair{"lambda", "-1"}}) {
+    for (const auto& [word, value] :
+         {std::pair{"alpha", "0"}, std::pair{"beta", "0"}, std::pair{"gamma", "0"},
+          std::pair{"omega", "0"}, std::pair{"lambda", "-1"}}) {
         typeValue(word, value);
     }
     waitUntilDrawn();

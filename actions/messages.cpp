@@ -68,6 +68,7 @@ constexpr Message Messages[] = {
     {"%1 is not a decimal the engine can hold (a finite number below 1.7e38)",
      "%1 är inget decimaltal som motorn kan hålla (ett ändligt tal under 1,7e38)"},
     {"the point is written X,Y", "punkten skrivs X,Y"},
+    {"\"%1\" is no value", "”%1” är inget värde"},
     {"%1 is a parameter of icons, and the engine is in symmetric mode",
      "%1 hör till ikonerna, och motorn är i symmetriskt läge"},
     {"%1 is a parameter of symmetric patterns, and the engine is in icon mode",

@@ -39,6 +39,14 @@ void Exploration::setValue(const QString& word, const QString& text) {
                      [](const QString& a, const QString& b) { return rankOf(a) < rankOf(b); });
 }
 
+void ExplorationState::take(const ReplayedState& replayed) {
+    actions_ = replayed.actions;
+    base_ = replayed.state;
+    tableKind_ = replayed.tableKind;
+    foreground_ = replayed.foreground;
+    made_ = true;
+}
+
 QString ExplorationState::make(const Exploration& exploration, EngineState& state) {
     if (!made_ || actions_ != exploration.actions) {
         ReplayedState replayed;

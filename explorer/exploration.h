@@ -3,6 +3,7 @@
 #include "engine_state.h"
 #include "options.h"
 #include "poster_command_line.h"
+#include "replay.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,9 @@ class ExplorationState {
 public:
     // Returns why it cannot be made (one line), or an empty string.
     QString make(const Exploration& exploration, EngineState& state);
+    // Takes the state of actions already replayed, so that making an
+    // exploration of them does not replay them again.
+    void take(const ReplayedState& replayed);
     // The colour grid's colour after the actions of the last exploration made.
     std::uint32_t foreground() const { return foreground_; }
     // The rotation tables' kind after the values of the last exploration made.

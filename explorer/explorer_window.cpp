@@ -791,9 +791,15 @@ QString ExplorerWindow::open(const QString& path) {
         if (replayed.request.wanted && replayed.request.options.frame == poster::Framing::View) {
             next.view = replayed.request.options.view;
         }
+        // The replay is done once: the values are checked on its state, and
+        // the change made next finds it in the window's own maker.
         EngineState check;
         ExplorationState maker;
+        maker.take(replayed);
         why = maker.make(next, check);
+        if (why.isEmpty()) {
+            stateMaker_ = maker;
+        }
     }
     if (!why.isEmpty()) {
         why = swedish(why);

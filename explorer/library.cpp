@@ -30,6 +30,44 @@ struct PatternLibrary::Drawing {
     poster::Progress progress; // its cancel stops the drawing at once
 };
 
+namespace {
+
+// The gallery's icons keep their published names as action words (in
+// recipes and on the command line); the library, whose other names are the
+// menus' Swedish ones, shows them in Swedish too, the published name in the
+// tooltip.
+struct ShownName {
+    const char* word;
+    const char* shown;
+};
+constexpr ShownName GalleryNames[] = {
+    {"Halloween", "Halloween"},
+    {"Mayan Bracelet", "Mayaarmbandet"},
+    {"Triple Clam", "Trippelmusslan"},
+    {"The Trampoline", "Trampolinen"},
+    {"Emperor's Cloak", "Kejsarmanteln"},
+    {"Yin Yang", "Yin och yang"},
+    {"Swirling Streamers", "Virvlande band"},
+    {"Sand Dollar", "Sanddollarn"},
+    {"Pentagon Attractor", "Femhörningen"},
+    {"Chaotic Flower", "Kaotiska blomman"},
+    {"Kachina Dolls", "Kachinadockorna"},
+    {"French Glass", "Franska glaset"},
+    {"The Pentacle", "Pentaklet"},
+    {"Sixteen Fold Twist", "Sextonfaldig vridning"},
+};
+
+QString shownName(const QString& word) {
+    for (const ShownName& name : GalleryNames) {
+        if (word == QString::fromUtf8(name.word)) {
+            return QString::fromUtf8(name.shown);
+        }
+    }
+    return word;
+}
+
+} // namespace
+
 PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("Library"));
     setViewMode(QListView::IconMode);
@@ -40,7 +78,7 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     // between words, but no word is cut off.
     int widest = ShownSide + 12;
     for (const QString& word : patternWords()) {
-        for (const QString& part : word.split(QLatin1Char(' '))) {
+        for (const QString& part : shownName(word).split(QLatin1Char(' '))) {
             // The item's text is laid out inside the grid's cell less the
             // view's margins: room enough for those and the focus frame.
             widest = std::max(widest, fontMetrics().horizontalAdvance(part) + 28);
@@ -61,13 +99,15 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     QPixmap blank(Side, Side);
     blank.fill(Qt::black);
     for (const QString& word : patternWords()) {
-        auto* item = new QListWidgetItem(QIcon(blank), word, this);
+        auto* item = new QListWidgetItem(QIcon(blank), shownName(word), this);
         // Every item the whole cell: the view takes all items' size from
         // the first, whose name is one line.
         item->setSizeHint(gridSize());
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
         item->setData(Qt::UserRole, QStringList{word});
-        item->setToolTip(word);
+        item->setToolTip(shownName(word) == word
+                             ? word
+                             : QStringLiteral("%1 (i recept: %2)").arg(shownName(word), word));
     }
     builtIn_ = count();
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {

@@ -128,7 +128,7 @@ TEST_F(ExplorerTest, EveryStepUndoesAndAPictureSavedWhileRefiningIsMadeAgain) {
     // A gallery icon from the library, by a click on its thumbnail.
     PatternLibrary& library = explorer->library();
     part<QTabWidget>("SidePanel")->setCurrentWidget(&library);
-    const QList<QListWidgetItem*> found = library.findItems("Sand Dollar", Qt::MatchExactly);
+    const QList<QListWidgetItem*> found = library.findItems("Sanddollarn", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     library.scrollToItem(found.front());
     QTest::mouseClick(library.viewport(), Qt::LeftButton, {},
@@ -242,11 +242,16 @@ TEST_F(ExplorerTest, TheLibrarysThumbnailsAreTheToolsSmallPosters) {
     EXPECT_EQ(library.count(), 23 + 14);
     QTRY_VERIFY_WITH_TIMEOUT(library.complete(), 120000);
     QTemporaryDir dir;
-    for (const char* name : {"Citrus", "Kashmir", "Sand Dollar"}) {
+    // Shown by the names of the window's language; the gallery's published
+    // name is the action word, as on the command line.
+    for (const auto& [name, shown] :
+         {std::pair{"Citrus", "Citrus"}, std::pair{"Kashmir", "Kashmir"},
+          std::pair{"Sand Dollar", "Sanddollarn"}}) {
         const QString file = dir.filePath(QStringLiteral("%1.png").arg(name));
         ASSERT_EQ(test::render({name, "--poster", "128x128", "-o", file, "--quiet"}).status, 0);
-        const QList<QListWidgetItem*> found = library.findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem*> found = library.findItems(shown, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name;
+        EXPECT_EQ(found.front()->data(Qt::UserRole).toStringList(), QStringList{name});
         EXPECT_TRUE(
             library.thumbnail(library.row(found.front())).convertToFormat(QImage::Format_RGB32) ==
             QImage(file).convertToFormat(QImage::Format_RGB32))

@@ -1,5 +1,5 @@
 // Whole files as --from meets them: any bytes, judged by the PNG walk that
-// looks for a picture's recipe. It must answer for every input without a
+// looks for a picture's recipe, and by the check that a file is whole. It must answer for every input without a
 // crash or a sanitizer report, and within the memory the replay allows
 // (dev.sh caps every allocation far below what the bombs in the corpus
 // claim).
@@ -19,6 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (found.verdict == kvirla::png::Text::Verdict::Found &&
         found.text.size() > std::size_t(kvirla::recipe::MaxBytes)) {
         __builtin_trap(); // the limit was not kept
+    }
+    // The whole-file check of a resumed film's frames walks the same bytes.
+    std::istringstream again(std::string(reinterpret_cast<const char*>(data), size));
+    std::string why;
+    const bool whole = kvirla::png::isWhole(again, why);
+    if (whole != why.empty()) {
+        __builtin_trap(); // a refusal without its reason, or a reason beside a whole file
     }
     return 0;
 }

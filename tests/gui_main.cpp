@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -24,9 +25,17 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietOffscreenRemarks);
     ::testing::InitGoogleTest(&argc, argv);
+    // What the program keeps between runs goes to a test folder of this
+    // process's own home: ctest runs several test processes at once, and
+    // one emptying a shared folder would wipe what another just wrote.
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the tests' home\n");
+        return 1;
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
-    // What the program keeps between runs goes to a test folder, emptied
-    // first: no test sees a user's settings or another run's.
+    // No test sees a user's settings or another run's.
     QStandardPaths::setTestModeEnabled(true);
     kvirla::setUpApplication();
     QFile::remove(kvirla::openSettings()->fileName());

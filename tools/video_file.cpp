@@ -23,6 +23,11 @@ VideoFile::~VideoFile() {
     abandon();
 }
 
+VideoFile::Result VideoFile::interrupted() {
+    abandon();
+    return {Outcome::Interrupted, QStringLiteral("interrupted; no video written")};
+}
+
 VideoFile::Result VideoFile::failed(const QString& why) {
     abandon();
     return {Outcome::Failed, why};
@@ -77,14 +82,12 @@ VideoFile::Result VideoFile::write(const QImage& frame, const Cancelled& cancell
         encoder_->waitForBytesWritten(100);
         encoderSaid();
         if (cancelled()) {
-            abandon();
-            return {Outcome::Interrupted, QStringLiteral("interrupted; no video written")};
+            return interrupted();
         }
     }
     if (encoder_->state() != QProcess::Running) {
         if (cancelled()) {
-            abandon();
-            return {Outcome::Interrupted, QStringLiteral("interrupted; no video written")};
+            return interrupted();
         }
         const QString said = encoderSaid();
         return failed(QStringLiteral("ffmpeg stopped before the end%1; no video written")
@@ -98,13 +101,11 @@ VideoFile::Result VideoFile::finish(std::uint64_t frames, const Cancelled& cance
     while (!encoder_->waitForFinished(100)) {
         encoderSaid();
         if (cancelled()) {
-            abandon();
-            return {Outcome::Interrupted, QStringLiteral("interrupted; no video written")};
+            return interrupted();
         }
     }
     if (cancelled()) {
-        abandon();
-        return {Outcome::Interrupted, QStringLiteral("interrupted; no video written")};
+        return interrupted();
     }
     const QString said = encoderSaid();
     if (encoder_->exitStatus() != QProcess::NormalExit || encoder_->exitCode() != 0) {

@@ -43,6 +43,7 @@ public:
 
 private:
     Result failed(const QString& why);
+    Result interrupted();
     QString encoderSaid();
 
     QString target_;

@@ -441,10 +441,12 @@ TEST_F(FilmTest, CtrlCIsHonouredWhileKeyframesReplayAndWhileTheVideoIsEncoded) {
     EXPECT_FALSE(QFile::exists(dir.filePath("film.mp4")));
     EXPECT_EQ(leftovers(dir), QStringList());
 
-    // Ctrl-C at a terminal goes to the whole group: ffmpeg may then end its
-    // file cleanly and exit 0, as this stand-in does. Still 130, no film.
-    const QString graceful = script(dir, "ffmpeg", R"(for last; do :; done
-trap 'printf done > "$last"; exit 0' INT
+    // Ctrl-C at a terminal goes to the whole group. An ffmpeg that heard it
+    // could end its file cleanly and exit 0, as this stand-in does, before
+    // the tool's own handler ran. Still 130 and no film, every time.
+    const QString heard = dir.filePath("heard");
+    const QString graceful = script(dir, "ffmpeg", QByteArray(R"(for last; do :; done
+trap 'printf done > "$last"; : > ")") + QFile::encodeName(heard) + R"("; exit 0' INT
 cat > /dev/null
 sleep 60 &
 wait
@@ -459,6 +461,8 @@ wait
     ::kill(-pid_t(group.processId()), SIGINT);
     ASSERT_TRUE(group.waitForFinished(20000));
     EXPECT_EQ(group.exitCode(), 130);
+    // The encoder is kept out of the group, so the outcome is never a race.
+    EXPECT_FALSE(QFile::exists(heard));
     EXPECT_FALSE(QFile::exists(dir.filePath("film.mp4")));
     EXPECT_EQ(leftovers(dir), QStringList());
 }

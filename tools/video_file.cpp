@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace kvirla {
 
 namespace {
@@ -69,6 +71,12 @@ VideoFile::Result VideoFile::start(const QString& ffmpeg, const QStringList& arg
                                .arg(QCoreApplication::applicationPid())
                                .arg(file_->handle());
     encoder_ = std::make_unique<QProcess>();
+    // Ctrl-C at a terminal goes to the whole foreground group. Were ffmpeg in
+    // it, it could end its file cleanly and exit 0 before this process had
+    // run its own handler, and whether the film counts as interrupted would
+    // be a race. In a group of its own the encoder hears nothing: this
+    // process alone takes the interrupt and stops it.
+    encoder_->setChildProcessModifier([] { ::setpgid(0, 0); });
     encoder_->start(ffmpeg, QStringList(arguments) << output);
     if (!encoder_->waitForStarted()) {
         return failed(QStringLiteral("ffmpeg did not start: %1").arg(encoder_->errorString()));

@@ -1,8 +1,10 @@
 #include "poster_command_line.h"
 
+#include "catalogue.h"
+#include "gradient_text.h"
 #include "number_text.h"
 #include "option_text.h"
-#include "palettes.h"
+#include "ours.h"
 #include "vga_palette.h"
 
 #include <algorithm>
@@ -15,14 +17,6 @@ namespace {
 QCommandLineOption option(const char* name, const char* description, const char* value) {
     return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description),
                               QString::fromLatin1(value));
-}
-
-QString gradientNames() {
-    QStringList names;
-    for (const poster::Gradient& g : poster::gradients()) {
-        names << QString::fromLatin1(g.name);
-    }
-    return names.join(QStringLiteral(", "));
 }
 
 const std::uint32_t (&paletteArray())[16] {
@@ -83,10 +77,28 @@ PosterCommandLine::PosterCommandLine()
                      "The window's palette index 0 to 15, or #rrggbb (default: the colour grid's "
                      "foreground after the actions).",
                      "N")),
-      palette_(
-          QStringLiteral("palette"),
-          QStringLiteral("A gradient by density instead of one colour: %1.").arg(gradientNames()),
-          QStringLiteral("NAME")),
+      palette_(option("palette",
+                      "A gradient by density instead of one colour: one of ours by its word "
+                      "(fire, ice, aurora, rainbow, grey, viridis, ...), flam3:N or flam3:NAME of "
+                      "flam3's palettes, gimp:NAME of GIMP's gradients, user:NAME of the user's "
+                      "own in ~/.local/share/kvirla/gradients, or a .ggr or .map file. "
+                      "--palette-list lists them all.",
+                      "NAME")),
+      paletteColours_(option("palette-colours",
+                             "The gradient's colours themselves, as a picture's recipe keeps "
+                             "them (table:..., oklab:... or ggr:...), so that it is made again "
+                             "where its file is missing; wins over --palette given before it.",
+                             "COLOURS")),
+      paletteReverse_(QStringLiteral("palette-reverse"),
+                      QStringLiteral("Run the gradient from its dense end to its sparse one.")),
+      paletteRotate_(option("palette-rotate",
+                            "Shift the gradient by R of its length, -1 to 1, wrapping round "
+                            "(default 0).",
+                            "R")),
+      paletteRepeat_(option("palette-repeat",
+                            "Run through the gradient N times from sparse to dense, 1 to 64 "
+                            "(default 1).",
+                            "N")),
       background_(option("background",
                          "black (default), white, a palette index 0 to 15 or #rrggbb.", "COLOUR")),
       densest_(option("densest",
@@ -94,16 +106,23 @@ PosterCommandLine::PosterCommandLine()
                       "(default) or white, reached through the colour.",
                       "colour|white")) {}
 
+std::vector<const QCommandLineOption*> PosterCommandLine::all() const {
+    return {&poster_,         &points_,        &dpi_,           &frame_,
+            &view_,           &supersample_,   &tone_,          &gamma_,
+            &brightness_,     &colour_,        &palette_,       &paletteColours_,
+            &paletteReverse_, &paletteRotate_, &paletteRepeat_, &background_,
+            &densest_};
+}
+
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {
-    parser.addOptions({poster_, points_, dpi_, frame_, view_, supersample_, tone_, gamma_,
-                       brightness_, colour_, palette_, background_, densest_});
+    for (const QCommandLineOption* o : all()) {
+        parser.addOption(*o);
+    }
 }
 
 bool PosterCommandLine::anyOptionSet(const QCommandLineParser& parser) const {
-    for (const QCommandLineOption* o :
-         {&points_, &dpi_, &frame_, &view_, &supersample_, &tone_, &gamma_, &brightness_, &colour_,
-          &palette_, &background_, &densest_}) {
-        if (parser.isSet(*o)) {
+    for (const QCommandLineOption* o : all()) {
+        if (o != &poster_ && parser.isSet(*o)) {
             return true;
         }
     }
@@ -170,8 +189,10 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
         why = poster::parsePositive(value(brightness_), o.brightness);
         why = why.empty() ? why : "--brightness: " + why;
     }
-    // One colour and a gradient exclude each other.
-    const bool colourWins = winsOver(parser, colour_, palette_);
+    // One colour and a gradient exclude each other; a gradient is given by
+    // its name or by its colours.
+    const bool colourWins =
+        winsOver(parser, colour_, palette_) && winsOver(parser, colour_, paletteColours_);
     if (why.empty() && colourWins) {
         const std::string text = value(colour_);
         const std::optional<int> index = parseWholeNumber<int>(text);
@@ -185,13 +206,14 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
             why = "the colour \"" + text.substr(0, 80) + "\" is a palette index 0 to 15 or #rrggbb";
         }
     }
-    if (why.empty() && parser.isSet(palette_) && !colourWins) {
-        if (!poster::findGradient(value(palette_))) {
-            why = "the palette \"" + value(palette_).substr(0, 80) + "\" is one of " +
-                  gradientNames().toStdString();
-        } else {
-            o.palette = value(palette_);
-        }
+    if (why.empty() && !colourWins && (parser.isSet(palette_) || parser.isSet(paletteColours_))) {
+        why = readGradient(parser, o);
+    }
+    if (why.empty() && !parser.isSet(palette_) && !parser.isSet(paletteColours_) &&
+        (parser.isSet(paletteReverse_) || parser.isSet(paletteRotate_) ||
+         parser.isSet(paletteRepeat_))) {
+        why = "--palette-reverse, --palette-rotate and --palette-repeat turn a gradient; give "
+              "--palette too";
     }
     if (why.empty() && parser.isSet(background_)) {
         why = poster::parseBackground(value(background_), paletteArray(), o.background);
@@ -202,16 +224,43 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
     return QString::fromStdString(why);
 }
 
+std::string PosterCommandLine::readGradient(const QCommandLineParser& parser,
+                                            poster::Options& o) const {
+    auto gradient = std::make_shared<gradients::Gradient>();
+    // The colours a recipe keeps are used where they come after the name,
+    // so that a name given on the command line after a recipe still wins.
+    if (winsOver(parser, paletteColours_, palette_)) {
+        const std::string text = parser.value(paletteColours_).toStdString();
+        if (const std::string why = gradients::parseGradientText(text, *gradient); !why.empty()) {
+            return "--palette-colours: " + why;
+        }
+        gradient->name = parser.isSet(palette_) ? parser.value(palette_).toStdString() : "custom";
+    } else if (const QString why = gradients::findGradient(parser.value(palette_), *gradient);
+               !why.isEmpty()) {
+        return "--palette: " + why.toStdString();
+    }
+    std::string why;
+    if (parser.isSet(paletteRotate_)) {
+        why = poster::parseRotate(parser.value(paletteRotate_).toStdString(), o.turn.rotate);
+    }
+    if (why.empty() && parser.isSet(paletteRepeat_)) {
+        why = poster::parseRepeat(parser.value(paletteRepeat_).toStdString(), o.turn.repeat);
+    }
+    o.turn.reverse = parser.isSet(paletteReverse_);
+    o.gradient = std::move(gradient);
+    return why;
+}
+
 QStringList PosterCommandLine::givenWords(const QCommandLineParser& parser) const {
     const QStringList given = parser.optionNames();
     QList<std::pair<qsizetype, QString>> words;
-    for (const QCommandLineOption* o :
-         {&poster_, &points_, &dpi_, &frame_, &view_, &supersample_, &tone_, &gamma_, &brightness_,
-          &colour_, &palette_, &background_, &densest_}) {
+    for (const QCommandLineOption* o : all()) {
         if (parser.isSet(*o)) {
             const QString name = o->names().constLast();
-            words.append(
-                {given.lastIndexOf(name), QStringLiteral("--%1=%2").arg(name, parser.value(*o))});
+            words.append({given.lastIndexOf(name),
+                          o->valueName().isEmpty()
+                              ? QStringLiteral("--%1").arg(name)
+                              : QStringLiteral("--%1=%2").arg(name, parser.value(*o))});
         }
     }
     std::sort(words.begin(), words.end());
@@ -252,15 +301,30 @@ QStringList PosterCommandLine::lookWords(const PosterRequest& request) {
         word("gamma", poster::decimalText(o.gamma)),
         word("brightness", poster::decimalText(o.brightness)),
     };
-    if (!o.palette.empty()) {
-        list << word("palette", o.palette);
+    if (o.gradient) {
+        list << word("palette", o.gradient->name);
+        // Today's five are named alone, as recipes always held them; any
+        // other gradient keeps its colours, so that the picture is made
+        // again where its file is missing.
+        if (!o.gradient->byName) {
+            list << word("palette-colours", gradients::gradientText(*o.gradient));
+        }
+        if (o.turn.reverse) {
+            list << QStringLiteral("--palette-reverse");
+        }
+        if (o.turn.rotate != 0) {
+            list << word("palette-rotate", poster::decimalText(o.turn.rotate));
+        }
+        if (o.turn.repeat != 1) {
+            list << word("palette-repeat", std::to_string(o.turn.repeat));
+        }
     } else if (request.colourIndex) {
         list << word("colour", std::to_string(*request.colourIndex));
     } else if (request.colourRgb) {
         list << word("colour", poster::colourText(*request.colourRgb));
     }
     list << word("background", poster::colourText(o.background));
-    if (o.palette.empty()) {
+    if (!o.gradient) {
         list << word("densest", o.densest == poster::Densest::White ? "white" : "colour");
     }
     return list;

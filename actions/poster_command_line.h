@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace kvirla {
 
@@ -64,8 +65,15 @@ public:
     static QStringList lookWords(const PosterRequest& request);
 
 private:
+    // The gradient by its colours or its name, and how it is turned.
+    std::string readGradient(const QCommandLineParser& parser, poster::Options& options) const;
+
+    // Every option above, for the walks over all of them.
+    std::vector<const QCommandLineOption*> all() const;
+
     QCommandLineOption poster_, points_, dpi_, frame_, view_, supersample_, tone_, gamma_,
-        brightness_, colour_, palette_, background_, densest_;
+        brightness_, colour_, palette_, paletteColours_, paletteReverse_, paletteRotate_,
+        paletteRepeat_, background_, densest_;
 };
 
 } // namespace kvirla

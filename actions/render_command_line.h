@@ -26,6 +26,11 @@ struct RenderCommandLine {
         QStringLiteral("window.png")};
     QCommandLineOption list{QStringLiteral("list"),
                             QStringLiteral("List the actions with their ranges and exit.")};
+    QCommandLineOption paletteList{
+        QStringLiteral("palette-list"),
+        QStringLiteral("List every gradient --palette takes, a line each: its word, its name "
+                       "and where it comes from (kvirla, or the file it is read from); then "
+                       "exit.")};
     QCommandLineOption from{QStringLiteral("from"),
                             QStringLiteral("Make a picture written by kvirla-render again from "
                                            "the recipe it holds; options given beside it "
@@ -116,7 +121,8 @@ struct RenderCommandLine {
     void describe(QCommandLineParser& parser) const;
 
     // A recipe's words may hold poster options and actions, nothing that
-    // names a file or changes what the tool does. Returns why they are
+    // names a file or changes what the tool does: a gradient not of ours
+    // comes with its colours, and its name is then only a name. Returns why they are
     // refused, or an empty string.
     QString checkStoredWords(const QStringList& stored) const;
 };

@@ -152,7 +152,7 @@ void toneMapAlone(benchmark::State& bench, EngineState start) {
         }
     }
     for (auto _ : bench) {
-        const std::vector<std::uint32_t> pixels = toneMap(grid, f.options, nullptr, 1);
+        const std::vector<std::uint32_t> pixels = toneMap(grid, f.options, 1);
         benchmark::DoNotOptimize(pixels.data());
     }
 }

@@ -108,7 +108,7 @@ QStringList recipeWords(const Exploration& e, int width, int height, std::uint64
     o.points = points;
     o.frame = poster::Framing::View;
     o.view = view;
-    if (o.palette.empty() && !request.colourNamed()) {
+    if (!o.gradient && !request.colourNamed()) {
         request.colourRgb = o.colour; // the pattern's colour, named: the file keeps it
     }
     return PosterCommandLine::words(request) + e.actions + e.values;

@@ -9,7 +9,6 @@
 #include "map_panel.h"
 #include "memory.h"
 #include "messages.h"
-#include "palettes.h"
 #include "parameters.h"
 #include "poster_saving.h"
 #include "recipe.h"
@@ -83,10 +82,7 @@ QImage imageOf(const std::vector<std::uint32_t>& pixels, int width, int height) 
 QImage picture(const poster::Densities& densities, poster::Options options) {
     options.width = densities.width;
     options.height = densities.height;
-    const poster::Gradient* gradient =
-        options.palette.empty() ? nullptr : poster::findGradient(options.palette);
-    return imageOf(poster::toneMap(densities, options, gradient, cores()), densities.width,
-                   densities.height);
+    return imageOf(poster::toneMap(densities, options, cores()), densities.width, densities.height);
 }
 
 } // namespace
@@ -196,7 +192,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         PosterRequest look = effectiveLook();
         look.options.frame = poster::Framing::View;
         look.options.view = currentView();
-        if (look.options.palette.empty() && !look.colourNamed()) {
+        if (!look.options.gradient && !look.colourNamed()) {
             look.colourRgb = look.options.colour;
         }
         const QSize canvas = canvas_->pixelSize();
@@ -597,7 +593,7 @@ void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
 
 PosterRequest ExplorerWindow::effectiveLook() const {
     PosterRequest look = exploration_.look;
-    if (look.options.palette.empty() && !look.colourNamed()) {
+    if (!look.options.gradient && !look.colourNamed()) {
         look.options.colour = stateMaker_.foreground(); // the pattern's own
     }
     return look;

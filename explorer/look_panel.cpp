@@ -2,7 +2,7 @@
 
 #include "decimal_spin_box.h"
 
-#include "palettes.h"
+#include "ours.h"
 #include "vga_palette.h"
 
 #include <QCheckBox>
@@ -21,18 +21,22 @@ const char* const ColourNames[16] = {"Svart",   "Rödbrun", "Grön", "Olivgrön"
                                      "Blågrön", "Silver",  "Grå",  "Röd",      "Limegrön", "Gul",
                                      "Blå",     "Cerise",  "Cyan", "Vit"};
 
-struct GradientName {
-    const char* name; // in the window's language
-    const char* gradient;
-};
-constexpr GradientName Gradients[] = {{"Ingen: en färg", ""},  {"Eld", "fire"},
-                                      {"Is", "ice"},           {"Norrsken", "aurora"},
-                                      {"Regnbåge", "rainbow"}, {"Grå", "grey"}};
-
 QIcon swatch(std::uint32_t rgb) {
     QPixmap pixmap(16, 16);
     pixmap.fill(QColor::fromRgb(rgb));
     return QIcon(pixmap);
+}
+
+// A gradient as a strip from its sparse end to its dense one.
+QIcon strip(const gradients::Gradient& gradient) {
+    QImage image(48, 16, QImage::Format_RGB32);
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb rgb = gradients::colourAt(gradient, double(x) / (image.width() - 1));
+        for (int y = 0; y < image.height(); ++y) {
+            image.setPixel(x, y, rgb | 0xff000000);
+        }
+    }
+    return QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace
@@ -52,9 +56,13 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     form->addRow(QStringLiteral("&Färg:"), colour_);
     gradient_ = new QComboBox;
     gradient_->setObjectName(QStringLiteral("Gradient"));
-    for (const GradientName& g : Gradients) {
-        gradient_->addItem(QString::fromUtf8(g.name));
+    gradient_->setIconSize(QSize(48, 16));
+    gradient_->addItem(QStringLiteral("Ingen: en färg"));
+    for (const gradients::OurGradient& g : gradients::ours()) {
+        gradient_->addItem(strip(g.gradient), QString::fromUtf8(g.swedish),
+                           QString::fromLatin1(g.word));
     }
+    gradient_->setMaxVisibleItems(16);
     form->addRow(QStringLiteral("Färg&skala:"), gradient_);
     white_ = new QCheckBox(QStringLiteral("Vitt i &det tätaste"));
     white_->setObjectName(QStringLiteral("White"));
@@ -103,16 +111,30 @@ void LookPanel::showLook(const PosterRequest& look) {
     }
     colour_->setCurrentIndex(colour);
     shownColour_ = colour;
+    // A gradient that is not one of ours (from a file, or ours with other
+    // colours in an older recipe) is kept as the list's last entry while it
+    // is shown, so that showing a look and reading it back changes nothing.
+    if (gradient_->count() > int(gradients::ours().size()) + 1) {
+        gradient_->removeItem(gradient_->count() - 1);
+    }
+    other_.reset();
     int gradient = 0;
-    for (int i = 0; i < int(std::size(Gradients)); ++i) {
-        if (o.palette == Gradients[i].gradient) {
-            gradient = i;
+    if (o.gradient) {
+        const gradients::OurGradient* ours = gradients::findOurs(o.gradient->name);
+        if (ours && ours->gradient.sameColours(*o.gradient)) {
+            gradient = gradient_->findData(QString::fromLatin1(ours->word));
+        } else {
+            other_ = o.gradient;
+            gradient_->addItem(
+                strip(*o.gradient),
+                QStringLiteral("Annan: %1").arg(QString::fromStdString(o.gradient->name).left(40)));
+            gradient = gradient_->count() - 1;
         }
     }
     gradient_->setCurrentIndex(gradient);
     white_->setChecked(o.densest == poster::Densest::White);
-    white_->setEnabled(o.palette.empty());
-    colour_->setEnabled(o.palette.empty());
+    white_->setEnabled(!o.gradient);
+    colour_->setEnabled(!o.gradient);
     tone_->setCurrentIndex(o.tone == poster::Tone::Log ? 0 : 1);
     gamma_->setValue(o.gamma);
     brightness_->setValue(o.brightness);
@@ -136,7 +158,11 @@ PosterRequest LookPanel::look() const {
         look.colourRgb = VgaPalette[std::size_t(colour_->currentIndex() - 1)];
         o.colour = *look.colourRgb;
     }
-    o.palette = Gradients[gradient_->currentIndex()].gradient;
+    if (other_ && gradient_->currentIndex() == gradient_->count() - 1) {
+        o.gradient = other_;
+    } else {
+        o.gradient = gradients::sharedOurs(gradient_->currentData().toString().toStdString());
+    }
     o.densest = white_->isChecked() ? poster::Densest::White : poster::Densest::Colour;
     o.tone = tone_->currentIndex() == 0 ? poster::Tone::Log : poster::Tone::Flat;
     // The spin boxes show two decimals; an unchanged one keeps the value it

@@ -30,6 +30,7 @@ private:
 
     QComboBox* colour_;
     QComboBox* gradient_;
+    std::shared_ptr<const gradients::Gradient> other_; // shown, but not one of ours
     QCheckBox* white_;
     QComboBox* tone_;
     QDoubleSpinBox* gamma_;

@@ -1,7 +1,7 @@
 #include "option_text.h"
 
+#include "gradient_text.h"
 #include "number_text.h"
-#include "palettes.h"
 
 #include <optional>
 
@@ -209,10 +209,26 @@ std::string pointsText(std::uint64_t points) {
 }
 
 std::string decimalText(double value) {
-    // The shortest text that reads back as the same double.
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, error == std::errc() ? end : text);
+    return gradients::exactText(value);
+}
+
+std::string parseRotate(std::string_view text, double& rotate) {
+    double number = 0;
+    if (!decimal(text, number) || !(number >= -1) || number > 1) {
+        return "--palette-rotate " + quoted(text) + " is a decimal from -1 to 1";
+    }
+    rotate = number == 0 ? 0.0 : number; // -0 turns nothing either
+    return {};
+}
+
+std::string parseRepeat(std::string_view text, int& repeat) {
+    int number = 0;
+    if (!wholeNumber(text, number) || number < 1 || number > gradients::MaxRepeat) {
+        return "--palette-repeat " + quoted(text) + " is a whole number from 1 to " +
+               std::to_string(gradients::MaxRepeat);
+    }
+    repeat = number;
+    return {};
 }
 
 std::string colourText(std::uint32_t rgb) {

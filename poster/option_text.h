@@ -45,6 +45,11 @@ std::string parsePositive(std::string_view text, double& value);
 std::string parseBackground(std::string_view text, const std::uint32_t (&paletteRgb)[16],
                             std::uint32_t& rgb);
 
+// How a gradient is turned: --palette-rotate, -1 to 1; --palette-repeat, 1
+// to gradients::MaxRepeat.
+std::string parseRotate(std::string_view text, double& rotate);
+std::string parseRepeat(std::string_view text, int& repeat);
+
 // The text that reads back as the same value: what a file stores.
 std::string pointsText(std::uint64_t points);
 std::string decimalText(double value);

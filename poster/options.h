@@ -1,6 +1,9 @@
 #pragma once
 
+#include "gradient.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -47,8 +50,11 @@ struct Options {
     Tone tone = Tone::Log;
     double gamma = 2.2;
     double brightness = 1.0;
-    std::uint32_t colour = 0xffffff00; // 0xffRRGGBB, when no palette is named
-    std::string palette;               // a gradient by density, or empty
+    std::uint32_t colour = 0xffffff00; // 0xffRRGGBB, when no gradient is given
+    // A gradient by density instead of one colour, or none; shared, since
+    // options are copied with every picture and a gradient never changes.
+    std::shared_ptr<const gradients::Gradient> gradient;
+    gradients::Turn turn;              // how the gradient is turned before it is looked up
     Densest densest = Densest::Colour; // with one colour, not a gradient
     std::uint32_t background = 0xff000000;
 };

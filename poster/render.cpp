@@ -143,8 +143,7 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
     for (std::size_t t = 1; t < grids.size(); ++t) {
         grids[t].reset();
     }
-    const Gradient* gradient = o.palette.empty() ? nullptr : findGradient(o.palette);
-    poster.pixels = toneMap(*grids[0], o, gradient, workers, &progress.cancel);
+    poster.pixels = toneMap(*grids[0], o, workers, &progress.cancel);
     if (progress.cancel.load()) {
         poster.status = Poster::Status::Cancelled;
         poster.pixels.clear();

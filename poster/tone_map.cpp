@@ -43,9 +43,9 @@ std::uint32_t oneColour(const Options& o, double v) {
 
 // The tone map over any source of pixel hits: hits(x, y).
 template <typename Hits>
-std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Options& o,
-                                     const Gradient* gradient, int threads,
+std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Options& o, int threads,
                                      const std::atomic<bool>* cancel) {
+    const gradients::Gradient* gradient = o.gradient.get();
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     std::vector<std::uint32_t> pixels(std::size_t(o.width) * std::size_t(o.height),
                                       o.background | 0xff000000);
@@ -93,8 +93,13 @@ std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Options& o,
         // One colour fades in from the background with the density; a
         // gradient shows its own colour for it, fading in only at the sparse
         // end, where its darkest stops would vanish otherwise.
-        return gradient ? mix(o.background, colourAt(*gradient, v), std::min(1.0, 3 * v))
-                        : oneColour(o, v);
+        if (!gradient) {
+            return oneColour(o, v);
+        }
+        // A gradient's transparent colours let the background through.
+        const std::uint32_t c = gradients::colourAt(*gradient, o.turn.apply(v));
+        const double alpha = c >> 24 == 0xff ? 1.0 : double(c >> 24) / 255;
+        return mix(o.background, c, std::min(1.0, 3 * v) * alpha);
     };
     // A pixel's colour depends on its hits alone, and most pixels share a
     // few small counts: those colours are worked out once. The table is no
@@ -125,13 +130,13 @@ std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Options& o,
 
 } // namespace
 
-std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const Gradient* gradient,
-                                   int threads, const std::atomic<bool>* cancel) {
+std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, int threads,
+                                   const std::atomic<bool>* cancel) {
     const int s = o.supersample;
     const int width = grid.width();
     const auto byCells = [&](const auto& count) {
-        return toneMapBy([&](int x, int y) { return pixelHits(count, width, s, x, y); }, o,
-                         gradient, threads, cancel);
+        return toneMapBy([&](int x, int y) { return pixelHits(count, width, s, x, y); }, o, threads,
+                         cancel);
     };
     if (!grid.carried()) {
         // No count has a high half: the low halves are the counts.
@@ -141,13 +146,13 @@ std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, const 
     return byCells([&grid](std::size_t cell) { return grid.at(cell); });
 }
 
-std::vector<std::uint32_t> toneMap(const Densities& d, const Options& o, const Gradient* gradient,
-                                   int threads, const std::atomic<bool>* cancel) {
+std::vector<std::uint32_t> toneMap(const Densities& d, const Options& o, int threads,
+                                   const std::atomic<bool>* cancel) {
     return toneMapBy(
         [&](int x, int y) {
             return d.hits[std::size_t(y) * std::size_t(d.width) + std::size_t(x)];
         },
-        o, gradient, threads, cancel);
+        o, threads, cancel);
 }
 
 Densities densitiesOf(const std::vector<const HitGrid*>& grids, int s, int threads) {

@@ -2,7 +2,6 @@
 
 #include "hit_grid.h"
 #include "options.h"
-#include "palettes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -44,20 +43,18 @@ inline constexpr double WhiteKnee = 0.8;
 // and the picture's look does not depend on how many points were drawn;
 // then brightness scales a, and gamma lifts the faint parts: v = min(1, B a)^(1/G).
 // The pixel is the background mixed with the colour (or the gradient's
-// colour at v) in the proportion v; with Densest::White, the colour is
-// reached at v = WhiteKnee and mixed with white above it. Flat tone: v = 1
-// for every pixel hit.
+// colour at v, turned by options.turn, and its alpha) in the proportion v; with Densest::White, the
+// colour is reached at v = WhiteKnee and mixed with white above it. Flat tone: v = 1 for every
+// pixel hit.
 //
 // A huge poster takes seconds here too, so the rows are shared among
 // `threads` threads, and `cancel`, when given, is watched row by row; a
 // cancelled tone map returns no pixels.
-std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& options,
-                                   const Gradient* gradient, int threads = 1,
+std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& options, int threads = 1,
                                    const std::atomic<bool>* cancel = nullptr);
 
 // The same from the pixels' hits (options.width x options.height of them).
 std::vector<std::uint32_t> toneMap(const Densities& densities, const Options& options,
-                                   const Gradient* gradient, int threads = 1,
-                                   const std::atomic<bool>* cancel = nullptr);
+                                   int threads = 1, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace kvirla::poster

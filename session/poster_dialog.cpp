@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "options.h"
+#include "ours.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -183,7 +184,7 @@ PosterRequest PosterDialog::request() const {
     request.dotsPerInch = Presets[size_->currentIndex()].dotsPerInch;
     o.points = std::uint64_t(o.width) * std::uint64_t(o.height) *
                Details[detail_->currentIndex()].pointsPerPixel;
-    o.palette = Colours[colour_->currentIndex()].gradient;
+    o.gradient = gradients::sharedOurs(Colours[colour_->currentIndex()].gradient);
     o.background = background_->currentIndex() == 0 ? 0xff000000 : 0xffffffff;
     return request;
 }

@@ -139,7 +139,7 @@ void PosterSaving::save() {
             look.options.view.width *= subject.frameAspect / posterAspect;
         }
         request = look;
-    } else if (request->options.palette.empty()) {
+    } else if (!request->options.gradient) {
         request->options.colour = subject.colour;
     }
     Job job{*request, subject.start, PosterCommandLine::words(*request) + subject.actions, path};

@@ -11,6 +11,7 @@
 #include "launcher.h"
 #include "library.h"
 #include "map_panel.h"
+#include "ours.h"
 #include "poster_saving.h"
 #include "recipe.h"
 #include "render_process.h"
@@ -200,7 +201,8 @@ TEST_F(ExplorerTest, ANewLookToneMapsTheCountsAgainAndANewValueStartsThemAfresh)
     EXPECT_EQ(explorer->restarts(), restarts);
     EXPECT_EQ(explorer->pointsShown(), points);
     EXPECT_FALSE(explorer->canvas().picture() == before);
-    EXPECT_EQ(explorer->exploration().look.options.palette, "fire");
+    ASSERT_TRUE(explorer->exploration().look.options.gradient);
+    EXPECT_EQ(explorer->exploration().look.options.gradient->name, "fire");
 
     typeValue("lambda", "-2.6");
     EXPECT_EQ(explorer->restarts(), restarts + 1);
@@ -296,7 +298,8 @@ TEST_F(ExplorerTest, APosterIsOfTheExplorersValuesViewAndLook) {
         request.options.width = 150;
         request.options.height = 100;
         request.options.points = 300000;
-        request.options.palette = "ice"; // the dialog's colour, which the explorer's look overrides
+        request.options.gradient = gradients::sharedOurs(
+            "ice"); // the dialog's colour, which the explorer's look overrides
         return std::optional<PosterRequest>(request);
     });
     saving->setChooser([&](const QString&) { return path; });

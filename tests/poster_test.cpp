@@ -8,6 +8,7 @@
 #include "icon_patterns.h"
 #include "lane_path.h"
 #include "option_text.h"
+#include "ours.h"
 #include "path.h"
 #include "plan.h"
 #include "refine.h"
@@ -101,13 +102,13 @@ Options smallOptions(int width, int height, int supersample) {
 TEST(ToneMap, NoHitSingleHitAndSaturatedCells) {
     const Options o = smallOptions(3, 2, 2);
     HitGrid empty(6, 4);
-    for (std::uint32_t pixel : toneMap(empty, o, nullptr)) {
+    for (std::uint32_t pixel : toneMap(empty, o)) {
         EXPECT_EQ(pixel, 0xff102030u); // nothing drawn: all background, no division by zero
     }
 
     HitGrid single(6, 4);
     single.hit(1 * 6 + 3); // one hit in pixel (1, 0)
-    const std::vector<std::uint32_t> one = toneMap(single, o, nullptr);
+    const std::vector<std::uint32_t> one = toneMap(single, o);
     EXPECT_EQ(one[1], 0xffffff00u); // the densest pixel has the full colour
     EXPECT_EQ(std::count(one.begin(), one.end(), 0xff102030u), 5);
 
@@ -126,7 +127,7 @@ TEST(ToneMap, NoHitSingleHitAndSaturatedCells) {
     grid.add(top);
     EXPECT_EQ(grid.at(0), HitGrid::Full);
     EXPECT_EQ(grid.at(1), 1u);
-    const std::vector<std::uint32_t> saturated = toneMap(grid, o, nullptr);
+    const std::vector<std::uint32_t> saturated = toneMap(grid, o);
     EXPECT_EQ(saturated[0], 0xffffff00u);
     EXPECT_NE(saturated[2], 0xffffff00u);
 }
@@ -210,14 +211,14 @@ TEST(ToneMap, FlatColoursEveryHitPixelAndLogGrowsWithDensity) {
     for (int i = 0; i < 1000; ++i) {
         grid.hit(3);
     }
-    const std::vector<std::uint32_t> log = toneMap(grid, o, nullptr);
+    const std::vector<std::uint32_t> log = toneMap(grid, o);
     auto green = [](std::uint32_t rgb) { return (rgb >> 8) & 0xff; };
     EXPECT_EQ(log[0], o.background);
     EXPECT_LT(green(log[1]), green(log[2]));
     EXPECT_LT(green(log[2]), green(log[3]));
     EXPECT_GT(green(log[1]), 0x20 + 8); // faint but visible above the background
     o.tone = Tone::Flat;
-    const std::vector<std::uint32_t> flat = toneMap(grid, o, nullptr);
+    const std::vector<std::uint32_t> flat = toneMap(grid, o);
     EXPECT_EQ(flat, (std::vector<std::uint32_t>{o.background, o.colour, o.colour, o.colour}));
 }
 
@@ -244,15 +245,15 @@ TEST(ToneMap, KnownValuesOfTheLogToneAndTheGradientsEnds) {
     for (const auto& c : cases) {
         o.brightness = c.brightness;
         o.gamma = c.gamma;
-        EXPECT_EQ(toneMap(grid, o, nullptr), (std::vector<std::uint32_t>{c.faint, c.dense}))
+        EXPECT_EQ(toneMap(grid, o), (std::vector<std::uint32_t>{c.faint, c.dense}))
             << "brightness " << c.brightness << ", gamma " << c.gamma;
     }
     // Run on to white: the faint pixel (v = 0.6903) is the colour at
     // 0.6903 / WhiteKnee, the densest white; the flat tone has no densest.
     o.densest = Densest::White;
-    EXPECT_EQ(toneMap(grid, o, nullptr), (std::vector<std::uint32_t>{0xff00dc6e, 0xffffffff}));
+    EXPECT_EQ(toneMap(grid, o), (std::vector<std::uint32_t>{0xff00dc6e, 0xffffffff}));
     o.tone = Tone::Flat;
-    EXPECT_EQ(toneMap(grid, o, nullptr), (std::vector<std::uint32_t>{0xff00ff80, 0xff00ff80}));
+    EXPECT_EQ(toneMap(grid, o), (std::vector<std::uint32_t>{0xff00ff80, 0xff00ff80}));
     o.tone = Tone::Log;
     o.densest = Densest::Colour;
     // Each gradient from its sparse end to its dense one, as its name says:
@@ -266,12 +267,13 @@ TEST(ToneMap, KnownValuesOfTheLogToneAndTheGradientsEnds) {
         {"grey", 0xff303030, 0xffffffff},
     };
     for (const auto& e : ends) {
-        const Gradient* gradient = findGradient(e.name);
-        ASSERT_NE(gradient, nullptr) << e.name;
-        EXPECT_EQ(colourAt(*gradient, 0), e.sparse) << e.name;
-        EXPECT_EQ(colourAt(*gradient, 1), e.dense) << e.name;
+        const gradients::OurGradient* ours = gradients::findOurs(e.name);
+        ASSERT_NE(ours, nullptr) << e.name;
+        EXPECT_EQ(gradients::colourAt(ours->gradient, 0), e.sparse) << e.name;
+        EXPECT_EQ(gradients::colourAt(ours->gradient, 1), e.dense) << e.name;
         o.brightness = 1;
-        EXPECT_EQ(toneMap(grid, o, gradient)[1], e.dense) << e.name; // the densest pixel
+        o.gradient = std::make_shared<gradients::Gradient>(ours->gradient);
+        EXPECT_EQ(toneMap(grid, o)[1], e.dense) << e.name; // the densest pixel
     }
 }
 
@@ -301,7 +303,7 @@ TEST(ToneMap, EachCountIsItsOwnColourWhateverItsSize) {
         const std::uint64_t total = std::accumulate(hits.begin(), hits.end(), std::uint64_t{0});
         const std::uint64_t most = *std::max_element(hits.begin(), hits.end());
         const double k = LogLift * double(Width) / double(total);
-        const std::vector<std::uint32_t> pixels = toneMap(grid, o, nullptr);
+        const std::vector<std::uint32_t> pixels = toneMap(grid, o);
         for (int x = 0; x < Width; ++x) {
             const double v = std::pow(std::min(1.0, std::log1p(k * double(hits[std::size_t(x)])) /
                                                         std::log1p(k * double(most))),
@@ -558,7 +560,7 @@ TEST(Refine, EveryPictureIsThePosterOfItsPointsOnAnyThreadCount) {
             Progress progress;
             const Poster poster = render(start, again, 1, progress);
             ASSERT_EQ(poster.status, Poster::Status::Done);
-            EXPECT_EQ(toneMap(*picture.densities, again, nullptr), poster.pixels)
+            EXPECT_EQ(toneMap(*picture.densities, again), poster.pixels)
                 << (symmetric ? "symmetric, " : "icon, ") << picture.points << " points";
         }
         EXPECT_FALSE(refiner.busy());
@@ -633,7 +635,7 @@ TEST(ToneMap, TheLogToneIsScaledByTheMeanOfTheHitPixels) {
     o.background = 0xff000000;
     o.gamma = 1;
     o.brightness = 1;
-    EXPECT_EQ(toneMap(d, o, nullptr),
+    EXPECT_EQ(toneMap(d, o),
               (std::vector<std::uint32_t>{0xff000000, 0xff717171, 0xff000000, 0xffffffff}));
 }
 

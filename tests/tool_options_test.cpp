@@ -51,6 +51,10 @@ TEST(ToolOptions, ARecipeMayNotNameFilesOrEndTheOptions) {
         {"--screenshot=" + elsewhere, "Citrus"},
         {"Citrus", "--"},
         {"--help-all"},
+        {"--palette-list"},
+        // A gradient's file named without its colours, or before them.
+        {"--poster=40x30", "--palette=" + dir.filePath("mine.ggr"), "Citrus"},
+        {"--poster=40x30", "--palette-colours=table:ff0000", "--palette=gimp:Sunrise", "Citrus"},
     };
     for (const QStringList& words : options) {
         const QString crafted = dir.filePath("crafted.png");

@@ -83,7 +83,8 @@ QString fixedDisagreement(const Keyframe& a, const Keyframe& b) {
         return QString::fromStdString(engine);
     }
     const poster::Options &x = a.request.options, &y = b.request.options;
-    if (x.palette != y.palette) {
+    if (bool(x.gradient) != bool(y.gradient) ||
+        (x.gradient && !x.gradient->sameColours(*y.gradient)) || x.turn != y.turn) {
         return QStringLiteral("the palette");
     }
     if (x.tone != y.tone) {
@@ -149,7 +150,7 @@ Frame frameAt(const std::vector<Keyframe>& keys, const film::Place& place) {
         o.brightness = v.brightness;
         o.background = v.background;
         o.view = v.view;
-        if (o.palette.empty() && v.colour != a.values.colour) {
+        if (!o.gradient && v.colour != a.values.colour) {
             o.colour = v.colour;
             f.request.colourIndex.reset();
             f.request.colourRgb = v.colour;

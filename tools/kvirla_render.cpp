@@ -7,6 +7,7 @@
 #include "actions.h"
 #include "application.h"
 #include "background_work.h"
+#include "catalogue.h"
 #include "chaos_map_command.h"
 #include "discover_command.h"
 #include "film_command.h"
@@ -212,6 +213,14 @@ int run() {
     if (parser.isSet(o.list)) {
         for (const QString& action : kvirla::renderActionList()) {
             std::printf("%s\n", action.toLocal8Bit().constData());
+        }
+        return Success;
+    }
+    if (parser.isSet(o.paletteList)) {
+        for (const kvirla::gradients::CatalogueEntry& e : kvirla::gradients::catalogue()) {
+            std::printf("%s\t%s\t%s\n", e.word.toLocal8Bit().constData(),
+                        e.name.toLocal8Bit().constData(),
+                        (e.file.isEmpty() ? e.source : e.file).toLocal8Bit().constData());
         }
         return Success;
     }

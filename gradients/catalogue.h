@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gradient.h"
+
+#include <QList>
+#include <QString>
+
+namespace kvirla::gradients {
+
+// Every gradient this machine has: ours, the palettes of flam3's file and
+// GIMP's gradients where Debian installs them, and the user's own files in
+// ~/.local/share/kvirla/gradients (.ggr, .map, or flam3's XML).
+struct CatalogueEntry {
+    QString word;   // what --palette takes: "fire", "flam3:12", "gimp:Sunrise", "user:mine"
+    QString name;   // its own name: the Swedish one of ours, a palette's or a file's name
+    QString source; // "kvirla", "flam3", "gimp" or "user"
+    QString file;   // where it is read from; empty for ours
+};
+
+// Where Debian's packages put the field's gradients, and where the user's go.
+QString flam3PaletteFile();
+QString gimpGradientFolder();
+QString userGradientFolder();
+
+// The whole catalogue, ours first. A file that cannot be read is left out.
+QList<CatalogueEntry> catalogue();
+
+// The gradient of `name`: one of ours by its word, flam3:N or flam3:NAME,
+// gimp:NAME (the file's name without .ggr, or the name inside it),
+// user:NAME, or a path to a .ggr or .map file. Returns why it is refused,
+// one line, or an empty string; `gradient.name` is `name`.
+QString findGradient(const QString& name, Gradient& gradient);
+
+} // namespace kvirla::gradients

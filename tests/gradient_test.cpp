@@ -1,0 +1,286 @@
+// Gradients: OKLab, GIMP's blendings, the readers of the field's files on
+// real files and hostile ones, the recipe's text and the turns.
+
+#include "gradient.h"
+#include "gradient_files.h"
+#include "gradient_text.h"
+#include "oklab.h"
+#include "ours.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace kvirla::gradients {
+namespace {
+
+std::string fileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path << " (installed by dev.sh from Debian's flam3-palette and gimp-data)";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Gradient segment(Blend blend, Colouring colouring, Rgba left, Rgba right, double middle) {
+    Gradient g;
+    g.kind = Gradient::Kind::Segments;
+    g.segments = {{0, middle, 1, left, right, blend, colouring}};
+    return g;
+}
+
+TEST(OkLab, RedAndBlueAreThePublishedValuesAndTheirMidpointIsMixedThere) {
+    // Ottosson's table of OKLab values for sRGB red and blue.
+    const OkLab red = okLabFromRgb(0xff0000), blue = okLabFromRgb(0x0000ff);
+    EXPECT_NEAR(red.L, 0.627955, 1e-6);
+    EXPECT_NEAR(red.a, 0.224863, 1e-6);
+    EXPECT_NEAR(red.b, 0.125846, 1e-6);
+    EXPECT_NEAR(blue.L, 0.452014, 1e-6);
+    EXPECT_NEAR(blue.a, -0.032457, 1e-6);
+    EXPECT_NEAR(blue.b, -0.311528, 1e-6);
+    // The midpoint (0.539985, 0.096203, -0.092841) back in sRGB, worked out
+    // from the same formulas: a violet, not the dark purple of byte mixing.
+    Gradient g;
+    g.kind = Gradient::Kind::OkLab;
+    g.stops = {{0, 0xff0000}, {1, 0x0000ff}};
+    EXPECT_EQ(colourAt(g, 0.5), 0xff8c53a2u);
+    EXPECT_EQ(colourAt(g, 0), 0xffff0000u);
+    EXPECT_EQ(colourAt(g, 1), 0xff0000ffu);
+    for (const std::uint32_t grey : {0x000000u, 0x808080u, 0xffffffu}) {
+        EXPECT_EQ(rgbFromOkLab(okLabFromRgb(grey)), grey);
+    }
+}
+
+TEST(GimpGradient, EachBlendingAndColouringIsGimpsFormula) {
+    const Rgba black{0, 0, 0, 1}, white{1, 1, 1, 1}, red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    // Black to white, its middle at 0.25, looked up at 0.25: the linear
+    // factor there is one half, and each blending bends it its own way.
+    const struct {
+        Blend blend;
+        std::uint32_t grey; // 255 times the factor, rounded
+    } blends[] = {
+        {Blend::Linear, 128},
+        {Blend::Curved, 128}, // 0.25^(log 0.5 / log 0.25)
+        {Blend::Sine, 128},
+        {Blend::SphereIncreasing, 221}, // sqrt(0.75)
+        {Blend::SphereDecreasing, 34},
+        {Blend::Step, 255},
+    };
+    for (const auto& b : blends) {
+        const Gradient g = segment(b.blend, Colouring::Rgb, black, white, 0.25);
+        EXPECT_EQ(colourAt(g, 0.25), 0xff000000 | b.grey * 0x010101u) << int(b.blend);
+    }
+    EXPECT_EQ(colourAt(segment(Blend::Curved, Colouring::Rgb, black, white, 0.25), 0.0625),
+              0xff404040u); // 0.0625^0.5 = 0.25
+    // Red to blue halfway round the hue circle: through green one way,
+    // through magenta the other.
+    EXPECT_EQ(colourAt(segment(Blend::Linear, Colouring::HsvCounterClockwise, red, blue, 0.5), 0.5),
+              0xff00ff00u);
+    EXPECT_EQ(colourAt(segment(Blend::Linear, Colouring::HsvClockwise, red, blue, 0.5), 0.5),
+              0xffff00ffu);
+    // Transparency is kept for the tone map to show the background through.
+    EXPECT_EQ(colourAt(segment(Blend::Linear, Colouring::Rgb, {1, 1, 1, 0}, white, 0.5), 0) >> 24,
+              0u);
+}
+
+TEST(GradientFiles, RealFilesFromDebianGiveTheirColours) {
+    // GIMP's Sunrise: white at 0; halfway into its first segment (at its
+    // middle, 0.101798) the mean of white and (0.948165, 0.969697,
+    // 0.812122); its last segment's right colour at 1.
+    Gradient sunrise;
+    std::string name;
+    ASSERT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
+    EXPECT_EQ(name, "Sunrise");
+    EXPECT_EQ(sunrise.segments.size(), 6u);
+    EXPECT_EQ(colourAt(sunrise, 0), 0xffffffffu);
+    EXPECT_EQ(colourAt(sunrise, 0.101798), 0xfff8fbe7u); // 248.4, 251.1, 231.1
+    EXPECT_EQ(colourAt(sunrise, 1), 0xffd9fbffu);        // 217.3, 251.4, 255
+
+    // flam3's first palette, south-sea-bather: 256 colours, each taking a
+    // 256th of the way.
+    const std::string xml = fileText("/usr/share/flam3/flam3-palettes.xml");
+    std::smatch found;
+    ASSERT_TRUE(
+        std::regex_search(xml, found, std::regex("name=\"south-sea-bather\" data=\"([^\"]*)\"")));
+    Gradient bather;
+    ASSERT_EQ(readFlam3Data(found[1].str(), bather), "");
+    EXPECT_EQ(colourAt(bather, 0), 0xffb9eaebu);
+    EXPECT_EQ(colourAt(bather, 1.5 / 256), 0xffc1eeebu);
+    EXPECT_EQ(colourAt(bather, 0.5), 0xffbde6ebu); // entry 128
+    EXPECT_EQ(colourAt(bather, 1), 0xff5d5938u);   // entry 255
+}
+
+TEST(GradientFiles, DamagedAndHostileFilesAreRefusedWithOneLineAtOnce) {
+    const std::string line = "0 0.5 1 0 0 0 1 1 1 1 1 0 0\n";
+    const struct {
+        const char* what;
+        std::string ggr;
+    } ggrs[] = {
+        {"empty", ""},
+        {"another format", "GIMP Palette\nName: x\n"},
+        {"cut before its segments", "GIMP Gradient\nName: x\n"},
+        {"cut after its count", "GIMP Gradient\nName: x\n2\n" + line},
+        {"a billion segments claimed", "GIMP Gradient\n1000000000\n" + line},
+        {"no segments", "GIMP Gradient\n0\n"},
+        {"a NaN", "GIMP Gradient\n1\n0 nan 1 0 0 0 1 1 1 1 1 0 0\n"},
+        {"an infinity", "GIMP Gradient\n1\n0 0.5 inf 0 0 0 1 1 1 1 1 0 0\n"},
+        {"a blending GIMP lacks", "GIMP Gradient\n1\n0 0.5 1 0 0 0 1 1 1 1 1 9 0\n"},
+        {"a channel above 1", "GIMP Gradient\n1\n0 0.5 1 0 0 7 1 1 1 1 1 0 0\n"},
+        {"a gap",
+         "GIMP Gradient\n2\n0 0.2 0.4 0 0 0 1 1 1 1 1 0 0\n0.5 0.7 1 0 0 0 1 1 1 1 1 0 0\n"},
+        {"a middle outside", "GIMP Gradient\n1\n0 1.5 1 0 0 0 1 1 1 1 1 0 0\n"},
+        {"short of 1", "GIMP Gradient\n1\n0 0.25 0.5 0 0 0 1 1 1 1 1 0 0\n"},
+        {"too many numbers", "GIMP Gradient\n1\n0 0.5 1 0 0 0 1 1 1 1 1 0 0 0 0 0\n"},
+    };
+    for (const auto& c : ggrs) {
+        Gradient g;
+        std::string name;
+        const std::string why = readGgr(c.ggr, g, name);
+        EXPECT_NE(why, "") << c.what;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << c.what;
+    }
+    const struct {
+        const char* what;
+        std::string map;
+    } maps[] = {
+        {"empty", "\n\n"},
+        {"a channel of 256", "0 0 256\n"},
+        {"two numbers", "12 40\n"},
+        {"a negative", "-1 0 0\n"},
+        {"257 colours",
+         [] {
+             std::string text;
+             for (int i = 0; i < 257; ++i) {
+                 text += "1 2 3\n";
+             }
+             return text;
+         }()},
+    };
+    for (const auto& c : maps) {
+        Gradient g;
+        EXPECT_NE(readMap(c.map, g), "") << c.what;
+    }
+    for (const std::string& data : {std::string(255 * 8, 'a'), std::string(257 * 8, 'a'),
+                                    std::string(256 * 8 - 1, 'a') + "g", std::string()}) {
+        Gradient g;
+        EXPECT_NE(readFlam3Data(data, g), "") << data.size();
+    }
+    // A file of many megabytes of segment lines behind a huge count costs the
+    // time of a walk over it, and is refused for its count before any.
+    std::string huge = "GIMP Gradient\n99999999\n";
+    while (huge.size() < (8u << 20)) {
+        huge += line;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Gradient g;
+    std::string name;
+    EXPECT_NE(readGgr(huge, g, name), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(GradientFiles, AMapAndAGgrOfOursReadBack) {
+    Gradient map;
+    ASSERT_EQ(readMap("255 0 0 red\n0 0 255\r\n\n", map), "");
+    EXPECT_EQ(colourAt(map, 0.49), 0xffff0000u);
+    EXPECT_EQ(colourAt(map, 0.5), 0xff0000ffu);
+    // A gradient of ours written as GIMP's file reads back within a step of
+    // a byte anywhere: straight pieces of its OKLab path.
+    const Gradient& sunset = findOurs("sunset")->gradient;
+    Gradient back;
+    std::string name;
+    ASSERT_EQ(readGgr(ggrText(sunset, "Min solnedgång"), back, name), "");
+    EXPECT_EQ(name, "Min solnedgång");
+    for (int i = 0; i <= 100; ++i) {
+        const std::uint32_t a = colourAt(sunset, i / 100.0), b = colourAt(back, i / 100.0);
+        for (int shift = 0; shift <= 16; shift += 8) {
+            EXPECT_NEAR(int(a >> shift & 0xff), int(b >> shift & 0xff), 2) << i;
+        }
+    }
+}
+
+TEST(GradientText, EveryKindReadsBackAsTheSameColoursAndBadTextIsRefused) {
+    Gradient sunrise;
+    std::string name;
+    ASSERT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
+    Gradient table;
+    table.kind = Gradient::Kind::Table;
+    table.colours = {0x102030, 0xffeedd, 0x000000};
+    for (const Gradient& g : {sunrise, table, findOurs("viridis")->gradient}) {
+        Gradient back;
+        ASSERT_EQ(parseGradientText(gradientText(g), back), "") << gradientText(g);
+        EXPECT_TRUE(back.sameColours(g)) << gradientText(g);
+    }
+    std::string tooMany = "table:";
+    for (std::size_t i = 0; i <= MaxParts; ++i) {
+        tooMany += "000000,";
+    }
+    tooMany.pop_back();
+    for (const std::string& bad :
+         {std::string("fire"), std::string("table:"), std::string("table:12345"),
+          std::string("table:1234567"), std::string("oklab:0:000000"),
+          std::string("oklab:0:000000,0.5:ffffff"), std::string("oklab:0:000000,nan:ffffff"),
+          std::string("oklab:0:000000,+1:ffffff"), std::string("oklab:1:000000,0:ffffff"),
+          std::string("ggr:0 0.5 1 0 0 0 1 1 1 1 1 0"),
+          std::string("ggr:0 0.5 1 0 0 0 1 1 1 1 1 6 0"),
+          std::string("ggr:0 0.5 1 0 0 0 1 1 1 1 1 0 0 "), tooMany}) {
+        Gradient g;
+        EXPECT_NE(parseGradientText(bad, g), "") << bad.substr(0, 60);
+    }
+}
+
+TEST(Turn, RepeatRotateAndReverseMoveThePlaceLookedUp) {
+    const struct {
+        Turn turn;
+        double t, place;
+    } cases[] = {
+        {{}, 0.3, 0.3},
+        {{false, 0, 2}, 0.25, 0.5},
+        {{false, 0, 2}, 0.5, 1},
+        {{false, 0, 2}, 0.75, 0.5},
+        {{false, 0, 2}, 1, 1},
+        {{false, 0, 2}, 0, 0},
+        {{false, 0.25, 1}, 0, 0.25},
+        {{false, 0.25, 1}, 0.75, 1},
+        {{false, 0.25, 1}, 0.8, 0.05},
+        {{false, -0.25, 1}, 0.1, 0.85},
+        {{true, 0, 1}, 0, 1},
+        {{true, 0, 1}, 0.25, 0.75},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.turn.apply(c.t), c.place, 1e-12)
+            << c.t << " repeat " << c.turn.repeat << " rotate " << c.turn.rotate;
+    }
+}
+
+TEST(Ours, AreFortyOrMoreWithStableWordsAndTodaysFiveUnchanged) {
+    EXPECT_GE(ours().size(), 40u);
+    std::set<std::string> words;
+    int cyclic = 0;
+    for (const OurGradient& g : ours()) {
+        EXPECT_TRUE(words.insert(g.word).second) << g.word;
+        EXPECT_EQ(whyUnsound(g.gradient), "") << g.word;
+        EXPECT_EQ(g.gradient.name, g.word);
+        if (g.gradient.cyclic) {
+            ++cyclic;
+            EXPECT_EQ(colourAt(g.gradient, 0), colourAt(g.gradient, 1)) << g.word;
+        }
+    }
+    EXPECT_GE(cyclic, 4);
+    // The five that recipes name alone keep their colours, and only they
+    // are named alone.
+    const std::set<std::string> five = {"fire", "ice", "aurora", "rainbow", "grey"};
+    for (const OurGradient& g : ours()) {
+        EXPECT_EQ(g.gradient.byName, five.count(g.word) == 1) << g.word;
+    }
+    // Fire at a third of the way: between its second and third stops,
+    // mixed in bytes as it always was.
+    EXPECT_EQ(colourAt(findOurs("fire")->gradient, 1.0 / 3), 0xffd54b0bu);
+}
+
+} // namespace
+} // namespace kvirla::gradients

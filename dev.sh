@@ -9,8 +9,10 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l1
           zlib1g-dev libgtest-dev libbenchmark-dev help2man)
 # The build writes the manual pages with help2man. What the tests need
 # besides: clang for the fuzz targets, ffmpeg for the films' videos, and the
-# tools that build and check the Debian package.
-test_packages=(clang libclang-rt-14-dev ffmpeg dpkg-dev file desktop-file-utils lintian appstream)
+# tools that build and check the Debian package, and the field's own
+# gradient files, which the readers' tests read.
+test_packages=(clang libclang-rt-14-dev ffmpeg dpkg-dev file desktop-file-utils lintian appstream
+               flam3-palette gimp-data)
 
 install_missing() {
     local missing=()
@@ -57,17 +59,20 @@ test)
     build build-sanitize -DKVIRLA_SANITIZE=ON -DKVIRLA_BUILD_BENCHMARKS=OFF
     ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 
-    echo "== The fuzz corpora of the engine, the lanes, the action words and the PNG files, replayed"
+    echo "== The fuzz corpora of the engine, the lanes, the action words, the PNG files and the gradients, replayed"
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKVIRLA_FUZZ=ON -DKVIRLA_WERROR=ON -DKVIRLA_BUILD_TESTS=OFF -DKVIRLA_BUILD_BENCHMARKS=OFF \
         "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
         >/dev/null
-    cmake --build build-fuzz --target engine_fuzz lanes_fuzz actions_fuzz png_fuzz
+    cmake --build build-fuzz --target engine_fuzz lanes_fuzz actions_fuzz png_fuzz gradient_fuzz
     build-fuzz/engine_fuzz -runs=0 tests/fuzz/corpus
     build-fuzz/lanes_fuzz -runs=0 tests/fuzz/lanes_corpus
     QT_QPA_PLATFORM=offscreen build-fuzz/actions_fuzz -runs=0 tests/fuzz/actions_corpus
     # No file may cost more than 64 MB: the bombs among them claim gigabytes.
     build-fuzz/png_fuzz -runs=0 -malloc_limit_mb=64 tests/fuzz/png_corpus
+    # A gradient costs no more than its size: a claim of a billion segments
+    # allocates nothing.
+    build-fuzz/gradient_fuzz -runs=0 -malloc_limit_mb=64 tests/fuzz/gradient_corpus
 
     echo "== The Debian package, from a packager's Release build"
     build build-release -DCMAKE_BUILD_TYPE=Release -DKVIRLA_BUILD_TESTS=OFF \

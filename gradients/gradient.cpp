@@ -141,7 +141,10 @@ std::uint32_t segmentsAt(const std::vector<Segment>& segments, double t) {
         middle = (s.middle - s.left) / length;
         pos = std::clamp((t - s.left) / length, 0.0, 1.0);
     }
-    const double f = factor(s.blend, middle, pos);
+    // A middle at the segment's right end makes the curved factor's exponent
+    // infinite: whatever a blending gives is kept within [0, 1].
+    const double raw = factor(s.blend, middle, pos);
+    const double f = raw >= 0 ? std::min(raw, 1.0) : 0.0;
     const Rgba& l = s.leftColour;
     const Rgba& r = s.rightColour;
     Rgba c;

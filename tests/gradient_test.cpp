@@ -83,6 +83,12 @@ TEST(GimpGradient, EachBlendingAndColouringIsGimpsFormula) {
               0xff00ff00u);
     EXPECT_EQ(colourAt(segment(Blend::Linear, Colouring::HsvClockwise, red, blue, 0.5), 0.5),
               0xffff00ffu);
+    // A middle at the right end gives the curved factor an infinite
+    // exponent: the colour is still the segment's own.
+    EXPECT_EQ(
+        colourAt(segment(Blend::Curved, Colouring::HsvClockwise, {1, 1, 0, 1}, {0, 1, 1, 1}, 1),
+                 0.5),
+        0xff00ffffu);
     // Transparency is kept for the tone map to show the background through.
     EXPECT_EQ(colourAt(segment(Blend::Linear, Colouring::Rgb, {1, 1, 1, 0}, white, 0.5), 0) >> 24,
               0u);

@@ -99,6 +99,18 @@ PosterCommandLine::PosterCommandLine()
                             "Run through the gradient N times from sparse to dense, 1 to 64 "
                             "(default 1).",
                             "N")),
+      colourBy_(option("colour-by",
+                       "Where a pixel's colour in the gradient comes from: density (default), or "
+                       "the orbit that hit it, the gradient at the mean of its hits: map (of a "
+                       "symmetric pattern, which of its maps built the points), speed (the "
+                       "length of each step), direction (each step's, for cyclic gradients) or "
+                       "radius (the distance from the centre). The density still gives the "
+                       "brightness; the gradient is rainbow unless --palette names one.",
+                       "density|map|speed|direction|radius")),
+      colourSpeed_(option("colour-speed",
+                          "With --colour-by map: how far each step moves the orbit's colour "
+                          "towards its map's, above 0 and up to 1 (default 0.5).",
+                          "S")),
       background_(option("background",
                          "black (default), white, a palette index 0 to 15 or #rrggbb.", "COLOUR")),
       densest_(option("densest",
@@ -110,8 +122,8 @@ std::vector<const QCommandLineOption*> PosterCommandLine::all() const {
     return {&poster_,         &points_,        &dpi_,           &frame_,
             &view_,           &supersample_,   &tone_,          &gamma_,
             &brightness_,     &colour_,        &palette_,       &paletteColours_,
-            &paletteReverse_, &paletteRotate_, &paletteRepeat_, &background_,
-            &densest_};
+            &paletteReverse_, &paletteRotate_, &paletteRepeat_, &colourBy_,
+            &colourSpeed_,    &background_,    &densest_};
 }
 
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {
@@ -214,6 +226,20 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
          parser.isSet(paletteRepeat_))) {
         why = "--palette-reverse, --palette-rotate and --palette-repeat turn a gradient; give "
               "--palette too";
+    }
+    if (why.empty() && parser.isSet(colourBy_)) {
+        why = poster::parseColourBy(value(colourBy_), o.colourBy);
+    }
+    if (why.empty() && parser.isSet(colourSpeed_)) {
+        why = poster::parseColourSpeed(value(colourSpeed_), o.colourSpeed);
+    }
+    if (why.empty() && o.colourBy != poster::ColourBy::Density) {
+        // The orbit's colour is a place in a gradient.
+        if (colourWins) {
+            why = "--colour-by colours through a gradient: give --palette instead of --colour";
+        } else if (!o.gradient) {
+            o.gradient = gradients::sharedOurs("rainbow");
+        }
     }
     if (why.empty() && parser.isSet(background_)) {
         why = poster::parseBackground(value(background_), paletteArray(), o.background);
@@ -322,6 +348,12 @@ QStringList PosterCommandLine::lookWords(const PosterRequest& request) {
         list << word("colour", std::to_string(*request.colourIndex));
     } else if (request.colourRgb) {
         list << word("colour", poster::colourText(*request.colourRgb));
+    }
+    if (o.colourBy != poster::ColourBy::Density) {
+        list << word("colour-by", poster::colourByText(o.colourBy));
+        if (o.colourBy == poster::ColourBy::Map) {
+            list << word("colour-speed", poster::decimalText(o.colourSpeed));
+        }
     }
     list << word("background", poster::colourText(o.background));
     if (!o.gradient) {

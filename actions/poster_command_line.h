@@ -73,7 +73,7 @@ private:
 
     QCommandLineOption poster_, points_, dpi_, frame_, view_, supersample_, tone_, gamma_,
         brightness_, colour_, palette_, paletteColours_, paletteReverse_, paletteRotate_,
-        paletteRepeat_, background_, densest_;
+        paletteRepeat_, colourBy_, colourSpeed_, background_, densest_;
 };
 
 } // namespace kvirla

@@ -4,7 +4,8 @@
 baseline, each whole plot run over its steps alone, the poster's loop over the
 same loop in plain arithmetic, the loop with its 4096 x 4096 grid over the loop
 that counts nothing, and a poster on one thread over the same on two (wall
-time, so above 1 is the speed-up). With repetitions, the median of each is
+time, so above 1 is the speed-up), and each poster coloured by its orbit
+over the same poster by density (wall time). With repetitions, the median of each is
 used; with --min, the fastest repetition, which a shared machine's slow
 spells disturb less."""
 
@@ -54,6 +55,12 @@ def main(path, fastest):
             if two in wall:
                 label = f"{parts[1]} {'x'.join(parts[3:] * 2)} 1 vs 2 threads"
                 print(f"{label:32s} {time:10.2f} {wall[two]:10.2f} {time / wall[two]:6.2f}")
+        if parts[0] == "ColourPoster" and parts[2] != "density":
+            # ColourPoster/PATTERN/MODE/THREADS over ColourPoster/PATTERN/density/THREADS
+            density = "/".join(parts[:2] + ["density"] + parts[3:])
+            if density in wall:
+                label = f"{parts[1]} by {parts[2]}, {parts[3]} thread(s) vs density"
+                print(f"{label:32s} {time:10.2f} {wall[density]:10.2f} {time / wall[density]:6.2f}")
         if parts[0] == "DiscoverThreads" and parts[2] == "threads:1":
             two = "/".join(parts[:2] + ["threads:2"] + parts[3:])
             if two in wall:

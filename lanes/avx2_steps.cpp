@@ -415,6 +415,44 @@ struct CountedCells {
     }
 };
 
+struct CountedColouredCells {
+    Cells cells;
+    Points points;
+    ColouredTally* tally;
+
+    Avx2Inline void write(int j, V x, V y) const {
+        cells.write(j, x, y);
+        points.write(j, x, y);
+        // As CountedCells counts: a lane step's worth of the last block's
+        // hits at each step, fetched a dozen steps ahead.
+        constexpr int Ahead = 48;
+        ColouredTally& t = *tally;
+        int k = t.done;
+        const int end = k + Width < t.n ? k + Width : t.n;
+        for (; k < end; ++k) {
+            if (k + Ahead < t.n) {
+                const std::int64_t ahead = t.cells[k + Ahead];
+                __builtin_prefetch(&t.packed[ahead < 0 ? 0 : ahead], 1);
+            }
+            const std::int64_t cell = t.cells[k];
+            if (cell < 0) {
+                continue;
+            }
+            const std::uint32_t both = t.packed[cell];
+            const std::uint32_t count = (both & 0xffff) + 1;
+            const std::uint32_t sum = (both >> 16) + t.coordinates[k];
+            t.packed[cell] = sum << 16 | (count & 0xffff);
+            if (count > 0xffff) [[unlikely]] {
+                t.countWraps[t.countWrapCount++] = cell;
+            }
+            if (sum > 0xffff) [[unlikely]] {
+                t.sumWraps[t.sumWrapCount++] = cell;
+            }
+        }
+        t.done = k;
+    }
+};
+
 template <bool Icon, typename Out>
 Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
     const Pattern c = patternOf(d);
@@ -477,6 +515,12 @@ Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, double* x, double* y) {
 Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells,
                           Tally& tally) {
     const CountedCells out{Cells::of(map, cells), &tally};
+    return d.icon ? advance<true>(d, from, to, out) : advance<false>(d, from, to, out);
+}
+
+Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells,
+                          double* x, double* y, ColouredTally& tally) {
+    const CountedColouredCells out{Cells::of(map, cells), Points{x, y}, &tally};
     return d.icon ? advance<true>(d, from, to, out) : advance<false>(d, from, to, out);
 }
 

@@ -80,6 +80,29 @@ struct Tally {
 LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells,
                      Tally& tally);
 
+// The same for colour by the orbit: the cells counted into a coloured grid,
+// whose words hold a cell's 16-bit count low half and above it the low half
+// of the sum of its hits' colour coordinates. Each hit adds 1 and its
+// coordinate; a count that wraps to zero goes to countWraps and each sum
+// that passes 65,535 to sumWraps, for the owner to carry.
+struct ColouredTally {
+    const std::int64_t* cells = nullptr;
+    const std::uint8_t* coordinates = nullptr;
+    int n = 0;
+    int done = 0;
+    std::uint32_t* packed = nullptr;
+    std::int64_t* countWraps = nullptr;
+    int countWrapCount = 0;
+    std::int64_t* sumWraps = nullptr;
+    int sumWrapCount = 0;
+};
+
+// Steps with each point written both as it is (to x and y, whose colour
+// coordinates the caller works out) and as its cell, while the tally's hits
+// are counted.
+LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells,
+                     double* x, double* y, ColouredTally& tally);
+
 // One kept value on the lanes, for the tests and the fuzzer: the kept value
 // of a*b + c*d + e*f summed left to right, or of a*b + c*d when `three` is
 // false, by a step's first try or by its second, `thorough` one. `decided`

@@ -152,6 +152,18 @@ void OrbitLanes::advance(int steps, double* x, double* y) {
         });
 }
 
+void OrbitLanes::advance(int steps, const CellMap& map, std::int64_t* cells, double* x, double* y,
+                         ColouredTally& tally) {
+    advanceWith(
+        steps, [&](int from) { return advanceAvx2(data_, from, steps, map, cells, x, y, tally); },
+        [&](int step, int lane) {
+            x[step * Width + lane] = data_.x[std::size_t(lane)];
+            y[step * Width + lane] = data_.y[std::size_t(lane)];
+            cells[step * Width + lane] =
+                cellOf(map, data_.x[std::size_t(lane)], data_.y[std::size_t(lane)]);
+        });
+}
+
 void OrbitLanes::advance(int steps, const CellMap& map, std::int64_t* cells, Tally& tally) {
     advanceWith(
         steps, [&](int from) { return advanceAvx2(data_, from, steps, map, cells, tally); },

@@ -54,6 +54,11 @@ public:
         advance(steps, map, cells, none);
     }
 
+    // The same with each point written both as it is and as its cell, and
+    // a coloured tally's hits counted as the lanes step.
+    void advance(int steps, const CellMap& map, std::int64_t* cells, double* x, double* y,
+                 ColouredTally& tally);
+
     // The step at which a lane failed in the last advance, or -1.
     int failedStep(int lane) const { return failedStep_[std::size_t(lane)]; }
     const std::string& error(int lane) const { return errors_[std::size_t(lane)]; }

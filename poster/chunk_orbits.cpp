@@ -71,7 +71,23 @@ AffineMapping mappingFor(const Options& o, const EngineState& start,
 
 OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count, bool exact,
                        const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
-                       std::atomic<std::uint64_t>& done) {
+                       std::atomic<std::uint64_t>& done, const ColourRule* rule, double blend) {
+    if (rule) {
+        return byMode(rule->by, [&]<ColourBy By>() {
+            if (exact) {
+                const WindowMapping window;
+                return iconMode(s)
+                           ? drawColouredOrbitIn<ExactOrbit<true>, WindowMapping, true, By>(
+                                 {s}, settle, count, window, *rule, blend, grid, stop, done)
+                           : drawColouredOrbitIn<ExactOrbit<false>, WindowMapping, true, By>(
+                                 {s}, settle, count, window, *rule, blend, grid, stop, done);
+            }
+            return iconMode(s) ? drawColouredOrbitIn<ExactOrbit<true>, AffineMapping, false, By>(
+                                     {s}, settle, count, affine, *rule, blend, grid, stop, done)
+                               : drawColouredOrbitIn<ExactOrbit<false>, AffineMapping, false, By>(
+                                     {s}, settle, count, affine, *rule, blend, grid, stop, done);
+        });
+    }
     if (exact) {
         // The window's own mapping raises the window's errors from the first pass.
         const WindowMapping window;
@@ -90,17 +106,29 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
 
 void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow,
                 const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
-                std::atomic<std::uint64_t>& done) {
+                std::atomic<std::uint64_t>& done, const ColourRule* rule) {
     if (!exactWindow && lanes::chosenPath() == lanes::Path::Avx2) {
-        drawChunksInLanes(next, finished, affine, grid, stop, done);
+        if (rule) {
+            drawColouredChunksInLanes(next, finished, affine, *rule, grid, stop, done);
+        } else {
+            drawChunksInLanes(next, finished, affine, grid, stop, done);
+        }
         return;
     }
     ChunkTask task;
     while (!stop.load() && next(task)) {
-        const OrbitOutcome outcome =
-            drawChunk(task.state, task.settle, task.count, exactWindow, affine, grid, stop, done);
+        const OrbitOutcome outcome = drawChunk(task.state, task.settle, task.count, exactWindow,
+                                               affine, grid, stop, done, rule, task.colourBlend);
         finished(task, outcome, task.state);
     }
+}
+
+double spreadOf(const std::vector<ProbePoint>& probed) {
+    double most = 0;
+    for (const ProbePoint& p : probed) {
+        most = std::max({most, std::fabs(p.x.asDouble()), std::fabs(p.y.asDouble())});
+    }
+    return most;
 }
 
 } // namespace kvirla::poster

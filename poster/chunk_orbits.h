@@ -51,9 +51,13 @@ AffineMapping mappingFor(const Options& options, const EngineState& start,
 // watching `stop` between blocks and adding to `done`. The state moves on,
 // so that a chunk can be drawn in pieces: a later piece with no settling
 // goes on where the one before stopped.
+//
+// With a colour rule (on a coloured grid), each point's colour coordinate is
+// counted beside it, starting from `blend` for colour by map.
 OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count, bool exactWindow,
                        const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
-                       std::atomic<std::uint64_t>& done);
+                       std::atomic<std::uint64_t>& done, const ColourRule* rule = nullptr,
+                       double blend = OrbitColour::StartBlend);
 
 // Draws every task `next` hands out, reporting each to `finished`: on the
 // lanes where the processor has them (lanes/path.h) and the mapping is an
@@ -61,6 +65,10 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
 // cells are counted and the same outcomes reported.
 void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow,
                 const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
-                std::atomic<std::uint64_t>& done);
+                std::atomic<std::uint64_t>& done, const ColourRule* rule = nullptr);
+
+// How far from the centre of the plane the probe's points reach: the spread
+// that colour by speed and by radius measure against.
+double spreadOf(const std::vector<ProbePoint>& probed);
 
 } // namespace kvirla::poster

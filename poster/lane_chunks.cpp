@@ -146,4 +146,160 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
     grid.hitAll(blocks[std::size_t(current ^ 1)].data(), deferredCount);
 }
 
+void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
+                               const AffineMapping& mapping, const ColourRule& rule, HitGrid& grid,
+                               const std::atomic<bool>& stop, std::atomic<std::uint64_t>& done) {
+    using lanes::Width;
+    std::optional<lanes::OrbitLanes> orbits;
+    std::array<Slot, Width> slots;
+    std::array<std::optional<OrbitColour>, Width> colours;
+
+    const auto fill = [&](int lane) {
+        Slot& slot = slots[std::size_t(lane)];
+        slot.busy = false;
+        ChunkTask task;
+        while (next(task)) {
+            if (task.settle == 0 && task.count == 0) {
+                finished(task, OrbitOutcome{0, {}, task.colourBlend}, task.state);
+                continue;
+            }
+            if (!orbits) {
+                orbits.emplace(task.state);
+            }
+            orbits->load(lane, task.state);
+            colours[std::size_t(lane)].emplace(task.state.X.asDouble(), task.state.Y.asDouble(),
+                                               task.state.RandSeed, task.colourBlend);
+            const std::uint64_t settle = task.settle;
+            const std::uint64_t count = task.count;
+            slot = {std::move(task), settle, count, 0, true};
+            return;
+        }
+        if (orbits) {
+            orbits->empty(lane);
+        }
+    };
+    for (int lane = 0; lane < Width; ++lane) {
+        fill(lane);
+    }
+    const lanes::CellMap map = mapping.cellMap();
+    // The lanes give each step's points and cells; the points' colour
+    // coordinates are worked out here, lane by lane in each orbit's order,
+    // and the drawn hits are counted during the next block's steps, as the
+    // grid of counts alone is (see drawChunksInLanes).
+    const std::size_t blockCells = std::size_t(BlockSteps) * Width;
+    std::vector<double> xs(blockCells), ys(blockCells);
+    std::vector<std::int64_t> stepCells(blockCells), hits(blockCells);
+    std::vector<std::uint8_t> coordinates(blockCells);
+    std::vector<std::int64_t> countWraps(blockCells), sumWraps(blockCells);
+    int pendingHits = 0;
+    const auto busy = [&] {
+        return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.busy; });
+    };
+    while (busy()) {
+        if (stop.load(std::memory_order_relaxed)) {
+            return;
+        }
+        std::uint64_t steps = BlockSteps;
+        for (const Slot& s : slots) {
+            if (s.busy) {
+                steps = std::min(steps, s.settleLeft > 0 ? s.settleLeft : s.countLeft);
+            }
+        }
+        lanes::ColouredTally tally{hits.data(), coordinates.data(),  pendingHits,
+                                   0,           grid.packedHalves(), countWraps.data(),
+                                   0,           sumWraps.data(),     0};
+        orbits->advance(int(steps), map, stepCells.data(), xs.data(), ys.data(), tally);
+        grid.hitAll(hits.data() + tally.done, coordinates.data() + tally.done,
+                    pendingHits - tally.done);
+        grid.carryWrapped(countWraps.data(), tally.countWrapCount);
+        grid.carrySums(sumWraps.data(), tally.sumWrapCount);
+
+        // The lanes' coordinates step by step, the four orbits side by side:
+        // each coordinate of colour by map depends on the one before, and
+        // four such chains at once keep the processor busy.
+        std::array<std::uint64_t, Width> taken{};
+        for (int lane = 0; lane < Width; ++lane) {
+            const int failedAt = orbits->failedStep(lane);
+            taken[std::size_t(lane)] = !slots[std::size_t(lane)].busy ? 0
+                                       : failedAt < 0                 ? steps
+                                                                      : std::uint64_t(failedAt);
+        }
+        // The steps whose hits count: none of a lane that settles.
+        std::array<std::uint64_t, Width> counting{};
+        for (std::size_t lane = 0; lane < Width; ++lane) {
+            counting[lane] = slots[lane].settleLeft == 0 ? taken[lane] : 0;
+        }
+        // Each entry is written, and kept by moving on past it where it
+        // counts: no branch for the processor to guess in a loop that runs
+        // for every point.
+        const std::size_t entries = std::size_t(steps) * Width;
+        pendingHits = 0;
+        const auto keep = [&](std::size_t at, std::uint8_t coordinate) {
+            hits[std::size_t(pendingHits)] = stepCells[at];
+            coordinates[std::size_t(pendingHits)] = coordinate;
+            pendingHits += int(at / Width < counting[at % Width]) & int(stepCells[at] >= 0);
+        };
+        byMode(rule.by, [&]<ColourBy By>() {
+            if constexpr (By == ColourBy::Map) {
+                // Each lane's coordinate follows the one before it: the four
+                // lanes' chains side by side.
+                for (std::size_t at = 0; at < entries; ++at) {
+                    const std::size_t lane = at % Width;
+                    if (at / Width < taken[lane]) {
+                        keep(at, colours[lane]->next<By>(rule, xs[at], ys[at]));
+                    }
+                }
+            } else {
+                // Each entry from the one a lane step before it. A lane's
+                // entries past its last step are worked out too, and never
+                // counted.
+                for (std::size_t lane = 0; lane < Width && lane < entries; ++lane) {
+                    keep(lane, OrbitColour::coordinateOf<By>(
+                                   rule, xs[lane], ys[lane], colours[lane] ? colours[lane]->x() : 0,
+                                   colours[lane] ? colours[lane]->y() : 0));
+                }
+                for (std::size_t at = Width; at < entries; ++at) {
+                    keep(at, OrbitColour::coordinateOf<By>(rule, xs[at], ys[at], xs[at - Width],
+                                                           ys[at - Width]));
+                }
+                for (std::size_t lane = 0; lane < Width; ++lane) {
+                    if (taken[lane] > 0) {
+                        const std::size_t last = (taken[lane] - 1) * Width + lane;
+                        colours[lane]->standAt(xs[last], ys[last]);
+                    }
+                }
+            }
+        });
+        std::uint64_t points = 0;
+        for (int lane = 0; lane < Width; ++lane) {
+            Slot& slot = slots[std::size_t(lane)];
+            if (!slot.busy) {
+                continue;
+            }
+            const OrbitColour& colour = *colours[std::size_t(lane)];
+            const int failedAt = orbits->failedStep(lane);
+            const bool settling = slot.settleLeft > 0;
+            const std::uint64_t laneTaken = taken[std::size_t(lane)];
+            if (settling) {
+                slot.settleLeft -= laneTaken;
+            } else {
+                slot.countLeft -= laneTaken;
+                slot.drawn += laneTaken;
+                points += laneTaken;
+            }
+            if (failedAt >= 0) {
+                finished(slot.task, OrbitOutcome{slot.drawn, orbits->error(lane), colour.blend()},
+                         slot.task.state);
+                fill(lane);
+            } else if (slot.settleLeft == 0 && slot.countLeft == 0) {
+                finished(slot.task, OrbitOutcome{slot.drawn, {}, colour.blend()},
+                         orbits->state(lane));
+                fill(lane);
+            }
+        }
+        done.fetch_add(points, std::memory_order_relaxed);
+    }
+    grid.hitAll(hits.data(), coordinates.data(), pendingHits);
+}
+
 } // namespace kvirla::poster

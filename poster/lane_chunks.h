@@ -17,7 +17,8 @@ struct ChunkTask {
     EngineState state;
     std::uint64_t settle = 0;
     std::uint64_t count = 0;
-    std::uint64_t id = 0; // the caller's own
+    std::uint64_t id = 0;                         // the caller's own
+    double colourBlend = OrbitColour::StartBlend; // colour by map: where the orbit's coordinate is
 };
 
 // Hands out the next task, or false when none is left.
@@ -32,5 +33,11 @@ using TaskDone = std::function<void(const ChunkTask&, const OrbitOutcome&, const
 void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const AffineMapping& mapping,
                        HitGrid& grid, const std::atomic<bool>& stop,
                        std::atomic<std::uint64_t>& done);
+
+// The same into a coloured grid, each point's colour coordinate by `rule`
+// counted beside its hit.
+void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
+                               const AffineMapping& mapping, const ColourRule& rule, HitGrid& grid,
+                               const std::atomic<bool>& stop, std::atomic<std::uint64_t>& done);
 
 } // namespace kvirla::poster

@@ -4,6 +4,7 @@
 #include "number_text.h"
 
 #include <optional>
+#include <utility>
 
 #include <charconv>
 #include <cmath>
@@ -210,6 +211,43 @@ std::string pointsText(std::uint64_t points) {
 
 std::string decimalText(double value) {
     return gradients::exactText(value);
+}
+
+namespace {
+
+constexpr std::pair<ColourBy, const char*> ColourByWords[] = {
+    {ColourBy::Density, "density"},     {ColourBy::Map, "map"},       {ColourBy::Speed, "speed"},
+    {ColourBy::Direction, "direction"}, {ColourBy::Radius, "radius"},
+};
+
+} // namespace
+
+std::string parseColourBy(std::string_view text, ColourBy& by) {
+    for (const auto& [value, word] : ColourByWords) {
+        if (text == word) {
+            by = value;
+            return {};
+        }
+    }
+    return "--colour-by " + quoted(text) + " is density, map, speed, direction or radius";
+}
+
+std::string colourByText(ColourBy by) {
+    for (const auto& [value, word] : ColourByWords) {
+        if (value == by) {
+            return word;
+        }
+    }
+    return "density";
+}
+
+std::string parseColourSpeed(std::string_view text, double& speed) {
+    double number = 0;
+    if (!decimal(text, number) || !(number > 0) || number > 1) {
+        return "--colour-speed " + quoted(text) + " is a decimal above 0 and up to 1";
+    }
+    speed = number;
+    return {};
 }
 
 std::string parseRotate(std::string_view text, double& rotate) {

@@ -45,6 +45,12 @@ std::string parsePositive(std::string_view text, double& value);
 std::string parseBackground(std::string_view text, const std::uint32_t (&paletteRgb)[16],
                             std::uint32_t& rgb);
 
+// "density", "map", "speed", "direction" or "radius".
+std::string parseColourBy(std::string_view text, ColourBy& by);
+std::string colourByText(ColourBy by);
+// How far a step moves the orbit's colour coordinate: above 0, up to 1.
+std::string parseColourSpeed(std::string_view text, double& speed);
+
 // How a gradient is turned: --palette-rotate, -1 to 1; --palette-repeat, 1
 // to gradients::MaxRepeat.
 std::string parseRotate(std::string_view text, double& rotate);

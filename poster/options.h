@@ -37,6 +37,20 @@ enum class Densest {
     White,  // from the background through the colour to white
 };
 
+// Where a pixel's colour comes from: its density alone, or the orbit that
+// hit it, through the gradient at the mean colour coordinate of its hits
+// while the density still gives its brightness.
+enum class ColourBy {
+    Density,   // the gradient at the tone map's value, or one colour
+    Map,       // which of a symmetric pattern's maps built the point, blended along the orbit
+    Speed,     // the length of the step that reached the point
+    Direction, // the step's direction (for cyclic gradients)
+    Radius,    // the point's distance from the centre of the plane
+};
+
+// How far each step moves the orbit's coordinate towards its map's, by default.
+inline constexpr double DefaultColourSpeed = 0.5;
+
 // Everything that decides a poster's pixels besides the engine state it
 // starts from. Two equal sets of options on equal states give equal files,
 // whatever the number of threads.
@@ -54,8 +68,10 @@ struct Options {
     // A gradient by density instead of one colour, or none; shared, since
     // options are copied with every picture and a gradient never changes.
     std::shared_ptr<const gradients::Gradient> gradient;
-    gradients::Turn turn;              // how the gradient is turned before it is looked up
-    Densest densest = Densest::Colour; // with one colour, not a gradient
+    gradients::Turn turn; // how the gradient is turned before it is looked up
+    ColourBy colourBy = ColourBy::Density;
+    double colourSpeed = DefaultColourSpeed; // with ColourBy::Map, above 0 and up to 1
+    Densest densest = Densest::Colour;       // with one colour, not a gradient
     std::uint32_t background = 0xff000000;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine_state.h"
 #include "hit_grid.h"
+#include "orbit_colour.h"
 #include "orbit_step.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ inline constexpr int BatchCells = 256;
 // if a step failed.
 struct OrbitOutcome {
     std::uint64_t drawn = 0;
-    std::string error; // the engine's message, when a step failed
+    std::string error;                            // the engine's message, when a step failed
+    double colourBlend = OrbitColour::StartBlend; // where colour by map left the orbit
 };
 
 // An orbit of the exact engine whose map is chosen once for the run, as the
@@ -33,6 +35,7 @@ template <bool Icon> struct ExactOrbit {
     void advance() { AdvanceOrbitIn<Icon>(s); }
     double x() const { return s.X.asDouble(); }
     double y() const { return s.Y.asDouble(); }
+    std::uint32_t seed() const { return s.RandSeed; }
 };
 
 // Settles the orbit for `settle` passes and then counts `count` points into
@@ -80,6 +83,58 @@ OrbitOutcome drawOrbitIn(Orbit orbit, std::uint64_t settle, std::uint64_t count,
         outcome.error = e.what();
     }
     outcome.drawn = i;
+    return outcome;
+}
+
+// The same for a coloured grid: each point's colour coordinate by `rule`
+// counted beside its hit, the coordinate followed through the settling too.
+template <typename Orbit, typename Mapping, bool MapWhileSettling, ColourBy By>
+OrbitOutcome drawColouredOrbitIn(Orbit orbit, std::uint64_t settle, std::uint64_t count,
+                                 const Mapping& mapping, const ColourRule& rule, double blend,
+                                 HitGrid& grid, const std::atomic<bool>& stop,
+                                 std::atomic<std::uint64_t>& done) {
+    OrbitOutcome outcome;
+    OrbitColour colour(orbit.x(), orbit.y(), orbit.seed(), blend);
+    std::uint64_t i = 0;
+    try {
+        for (std::uint64_t c = 0; c < settle; ++c) {
+            orbit.advance();
+            if constexpr (MapWhileSettling) {
+                static_cast<void>(mapping.cell(orbit)); // for the errors it raises
+            }
+            colour.next<By>(rule, orbit.x(), orbit.y());
+        }
+        std::int64_t cells[BatchCells];
+        std::uint8_t coordinates[BatchCells];
+        int pending = 0;
+        while (i < count) {
+            if (stop.load(std::memory_order_relaxed)) {
+                break;
+            }
+            const std::uint64_t begin = i;
+            const std::uint64_t end = std::min(count, begin + BlockPoints);
+            for (; i < end; ++i) {
+                orbit.advance();
+                const std::int64_t cell = mapping.cell(orbit);
+                const std::uint8_t coordinate = colour.next<By>(rule, orbit.x(), orbit.y());
+                if (cell >= 0) {
+                    cells[pending] = cell;
+                    coordinates[pending++] = coordinate;
+                    if (pending == BatchCells) {
+                        grid.hitAll(cells, coordinates, pending);
+                        pending = 0;
+                    }
+                }
+            }
+            grid.hitAll(cells, coordinates, pending);
+            pending = 0;
+            done.fetch_add(end - begin, std::memory_order_relaxed);
+        }
+    } catch (const FloatingPointError& e) {
+        outcome.error = e.what();
+    }
+    outcome.drawn = i;
+    outcome.colourBlend = colour.blend();
     return outcome;
 }
 

@@ -99,16 +99,20 @@ void Refiner::draw(const RefineJob& job) {
     }
     picture.view = o.view;
 
+    ColourRule rule;
+    const bool coloured = colourRuleFor(o, job.start, spreadOf(probed.points), rule);
+
     const int threads = std::max(job.threads, 1);
     std::vector<std::unique_ptr<HitGrid>> grids;
     std::vector<const HitGrid*> sources;
     for (int t = 0; t < threads; ++t) {
-        grids.push_back(std::make_unique<HitGrid>(affine.width, affine.height));
+        grids.push_back(std::make_unique<HitGrid>(affine.width, affine.height, coloured));
         sources.push_back(grids.back().get());
     }
 
     const std::uint64_t first = std::min(target, firstChunkPoints(windowPoints));
-    EngineState firstOrbit = job.start; // chunk 0 goes on from step to step
+    EngineState firstOrbit = job.start;          // chunk 0 goes on from step to step
+    double firstBlend = OrbitColour::StartBlend; // and so does its colour by map
     std::uint64_t drawn = 0;
     std::uint64_t chunksPerStep = std::uint64_t(threads);
     while (drawn < target && !stop_.load()) {
@@ -137,9 +141,11 @@ void Refiner::draw(const RefineJob& job) {
             const Piece& piece = pieces[k];
             if (piece.chunk == 0) {
                 task.state = firstOrbit;
+                task.colourBlend = firstBlend;
                 task.settle = piece.first == 0 ? FirstChunkSettle : 0;
             } else {
                 task.state = chunkStart(job.start, probed.points, piece.chunk);
+                task.colourBlend = OrbitColour::StartBlend;
                 task.settle = OtherChunkSettle;
             }
             task.count = piece.count;
@@ -152,14 +158,15 @@ void Refiner::draw(const RefineJob& job) {
             const Piece& piece = pieces[task.id];
             if (piece.chunk == 0) {
                 firstOrbit = reached;
+                firstBlend = outcome.colourBlend;
             }
             if (!outcome.error.empty()) {
                 outcomes[task.id] = {outcome.error, piece.first + outcome.drawn};
             }
         };
         forRanges(threads, std::uint64_t(threads), [&](int part, std::uint64_t, std::uint64_t) {
-            drawChunks(next, finished, exactWindow, affine, *grids[std::size_t(part)], stop_,
-                       done_);
+            drawChunks(next, finished, exactWindow, affine, *grids[std::size_t(part)], stop_, done_,
+                       coloured ? &rule : nullptr);
         });
         if (stop_.load()) {
             return; // a new job, or a stop: this one's grids are left unfinished

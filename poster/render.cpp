@@ -26,6 +26,7 @@ struct SharedRun {
     const AffineMapping& affine;
     bool exactWindow;
     Progress& progress;
+    const ColourRule* rule = nullptr;
 
     std::atomic<std::uint64_t> next{0};
     std::mutex mutex;
@@ -49,6 +50,7 @@ void work(SharedRun& run, HitGrid& grid) {
             }
             task.state = c == 0 ? run.start : chunkStart(run.start, run.probed, c);
             task.settle = c == 0 ? FirstChunkSettle : OtherChunkSettle;
+            task.colourBlend = OrbitColour::StartBlend;
             task.count = run.plan[c].count;
             task.id = c;
             return true;
@@ -65,13 +67,14 @@ void work(SharedRun& run, HitGrid& grid) {
     };
     // Each chunk watches the caller's cancel between its blocks.
     drawChunks(next, finished, run.exactWindow, run.affine, grid, run.progress.cancel,
-               run.progress.done);
+               run.progress.done, run.rule);
 }
 
 } // namespace
 
 std::uint64_t bytesNeeded(const Options& o, int threads) {
-    const std::uint64_t grid = HitGrid::bytesFor(o.width * o.supersample, o.height * o.supersample);
+    const std::uint64_t grid = HitGrid::bytesFor(o.width * o.supersample, o.height * o.supersample,
+                                                 o.colourBy != ColourBy::Density);
     const std::uint64_t picture = std::uint64_t(o.width) * std::uint64_t(o.height) * 4;
     return std::uint64_t(std::max(threads, 1)) * grid + picture;
 }
@@ -107,14 +110,18 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
     bool exactWindow = false;
     const AffineMapping affine = mappingFor(o, start, probed.points, exactWindow);
 
+    ColourRule rule;
+    const bool coloured = colourRuleFor(o, start, spreadOf(probed.points), rule);
+
     const int workers =
         int(std::clamp<std::uint64_t>(std::uint64_t(std::max(threads, 1)), 1, plan.size()));
     std::vector<std::unique_ptr<HitGrid>> grids;
     for (int t = 0; t < workers; ++t) {
-        grids.push_back(std::make_unique<HitGrid>(gridWidth, gridHeight));
+        grids.push_back(std::make_unique<HitGrid>(gridWidth, gridHeight, coloured));
     }
 
     SharedRun run{start, probed.points, plan, affine, exactWindow, progress};
+    run.rule = coloured ? &rule : nullptr;
     std::vector<std::thread> pool;
     for (int t = 1; t < workers; ++t) {
         pool.emplace_back(work, std::ref(run), std::ref(*grids[std::size_t(t)]));

@@ -23,6 +23,7 @@ struct Densities {
     int width = 0;
     int height = 0;
     std::vector<std::uint64_t> hits;
+    std::vector<std::uint64_t> sums; // the colour coordinates' sums, of a coloured grid
 };
 
 // The pixels' hits of the sum of several grids of one size, each cell added
@@ -46,6 +47,11 @@ inline constexpr double WhiteKnee = 0.8;
 // colour at v, turned by options.turn, and its alpha) in the proportion v; with Densest::White, the
 // colour is reached at v = WhiteKnee and mixed with white above it. Flat tone: v = 1 for every
 // pixel hit.
+//
+// Coloured by the orbit (a coloured grid and a gradient), a pixel's colour
+// is the gradient at the mean colour coordinate of its hits, turned, and v
+// gives its brightness: the background mixed with that colour in the
+// proportion v.
 //
 // A huge poster takes seconds here too, so the rows are shared among
 // `threads` threads, and `cancel`, when given, is watched row by row; a

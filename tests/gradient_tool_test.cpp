@@ -154,4 +154,58 @@ TEST(GradientTool, AFileThatIsNoGradientIsRefusedInOneLineAndNothingIsWritten) {
     }
 }
 
+TEST(GradientTool, ColourByTheOrbitIsTheSameOnBothPathsAndAnyThreadsAndAgainFromItsRecipe) {
+    QTemporaryDir dir;
+    const struct {
+        QStringList pattern;
+        const char* by;
+    } cases[] = {
+        {{"Asti"}, "map"},
+        {{"Asti"}, "direction"},
+        {{"Kejsarens Mantel"}, "speed"},
+        {{"Kejsarens Mantel"}, "radius"},
+    };
+    for (const auto& c : cases) {
+        const QStringList poster =
+            c.pattern +
+            QStringList{"--poster", "64x48", "--points", "400k", "--colour-by", c.by, "--quiet"};
+        const QString lanes = dir.filePath("lanes.png"), x87 = dir.filePath("x87.png"),
+                      again = dir.filePath("again.png"), plain = dir.filePath("plain.png");
+        ASSERT_EQ(render(poster + QStringList{"--threads", "3", "-o", lanes}).status, 0) << c.by;
+        qputenv("KVIRLA_LANES", "x87");
+        const Outcome onX87 = render(poster + QStringList{"--threads", "1", "-o", x87});
+        qunsetenv("KVIRLA_LANES");
+        ASSERT_EQ(onX87.status, 0) << c.by;
+        EXPECT_TRUE(test::bytesOf(lanes) == test::bytesOf(x87)) << c.by;
+        ASSERT_EQ(render({"--from", lanes, "--threads", "2", "--quiet", "-o", again}).status, 0);
+        EXPECT_TRUE(test::bytesOf(again) == test::bytesOf(lanes)) << c.by;
+        const QStringList words = storedWords(lanes);
+        EXPECT_TRUE(words.contains(QString("--colour-by=") + c.by)) << c.by;
+        EXPECT_TRUE(words.contains("--palette=rainbow")) << c.by; // the gradient when none is named
+        // The same look by density is another picture.
+        ASSERT_EQ(render(c.pattern + QStringList{"--poster", "64x48", "--points", "400k",
+                                                 "--palette", "rainbow", "--quiet", "-o", plain})
+                      .status,
+                  0);
+        EXPECT_NE(QImage(plain), QImage(lanes)) << c.by;
+    }
+    const struct {
+        QStringList arguments;
+        const char* mentions;
+    } refused[] = {
+        {{"Kejsarens Mantel", "--colour-by", "map"}, "single map"},
+        {{"Asti", "--colour-by", "hue"}, "density, map, speed"},
+        {{"Asti", "--colour-by", "map", "--colour-speed", "0"}, "above 0"},
+        {{"Asti", "--colour-by", "map", "--colour", "3"}, "--palette instead"},
+    };
+    for (const auto& r : refused) {
+        const QString out = dir.filePath("refused.png");
+        const Outcome run =
+            render(r.arguments + QStringList{"--poster", "64x48", "--points", "10k", "-o", out});
+        EXPECT_EQ(run.status, 2) << r.mentions;
+        EXPECT_TRUE(run.errors.contains(r.mentions)) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << r.mentions;
+    }
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "memory_message.h"
 #include "number_text.h"
 #include "option_text.h"
+#include "orbit_colour.h"
 #include "output_files.h"
 #include "poster_command_line.h"
 #include "poster_image.h"
@@ -403,6 +404,11 @@ int run() {
     if (request.wanted) {
         if (!request.colourNamed()) {
             request.options.colour = window.foregroundRgb();
+        }
+        if (const std::string why = kvirla::poster::whyNotColoured(request.options, engineState);
+            !why.empty()) {
+            say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
+            return BadInput;
         }
         const int posterStatus = drawPoster(engineState, request, threads, showProgress,
                                             recipeWords, *outputs.device(pictureName));

@@ -1,0 +1,30 @@
+#include "orbit_colour.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvirla::poster {
+
+bool colourRuleFor(const Options& o, const EngineState& start, double spread, ColourRule& rule) {
+    if (o.colourBy == ColourBy::Density) {
+        return false;
+    }
+    rule.by = o.colourBy;
+    rule.speed = o.colourSpeed;
+    rule.degree = std::uint32_t(start.Degree); // as the step's draw takes it
+    rule.reflect = start.Reflect == 1;
+    const double maps = double(rule.degree) * (rule.reflect ? 2 : 1);
+    rule.mapScale = maps > 1 ? 1 / (maps - 1) : 0;
+    rule.spread = spread > 0 && std::isfinite(spread) ? spread : 1;
+    return true;
+}
+
+const char* whyNotColoured(const Options& o, const EngineState& start) {
+    if (o.colourBy == ColourBy::Map && start.Mode == 1) {
+        return "--colour-by map colours a symmetric pattern by which of its maps built each "
+               "point; an icon has a single map (take speed, direction or radius)";
+    }
+    return "";
+}
+
+} // namespace kvirla::poster

@@ -1,0 +1,103 @@
+// Colour by the orbit: the coordinates a point is given, and the pixel's
+// colour from the mean of its cells' coordinates, worked out by hand.
+
+#include "hit_grid.h"
+#include "orbit_colour.h"
+#include "ours.h"
+#include "tone_map.h"
+
+#include <gtest/gtest.h>
+
+namespace kvirla::poster {
+namespace {
+
+TEST(OrbitColour, EachModeGivesTheCoordinateWorkedOutByHand) {
+    // Two maps, no mirror, the generator from 0: the draws are the top bit
+    // of the seeds 1, 134775814, 3698175007 and 870078620 (maps 0, 0, 1, 0),
+    // and the coordinate moves halfway from 0.5 to each.
+    ColourRule map{ColourBy::Map, 0.5, 2, false, 1, 1};
+    OrbitColour byMap(0, 0, 0);
+    for (const int expected : {64, 32, 144, 72}) { // 256 times 0.25, 0.125, 0.5625, 0.28125
+        EXPECT_EQ(byMap.next(map, 0, 0), expected);
+    }
+    EXPECT_EQ(byMap.seed(), 870078620u);
+    // With the mirror, two draws a step: four maps, the mirrored ones after.
+    ColourRule mirrored{ColourBy::Map, 1, 2, true, 1, 1.0 / 3};
+    OrbitColour withMirror(0, 0, 0);
+    EXPECT_EQ(withMirror.next(mirrored, 0, 0), 0);  // rotation 0, no mirror: map 0 of 0..3
+    EXPECT_EQ(withMirror.next(mirrored, 0, 0), 85); // rotation 1, no mirror: map 1, a third
+    EXPECT_EQ(withMirror.seed(), 870078620u);
+
+    // Speed against twice the spread, radius against it, direction as the
+    // pseudo-angle: 0 at -90 degrees, 0.25 at 0, 0.5 at 90, 0.75 at 180.
+    const ColourRule speed{ColourBy::Speed, 0.5, 1, false, 2};
+    const ColourRule radius{ColourBy::Radius, 0.5, 1, false, 2};
+    const ColourRule direction{ColourBy::Direction, 0.5, 1, false, 2};
+    OrbitColour a(0, 0, 0);
+    EXPECT_EQ(a.next(speed, 3, 0), 192);      // 3 / 4
+    EXPECT_EQ(a.next(speed, 3, 8), 255);      // 8 / 4, at most 1
+    EXPECT_EQ(a.next(radius, 0, 1), 128);     // 1 / 2
+    EXPECT_EQ(a.next(direction, 0, 0), 0);    // down
+    EXPECT_EQ(a.next(direction, 1, 0), 64);   // right
+    EXPECT_EQ(a.next(direction, 1, 5), 128);  // up
+    EXPECT_EQ(a.next(direction, -1, 5), 192); // left
+    EXPECT_EQ(a.next(direction, -1, 4), 0);   // down
+    EXPECT_EQ(a.next(direction, -2, 5), 160); // up and left: 2.5 / 4
+    EXPECT_EQ(a.next(direction, -2, 5), 0);   // no move
+}
+
+TEST(OrbitColour, APixelTakesTheGradientAtTheMeanOfItsCellsAndTheDensityItsBrightness) {
+    // Two pixels of one cell each, black to white by density-free colour:
+    // two hits of 0 and 255 (mean 127.5, half way) and two of 255.
+    HitGrid grid(2, 1, true);
+    const std::int64_t cells[] = {0, 0, 1, 1};
+    const std::uint8_t coordinates[] = {0, 255, 255, 255};
+    grid.hitAll(cells, coordinates, 4);
+    Options o;
+    o.width = 2;
+    o.height = 1;
+    o.supersample = 1;
+    o.colourBy = ColourBy::Radius;
+    o.gradient = gradients::sharedOurs("grey"); // 0x303030 to white
+    // Grey at 2048/4095 of its way: 0x30 + (0xff - 0x30) * 0.50012 = 151.5.
+    EXPECT_EQ(toneMap(grid, o), (std::vector<std::uint32_t>{0xff989898, 0xffffffff}));
+    // The same from the pixels' densities, as the explorer keeps them, and
+    // by density alone the sums are not read.
+    Densities d = densitiesOf({&grid}, 1);
+    EXPECT_EQ(d.sums, (std::vector<std::uint64_t>{255, 510}));
+    EXPECT_EQ(toneMap(d, o), toneMap(grid, o));
+    o.colourBy = ColourBy::Density;
+    EXPECT_EQ(toneMap(grid, o)[0], toneMap(grid, o)[1]);
+    // Half the hits in the second pixel: its colour stays, its brightness
+    // drops by the log tone.
+    HitGrid sparse(2, 1, true);
+    const std::int64_t more[] = {0, 0, 0, 0, 1, 1};
+    const std::uint8_t white[] = {255, 255, 255, 255, 255, 255};
+    sparse.hitAll(more, white, 6);
+    o.colourBy = ColourBy::Radius;
+    const std::vector<std::uint32_t> pixels = toneMap(sparse, o);
+    EXPECT_EQ(pixels[0], 0xffffffffu);
+    EXPECT_EQ(pixels[1] & 0xff, (pixels[1] >> 8) & 0xff); // grey: white dimmed
+    EXPECT_LT(pixels[1] & 0xff, 0xffu);
+}
+
+TEST(OrbitColour, SumsAddUpInAnyOrderPastTheLowHalves) {
+    // 600 hits of 255 pass 65,535 in the low half; grids merged either way
+    // round give the same sums.
+    HitGrid a(3, 1, true), b(3, 1, true);
+    std::vector<std::int64_t> cells(600, 1);
+    std::vector<std::uint8_t> coordinates(600, 255);
+    a.hitAll(cells.data(), coordinates.data(), 600);
+    b.hitAll(cells.data(), coordinates.data(), 300);
+    EXPECT_EQ(a.sumAt(1), 153000u);
+    HitGrid c(3, 1, true);
+    c.add(b);
+    c.add(a);
+    a.add(b);
+    EXPECT_EQ(a.sumAt(1), 229500u);
+    EXPECT_EQ(c.sumAt(1), 229500u);
+    EXPECT_EQ(a.sumAt(0), 0u);
+}
+
+} // namespace
+} // namespace kvirla::poster

@@ -9,6 +9,7 @@
 #include "map_panel.h"
 #include "memory.h"
 #include "messages.h"
+#include "orbit_colour.h"
 #include "parameters.h"
 #include "poster_saving.h"
 #include "recipe.h"
@@ -455,7 +456,14 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     }
     Exploration sameCounts = exploration_;
     sameCounts.look = exploration.look;
-    const bool lookOnly = stateGood_ && !live && !live_ && sameCounts == exploration;
+    // Counts refused for their colouring are none to tone-map again.
+    const bool colouringRefused =
+        stateGood_ && *poster::whyNotColoured(exploration_.look.options, state_) != '\0';
+    const bool lookOnly = stateGood_ && !live && !live_ && sameCounts == exploration &&
+                          !colouringRefused &&
+                          poster::countsServe(exploration_.look.options, exploration.look.options);
+    const bool newColouring =
+        exploration.look.options.colourBy != exploration_.look.options.colourBy;
     exploration_ = exploration;
     if (lookOnly) {
         // The counts stand; only their colours change.
@@ -485,6 +493,12 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         values_->showState(state_, tableKind_);
     }
     restart(live);
+    if (newColouring && stateGood_ && orbitError_.isEmpty()) {
+        // Colour by the orbit is counted as the points are drawn: a new
+        // colouring draws the picture anew, and the user is told why.
+        setNotice(QStringLiteral("Färgen efter banan räknas fram när punkterna ritas: bilden "
+                                 "ritas om."));
+    }
     if (!live) {
         varyIfShown();
     }
@@ -537,6 +551,16 @@ void ExplorerWindow::restart(bool live) {
         canvas_->setMessage(
             QStringLiteral("Bilden får inte plats i minnet: %1 behövs.")
                 .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(o, 1)))));
+        return;
+    }
+    if (const std::string why = poster::whyNotColoured(o, state_); !why.empty()) {
+        refiner_->stop();
+        orbitError_ = QStringLiteral("Färg efter avbildning gäller symmetriska mönster: en ikon "
+                                     "har en enda avbildning (välj fart, riktning eller avstånd "
+                                     "från mitten).");
+        canvas_->setMessage(orbitError_);
+        canvas_->setFailed(true);
+        showStatus();
         return;
     }
     orbitError_.clear();
@@ -814,7 +838,8 @@ QString ExplorerWindow::whyNoPicture() const {
     }
     Exploration drawn = densitiesExploration_;
     drawn.look = exploration_.look; // a new look tone-maps the same counts
-    if (!densities_ || !stateGood_ || !(drawn == exploration_)) {
+    if (!densities_ || !stateGood_ || !(drawn == exploration_) ||
+        !poster::countsServe(densitiesExploration_.look.options, exploration_.look.options)) {
         return QStringLiteral("ingen bild av dessa värden ännu");
     }
     return {};

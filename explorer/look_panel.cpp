@@ -64,6 +64,18 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     }
     gradient_->setMaxVisibleItems(16);
     form->addRow(QStringLiteral("Färg&skala:"), gradient_);
+    colourBy_ = new QComboBox;
+    colourBy_->setObjectName(QStringLiteral("ColourBy"));
+    // In the order of poster::ColourBy.
+    colourBy_->addItems({QStringLiteral("Täthet"), QStringLiteral("Avbildning"),
+                         QStringLiteral("Fart"), QStringLiteral("Riktning"),
+                         QStringLiteral("Avstånd från mitten")});
+    colourBy_->setToolTip(
+        QStringLiteral("Var färgen i skalan kommer ifrån: tätheten, eller banan som träffade "
+                       "bildpunkten (vilken avbildning, hur långt och åt vilket håll den tog "
+                       "sig dit, hur långt från mitten). Tätheten ger alltid ljusstyrkan. Ett "
+                       "byte ritar om bilden."));
+    form->addRow(QStringLiteral("F&ärg efter:"), colourBy_);
     white_ = new QCheckBox(QStringLiteral("Vitt i &det tätaste"));
     white_->setObjectName(QStringLiteral("White"));
     form->addRow(white_);
@@ -90,7 +102,7 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
             emit lookChosen(look());
         }
     };
-    for (QComboBox* box : {colour_, gradient_, tone_, background_}) {
+    for (QComboBox* box : {colour_, gradient_, colourBy_, tone_, background_}) {
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     }
     connect(white_, &QCheckBox::toggled, this, changed);
@@ -132,6 +144,7 @@ void LookPanel::showLook(const PosterRequest& look) {
         }
     }
     gradient_->setCurrentIndex(gradient);
+    colourBy_->setCurrentIndex(int(o.colourBy));
     white_->setChecked(o.densest == poster::Densest::White);
     white_->setEnabled(!o.gradient);
     colour_->setEnabled(!o.gradient);
@@ -162,6 +175,11 @@ PosterRequest LookPanel::look() const {
         o.gradient = other_;
     } else {
         o.gradient = gradients::sharedOurs(gradient_->currentData().toString().toStdString());
+    }
+    o.colourBy = poster::ColourBy(colourBy_->currentIndex());
+    if (o.colourBy != poster::ColourBy::Density && !o.gradient) {
+        // The orbit's colour is a place in a gradient, as on the command line.
+        o.gradient = gradients::sharedOurs("rainbow");
     }
     o.densest = white_->isChecked() ? poster::Densest::White : poster::Densest::Colour;
     o.tone = tone_->currentIndex() == 0 ? poster::Tone::Log : poster::Tone::Flat;

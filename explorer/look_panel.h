@@ -30,6 +30,7 @@ private:
 
     QComboBox* colour_;
     QComboBox* gradient_;
+    QComboBox* colourBy_;
     std::shared_ptr<const gradients::Gradient> other_; // shown, but not one of ours
     QCheckBox* white_;
     QComboBox* tone_;

@@ -19,6 +19,12 @@ bool colourRuleFor(const Options& o, const EngineState& start, double spread, Co
     return true;
 }
 
+bool countsServe(const Options& drawn, const Options& wanted) {
+    return wanted.colourBy == ColourBy::Density ||
+           (wanted.colourBy == drawn.colourBy &&
+            (wanted.colourBy != ColourBy::Map || wanted.colourSpeed == drawn.colourSpeed));
+}
+
 const char* whyNotColoured(const Options& o, const EngineState& start) {
     if (o.colourBy == ColourBy::Map && start.Mode == 1) {
         return "--colour-by map colours a symmetric pattern by which of its maps built each "

@@ -29,6 +29,11 @@ struct ColourRule {
 bool colourRuleFor(const Options& options, const EngineState& start, double spread,
                    ColourRule& rule);
 
+// Whether counts drawn with the options `drawn` serve a picture with
+// `wanted`: the same colour coordinates were summed, or none are read. A
+// look that they serve is tone-mapped again; another is drawn anew.
+bool countsServe(const Options& drawn, const Options& wanted);
+
 // Why the options cannot colour this state's orbit, or an empty string: an
 // icon has a single map, so colour by map has nothing to tell apart.
 const char* whyNotColoured(const Options& options, const EngineState& start);

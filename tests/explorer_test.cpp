@@ -208,6 +208,39 @@ TEST_F(ExplorerTest, ANewLookToneMapsTheCountsAgainAndANewValueStartsThemAfresh)
     EXPECT_EQ(explorer->restarts(), restarts + 1);
 }
 
+TEST_F(ExplorerTest, ColourByTheOrbitDrawsAnewIsMadeAgainFromItsSaveAndIsRefusedForAnIconsMaps) {
+    const std::uint64_t restarts = explorer->restarts();
+    auto* by = part<QComboBox>("ColourBy");
+    by->setCurrentIndex(2); // "Fart"
+    EXPECT_EQ(explorer->restarts(), restarts + 1);
+    EXPECT_TRUE(explorer->notice().contains("ritas om")) << explorer->notice().toStdString();
+    const poster::Options& o = explorer->exploration().look.options;
+    EXPECT_EQ(o.colourBy, poster::ColourBy::Speed);
+    ASSERT_TRUE(o.gradient);
+    EXPECT_EQ(o.gradient->name, "rainbow");
+    waitUntilDrawn();
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("fart.png"), again = dir.filePath("again.png");
+    ASSERT_EQ(explorer->savePicture(saved), QString());
+    const test::Outcome outcome = test::render({"--from", saved, "-o", again, "--quiet"});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_TRUE(QImage(saved).convertToFormat(QImage::Format_RGB32) ==
+                QImage(again).convertToFormat(QImage::Format_RGB32));
+
+    // Another gradient tone-maps the same counts and their coordinates.
+    part<QComboBox>("Gradient")->setCurrentIndex(part<QComboBox>("Gradient")->findData("viridis"));
+    EXPECT_EQ(explorer->restarts(), restarts + 1);
+
+    by->setCurrentIndex(1); // "Avbildning", of which an icon has one
+    EXPECT_TRUE(explorer->canvas().failed());
+    EXPECT_TRUE(explorer->canvas().message().contains("symmetriska"));
+    EXPECT_FALSE(explorer->savePicture(dir.filePath("lie.png")).isEmpty());
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    waitUntilDrawn();
+    EXPECT_FALSE(explorer->canvas().failed());
+    EXPECT_EQ(explorer->savePicture(dir.filePath("fine.png")), QString());
+}
+
 TEST_F(ExplorerTest, AFileThatIsNotKvirlasLeavesTheExplorerAsItWas) {
     const Exploration before = explorer->exploration();
     const int steps = explorer->history().count();

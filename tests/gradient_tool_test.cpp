@@ -90,6 +90,20 @@ TEST(GradientTool, EverySourceDrawsAndItsRecipeMakesItAgainWithoutTheFile) {
     EXPECT_FALSE(QFile::exists(dir.filePath("missed.png")));
 }
 
+TEST(GradientTool, PostersOfTheFiveGradientsRecipesAlwaysNamedAreMadeAgainAsRecorded) {
+    // Recorded by the version before the gradients of the field came: each
+    // is made again from its recipe with the same pixels and the same words.
+    QTemporaryDir dir;
+    for (const char* name : {"fire", "ice", "aurora", "rainbow", "grey"}) {
+        const QString recorded = QString(KVIRLA_FIXTURES "/posters/%1.png").arg(name);
+        const QString again = dir.filePath("again.png");
+        ASSERT_EQ(render({"--from", recorded, "--quiet", "-o", again}).status, 0) << name;
+        EXPECT_EQ(QImage(again), QImage(recorded)) << name;
+        EXPECT_EQ(storedWords(again), storedWords(recorded)) << name;
+        EXPECT_TRUE(storedWords(recorded).contains(QString("--palette=") + name));
+    }
+}
+
 TEST(GradientTool, ATurnedGradientIsKeptInItsRecipeAndTheListNamesEverySource) {
     QTemporaryDir dir;
     const QString plain = dir.filePath("plain.png"), turned = dir.filePath("turned.png"),

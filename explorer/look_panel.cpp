@@ -1,6 +1,7 @@
 #include "look_panel.h"
 
 #include "decimal_spin_box.h"
+#include "gradient_chooser.h"
 
 #include "ours.h"
 #include "vga_palette.h"
@@ -9,7 +10,10 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QVBoxLayout>
 
 #include <iterator>
 
@@ -27,23 +31,13 @@ QIcon swatch(std::uint32_t rgb) {
     return QIcon(pixmap);
 }
 
-// A gradient as a strip from its sparse end to its dense one.
-QIcon strip(const gradients::Gradient& gradient) {
-    QImage image(48, 16, QImage::Format_RGB32);
-    for (int x = 0; x < image.width(); ++x) {
-        const QRgb rgb = gradients::colourAt(gradient, double(x) / (image.width() - 1));
-        for (int y = 0; y < image.height(); ++y) {
-            image.setPixel(x, y, rgb | 0xff000000);
-        }
-    }
-    return QIcon(QPixmap::fromImage(image));
-}
-
 } // namespace
 
 LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Look"));
-    auto* form = new QFormLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    outer->addLayout(form);
     colour_ = new QComboBox;
     colour_->setObjectName(QStringLiteral("Colour"));
     colour_->addItem(QStringLiteral("Mönstrets egen"));
@@ -54,16 +48,8 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
         background_->addItem(swatch(VgaPalette[std::size_t(i)]), QString::fromUtf8(ColourNames[i]));
     }
     form->addRow(QStringLiteral("&Färg:"), colour_);
-    gradient_ = new QComboBox;
+    gradient_ = new GradientChooser;
     gradient_->setObjectName(QStringLiteral("Gradient"));
-    gradient_->setIconSize(QSize(48, 16));
-    gradient_->addItem(QStringLiteral("Ingen: en färg"));
-    for (const gradients::OurGradient& g : gradients::ours()) {
-        gradient_->addItem(strip(g.gradient), QString::fromUtf8(g.swedish),
-                           QString::fromLatin1(g.word));
-    }
-    gradient_->setMaxVisibleItems(16);
-    form->addRow(QStringLiteral("Färg&skala:"), gradient_);
     colourBy_ = new QComboBox;
     colourBy_->setObjectName(QStringLiteral("ColourBy"));
     // In the order of poster::ColourBy.
@@ -96,15 +82,22 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     brightness_->setKeyboardTracking(false);
     form->addRow(QStringLiteral("&Ljusstyrka:"), brightness_);
     form->addRow(QStringLiteral("&Bakgrund:"), background_);
+    // The gradients fill the rest of the panel: hundreds of them, grouped
+    // by where they come from, with a search above.
+    auto* scale = new QLabel(QStringLiteral("Färg&skala:"));
+    scale->setBuddy(gradient_->searchField());
+    outer->addWidget(scale);
+    outer->addWidget(gradient_, 1);
 
     auto changed = [this] {
         if (!showing_) {
             emit lookChosen(look());
         }
     };
-    for (QComboBox* box : {colour_, gradient_, colourBy_, tone_, background_}) {
+    for (QComboBox* box : {colour_, colourBy_, tone_, background_}) {
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     }
+    connect(gradient_, &GradientChooser::chosenChanged, this, changed);
     connect(white_, &QCheckBox::toggled, this, changed);
     connect(gamma_, &QDoubleSpinBox::valueChanged, this, changed);
     connect(brightness_, &QDoubleSpinBox::valueChanged, this, changed);
@@ -123,27 +116,7 @@ void LookPanel::showLook(const PosterRequest& look) {
     }
     colour_->setCurrentIndex(colour);
     shownColour_ = colour;
-    // A gradient that is not one of ours (from a file, or ours with other
-    // colours in an older recipe) is kept as the list's last entry while it
-    // is shown, so that showing a look and reading it back changes nothing.
-    if (gradient_->count() > int(gradients::ours().size()) + 1) {
-        gradient_->removeItem(gradient_->count() - 1);
-    }
-    other_.reset();
-    int gradient = 0;
-    if (o.gradient) {
-        const gradients::OurGradient* ours = gradients::findOurs(o.gradient->name);
-        if (ours && ours->gradient.sameColours(*o.gradient)) {
-            gradient = gradient_->findData(QString::fromLatin1(ours->word));
-        } else {
-            other_ = o.gradient;
-            gradient_->addItem(
-                strip(*o.gradient),
-                QStringLiteral("Annan: %1").arg(QString::fromStdString(o.gradient->name).left(40)));
-            gradient = gradient_->count() - 1;
-        }
-    }
-    gradient_->setCurrentIndex(gradient);
+    gradient_->showGradient(o.gradient);
     colourBy_->setCurrentIndex(int(o.colourBy));
     white_->setChecked(o.densest == poster::Densest::White);
     white_->setEnabled(!o.gradient);
@@ -171,11 +144,7 @@ PosterRequest LookPanel::look() const {
         look.colourRgb = VgaPalette[std::size_t(colour_->currentIndex() - 1)];
         o.colour = *look.colourRgb;
     }
-    if (other_ && gradient_->currentIndex() == gradient_->count() - 1) {
-        o.gradient = other_;
-    } else {
-        o.gradient = gradients::sharedOurs(gradient_->currentData().toString().toStdString());
-    }
+    o.gradient = gradient_->chosen();
     o.colourBy = poster::ColourBy(colourBy_->currentIndex());
     if (o.colourBy != poster::ColourBy::Density && !o.gradient) {
         // The orbit's colour is a place in a gradient, as on the command line.

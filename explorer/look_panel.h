@@ -9,6 +9,10 @@ class QComboBox;
 class QDoubleSpinBox;
 
 namespace kvirla {
+class GradientChooser;
+}
+
+namespace kvirla {
 
 // The picture's look, as a poster's: one colour (the pattern's own or a cell
 // of the grid) or a gradient, the densest pixels, the tone, gamma,
@@ -29,9 +33,8 @@ private:
     PosterRequest look() const;
 
     QComboBox* colour_;
-    QComboBox* gradient_;
+    GradientChooser* gradient_;
     QComboBox* colourBy_;
-    std::shared_ptr<const gradients::Gradient> other_; // shown, but not one of ours
     QCheckBox* white_;
     QComboBox* tone_;
     QDoubleSpinBox* gamma_;

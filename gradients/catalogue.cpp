@@ -179,11 +179,11 @@ QString userGradientFolder() {
            QStringLiteral("/kvirla/gradients");
 }
 
-QList<CatalogueEntry> catalogue() {
+QList<CatalogueEntry> catalogue(bool colours) {
     QList<CatalogueEntry> list;
     for (const OurGradient& g : ours()) {
         list.append({QString::fromLatin1(g.word), QString::fromUtf8(g.swedish),
-                     QStringLiteral("kvirla"), QString()});
+                     QStringLiteral("kvirla"), QString(), colours ? sharedOurs(g.word) : nullptr});
     }
     QStringList flam3Files{flam3PaletteFile()};
     flam3Files += filesIn(userGradientFolder(), {QStringLiteral("*.xml")});
@@ -194,11 +194,21 @@ QList<CatalogueEntry> catalogue() {
         const QString source =
             file == flam3PaletteFile() ? QStringLiteral("flam3") : QStringLiteral("user");
         QList<CatalogueEntry> found;
-        const QString why =
-            eachFlam3Palette(file, [&](const QString& number, const QString& name, QStringView) {
-                found.append({QStringLiteral("flam3:") + number, name, source, file});
-                return true;
-            });
+        const QString why = eachFlam3Palette(file, [&](const QString& number, const QString& name,
+                                                       QStringView data) {
+            CatalogueEntry entry{QStringLiteral("flam3:") + number, name, source, file, {}};
+            if (colours) {
+                auto g = std::make_shared<Gradient>();
+                const QByteArray bytes = data.toLatin1();
+                if (!readFlam3Data({bytes.constData(), std::size_t(bytes.size())}, *g).empty()) {
+                    return true; // a palette that cannot be read is left out
+                }
+                g->name = entry.word.toStdString();
+                entry.gradient = std::move(g);
+            }
+            found.append(entry);
+            return true;
+        });
         if (why.isEmpty()) {
             list += found;
         }
@@ -218,12 +228,14 @@ QList<CatalogueEntry> catalogue() {
     };
     for (const auto& f : folders) {
         for (const QString& file : filesIn(f.folder, f.patterns)) {
-            Gradient g;
+            auto g = std::make_shared<Gradient>();
             std::string inner;
-            if (readFile(file, g, &inner).isEmpty()) {
+            if (readFile(file, *g, &inner).isEmpty()) {
                 const QString stem = QFileInfo(file).completeBaseName();
+                g->name = (f.prefix + u':' + stem).toStdString();
                 list.append({f.prefix + u':' + stem,
-                             inner.empty() ? stem : QString::fromStdString(inner), f.source, file});
+                             inner.empty() ? stem : QString::fromStdString(inner), f.source, file,
+                             colours ? std::move(g) : nullptr});
             }
         }
     }

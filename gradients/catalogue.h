@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace kvirla::gradients {
 
 // Every gradient this machine has: ours, the palettes of flam3's file and
@@ -15,6 +17,9 @@ struct CatalogueEntry {
     QString name;   // its own name: the Swedish one of ours, a palette's or a file's name
     QString source; // "kvirla", "flam3", "gimp" or "user"
     QString file;   // where it is read from; empty for ours
+    // The gradient itself, where the catalogue was asked for the colours;
+    // its name is `word`.
+    std::shared_ptr<const Gradient> gradient;
 };
 
 // Where Debian's packages put the field's gradients, and where the user's go.
@@ -23,7 +28,9 @@ QString gimpGradientFolder();
 QString userGradientFolder();
 
 // The whole catalogue, ours first. A file that cannot be read is left out.
-QList<CatalogueEntry> catalogue();
+// With `colours`, each entry carries its gradient (for swatches: flam3's
+// file is then read through once more).
+QList<CatalogueEntry> catalogue(bool colours = false);
 
 // The gradient of `name`: one of ours by its word, flam3:N or flam3:NAME,
 // gimp:NAME (the file's name without .ggr, or the name inside it),

@@ -8,6 +8,7 @@
 #include "decimal_spin_box.h"
 #include "exploration.h"
 #include "explorer_window.h"
+#include "gradient_chooser.h"
 #include "launcher.h"
 #include "library.h"
 #include "map_panel.h"
@@ -41,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <map>
@@ -195,8 +197,7 @@ TEST_F(ExplorerTest, ANewLookToneMapsTheCountsAgainAndANewValueStartsThemAfresh)
     const std::uint64_t points = explorer->pointsShown();
     const QImage before = explorer->canvas().picture();
     QSignalSpy shown(explorer, &ExplorerWindow::pictureShown);
-    auto* gradient = part<QComboBox>("Gradient");
-    gradient->setCurrentIndex(1); // "Eld"
+    ASSERT_TRUE(part<GradientChooser>("Gradient")->choose("fire")); // "Eld"
     QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 1, 10000);
     EXPECT_EQ(explorer->restarts(), restarts);
     EXPECT_EQ(explorer->pointsShown(), points);
@@ -228,7 +229,7 @@ TEST_F(ExplorerTest, ColourByTheOrbitDrawsAnewIsMadeAgainFromItsSaveAndIsRefused
                 QImage(again).convertToFormat(QImage::Format_RGB32));
 
     // Another gradient tone-maps the same counts and their coordinates.
-    part<QComboBox>("Gradient")->setCurrentIndex(part<QComboBox>("Gradient")->findData("viridis"));
+    ASSERT_TRUE(part<GradientChooser>("Gradient")->choose("viridis"));
     EXPECT_EQ(explorer->restarts(), restarts + 1);
 
     by->setCurrentIndex(1); // "Avbildning", of which an icon has one
@@ -239,6 +240,40 @@ TEST_F(ExplorerTest, ColourByTheOrbitDrawsAnewIsMadeAgainFromItsSaveAndIsRefused
     waitUntilDrawn();
     EXPECT_FALSE(explorer->canvas().failed());
     EXPECT_EQ(explorer->savePicture(dir.filePath("fine.png")), QString());
+}
+
+TEST_F(ExplorerTest, TheLookListsEveryGradientBySourceFindsThemAndKeepsAPicturesOwn) {
+    auto* chooser = part<GradientChooser>("Gradient");
+    const QAbstractItemModel* shown = part<QTreeView>("Gradients")->model();
+    QStringList groups;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        groups << shown->index(row, 0).data().toString();
+    }
+    EXPECT_EQ(groups.size(), 4) << groups.join(", ").toStdString(); // none, ours, flam3, GIMP
+    EXPECT_GE(shown->rowCount(shown->index(1, 0)), 40);
+    EXPECT_EQ(shown->rowCount(shown->index(2, 0)), 701);
+
+    // A search keeps the groups that hold what it finds.
+    chooser->searchField()->setText("south-sea");
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(shown->index(0, 0, shown->index(0, 0)).data().toString(), "south-sea-bather");
+    const std::uint64_t restarts = explorer->restarts();
+    ASSERT_TRUE(chooser->choose("flam3:0"));
+    EXPECT_EQ(explorer->restarts(), restarts); // a look: the counts are coloured again
+    ASSERT_TRUE(explorer->exploration().look.options.gradient);
+    EXPECT_EQ(explorer->exploration().look.options.gradient->name, "flam3:0");
+
+    // A picture whose gradient is on no list brings it along.
+    QTemporaryDir dir;
+    const QString own = dir.filePath("own.png");
+    ASSERT_EQ(test::render({"Citrus", "--poster", "64x48", "--points", "20k", "--palette-colours",
+                            "oklab:0:102030,1:ffeedd", "--quiet", "-o", own})
+                  .status,
+              0);
+    ASSERT_EQ(explorer->open(own), QString());
+    ASSERT_TRUE(chooser->chosen());
+    EXPECT_EQ(chooser->chosen()->stops.size(), 2u);
+    EXPECT_EQ(shown->index(1, 0).data().toString(), "Bildens egen");
 }
 
 TEST_F(ExplorerTest, AFileThatIsNotKvirlasLeavesTheExplorerAsItWas) {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "gradient.h"
+
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLineEdit;
+class QTreeView;
+
+namespace kvirla {
+
+// Every gradient on the machine as a strip of its colours, grouped by where
+// it comes from (ours, flam3's, GIMP's, the user's files), with a search
+// over their names: the look panel's choice of a gradient, or of none (one
+// colour). A gradient a picture brought that is on no list here is shown in
+// a group of its own while it is the look's.
+class GradientChooser : public QWidget {
+    Q_OBJECT
+public:
+    explicit GradientChooser(QWidget* parent = nullptr);
+
+    // Shows the gradient as chosen (null: none), sending nothing.
+    void showGradient(const std::shared_ptr<const gradients::Gradient>& gradient);
+    std::shared_ptr<const gradients::Gradient> chosen() const { return chosen_; }
+    // Chooses the gradient --palette calls `word`, as a click on it would;
+    // false where there is none.
+    bool choose(const QString& word);
+    // The search field, for a label's access key.
+    QLineEdit* searchField() const { return search_; }
+
+signals:
+    void chosenChanged();
+
+private:
+    QStandardItem* entry(const QString& text, const QString& word,
+                         std::shared_ptr<const gradients::Gradient> gradient);
+    void select(QStandardItem* item);
+    void picked(const QModelIndex& index);
+
+    QLineEdit* search_;
+    QTreeView* tree_;
+    QStandardItemModel model_;
+    QSortFilterProxyModel proxy_;
+    std::vector<std::shared_ptr<const gradients::Gradient>> gradients_; // by an item's index
+    QStandardItem* none_ = nullptr;
+    QStandardItem* other_ = nullptr; // the group of a picture's own gradient
+    std::shared_ptr<const gradients::Gradient> chosen_;
+    bool showing_ = false;
+};
+
+} // namespace kvirla

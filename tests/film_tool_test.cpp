@@ -243,6 +243,12 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
                       "-o", shifted})
                   .status,
               0);
+    // The same gradient, but coloured by the orbit.
+    const QString fast = dir.filePath("fast.png");
+    ASSERT_EQ(render({"Chaotic Flower", "--poster", "64x64", "--palette", "ice", "--colour-by",
+                      "speed", "--quiet", "-o", fast})
+                  .status,
+              0);
     const QString map = dir.filePath("map.png");
     ASSERT_EQ(render({"Sand Dollar", "--chaos-map", "lambda=-2.8:-1.8,alpha=1:3", "--cells", "8x8",
                       "--quiet", "-o", map})
@@ -261,6 +267,7 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
         {{sand, flower}, {"--frames", "4", "--frame-range", "3-9"}, "--frame-range"},
         {{sand, flower}, {"--frames", "4", "--ease", "bouncy"}, "--ease"},
         {{sand, densest}, {"--frames", "4"}, "--densest"},
+        {{iced, fast}, {"--frames", "4"}, "--colour-by"},
         {{sand, map}, {"--frames", "4"}, "chaos map"},
         {{sand, flower}, {"--frames", "4", "--fps", "24"}, "--fps"},
         {{sand, flower}, {"--frames", "4", "--from", sand}, "--from does not go with --film"},
@@ -445,8 +452,10 @@ TEST_F(FilmTest, CtrlCIsHonouredWhileKeyframesReplayAndWhileTheVideoIsEncoded) {
     // could end its file cleanly and exit 0, as this stand-in does, before
     // the tool's own handler ran. Still 130 and no film, every time.
     const QString heard = dir.filePath("heard");
-    const QString graceful = script(dir, "ffmpeg", QByteArray(R"(for last; do :; done
-trap 'printf done > "$last"; : > ")") + QFile::encodeName(heard) + R"("; exit 0' INT
+    const QString graceful = script(dir, "ffmpeg",
+                                    QByteArray(R"(for last; do :; done
+trap 'printf done > "$last"; : > ")") + QFile::encodeName(heard) +
+                                        R"("; exit 0' INT
 cat > /dev/null
 sleep 60 &
 wait

@@ -87,6 +87,10 @@ QString fixedDisagreement(const Keyframe& a, const Keyframe& b) {
         (x.gradient && !x.gradient->sameColours(*y.gradient)) || x.turn != y.turn) {
         return QStringLiteral("the palette");
     }
+    if (x.colourBy != y.colourBy ||
+        (x.colourBy == poster::ColourBy::Map && x.colourSpeed != y.colourSpeed)) {
+        return QStringLiteral("what the colour comes from (--colour-by, --colour-speed)");
+    }
     if (x.tone != y.tone) {
         return QStringLiteral("the tone");
     }

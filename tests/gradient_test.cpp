@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -110,11 +109,12 @@ TEST(GradientFiles, RealFilesFromDebianGiveTheirColours) {
     // flam3's first palette, south-sea-bather: 256 colours, each taking a
     // 256th of the way.
     const std::string xml = fileText("/usr/share/flam3/flam3-palettes.xml");
-    std::smatch found;
-    ASSERT_TRUE(
-        std::regex_search(xml, found, std::regex("name=\"south-sea-bather\" data=\"([^\"]*)\"")));
+    const std::string start = "name=\"south-sea-bather\" data=\"";
+    const std::size_t at = xml.find(start);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t begin = at + start.size();
     Gradient bather;
-    ASSERT_EQ(readFlam3Data(found[1].str(), bather), "");
+    ASSERT_EQ(readFlam3Data(xml.substr(begin, xml.find('"', begin) - begin), bather), "");
     EXPECT_EQ(colourAt(bather, 0), 0xffb9eaebu);
     EXPECT_EQ(colourAt(bather, 1.5 / 256), 0xffc1eeebu);
     EXPECT_EQ(colourAt(bather, 0.5), 0xffbde6ebu); // entry 128

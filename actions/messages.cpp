@@ -32,6 +32,12 @@ constexpr Message Messages[] = {
     {"its recipe holds a control character", "receptet innehåller ett styrtecken"},
     {"its recipe holds \"--\"", "receptet innehåller ”--”"},
     {"its recipe sets --%1", "receptet anger --%1"},
+    {"its recipe names the gradient \"%1\" without its colours",
+     "receptet nämner färgskalan ”%1” utan dess färger"},
+    {"--colour-by map colours a symmetric pattern by which of its maps built each point; an "
+     "icon has a single map (take speed, direction or radius)",
+     "färg efter avbildning gäller symmetriska mönster: en ikon har en enda avbildning (välj "
+     "fart, riktning eller avstånd från mitten)"},
     {"it is a search's contact sheet, not a picture of values",
      "det är en sökningens kontaktkarta, inte en bild av värden"},
     {"it is a chaos map, not a picture of values", "det är en kaoskarta, inte en bild av värden"},

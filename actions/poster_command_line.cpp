@@ -4,6 +4,7 @@
 #include "gradient_text.h"
 #include "number_text.h"
 #include "option_text.h"
+#include "orbit_colour.h"
 #include "ours.h"
 #include "vga_palette.h"
 
@@ -237,8 +238,8 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
         // The orbit's colour is a place in a gradient.
         if (colourWins) {
             why = "--colour-by colours through a gradient: give --palette instead of --colour";
-        } else if (!o.gradient) {
-            o.gradient = gradients::sharedOurs("rainbow");
+        } else {
+            poster::giveOrbitColourAGradient(o);
         }
     }
     if (why.empty() && parser.isSet(background_)) {

@@ -553,11 +553,9 @@ void ExplorerWindow::restart(bool live) {
                 .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(o, 1)))));
         return;
     }
-    if (const std::string why = poster::whyNotColoured(o, state_); !why.empty()) {
+    if (const QString why = QString::fromUtf8(poster::whyNotColoured(o, state_)); !why.isEmpty()) {
         refiner_->stop();
-        orbitError_ = QStringLiteral("Färg efter avbildning gäller symmetriska mönster: en ikon "
-                                     "har en enda avbildning (välj fart, riktning eller avstånd "
-                                     "från mitten).");
+        orbitError_ = QStringLiteral("Bilden ritas inte: %1.").arg(swedish(why));
         canvas_->setMessage(orbitError_);
         canvas_->setFailed(true);
         showStatus();

@@ -3,6 +3,7 @@
 #include "decimal_spin_box.h"
 #include "gradient_chooser.h"
 
+#include "orbit_colour.h"
 #include "ours.h"
 #include "vga_palette.h"
 
@@ -146,10 +147,7 @@ PosterRequest LookPanel::look() const {
     }
     o.gradient = gradient_->chosen();
     o.colourBy = poster::ColourBy(colourBy_->currentIndex());
-    if (o.colourBy != poster::ColourBy::Density && !o.gradient) {
-        // The orbit's colour is a place in a gradient, as on the command line.
-        o.gradient = gradients::sharedOurs("rainbow");
-    }
+    poster::giveOrbitColourAGradient(o);
     o.densest = white_->isChecked() ? poster::Densest::White : poster::Densest::Colour;
     o.tone = tone_->currentIndex() == 0 ? poster::Tone::Log : poster::Tone::Flat;
     // The spin boxes show two decimals; an unchanged one keeps the value it

@@ -77,6 +77,12 @@ QStringList filesIn(const QString& folder, const QStringList& patterns) {
     return paths;
 }
 
+// flam3's own file, then the user's files in its format.
+QStringList flam3Files() {
+    return QStringList{flam3PaletteFile()} +
+           filesIn(userGradientFolder(), {QStringLiteral("*.xml")});
+}
+
 QString readFile(const QString& path, Gradient& gradient, std::string* innerName = nullptr) {
     QByteArray bytes;
     if (const QString why = readBytes(path, bytes); !why.isEmpty()) {
@@ -99,10 +105,8 @@ QString readFile(const QString& path, Gradient& gradient, std::string* innerName
 }
 
 QString findFlam3(const QString& wanted, Gradient& gradient) {
-    QStringList files{flam3PaletteFile()};
-    files += filesIn(userGradientFolder(), {QStringLiteral("*.xml")});
     bool anyFile = false;
-    for (const QString& file : files) {
+    for (const QString& file : flam3Files()) {
         if (!QFileInfo(file).isFile()) {
             continue;
         }
@@ -185,9 +189,7 @@ QList<CatalogueEntry> catalogue(bool colours) {
         list.append({QString::fromLatin1(g.word), QString::fromUtf8(g.swedish),
                      QStringLiteral("kvirla"), QString(), colours ? sharedOurs(g.word) : nullptr});
     }
-    QStringList flam3Files{flam3PaletteFile()};
-    flam3Files += filesIn(userGradientFolder(), {QStringLiteral("*.xml")});
-    for (const QString& file : flam3Files) {
+    for (const QString& file : flam3Files()) {
         if (!QFileInfo(file).isFile()) {
             continue;
         }

@@ -1,5 +1,7 @@
 #include "orbit_colour.h"
 
+#include "ours.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +25,12 @@ bool countsServe(const Options& drawn, const Options& wanted) {
     return wanted.colourBy == ColourBy::Density ||
            (wanted.colourBy == drawn.colourBy &&
             (wanted.colourBy != ColourBy::Map || wanted.colourSpeed == drawn.colourSpeed));
+}
+
+void giveOrbitColourAGradient(Options& o) {
+    if (o.colourBy != ColourBy::Density && !o.gradient) {
+        o.gradient = gradients::sharedOurs("rainbow");
+    }
 }
 
 const char* whyNotColoured(const Options& o, const EngineState& start) {

@@ -34,6 +34,11 @@ bool colourRuleFor(const Options& options, const EngineState& start, double spre
 // look that they serve is tone-mapped again; another is drawn anew.
 bool countsServe(const Options& drawn, const Options& wanted);
 
+// The orbit's colour is a place in a gradient: where the options colour by
+// the orbit and name none, they take rainbow. The command line and the
+// explorer's look panel both read a look through this.
+void giveOrbitColourAGradient(Options& options);
+
 // Why the options cannot colour this state's orbit, or an empty string: an
 // icon has a single map, so colour by map has nothing to tell apart.
 const char* whyNotColoured(const Options& options, const EngineState& start);

@@ -462,8 +462,11 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     const bool lookOnly = stateGood_ && !live && !live_ && sameCounts == exploration &&
                           !colouringRefused &&
                           poster::countsServe(exploration_.look.options, exploration.look.options);
+    // Told only where the user's own change of colouring is what redraws.
     const bool newColouring =
-        exploration.look.options.colourBy != exploration_.look.options.colourBy;
+        sameCounts == exploration &&
+        exploration.look.options.colourBy != exploration_.look.options.colourBy &&
+        exploration.look.options.colourBy != poster::ColourBy::Density;
     exploration_ = exploration;
     if (lookOnly) {
         // The counts stand; only their colours change.

@@ -89,10 +89,15 @@ GradientChooser::GradientChooser(QWidget* parent) : QWidget(parent) {
     tree_->expand(proxy_.index(1, 0)); // ours
 
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // The rows the filter hides take the current row with them; the
+        // choice stays, and is shown again where the search keeps it.
+        filtering_ = true;
         proxy_.setFilterFixedString(text);
         if (!text.isEmpty()) {
             tree_->expandAll();
         }
+        select(chosenItem_);
+        filtering_ = false;
     });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { picked(current); });
@@ -110,9 +115,10 @@ QStandardItem* GradientChooser::entry(const QString& text, const QString& word,
 }
 
 void GradientChooser::picked(const QModelIndex& index) {
-    if (!index.isValid() || !index.data(WordRole).isValid()) {
-        return; // a group's title
+    if (filtering_ || !index.isValid() || !index.data(WordRole).isValid()) {
+        return; // a search at work, or a group's title
     }
+    chosenItem_ = model_.itemFromIndex(proxy_.mapToSource(index));
     const int at = index.data(GradientIndex).toInt();
     chosen_ = at < 0 ? nullptr : gradients_[std::size_t(at)];
     if (!showing_) {
@@ -121,7 +127,8 @@ void GradientChooser::picked(const QModelIndex& index) {
 }
 
 void GradientChooser::select(QStandardItem* item) {
-    const QModelIndex index = proxy_.mapFromSource(model_.indexFromItem(item));
+    const QModelIndex index =
+        item ? proxy_.mapFromSource(model_.indexFromItem(item)) : QModelIndex();
     if (index.isValid()) {
         tree_->setCurrentIndex(index);
         tree_->scrollTo(index);
@@ -136,6 +143,7 @@ void GradientChooser::showGradient(const std::shared_ptr<const gradients::Gradie
     if (other_) {
         model_.removeRow(other_->row());
         other_ = nullptr;
+        chosenItem_ = nullptr;
     }
     QStandardItem* found = gradient ? nullptr : none_;
     for (int g = 1; gradient && !found && g < model_.rowCount(); ++g) {
@@ -156,6 +164,7 @@ void GradientChooser::showGradient(const std::shared_ptr<const gradients::Gradie
         model_.insertRow(1, other_);
         tree_->expand(proxy_.mapFromSource(model_.indexFromItem(other_)));
     }
+    chosenItem_ = found;
     select(found);
     chosen_ = gradient;
     showing_ = false;

@@ -50,7 +50,9 @@ private:
     QStandardItem* none_ = nullptr;
     QStandardItem* other_ = nullptr; // the group of a picture's own gradient
     std::shared_ptr<const gradients::Gradient> chosen_;
+    QStandardItem* chosenItem_ = nullptr; // where chosen_ is listed
     bool showing_ = false;
+    bool filtering_ = false; // a search moves the current row, not the choice
 };
 
 } // namespace kvirla

@@ -253,8 +253,14 @@ TEST_F(ExplorerTest, TheLookListsEveryGradientBySourceFindsThemAndKeepsAPictures
     EXPECT_GE(shown->rowCount(shown->index(1, 0)), 40);
     EXPECT_EQ(shown->rowCount(shown->index(2, 0)), 701);
 
-    // A search keeps the groups that hold what it finds.
-    chooser->searchField()->setText("south-sea");
+    // A search keeps the groups that hold what it finds, and chooses nothing,
+    // though it hides the gradient chosen.
+    ASSERT_TRUE(chooser->choose("flam3:1"));
+    const Exploration before = explorer->exploration();
+    for (const char* text : {"s", "so", "sou", "south-sea"}) {
+        chooser->searchField()->setText(text);
+    }
+    EXPECT_TRUE(explorer->exploration() == before);
     ASSERT_EQ(shown->rowCount(), 1);
     EXPECT_EQ(shown->index(0, 0, shown->index(0, 0)).data().toString(), "south-sea-bather");
     const std::uint64_t restarts = explorer->restarts();

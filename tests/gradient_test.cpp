@@ -1,15 +1,19 @@
 // Gradients: OKLab, GIMP's blendings, the readers of the field's files on
-// real files and hostile ones, the recipe's text and the turns.
+// real files and hostile ones, the recipe's text, the turns and the edits
+// of a gradient's stops.
 
 #include "gradient.h"
 #include "gradient_files.h"
 #include "gradient_text.h"
 #include "oklab.h"
 #include "ours.h"
+#include "stops.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -207,6 +211,93 @@ TEST(GradientFiles, AMapAndAGgrOfOursReadBack) {
             EXPECT_NEAR(int(a >> shift & 0xff), int(b >> shift & 0xff), 2) << i;
         }
     }
+}
+
+// The largest difference of a channel between two gradients at 1001 places,
+// those within `skip` of `around` left out.
+int largestDifference(const Gradient& a, const std::function<std::uint32_t(double)>& b,
+                      double around = -1, double skip = 0) {
+    int largest = 0;
+    for (int i = 0; i <= 1000; ++i) {
+        const double t = i / 1000.0;
+        if (std::abs(t - around) < skip) {
+            continue;
+        }
+        const std::uint32_t x = colourAt(a, t), y = b(t);
+        for (int shift = 0; shift <= 16; shift += 8) {
+            largest = std::max(largest, std::abs(int(x >> shift & 0xff) - int(y >> shift & 0xff)));
+        }
+    }
+    return largest;
+}
+
+TEST(EditedStops, AnyGradientBecomesFewStopsThatDrawItAndOursKeepTheirOwn) {
+    const Gradient& viridis = findOurs("viridis")->gradient;
+    EXPECT_EQ(editableStops(viridis), viridis.stops);
+    Gradient sunrise;
+    std::string name;
+    ASSERT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
+    const Gradient& fire = findOurs("fire")->gradient; // mixed in bytes, five colours
+    for (const Gradient* g : {static_cast<const Gradient*>(&sunrise), &fire}) {
+        const std::vector<Stop> stops = editableStops(*g);
+        ASSERT_GE(stops.size(), 2u);
+        EXPECT_LE(stops.size(), MaxEditedStops);
+        const Gradient edited = gradientOfStops(stops, "custom");
+        EXPECT_EQ(whyUnsound(edited), "");
+        EXPECT_LE(largestDifference(edited, [g](double t) { return colourAt(*g, t); }), 5)
+            << g->name;
+    }
+    // A table of 256 colours that jump about needs more stops than may be
+    // edited: it is cut at the limit, still a sound gradient.
+    Gradient noise;
+    noise.kind = Gradient::Kind::Table;
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        noise.colours.push_back((i * 2654435761u) & 0xffffff);
+    }
+    const std::vector<Stop> stops = editableStops(noise);
+    EXPECT_EQ(stops.size(), MaxEditedStops);
+    EXPECT_EQ(whyUnsound(gradientOfStops(stops, "custom")), "");
+}
+
+TEST(EditedStops, ReverseRotateAddAndMoveChangeTheColoursAsTheySay) {
+    const Gradient sunset = gradientOfStops(findOurs("sunset")->gradient.stops, "custom");
+    const std::vector<Stop>& stops = sunset.stops;
+    const Gradient reversed = gradientOfStops(reversedStops(stops), "custom");
+    EXPECT_EQ(whyUnsound(reversed), "");
+    EXPECT_LE(largestDifference(reversed, [&](double t) { return colourAt(sunset, 1 - t); }), 1);
+
+    for (const double by : {0.25, -0.4, 1.75}) {
+        const Gradient rotated = gradientOfStops(rotatedStops(stops, by), "custom");
+        EXPECT_EQ(whyUnsound(rotated), "") << by;
+        const double shift = by - std::floor(by);
+        // Away from the join, where the two ends now meet in a hard step.
+        EXPECT_LE(largestDifference(
+                      rotated,
+                      [&](double t) { return colourAt(sunset, t - shift - std::floor(t - shift)); },
+                      shift, 0.002),
+                  1)
+            << by;
+    }
+    EXPECT_EQ(rotatedStops(stops, 1.0), stops);
+
+    std::size_t index = 0;
+    const std::vector<Stop> more = stopsWithOneAt(stops, 0.3, index);
+    ASSERT_EQ(more.size(), stops.size() + 1);
+    EXPECT_EQ(more[index].at, 0.3);
+    const Gradient added = gradientOfStops(more, "custom");
+    EXPECT_LE(largestDifference(added, [&](double t) { return colourAt(sunset, t); }), 1);
+    // Added at an end, the new stop goes inside it: the ends stay the ends.
+    const std::vector<Stop> atEnd = stopsWithOneAt(stops, 1.0, index);
+    EXPECT_EQ(index, stops.size() - 1);
+    EXPECT_EQ(atEnd.back(), stops.back());
+
+    // A stop moves only as far as its neighbours; the ends do not move.
+    const std::vector<Stop> moved = stopsWithOneMoved(more, index, 0.99);
+    const std::vector<Stop> pushed = stopsWithOneMoved(more, 1, 2.0);
+    EXPECT_EQ(pushed[1].at, more[2].at);
+    EXPECT_EQ(stopsWithOneMoved(more, 0, 0.5), more);
+    EXPECT_EQ(stopsWithOneMoved(more, more.size() - 1, 0.5), more);
+    EXPECT_EQ(whyUnsound(gradientOfStops(pushed, "custom")), "");
 }
 
 TEST(GradientText, EveryKindReadsBackAsTheSameColoursAndBadTextIsRefused) {

@@ -1,0 +1,140 @@
+#include "stops.h"
+
+#include "oklab.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvirla::gradients {
+
+namespace {
+
+// How finely a gradient is looked at to find its stops: a flam3 palette's
+// 256 colours each get a look.
+constexpr int Samples = 256;
+// An OKLab distance under what the eye tells apart side by side (about
+// 0.02): a few steps of a byte in any channel.
+constexpr double Visible = 0.005;
+
+double distance(const OkLab& x, const OkLab& y) {
+    return std::sqrt((x.L - y.L) * (x.L - y.L) + (x.a - y.a) * (x.a - y.a) +
+                     (x.b - y.b) * (x.b - y.b));
+}
+
+std::uint32_t rgbOf(std::uint32_t argb) {
+    return argb & 0xffffff;
+}
+
+} // namespace
+
+std::vector<Stop> editableStops(const Gradient& gradient) {
+    if (gradient.kind == Gradient::Kind::OkLab) {
+        return gradient.stops;
+    }
+    std::vector<OkLab> seen(Samples + 1);
+    std::vector<std::uint32_t> rgb(Samples + 1);
+    for (int i = 0; i <= Samples; ++i) {
+        rgb[std::size_t(i)] = rgbOf(colourAt(gradient, double(i) / Samples));
+        seen[std::size_t(i)] = okLabFromRgb(rgb[std::size_t(i)]);
+    }
+    // Greedy: the sample farthest from the mix of the stops around it
+    // becomes a stop, until none is visibly off or the stops run out.
+    std::vector<int> kept = {0, Samples};
+    while (kept.size() < MaxEditedStops) {
+        double worst = Visible;
+        int worstAt = -1;
+        for (std::size_t k = 0; k + 1 < kept.size(); ++k) {
+            const int a = kept[k], b = kept[k + 1];
+            for (int i = a + 1; i < b; ++i) {
+                const double f = double(i - a) / double(b - a);
+                const OkLab& x = seen[std::size_t(a)];
+                const OkLab& y = seen[std::size_t(b)];
+                const OkLab mixed{x.L + (y.L - x.L) * f, x.a + (y.a - x.a) * f,
+                                  x.b + (y.b - x.b) * f};
+                const double off = distance(mixed, seen[std::size_t(i)]);
+                if (off > worst) {
+                    worst = off;
+                    worstAt = i;
+                }
+            }
+        }
+        if (worstAt < 0) {
+            break;
+        }
+        kept.insert(std::upper_bound(kept.begin(), kept.end(), worstAt), worstAt);
+    }
+    std::vector<Stop> stops;
+    for (const int i : kept) {
+        stops.push_back({double(i) / Samples, rgb[std::size_t(i)]});
+    }
+    return stops;
+}
+
+Gradient gradientOfStops(std::vector<Stop> stops, std::string name) {
+    Gradient g;
+    g.kind = Gradient::Kind::OkLab;
+    g.name = std::move(name);
+    g.stops = std::move(stops);
+    g.cyclic = g.stops.front().rgb == g.stops.back().rgb;
+    return g;
+}
+
+std::vector<Stop> reversedStops(const std::vector<Stop>& stops) {
+    std::vector<Stop> reversed(stops.rbegin(), stops.rend());
+    for (Stop& s : reversed) {
+        s.at = 1 - s.at;
+    }
+    return reversed;
+}
+
+std::vector<Stop> rotatedStops(const std::vector<Stop>& stops, double by) {
+    const double shift = by - std::floor(by); // into [0, 1)
+    if (shift == 0 || stops.size() < 2) {
+        return stops;
+    }
+    // The new [0, shift) is the old [1 - shift, 1), the new [shift, 1] the
+    // old [0, 1 - shift].
+    const double join = 1 - shift;
+    const std::uint32_t atJoin = rgbOf(colourAt(gradientOfStops(stops, {}), join));
+    std::vector<Stop> rotated = {{0, atJoin}};
+    for (const Stop& s : stops) {
+        if (s.at > join) {
+            rotated.push_back({std::clamp(s.at - join, 0.0, 1.0), s.rgb});
+        }
+    }
+    for (const Stop& s : stops) {
+        if (s.at < join) {
+            rotated.push_back({std::clamp(s.at + shift, 0.0, 1.0), s.rgb});
+        }
+    }
+    rotated.push_back({1, atJoin});
+    // Rounding may put two neighbours a hair out of order; they are meant
+    // to be where they were relative to each other.
+    for (std::size_t i = 1; i < rotated.size(); ++i) {
+        rotated[i].at = std::max(rotated[i].at, rotated[i - 1].at);
+    }
+    return rotated;
+}
+
+std::vector<Stop> stopsWithOneAt(const std::vector<Stop>& stops, double at, std::size_t& index) {
+    at = std::clamp(at, 0.0, 1.0);
+    const Stop added{at, rgbOf(colourAt(gradientOfStops(stops, {}), at))};
+    std::vector<Stop> more = stops;
+    // Between the ends, so that they stay the ends.
+    auto place = std::upper_bound(more.begin() + 1, more.end() - 1, at,
+                                  [](double t, const Stop& s) { return t < s.at; });
+    index = std::size_t(place - more.begin());
+    more.insert(place, added);
+    return more;
+}
+
+std::vector<Stop> stopsWithOneMoved(const std::vector<Stop>& stops, std::size_t index, double at) {
+    std::vector<Stop> moved = stops;
+    if (index == 0 || index + 1 >= stops.size()) {
+        return moved;
+    }
+    moved[index].at = std::clamp(at, stops[index - 1].at, stops[index + 1].at);
+    return moved;
+}
+
+} // namespace kvirla::gradients

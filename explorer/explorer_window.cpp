@@ -229,9 +229,30 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
                                        : patternWord(IconPatterns[0].caption);
         change(explorationOf({word}, exploration_.look), QStringLiteral("läge"));
     });
+    connect(look_, &LookPanel::lookPreviewed, this, [this](const PosterRequest& look) {
+        // A stop of the gradient dragged: the counts stand, their colours
+        // follow the hand, and the step of undo waits for the release.
+        if (!lookDragBase_) {
+            lookDragBase_ = exploration_;
+        }
+        exploration_.look = look;
+        toneMapAgain();
+    });
     connect(look_, &LookPanel::lookChosen, this, [this](const PosterRequest& look) {
         Exploration next = exploration_;
         next.look = look;
+        if (lookDragBase_) {
+            // The drag as one step from where it began.
+            const Exploration base = *lookDragBase_;
+            lookDragBase_.reset();
+            exploration_ = base;
+            if (next == base) {
+                apply(base);
+            } else {
+                history_.push(new Change(*this, base, next, QStringLiteral("färgskala"), NoMerge));
+            }
+            return;
+        }
         change(next, QStringLiteral("utseende"));
     });
     connect(library_, &PatternLibrary::patternChosen, this, [this](const QStringList& actions) {
@@ -453,6 +474,7 @@ void ExplorerWindow::change(const Exploration& next, const QString& what, int me
 void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     if (!live) {
         setNotice({}); // a refusal was of the state before
+        lookDragBase_.reset();
     }
     Exploration sameCounts = exploration_;
     sameCounts.look = exploration.look;

@@ -114,7 +114,8 @@ private:
     std::int32_t tableKind_ = 0;
     QUndoStack history_;
     QElapsedTimer lastZoom_;
-    std::optional<Exploration> dragBase_; // where a slider's drag began
+    std::optional<Exploration> dragBase_;     // where a slider's drag began
+    std::optional<Exploration> lookDragBase_; // where a drag of a gradient's stop began
 
     std::unique_ptr<poster::Refiner> refiner_;
     std::uint64_t jobId_ = 0;

@@ -7,6 +7,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 namespace kvirla {
 
 namespace {
@@ -77,6 +79,9 @@ GradientChooser::GradientChooser(QWidget* parent) : QWidget(parent) {
         }
         if (parent->rowCount() > 0) {
             model_.appendRow(parent);
+            if (std::string_view(g.source) == "user") {
+                user_ = parent;
+            }
         } else {
             delete parent;
         }
@@ -158,8 +163,10 @@ void GradientChooser::showGradient(const std::shared_ptr<const gradients::Gradie
     }
     if (!found) {
         other_ = group(QStringLiteral("Bildens egen"));
-        found = entry(QString::fromStdString(gradient->name).left(60),
-                      QString::fromStdString(gradient->name), gradient);
+        const QString name = QString::fromStdString(gradient->name);
+        found = entry(name == QLatin1String("custom") ? QStringLiteral("Ändrad, inte sparad")
+                                                      : name.left(60),
+                      name, gradient);
         other_->appendRow(found);
         model_.insertRow(1, other_);
         tree_->expand(proxy_.mapFromSource(model_.indexFromItem(other_)));
@@ -168,6 +175,29 @@ void GradientChooser::showGradient(const std::shared_ptr<const gradients::Gradie
     select(found);
     chosen_ = gradient;
     showing_ = false;
+}
+
+bool GradientChooser::addUserGradient(const QString& word) {
+    auto gradient = std::make_shared<gradients::Gradient>();
+    if (!gradients::findGradient(word, *gradient).isEmpty()) {
+        return false;
+    }
+    if (!user_) {
+        user_ = group(QStringLiteral("Dina egna filer"));
+        model_.appendRow(user_);
+    }
+    for (int r = 0; r < user_->rowCount(); ++r) {
+        if (user_->child(r)->data(WordRole).toString() == word) {
+            if (chosenItem_ == user_->child(r)) {
+                chosenItem_ = nullptr;
+            }
+            user_->removeRow(r); // saved over: its new colours
+            break;
+        }
+    }
+    user_->appendRow(entry(word.mid(5), word, std::move(gradient)));
+    tree_->expand(proxy_.mapFromSource(model_.indexFromItem(user_)));
+    return true;
 }
 
 bool GradientChooser::choose(const QString& word) {

@@ -30,6 +30,9 @@ public:
     // Chooses the gradient --palette calls `word`, as a click on it would;
     // false where there is none.
     bool choose(const QString& word);
+    // Lists the user's gradient `word` (user:NAME) anew from its file, as
+    // after it was saved; false where it cannot be read.
+    bool addUserGradient(const QString& word);
     // The search field, for a label's access key.
     QLineEdit* searchField() const { return search_; }
 
@@ -49,6 +52,7 @@ private:
     std::vector<std::shared_ptr<const gradients::Gradient>> gradients_; // by an item's index
     QStandardItem* none_ = nullptr;
     QStandardItem* other_ = nullptr; // the group of a picture's own gradient
+    QStandardItem* user_ = nullptr;  // the group of the user's files, once there are any
     std::shared_ptr<const gradients::Gradient> chosen_;
     QStandardItem* chosenItem_ = nullptr; // where chosen_ is listed
     bool showing_ = false;

@@ -2,6 +2,7 @@
 
 #include "decimal_spin_box.h"
 #include "gradient_chooser.h"
+#include "gradient_editor.h"
 
 #include "orbit_colour.h"
 #include "ours.h"
@@ -89,6 +90,9 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     scale->setBuddy(gradient_->searchField());
     outer->addWidget(scale);
     outer->addWidget(gradient_, 1);
+    editor_ = new GradientEditor;
+    editor_->setObjectName(QStringLiteral("GradientEditor"));
+    outer->addWidget(editor_);
 
     auto changed = [this] {
         if (!showing_) {
@@ -99,6 +103,26 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     }
     connect(gradient_, &GradientChooser::chosenChanged, this, changed);
+    connect(editor_, &GradientEditor::edited, this,
+            [this](const std::shared_ptr<const gradients::Gradient>& gradient, bool done) {
+                if (showing_) {
+                    return;
+                }
+                PosterRequest edited = look();
+                edited.options.gradient = gradient;
+                if (done) {
+                    emit lookChosen(edited);
+                } else {
+                    emit lookPreviewed(edited);
+                }
+            });
+    connect(editor_, &GradientEditor::saved, this, [this](const QString& word) {
+        // The look takes the gradient as the list reads it from its file,
+        // so that the picture is what choosing it later gives.
+        if (gradient_->addUserGradient(word)) {
+            gradient_->choose(word);
+        }
+    });
     connect(white_, &QCheckBox::toggled, this, changed);
     connect(gamma_, &QDoubleSpinBox::valueChanged, this, changed);
     connect(brightness_, &QDoubleSpinBox::valueChanged, this, changed);
@@ -118,6 +142,7 @@ void LookPanel::showLook(const PosterRequest& look) {
     colour_->setCurrentIndex(colour);
     shownColour_ = colour;
     gradient_->showGradient(o.gradient);
+    editor_->showGradient(o.gradient);
     colourBy_->setCurrentIndex(int(o.colourBy));
     white_->setChecked(o.densest == poster::Densest::White);
     white_->setEnabled(!o.gradient);

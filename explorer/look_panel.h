@@ -10,7 +10,8 @@ class QDoubleSpinBox;
 
 namespace kvirla {
 class GradientChooser;
-}
+class GradientEditor;
+} // namespace kvirla
 
 namespace kvirla {
 
@@ -26,14 +27,20 @@ public:
     // Shows a look, sends nothing.
     void showLook(const PosterRequest& look);
 
+    GradientEditor& gradientEditor() const { return *editor_; }
+
 signals:
     void lookChosen(const PosterRequest& look);
+    // A look being dragged into shape (a stop of the gradient dragged): to
+    // show at once, no step of undo yet; lookChosen follows when it is let go.
+    void lookPreviewed(const PosterRequest& look);
 
 private:
     PosterRequest look() const;
 
     QComboBox* colour_;
     GradientChooser* gradient_;
+    GradientEditor* editor_;
     QComboBox* colourBy_;
     QCheckBox* white_;
     QComboBox* tone_;

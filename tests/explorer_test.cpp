@@ -5,12 +5,17 @@
 // files that are not Kvirla's left unopened.
 
 #include "canvas.h"
+#include "catalogue.h"
 #include "decimal_spin_box.h"
 #include "exploration.h"
 #include "explorer_window.h"
+#include "gradient_bar.h"
 #include "gradient_chooser.h"
+#include "gradient_editor.h"
+#include "gradient_files.h"
 #include "launcher.h"
 #include "library.h"
+#include "look_panel.h"
 #include "map_panel.h"
 #include "ours.h"
 #include "poster_saving.h"
@@ -280,6 +285,95 @@ TEST_F(ExplorerTest, TheLookListsEveryGradientBySourceFindsThemAndKeepsAPictures
     ASSERT_TRUE(chooser->chosen());
     EXPECT_EQ(chooser->chosen()->stops.size(), 2u);
     EXPECT_EQ(shown->index(1, 0).data().toString(), "Bildens egen");
+}
+
+TEST_F(ExplorerTest, TheGradientEditorRecoloursTheCountsOneStepOfUndoAnEditAndSavesForTheList) {
+    auto* tabs = explorer->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(part<LookPanel>("Look"));
+    auto* editor = part<GradientEditor>("GradientEditor");
+    auto* bar = part<GradientBar>("GradientBar");
+    ASSERT_TRUE(part<GradientChooser>("Gradient")->choose("sunset"));
+    waitUntilDrawn();
+    const std::uint64_t restarts = explorer->restarts();
+    const std::vector<gradients::Stop> sunset = bar->stops();
+    ASSERT_EQ(sunset, gradients::findOurs("sunset")->gradient.stops);
+    auto stopsNow = [&] { return explorer->exploration().look.options.gradient->stops; };
+    const int steps = explorer->history().count();
+
+    // A click on the bar adds a stop where it is clicked, in the colour
+    // there: one step, the gradient now the user's own.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->pointAt(0.5));
+    ASSERT_EQ(explorer->history().count(), steps + 1);
+    EXPECT_EQ(explorer->exploration().look.options.gradient->name, "custom");
+    ASSERT_EQ(stopsNow().size(), sunset.size() + 1);
+    const std::size_t added = *bar->selected();
+    EXPECT_NEAR(stopsNow()[added].at, 0.5, 0.01);
+
+    // A drag shows the colours as the stop moves and is one step when let go.
+    const QImage beforeDrag = explorer->canvas().picture();
+    QTest::mousePress(bar, Qt::LeftButton, {}, bar->handleCentre(added));
+    for (const double at : {0.55, 0.6, 0.7}) {
+        QTest::mouseMove(bar, bar->handleCentre(added) +
+                                  QPoint(bar->pointAt(at).x() - bar->pointAt(0.5).x(), 0));
+    }
+    QTest::mouseMove(bar, {bar->pointAt(0.7).x(), bar->handleCentre(added).y()});
+    EXPECT_EQ(explorer->history().count(), steps + 1); // not yet
+    QTRY_VERIFY_WITH_TIMEOUT(!(explorer->canvas().picture() == beforeDrag), 10000);
+    QTest::mouseRelease(bar, Qt::LeftButton, {},
+                        {bar->pointAt(0.7).x(), bar->handleCentre(added).y()});
+    ASSERT_EQ(explorer->history().count(), steps + 2);
+    EXPECT_GT(stopsNow()[added].at, 0.6);
+
+    // A colour, reverse, a turn and Delete: a step each.
+    editor->setColourOfChosen(qRgb(0, 200, 255));
+    EXPECT_EQ(stopsNow()[added].rgb, 0x00c8ffu);
+    editor->reverse();
+    EXPECT_EQ(stopsNow()[sunset.size() - added].rgb, 0x00c8ffu);
+    bar->setFocus();
+    bar->select(sunset.size() - added);
+    QTest::keyClick(bar, Qt::Key_Delete);
+    EXPECT_EQ(stopsNow().size(), sunset.size());
+    QTest::mouseClick(part<QToolButton>("RotateRight"), Qt::LeftButton);
+    EXPECT_EQ(explorer->history().count(), steps + 6);
+    EXPECT_EQ(explorer->restarts(), restarts); // colours alone: the counts stand
+
+    // Undo goes back an edit at a time, to the gradient chosen.
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(bar->stops().size(), sunset.size());
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(bar->stops().size(), sunset.size() + 1);
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(bar->stops(), sunset);
+    EXPECT_EQ(explorer->exploration().look.options.gradient->name, "sunset");
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(stopsNow().size(), sunset.size() + 1);
+
+    // Saved, it is one of the user's, as the list reads it from its file.
+    QDir(gradients::userGradientFolder()).removeRecursively();
+    QString why;
+    for (const char* bad : {"", "  ", "../up", "a/b", ".hidden", "c:d"}) {
+        EXPECT_EQ(editor->saveAs(bad, true, why), GradientEditor::Saved::Refused) << bad;
+        EXPECT_FALSE(why.isEmpty());
+    }
+    ASSERT_EQ(editor->saveAs("Min skala", false, why), GradientEditor::Saved::Written)
+        << why.toStdString();
+    EXPECT_EQ(editor->saveAs("Min skala", false, why), GradientEditor::Saved::NameTaken);
+    EXPECT_TRUE(why.contains("Min skala"));
+    EXPECT_EQ(editor->saveAs(" Min skala ", true, why), GradientEditor::Saved::Written);
+    EXPECT_EQ(QDir(gradients::userGradientFolder()).entryList(QDir::Files),
+              QStringList{"Min skala.ggr"});
+    emit editor->saved("user:Min skala");
+    const auto& saved = explorer->exploration().look.options.gradient;
+    EXPECT_EQ(saved->name, "user:Min skala");
+    EXPECT_EQ(saved->kind, gradients::Gradient::Kind::Segments);
+    const QAbstractItemModel* shown = part<QTreeView>("Gradients")->model();
+    const QModelIndex user = shown->index(shown->rowCount() - 1, 0);
+    EXPECT_EQ(user.data().toString(), "Dina egna filer");
+    EXPECT_EQ(shown->index(0, 0, user).data().toString(), "Min skala");
+    QDir(gradients::userGradientFolder()).removeRecursively();
 }
 
 TEST_F(ExplorerTest, AFileThatIsNotKvirlasLeavesTheExplorerAsItWas) {

@@ -166,10 +166,12 @@ void GradientBar::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ || !selected_) {
         return;
     }
+    std::size_t index = *selected_;
     auto moved =
-        gradients::stopsWithOneMoved(stops_, *selected_, placeOf(event->position().toPoint().x()));
+        gradients::stopsWithOneMoved(stops_, index, placeOf(event->position().toPoint().x()));
     if (moved != stops_) {
         dragMoved_ = true;
+        selected_ = index;
         setStops(std::move(moved), false);
     }
 }
@@ -214,7 +216,9 @@ void GradientBar::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right:
         if (inner) {
             const double at = stops_[i].at + (event->key() == Qt::Key_Left ? -step : step);
-            if (auto moved = gradients::stopsWithOneMoved(stops_, i, at); moved != stops_) {
+            std::size_t index = i;
+            if (auto moved = gradients::stopsWithOneMoved(stops_, index, at); moved != stops_) {
+                selected_ = index;
                 setStops(std::move(moved), true);
             }
         }

@@ -10,8 +10,8 @@
 namespace kvirla {
 
 // A gradient's stops on a bar, to edit by hand: a click on the bar adds a
-// stop in the colour already there, a stop is dragged along it (its
-// neighbours hold it), a double click asks for its colour, Delete takes it
+// stop in the colour already there, a stop is dragged along it (past others
+// if it goes that far), a double click asks for its colour, Delete takes it
 // away, the arrow keys nudge it. The stops at the ends stay at the ends.
 class GradientBar : public QWidget {
     Q_OBJECT

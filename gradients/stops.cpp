@@ -128,12 +128,26 @@ std::vector<Stop> stopsWithOneAt(const std::vector<Stop>& stops, double at, std:
     return more;
 }
 
-std::vector<Stop> stopsWithOneMoved(const std::vector<Stop>& stops, std::size_t index, double at) {
-    std::vector<Stop> moved = stops;
+std::vector<Stop> stopsWithOneMoved(const std::vector<Stop>& stops, std::size_t& index, double at) {
     if (index == 0 || index + 1 >= stops.size()) {
-        return moved;
+        return stops;
     }
-    moved[index].at = std::clamp(at, stops[index - 1].at, stops[index + 1].at);
+    Stop stop = stops[index];
+    stop.at = std::clamp(at, 0.0, 1.0);
+    if (stop.at == stops[index].at) {
+        return stops;
+    }
+    std::vector<Stop> moved = stops;
+    moved.erase(moved.begin() + std::ptrdiff_t(index));
+    // Onto stops on one place, it comes to lie on the side it came from, so
+    // that the colours on either side of a hard step stay where they were.
+    auto place = stop.at < stops[index].at
+                     ? std::upper_bound(moved.begin() + 1, moved.end() - 1, stop.at,
+                                        [](double t, const Stop& s) { return t < s.at; })
+                     : std::lower_bound(moved.begin() + 1, moved.end() - 1, stop.at,
+                                        [](const Stop& s, double t) { return s.at < t; });
+    index = std::size_t(place - moved.begin());
+    moved.insert(place, stop);
     return moved;
 }
 

@@ -36,8 +36,8 @@ std::vector<Stop> rotatedStops(const std::vector<Stop>& stops, double by);
 // Returns the stops and, in `index`, where the new one is.
 std::vector<Stop> stopsWithOneAt(const std::vector<Stop>& stops, double at, std::size_t& index);
 
-// A stop moved to `at`, kept between its neighbours; the end stops stay at
-// 0 and 1.
-std::vector<Stop> stopsWithOneMoved(const std::vector<Stop>& stops, std::size_t index, double at);
+// A stop moved to `at`, past its neighbours if it goes that far; `index`
+// follows it. The end stops stay at 0 and 1, and the others between them.
+std::vector<Stop> stopsWithOneMoved(const std::vector<Stop>& stops, std::size_t& index, double at);
 
 } // namespace kvirla::gradients

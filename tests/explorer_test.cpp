@@ -312,26 +312,29 @@ TEST_F(ExplorerTest, TheGradientEditorRecoloursTheCountsOneStepOfUndoAnEditAndSa
 
     // A drag shows the colours as the stop moves and is one step when let go.
     const QImage beforeDrag = explorer->canvas().picture();
+    const int y = bar->handleCentre(added).y();
     QTest::mousePress(bar, Qt::LeftButton, {}, bar->handleCentre(added));
-    for (const double at : {0.55, 0.6, 0.7}) {
-        QTest::mouseMove(bar, bar->handleCentre(added) +
-                                  QPoint(bar->pointAt(at).x() - bar->pointAt(0.5).x(), 0));
+    for (const double at : {0.55, 0.6, 0.7, 0.8}) {
+        QTest::mouseMove(bar, {bar->pointAt(at).x(), y});
     }
-    QTest::mouseMove(bar, {bar->pointAt(0.7).x(), bar->handleCentre(added).y()});
     EXPECT_EQ(explorer->history().count(), steps + 1); // not yet
     QTRY_VERIFY_WITH_TIMEOUT(!(explorer->canvas().picture() == beforeDrag), 10000);
-    QTest::mouseRelease(bar, Qt::LeftButton, {},
-                        {bar->pointAt(0.7).x(), bar->handleCentre(added).y()});
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, {bar->pointAt(0.8).x(), y});
     ASSERT_EQ(explorer->history().count(), steps + 2);
-    EXPECT_GT(stopsNow()[added].at, 0.6);
+    // Past the stops between, which keep their places.
+    const std::size_t dragged = *bar->selected();
+    EXPECT_GT(dragged, added);
+    EXPECT_NEAR(stopsNow()[dragged].at, 0.8, 0.01);
+    EXPECT_EQ(stopsNow()[added], sunset[added]);
 
     // A colour, reverse, a turn and Delete: a step each.
     editor->setColourOfChosen(qRgb(0, 200, 255));
-    EXPECT_EQ(stopsNow()[added].rgb, 0x00c8ffu);
+    EXPECT_EQ(stopsNow()[dragged].rgb, 0x00c8ffu);
     editor->reverse();
-    EXPECT_EQ(stopsNow()[sunset.size() - added].rgb, 0x00c8ffu);
+    const std::size_t mirrored = sunset.size() - dragged;
+    EXPECT_EQ(bar->selected(), mirrored);
+    EXPECT_EQ(stopsNow()[mirrored].rgb, 0x00c8ffu);
     bar->setFocus();
-    bar->select(sunset.size() - added);
     QTest::keyClick(bar, Qt::Key_Delete);
     EXPECT_EQ(stopsNow().size(), sunset.size());
     QTest::mouseClick(part<QToolButton>("RotateRight"), Qt::LeftButton);

@@ -291,12 +291,27 @@ TEST(EditedStops, ReverseRotateAddAndMoveChangeTheColoursAsTheySay) {
     EXPECT_EQ(index, stops.size() - 1);
     EXPECT_EQ(atEnd.back(), stops.back());
 
-    // A stop moves only as far as its neighbours; the ends do not move.
-    const std::vector<Stop> moved = stopsWithOneMoved(more, index, 0.99);
-    const std::vector<Stop> pushed = stopsWithOneMoved(more, 1, 2.0);
-    EXPECT_EQ(pushed[1].at, more[2].at);
-    EXPECT_EQ(stopsWithOneMoved(more, 0, 0.5), more);
-    EXPECT_EQ(stopsWithOneMoved(more, more.size() - 1, 0.5), more);
+    // A stop moves past others, its index following it; onto a hard step
+    // it lies on the side it came from; the ends do not move.
+    std::size_t i = 1;
+    const std::vector<Stop> pushed = stopsWithOneMoved(more, i, 2.0);
+    EXPECT_EQ(i, more.size() - 2);
+    EXPECT_EQ(pushed[i], (Stop{1.0, more[1].rgb}));
+    const std::vector<Stop> step = {
+        {0, 0x000000}, {0.5, 0xff0000}, {0.5, 0x00ff00}, {0.8, 0x0000ff}, {1, 0xffffff}};
+    i = 3;
+    EXPECT_EQ(
+        stopsWithOneMoved(step, i, 0.5),
+        (std::vector<Stop>{
+            {0, 0x000000}, {0.5, 0xff0000}, {0.5, 0x00ff00}, {0.5, 0x0000ff}, {1, 0xffffff}}));
+    EXPECT_EQ(i, 3u);
+    i = 1;
+    EXPECT_EQ(stopsWithOneMoved(step, i, 0.5), step); // no move, no reorder
+    EXPECT_EQ(i, 1u);
+    for (std::size_t end : {std::size_t{0}, step.size() - 1}) {
+        i = end;
+        EXPECT_EQ(stopsWithOneMoved(step, i, 0.3), step);
+    }
     EXPECT_EQ(whyUnsound(gradientOfStops(pushed, "custom")), "");
 }
 

@@ -18,6 +18,7 @@
 #include "save_path.h"
 #include "search_box.h"
 #include "symmetric_patterns.h"
+#include "tone_histogram.h"
 #include "value_panel.h"
 #include "values.h"
 #include "variations_panel.h"
@@ -258,7 +259,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     connect(library_, &PatternLibrary::patternChosen, this, [this](const QStringList& actions) {
         change(explorationOf(actions, exploration_.look), actions.join(QLatin1Char(' ')));
     });
-    connect(&toneWatcher_, &QFutureWatcher<QImage>::finished, this, &ExplorerWindow::toneMapped);
+    connect(&toneWatcher_, &QFutureWatcher<Toned>::finished, this, &ExplorerWindow::toneMapped);
     // The search has every core while it runs; the picture goes on after.
     connect(search_, &SearchBox::started, this, [this](bool afresh) {
         if (afresh) {
@@ -657,7 +658,8 @@ void ExplorerWindow::toneMapAgain() {
     toneAgain_ = false;
     toneWatcher_.setFuture(
         QtConcurrent::run([densities = densities_, options = effectiveLook().options] {
-            return picture(*densities, options);
+            return Toned{picture(*densities, options),
+                         poster::histogramOf(*densities, ToneHistogram::Bins)};
         }));
 }
 
@@ -674,7 +676,9 @@ void ExplorerWindow::varyIfShown() {
 }
 
 void ExplorerWindow::toneMapped() {
-    canvas_->setPicture(toneWatcher_.result());
+    const Toned toned = toneWatcher_.result();
+    canvas_->setPicture(toned.picture);
+    look_->showHistogram(toned.histogram);
     variations_->setMiddle(canvas_->picture());
     emit pictureShown();
     if (toneAgain_) {

@@ -3,7 +3,9 @@
 #include "exploration.h"
 #include "refine.h"
 
+#include "density_histogram.h"
 #include <QElapsedTimer>
+
 #include <QFutureWatcher>
 #include <QImage>
 #include <QMainWindow>
@@ -137,7 +139,12 @@ private:
     std::uint64_t settledPixels_ = 0; // of a finished picture on a handful of pixels
     QString orbitError_;
 
-    QFutureWatcher<QImage> toneWatcher_;
+    // A tone map's picture, and the histogram of the counts it was made of.
+    struct Toned {
+        QImage picture;
+        poster::DensityHistogram histogram;
+    };
+    QFutureWatcher<Toned> toneWatcher_;
     bool toneAgain_ = false;
 
     ExplorerCanvas* canvas_;

@@ -60,7 +60,6 @@ GradientEditor::GradientEditor(QWidget* parent) : QWidget(parent) {
         row->addWidget(w);
     }
     row->addStretch();
-    layout->addWidget(save_, 0, Qt::AlignLeft);
 
     connect(bar_, &GradientBar::edited, this, &GradientEditor::stopsEdited);
     connect(bar_, &GradientBar::selectionChanged, this, &GradientEditor::enableButtons);

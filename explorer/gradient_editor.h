@@ -26,6 +26,8 @@ public:
     // Shows a gradient (null: none, and nothing to edit), sending nothing.
     void showGradient(const std::shared_ptr<const gradients::Gradient>& gradient);
     GradientBar& bar() const { return *bar_; }
+    // The button that saves, for the panel to place where there is room.
+    QPushButton* saveButton() const { return save_; }
 
     // Gives the chosen stop a colour, as the colour dialog does.
     void setColourOfChosen(QRgb rgb);

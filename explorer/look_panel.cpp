@@ -3,6 +3,7 @@
 #include "decimal_spin_box.h"
 #include "gradient_chooser.h"
 #include "gradient_editor.h"
+#include "tone_histogram.h"
 
 #include "orbit_colour.h"
 #include "ours.h"
@@ -12,9 +13,11 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -83,15 +86,22 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     brightness_->setSingleStep(0.1);
     brightness_->setKeyboardTracking(false);
     form->addRow(QStringLiteral("&Ljusstyrka:"), brightness_);
+    histogram_ = new ToneHistogram;
+    histogram_->setObjectName(QStringLiteral("ToneHistogram"));
+    form->addRow(histogram_);
     form->addRow(QStringLiteral("&Bakgrund:"), background_);
     // The gradients fill the rest of the panel: hundreds of them, grouped
     // by where they come from, with a search above.
     auto* scale = new QLabel(QStringLiteral("Färg&skala:"));
     scale->setBuddy(gradient_->searchField());
-    outer->addWidget(scale);
-    outer->addWidget(gradient_, 1);
     editor_ = new GradientEditor;
     editor_->setObjectName(QStringLiteral("GradientEditor"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(scale);
+    header->addStretch();
+    header->addWidget(editor_->saveButton());
+    outer->addLayout(header);
+    outer->addWidget(gradient_, 1);
     outer->addWidget(editor_);
 
     auto changed = [this] {
@@ -150,11 +160,16 @@ void LookPanel::showLook(const PosterRequest& look) {
     tone_->setCurrentIndex(o.tone == poster::Tone::Log ? 0 : 1);
     gamma_->setValue(o.gamma);
     brightness_->setValue(o.brightness);
+    histogram_->setLook(o);
     const auto* found = std::find(VgaPalette.begin(), VgaPalette.end(), o.background);
     shownBackground_ =
         found == VgaPalette.end() ? 0 : int(std::distance(VgaPalette.begin(), found));
     background_->setCurrentIndex(shownBackground_);
     showing_ = false;
+}
+
+void LookPanel::showHistogram(const poster::DensityHistogram& histogram) {
+    histogram_->setHistogram(histogram);
 }
 
 PosterRequest LookPanel::look() const {

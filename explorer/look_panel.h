@@ -1,5 +1,6 @@
 #pragma once
 
+#include "density_histogram.h"
 #include "poster_command_line.h"
 
 #include <QWidget>
@@ -11,6 +12,7 @@ class QDoubleSpinBox;
 namespace kvirla {
 class GradientChooser;
 class GradientEditor;
+class ToneHistogram;
 } // namespace kvirla
 
 namespace kvirla {
@@ -27,7 +29,8 @@ public:
     // Shows a look, sends nothing.
     void showLook(const PosterRequest& look);
 
-    GradientEditor& gradientEditor() const { return *editor_; }
+    // The densities of the picture shown, under the tone controls.
+    void showHistogram(const poster::DensityHistogram& histogram);
 
 signals:
     void lookChosen(const PosterRequest& look);
@@ -41,6 +44,7 @@ private:
     QComboBox* colour_;
     GradientChooser* gradient_;
     GradientEditor* editor_;
+    ToneHistogram* histogram_;
     QComboBox* colourBy_;
     QCheckBox* white_;
     QComboBox* tone_;

@@ -108,17 +108,8 @@ std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Sums& pixelSum
         return pixels; // nothing fell into the frame
     }
 
-    const double k = LogLift * double(all.hitPixels) / double(all.total);
-    const double top = std::log1p(k * double(all.most));
-    const double inverseGamma = 1.0 / o.gamma;
-    const auto valueOf = [&](std::uint64_t hits) {
-        double v = 1.0;
-        if (o.tone == Tone::Log) {
-            const double a = std::log1p(k * double(hits)) / top;
-            v = std::pow(std::min(1.0, o.brightness * a), inverseGamma);
-        }
-        return v;
-    };
+    const ToneScale scale = ToneScale::of(all.most, all.total, all.hitPixels);
+    const auto valueOf = [&](std::uint64_t hits) { return toneValue(o, scale.placeOf(hits)); };
     constexpr std::uint64_t MostInTable = std::uint64_t{1} << 14;
     const std::uint64_t inTable = std::min({all.most, all.hitPixels, MostInTable});
     if (coloured && gradient) {

@@ -3,7 +3,9 @@
 #include "hit_grid.h"
 #include "options.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +16,27 @@ namespace kvirla::poster {
 // values flatten the picture towards its brightest; 1 keeps the bands of a
 // dense icon apart and its faint arms visible.
 inline constexpr double LogLift = 1.0;
+
+// Where the log tone puts a pixel of d hits before brightness and gamma:
+// a = log(1 + k d) / log(1 + k dmax), with k = LogLift / (mean hits of a hit
+// pixel), so that the densest pixel has a = 1 and the picture's look does
+// not depend on how many points were drawn.
+struct ToneScale {
+    double k = 0;
+    double top = 1;
+    // From the densest pixel's hits, all the hits, and the pixels hit.
+    static ToneScale of(std::uint64_t most, std::uint64_t total, std::uint64_t hitPixels) {
+        const double k = LogLift * double(hitPixels) / double(total);
+        return {k, std::log1p(k * double(most))};
+    }
+    double placeOf(std::uint64_t hits) const { return std::log1p(k * double(hits)) / top; }
+};
+
+// A hit pixel's density v (0 to 1) from its place a: min(1, B a)^(1/G) for
+// the log tone, 1 for the flat one.
+inline double toneValue(const Options& o, double a) {
+    return o.tone == Tone::Log ? std::pow(std::min(1.0, o.brightness * a), 1.0 / o.gamma) : 1.0;
+}
 
 // The hits of each pixel of a poster (its supersample x supersample cells),
 // row by row: all the tone map needs, a sixteenth of the grid at

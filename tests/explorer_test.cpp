@@ -24,6 +24,7 @@
 #include "replay.h"
 #include "search_box.h"
 #include "session_record.h"
+#include "tone_histogram.h"
 #include "variations_panel.h"
 #include "window_fixture.h"
 
@@ -51,6 +52,7 @@
 #include <QWheelEvent>
 
 #include <map>
+#include <numeric>
 #include <optional>
 
 using namespace kvirla;
@@ -287,7 +289,8 @@ TEST_F(ExplorerTest, TheLookListsEveryGradientBySourceFindsThemAndKeepsAPictures
     EXPECT_EQ(shown->index(1, 0).data().toString(), "Bildens egen");
 }
 
-TEST_F(ExplorerTest, TheGradientEditorRecoloursTheCountsOneStepOfUndoAnEditAndSavesForTheList) {
+TEST_F(ExplorerTest,
+       TheGradientEditorRecoloursTheCountsOneStepOfUndoAnEditAndSavesForTheListUnderAHistogram) {
     auto* tabs = explorer->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
     tabs->setCurrentWidget(part<LookPanel>("Look"));
@@ -296,6 +299,12 @@ TEST_F(ExplorerTest, TheGradientEditorRecoloursTheCountsOneStepOfUndoAnEditAndSa
     ASSERT_TRUE(part<GradientChooser>("Gradient")->choose("sunset"));
     waitUntilDrawn();
     const std::uint64_t restarts = explorer->restarts();
+    // Under the tone controls, the histogram of the counts drawn.
+    const poster::DensityHistogram& histogram = part<ToneHistogram>("ToneHistogram")->histogram();
+    EXPECT_GT(histogram.hitPixels, 1000u);
+    EXPECT_EQ(std::accumulate(histogram.pixels.begin(), histogram.pixels.end(), std::uint64_t{0}),
+              histogram.hitPixels);
+    EXPECT_GT(histogram.pixels.back(), 0u); // the densest pixel
     const std::vector<gradients::Stop> sunset = bar->stops();
     ASSERT_EQ(sunset, gradients::findOurs("sunset")->gradient.stops);
     auto stopsNow = [&] { return explorer->exploration().look.options.gradient->stops; };

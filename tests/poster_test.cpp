@@ -2,6 +2,7 @@
 // text, the tone map's edge cases, and the same grid for any thread count.
 
 #include "chunk_orbits.h"
+#include "density_histogram.h"
 #include "fake_surface.h"
 #include "frame.h"
 #include "hit_grid.h"
@@ -275,6 +276,23 @@ TEST(ToneMap, KnownValuesOfTheLogToneAndTheGradientsEnds) {
         o.gradient = std::make_shared<gradients::Gradient>(ours->gradient);
         EXPECT_EQ(toneMap(grid, o)[1], e.dense) << e.name; // the densest pixel
     }
+}
+
+// The histogram under the tone controls: pixels binned by the place the log
+// tone gives them, worked out by hand. k = 5 hit pixels / 444 hits, and
+// a = log(1 + k d) / log(1 + 400 k) is 0.0066 and 0.0131 for one and two
+// hits, 0.218 for 40 and 1 for the densest.
+TEST(DensityHistogram, BinsTheHitPixelsWhereTheLogTonePutsThem) {
+    Densities d;
+    d.width = 6;
+    d.height = 1;
+    d.hits = {0, 1, 400, 1, 2, 40};
+    const DensityHistogram h = histogramOf(d, 10);
+    EXPECT_EQ(h.pixels, (std::vector<std::uint64_t>{3, 0, 1, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(h.hitPixels, 5u);
+    EXPECT_EQ(h.most, 400u);
+    d.hits.assign(6, 0); // nothing drawn: nothing binned
+    EXPECT_EQ(histogramOf(d, 4).pixels, (std::vector<std::uint64_t>(4, 0)));
 }
 
 // Colours of common counts are worked out once, and counts are read from

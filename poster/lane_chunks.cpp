@@ -1,5 +1,7 @@
 #include "lane_chunks.h"
 
+#include "colour_lanes.h"
+
 #include "orbit_lanes.h"
 
 #include <algorithm>
@@ -189,7 +191,12 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
     const std::size_t blockCells = std::size_t(BlockSteps) * Width;
     std::vector<double> xs(blockCells), ys(blockCells);
     std::vector<std::int64_t> stepCells(blockCells), hits(blockCells);
-    std::vector<std::uint8_t> coordinates(blockCells);
+    std::vector<std::uint8_t> coordinates(blockCells), entryCoordinates(blockCells);
+    const lanes::MapDraws draws{rule.degree, rule.reflect, rule.mapScale, rule.speed};
+    const lanes::PointColour pointMode = rule.by == ColourBy::Speed ? lanes::PointColour::Speed
+                                         : rule.by == ColourBy::Direction
+                                             ? lanes::PointColour::Direction
+                                             : lanes::PointColour::Radius;
     std::vector<std::int64_t> countWraps(blockCells), sumWraps(blockCells);
     int pendingHits = 0;
     const auto busy = [&] {
@@ -239,37 +246,44 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
             coordinates[std::size_t(pendingHits)] = coordinate;
             pendingHits += int(at / Width < counting[at % Width]) & int(stepCells[at] >= 0);
         };
-        byMode(rule.by, [&]<ColourBy By>() {
-            if constexpr (By == ColourBy::Map) {
-                // Each lane's coordinate follows the one before it: the four
-                // lanes' chains side by side.
-                for (std::size_t at = 0; at < entries; ++at) {
-                    const std::size_t lane = at % Width;
-                    if (at / Width < taken[lane]) {
-                        keep(at, colours[lane]->next<By>(rule, xs[at], ys[at]));
-                    }
-                }
-            } else {
-                // Each entry from the one a lane step before it. A lane's
-                // entries past its last step are worked out too, and never
-                // counted.
-                for (std::size_t lane = 0; lane < Width && lane < entries; ++lane) {
-                    keep(lane, OrbitColour::coordinateOf<By>(
-                                   rule, xs[lane], ys[lane], colours[lane] ? colours[lane]->x() : 0,
-                                   colours[lane] ? colours[lane]->y() : 0));
-                }
-                for (std::size_t at = Width; at < entries; ++at) {
-                    keep(at, OrbitColour::coordinateOf<By>(rule, xs[at], ys[at], xs[at - Width],
-                                                           ys[at - Width]));
-                }
-                for (std::size_t lane = 0; lane < Width; ++lane) {
-                    if (taken[lane] > 0) {
-                        const std::size_t last = (taken[lane] - 1) * Width + lane;
-                        colours[lane]->standAt(xs[last], ys[last]);
-                    }
+        // Every entry's coordinate, a step of the four lanes at a time; a
+        // lane's entries past its last step are worked out too, and never
+        // counted.
+        if (rule.by == ColourBy::Map) {
+            lanes::MapChains chains;
+            for (std::size_t lane = 0; lane < Width; ++lane) {
+                if (colours[lane]) {
+                    const OrbitColour::MapChain chain = colours[lane]->mapChain();
+                    chains.seeds[lane] = chain.seed;
+                    chains.blends[lane] = chain.blend;
                 }
             }
-        });
+            lanes::mapCoordinatesAvx2(chains, draws, int(steps), taken, entryCoordinates.data());
+            for (std::size_t lane = 0; lane < Width; ++lane) {
+                if (taken[lane] > 0) {
+                    colours[lane]->take({chains.seeds[lane], chains.blends[lane]});
+                }
+            }
+        } else {
+            std::array<double, Width> fromX{}, fromY{};
+            for (std::size_t lane = 0; lane < Width; ++lane) {
+                if (colours[lane]) {
+                    fromX[lane] = colours[lane]->x();
+                    fromY[lane] = colours[lane]->y();
+                }
+            }
+            lanes::pointCoordinatesAvx2(pointMode, rule.spread, xs.data(), ys.data(), fromX, fromY,
+                                        int(steps), entryCoordinates.data());
+        }
+        for (std::size_t lane = 0; lane < Width; ++lane) {
+            if (taken[lane] > 0) {
+                const std::size_t last = (taken[lane] - 1) * Width + lane;
+                colours[lane]->standAt(xs[last], ys[last]);
+            }
+        }
+        for (std::size_t at = 0; at < entries; ++at) {
+            keep(at, entryCoordinates[at]);
+        }
         std::uint64_t points = 0;
         for (int lane = 0; lane < Width; ++lane) {
             Slot& slot = slots[std::size_t(lane)];

@@ -89,18 +89,38 @@ public:
             y_ = y;
             return c;
         } else {
-            // The rotation drawn, then the mirror: the maps side by side on
-            // [0, 1], the orbit's coordinate moving towards the one chosen.
-            const std::uint32_t k = draw(rule.degree);
-            const std::uint32_t r = rule.reflect ? draw(2) : 0;
+            MapChain chain = mapChain();
+            const std::uint8_t c = chain.next(rule);
+            take(chain);
+            x_ = x;
+            y_ = y;
+            return c;
+        }
+    }
+
+    // Colour by map's own state: the generator and the orbit's coordinate,
+    // each step depending on the one before. Held by value, a loop over
+    // many steps keeps several orbits' chains in registers side by side.
+    struct MapChain {
+        std::uint32_t seed;
+        double blend;
+
+        // The rotation drawn, then the mirror: the maps side by side on
+        // [0, 1], the orbit's coordinate moving towards the one chosen.
+        std::uint8_t next(const ColourRule& rule) {
+            const std::uint32_t k = draw(seed, rule.degree);
+            const std::uint32_t r = rule.reflect ? draw(seed, 2) : 0;
             const double m = rule.mapScale > 0
                                  ? (double(r) * double(rule.degree) + double(k)) * rule.mapScale
                                  : 0.5;
-            x_ = x;
-            y_ = y;
-            blend_ = blend_ + rule.speed * (m - blend_);
-            return quantised(blend_);
+            blend = blend + rule.speed * (m - blend);
+            return quantised(blend);
         }
+    };
+    MapChain mapChain() const { return {seed_, blend_}; }
+    void take(const MapChain& chain) {
+        seed_ = chain.seed;
+        blend_ = chain.blend;
     }
 
     // The coordinate of a point (x, y) reached from (fromX, fromY), for the
@@ -147,9 +167,9 @@ public:
 
 private:
     // As Random() advances the generator and draws from it.
-    std::uint32_t draw(std::uint32_t n) {
-        seed_ = seed_ * 134775813u + 1u;
-        return std::uint32_t((std::uint64_t(seed_) * n) >> 32);
+    static std::uint32_t draw(std::uint32_t& seed, std::uint32_t n) {
+        seed = seed * 134775813u + 1u;
+        return std::uint32_t((std::uint64_t(seed) * n) >> 32);
     }
     // 256 steps of [0, 1]; not a number (which no point of an orbit gives,
     // but a lane without an orbit may) as 0. The processor's own minimum

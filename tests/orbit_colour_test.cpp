@@ -1,12 +1,19 @@
 // Colour by the orbit: the coordinates a point is given, and the pixel's
-// colour from the mean of its cells' coordinates, worked out by hand.
+// colour from the mean of its cells' coordinates, worked out by hand; the
+// lanes' coordinates the engine path's on awkward points.
 
+#include "colour_lanes.h"
 #include "hit_grid.h"
 #include "orbit_colour.h"
 #include "ours.h"
+#include "path.h"
 #include "tone_map.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace kvirla::poster {
 namespace {
@@ -97,6 +104,84 @@ TEST(OrbitColour, SumsAddUpInAnyOrderPastTheLowHalves) {
     EXPECT_EQ(a.sumAt(1), 229500u);
     EXPECT_EQ(c.sumAt(1), 229500u);
     EXPECT_EQ(a.sumAt(0), 0u);
+}
+
+// The lanes work out four orbits' coordinates at once: each must be the one
+// OrbitColour gives that orbit alone, on points where the arithmetic has
+// corners (a step of zero or of -0, a NaN, an infinity, the edges of the
+// quantising), and for colour by map with and without the mirror, with one
+// map, and with lanes that stop early.
+TEST(OrbitColour, TheLanesGiveEachPointTheEnginePathsCoordinate) {
+    if (!lanes::available(lanes::Path::Avx2)) {
+        GTEST_SKIP() << "no AVX2 here";
+    }
+    using lanes::Width;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Five steps of four lanes, step-major, as the lanes write them.
+    const std::vector<double> xs = {0.5,  -0.0, nan, 1e-300, 0.5,  0.0, 3,    -2,  0.5,  0.25,
+                                    -0.0, 1,    inf, 0.7,    -0.3, 0.2, 0.51, 0.3, 0.49, -1e9};
+    const std::vector<double> ys = {0.5, 0.0, 1,   -1e-300, -0.5, -0.0, 0.0, 2,    0.1,  0.25,
+                                    0.0, -1,  0.5, 0.7,     0.3,  -0.2, 0.5, -0.3, 0.49, 1e9};
+    const std::array<double, Width> fromX = {0.5, 0.0, 0.1, -1e-300}, fromY = {0.5, -0.0, 0.2, 0};
+    const int steps = 5;
+    ColourRule rule;
+    rule.spread = 1.7;
+    const struct {
+        ColourBy by;
+        lanes::PointColour lanesMode;
+    } points[] = {
+        {ColourBy::Speed, lanes::PointColour::Speed},
+        {ColourBy::Direction, lanes::PointColour::Direction},
+        {ColourBy::Radius, lanes::PointColour::Radius},
+    };
+    for (const auto& p : points) {
+        rule.by = p.by;
+        std::vector<std::uint8_t> onLanes(std::size_t(steps) * Width);
+        lanes::pointCoordinatesAvx2(p.lanesMode, rule.spread, xs.data(), ys.data(), fromX, fromY,
+                                    steps, onLanes.data());
+        for (std::size_t lane = 0; lane < Width; ++lane) {
+            OrbitColour alone(fromX[lane], fromY[lane], 0);
+            for (std::size_t step = 0; step < std::size_t(steps); ++step) {
+                const std::size_t at = step * Width + lane;
+                EXPECT_EQ(onLanes[at], alone.next(rule, xs[at], ys[at]))
+                    << int(p.by) << " lane " << lane << " step " << step;
+            }
+        }
+    }
+
+    const struct {
+        std::uint32_t degree;
+        bool reflect;
+        double mapScale;
+        double speed;
+    } maps[] = {{5, true, 1.0 / 9, 0.5}, {7, false, 1.0 / 6, 0.3}, {1, false, 0, 0.9}};
+    const std::array<std::uint64_t, Width> until = {5, 0, 3, 5};
+    const std::array<std::uint32_t, Width> seeds = {1, 0xffffffffu, 12345, 0x80000000u};
+    const std::array<double, Width> blends = {0.5, 0.25, 1.0, 0.0};
+    for (const auto& m : maps) {
+        rule.by = ColourBy::Map;
+        rule.degree = m.degree;
+        rule.reflect = m.reflect;
+        rule.mapScale = m.mapScale;
+        rule.speed = m.speed;
+        lanes::MapChains chains;
+        chains.seeds = seeds;
+        chains.blends = blends;
+        std::vector<std::uint8_t> onLanes(std::size_t(steps) * Width);
+        lanes::mapCoordinatesAvx2(chains, {m.degree, m.reflect, m.mapScale, m.speed}, steps, until,
+                                  onLanes.data());
+        for (std::size_t lane = 0; lane < Width; ++lane) {
+            OrbitColour alone(0, 0, seeds[lane], blends[lane]);
+            for (std::size_t step = 0; step < until[lane]; ++step) {
+                EXPECT_EQ(onLanes[step * Width + lane], alone.next(rule, 0, 0))
+                    << m.degree << " lane " << lane << " step " << step;
+            }
+            // A lane's chain stops where it stops.
+            EXPECT_EQ(chains.seeds[lane], alone.seed()) << m.degree << " lane " << lane;
+            EXPECT_EQ(chains.blends[lane], alone.blend()) << m.degree << " lane " << lane;
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -104,8 +105,19 @@ GradientChooser::GradientChooser(QWidget* parent) : QWidget(parent) {
         select(chosenItem_);
         filtering_ = false;
     });
+    // Down from the search goes on to the list it filters.
+    search_->installEventFilter(this);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { picked(current); });
+}
+
+bool GradientChooser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == search_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+        tree_->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QStandardItem* GradientChooser::entry(const QString& text, const QString& word,

@@ -39,6 +39,9 @@ public:
 signals:
     void chosenChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QStandardItem* entry(const QString& text, const QString& word,
                          std::shared_ptr<const gradients::Gradient> gradient);

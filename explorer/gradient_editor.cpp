@@ -95,6 +95,7 @@ void GradientEditor::showGradient(const std::shared_ptr<const gradients::Gradien
     bar_->showStops(gradient ? gradients::editableStops(*gradient)
                              : std::vector<gradients::Stop>{});
     setEnabled(bool(gradient));
+    save_->setEnabled(bool(gradient)); // placed outside the editor, by the panel
     enableButtons();
 }
 

@@ -363,6 +363,17 @@ TEST_F(ExplorerTest,
     QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(stopsNow().size(), sunset.size() + 1);
 
+    // A picture in the edited gradient keeps its stops in its recipe and is
+    // made again from it.
+    waitUntilDrawn();
+    QTemporaryDir pictures;
+    const QString edited = pictures.filePath("edited.png"), again = pictures.filePath("again.png");
+    ASSERT_EQ(explorer->savePicture(edited), QString());
+    const test::Outcome outcome = test::render({"--from", edited, "-o", again, "--quiet"});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_TRUE(QImage(edited).convertToFormat(QImage::Format_RGB32) ==
+                QImage(again).convertToFormat(QImage::Format_RGB32));
+
     // Saved, it is one of the user's, as the list reads it from its file.
     QDir(gradients::userGradientFolder()).removeRecursively();
     QString why;

@@ -256,7 +256,11 @@ TEST_F(ExplorerTest, TheLookListsEveryGradientBySourceFindsThemAndKeepsAPictures
     for (int row = 0; row < shown->rowCount(); ++row) {
         groups << shown->index(row, 0).data().toString();
     }
-    EXPECT_EQ(groups.size(), 4) << groups.join(", ").toStdString(); // none, ours, flam3, GIMP
+    // None, ours, flam3's, GIMP's, and the user's where another test has
+    // just saved one there.
+    ASSERT_GE(groups.size(), 4) << groups.join(", ").toStdString();
+    EXPECT_EQ(groups.mid(4), groups.size() == 4 ? QStringList{} : QStringList{"Dina egna filer"});
+    EXPECT_TRUE(groups[3].startsWith("GIMP")) << groups[3].toStdString();
     EXPECT_GE(shown->rowCount(shown->index(1, 0)), 40);
     EXPECT_EQ(shown->rowCount(shown->index(2, 0)), 701);
 

@@ -86,6 +86,13 @@ struct RenderCommandLine {
                             QStringLiteral("linear (default) or smooth: ease out of and into "
                                            "each keyframe."),
                             QStringLiteral("linear|smooth")};
+    QCommandLineOption path{QStringLiteral("path"),
+                            QStringLiteral("linear or smooth: the values on straight lines from "
+                                           "keyframe to keyframe, or on a smooth path through "
+                                           "all of them that never leaves the range of the two "
+                                           "keyframes about it (the default with three "
+                                           "keyframes or more)."),
+                            QStringLiteral("linear|smooth")};
     QCommandLineOption frameRange{
         QStringLiteral("frame-range"),
         QStringLiteral("Draw only frames A to B of the film (from 1), numbered as in the whole "

@@ -1,15 +1,19 @@
 // The film's timeline and the values between keyframes: frames on the
 // keyframes are the keyframes exactly, a loop comes round to its first
-// frame, and every value a frame writes reads back as the value it drew.
+// frame, every value a frame writes reads back as the value it drew, and
+// the smooth path turns without a corner and never overshoots.
 
 #include "fake_surface.h"
 #include "gallery.h"
 #include "icon_patterns.h"
+#include "keyframe_path.h"
 #include "symmetric_patterns.h"
 #include "timeline.h"
 #include "values.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace kvirla;
 using namespace kvirla::film;
@@ -105,6 +109,102 @@ TEST(FilmValues, WhatCannotMoveMustAgree) {
     EngineState mirrored = symmetric;
     mirrored.Reflect = 1 - symmetric.Reflect;
     EXPECT_NE(disagreement(symmetric, mirrored).find("mirror"), std::string::npos);
+}
+
+TEST(FilmPath, OneValueThroughThreeKeyframesWorkedOutByHand) {
+    // 0, 1, 3: the first piece leaves 0 at its own step, 1; at 1 the slope
+    // is the harmonic mean of the steps 1 and 2, 4/3. Half way the cubic
+    // is 0.5 a + 0.125 m0 + 0.5 b - 0.125 m1 = 0.125 + 0.5 - 1/6 = 11/24.
+    const long double after = 3;
+    EXPECT_NEAR(double(smoothBetween(nullptr, 0, 1, &after, 0.5L)), 11.0 / 24, 1e-15);
+    // Where the value turns at a keyframe it stands still there: from 2
+    // down to 1 and up to 3, the slope at 1 is 0, and the piece 1 to 3
+    // starts flat, so its first quarter is below the straight line's.
+    const long double turned = 2, last = 3;
+    EXPECT_LT(double(smoothBetween(&turned, 1, last, nullptr, 0.25L)), 1.5);
+    EXPECT_GE(double(smoothBetween(&turned, 1, last, nullptr, 0.25L)), 1.0);
+}
+
+std::vector<Values> fourIcons() {
+    std::vector<Values> keys;
+    for (const std::size_t i : {7u, 9u, 3u, 7u}) {
+        keys.push_back(valuesOf(iconState(GalleryPatterns[i])));
+    }
+    keys[3].reals[0] += 0.125L; // not quite where it began
+    keys[1].gamma = 1.2;
+    keys[2].colour = 0xff20c0ff;
+    return keys;
+}
+
+// The slope of real `i` on piece `from` at `t`, by a small step.
+long double slopeAt(const std::vector<Values>& keys, std::size_t from, std::size_t to,
+                    long double t, bool loop, Path path, std::size_t i) {
+    constexpr long double h = 1e-6L;
+    const Values x = along(keys, {from, to, t - h}, loop, path);
+    const Values y = along(keys, {from, to, t}, loop, path);
+    return (y.reals[i] - x.reals[i]) / h;
+}
+
+TEST(FilmPath, PassesThroughEveryKeyframeWithoutACornerOrAnOvershootAndALoopHasNoSeam) {
+    const std::vector<Values> keys = fourIcons();
+    const std::size_t n = keys.size();
+    for (const bool loop : {false, true}) {
+        const std::size_t pieces = loop ? n : n - 1;
+        for (std::size_t from = 0; from < pieces; ++from) {
+            const std::size_t to = (from + 1) % n;
+            const Values& a = keys[from];
+            const Values& b = keys[to];
+            EXPECT_EQ(along(keys, {from, to, 0}, loop, Path::Smooth).reals, a.reals);
+            for (const long double t : {0.001L, 0.25L, 0.5L, 0.8L, 0.999L}) {
+                const Values v = along(keys, {from, to, t}, loop, Path::Smooth);
+                for (std::size_t i = 0; i < v.reals.size(); ++i) {
+                    EXPECT_LE(v.reals[i], std::max(a.reals[i], b.reals[i])) << from << " " << t;
+                    EXPECT_GE(v.reals[i], std::min(a.reals[i], b.reals[i])) << from << " " << t;
+                }
+                EXPECT_LE(v.gamma, std::max(a.gamma, b.gamma));
+                EXPECT_GE(v.gamma, std::min(a.gamma, b.gamma));
+            }
+            // Into the next keyframe at the slope it leaves with: no corner,
+            // and round the loop no seam.
+            if (loop || from + 2 < n) {
+                for (std::size_t i = 0; i < a.reals.size(); ++i) {
+                    const long double in = slopeAt(keys, from, to, 1, loop, Path::Smooth, i);
+                    const long double out =
+                        slopeAt(keys, to, (to + 1) % n, 1e-6L, loop, Path::Smooth, i);
+                    EXPECT_NEAR(double(in), double(out), 1e-3 * (1 + std::abs(double(in))))
+                        << "into keyframe " << to << ", real " << i << (loop ? ", loop" : "");
+                }
+            }
+        }
+    }
+    // The straight path turns sharply at the same keyframe.
+    const long double in = slopeAt(keys, 0, 1, 1, false, Path::Linear, 1);
+    const long double out = slopeAt(keys, 1, 2, 1e-6L, false, Path::Linear, 1);
+    EXPECT_GT(std::abs(double(in - out)), 1e-3 * (1 + std::abs(double(in))));
+}
+
+TEST(FilmPath, AZoomThroughThreeViewsKeepsEachPiecesTargetInEveryFrame) {
+    std::vector<Values> keys(3, valuesOf(iconState(GalleryPatterns[7])));
+    const poster::View views[] = {{0, 0, 4}, {0.5, 0.5, 1}, {0.6, 0.6, 0.2}};
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        keys[k].framedByView = true;
+        keys[k].view = views[k];
+    }
+    for (std::size_t from = 0; from + 1 < keys.size(); ++from) {
+        const poster::View& a = views[from];
+        const poster::View& b = views[from + 1];
+        // The point both ends show in the same place of the frame.
+        const double target = (a.centreX * b.width - b.centreX * a.width) / (b.width - a.width);
+        double lastWidth = a.width;
+        for (int step = 1; step < 100; ++step) {
+            const Values v = along(keys, {from, from + 1, step / 100.0L}, false, Path::Smooth);
+            EXPECT_LE(std::abs(target - v.view.centreX), v.view.width / 2) << from << " " << step;
+            EXPECT_LE(std::abs(target - v.view.centreY), v.view.width / 2) << from << " " << step;
+            EXPECT_LT(v.view.width, lastWidth); // always on in, never back out
+            lastWidth = v.view.width;
+        }
+        EXPECT_GT(lastWidth, b.width);
+    }
 }
 
 } // namespace

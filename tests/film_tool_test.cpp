@@ -142,6 +142,36 @@ TEST_F(FilmTest, IdenticalKeyframesMakeAStillFilm) {
     EXPECT_EQ(bytesOf(frame(1)), bytesOf(frame(3)));
 }
 
+TEST_F(FilmTest, ThreeKeyframesTakeTheSmoothPathThroughEachUnlessTheStraightOneIsAsked) {
+    const QString third = dir.filePath("third.png");
+    ASSERT_EQ(render({"Sand Dollar", "lambda=-2.3", "alpha=2.2", "--poster", "64x64", "--quiet",
+                      "-o", third})
+                  .status,
+              0);
+    // Seven frames without a loop put the keyframes on frames 1, 4 and 7.
+    const Outcome smooth = film({sand, flower, third}, {"--frames", "7"});
+    ASSERT_EQ(smooth.status, 0) << smooth.errors.toStdString();
+    const QString again = dir.filePath("again.png");
+    ASSERT_EQ(
+        render({"--from", flower, "--poster", "64x64", "--points", "30000", "--quiet", "-o", again})
+            .status,
+        0);
+    EXPECT_EQ(QImage(frame(4)), QImage(again));
+    ASSERT_EQ(render({"--from", frame(3), "--quiet", "-o", again}).status, 0);
+    EXPECT_EQ(bytesOf(again), bytesOf(frame(3)));
+    const QByteArray smoothThird = bytesOf(frame(3));
+    QDir(dir.filePath("f")).removeRecursively();
+    QDir(dir.path()).mkdir("f");
+    ASSERT_EQ(film({sand, flower, third}, {"--frames", "7", "--path", "linear"}).status, 0);
+    EXPECT_NE(bytesOf(frame(3)), smoothThird);
+
+    // A path that is neither is refused.
+    EXPECT_EQ(render({"--film", sand, flower, third, "--frames", "3", "--path", "curved",
+                      "--poster", "64x64", "-o", dir.filePath("f/%03d.png")})
+                  .status,
+              2);
+}
+
 TEST_F(FilmTest, RangesInTwoProcessesMakeTheWholeFilmAndResumeSkipsWhatIsDone) {
     QDir(dir.path()).mkdir("whole");
     ASSERT_EQ(film({sand, flower}, {"--frames", "6", "--loop"}, "whole").status, 0);

@@ -4,6 +4,7 @@
 #include "background_work.h"
 #include "examine.h"
 #include "frame_names.h"
+#include "keyframe_path.h"
 #include "memory_message.h"
 #include "number_text.h"
 #include "png_text.h"
@@ -127,12 +128,13 @@ struct Frame {
     QStringList words;
 };
 
-Frame frameAt(const std::vector<Keyframe>& keys, const film::Place& place) {
+Frame frameAt(const std::vector<Keyframe>& keys, const std::vector<film::Values>& path,
+              const film::Place& place, bool loop, film::Path kind) {
     const Keyframe& a = keys[place.from];
     Frame f{a.state, a.request, {}};
     QStringList values;
     if (place.t != 0) {
-        const film::Values v = film::between(a.values, keys[place.to].values, place.t);
+        const film::Values v = film::along(path, place, loop, kind);
         std::int32_t tableKind = 0; // the reals rebuild no tables
         const std::vector<std::string> words = film::valueWords(v);
         // Only what moved is written: a film of identical keyframes is the
@@ -170,6 +172,7 @@ struct Film {
     std::uint64_t frames = 0;
     bool loop = false;
     film::Ease ease = film::Ease::Linear;
+    film::Path path = film::Path::Linear;
     std::uint64_t first = 0, last = 0; // the frames drawn, from 0
     bool resume = false;
     QString output;
@@ -246,6 +249,16 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
         } else if (ease != QLatin1String("linear")) {
             return QStringLiteral("--ease \"%1\" is linear or smooth").arg(ease.left(80));
         }
+    }
+    if (parser.isSet(o.path)) {
+        const QString path = parser.value(o.path);
+        if (path == QLatin1String("smooth")) {
+            film.path = film::Path::Smooth;
+        } else if (path != QLatin1String("linear")) {
+            return QStringLiteral("--path \"%1\" is linear or smooth").arg(path.left(80));
+        }
+    } else if (keyPaths.size() >= 3) {
+        film.path = film::Path::Smooth;
     }
     const QStringList lineOptions = o.poster.givenWords(parser);
     bool sized = false;
@@ -415,6 +428,10 @@ void drawFilm(const Film& film, int threads, Work& work, const std::function<int
             return videoFailed(started);
         }
     }
+    std::vector<film::Values> path;
+    for (const Keyframe& key : film.keys) {
+        path.push_back(key.values);
+    }
     for (std::uint64_t f = film.first; f <= film.last; ++f) {
         if (work.progress.cancel.load()) {
             return giveUp(Interrupted, film.video ? QStringLiteral("interrupted; no video written")
@@ -422,8 +439,9 @@ void drawFilm(const Film& film, int threads, Work& work, const std::function<int
                                                                    "after not written")
                                                         .arg(f + 1));
         }
-        const Frame frame =
-            frameAt(film.keys, film::place(f, film.frames, film.keys.size(), film.loop, film.ease));
+        const Frame frame = frameAt(
+            film.keys, path, film::place(f, film.frames, film.keys.size(), film.loop, film.ease),
+            film.loop, film.path);
         const QString name = film.video ? QString() : film.names.name(f + 1);
         if (!film.video && QFileInfo(name).exists() && !QFileInfo(name).isFile()) {
             return giveUp(BadInput, QStringLiteral("the frame \"%1\" exists and is not a "

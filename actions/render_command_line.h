@@ -93,6 +93,10 @@ struct RenderCommandLine {
                                            "keyframes about it (the default with three "
                                            "keyframes or more)."),
                             QStringLiteral("linear|smooth")};
+    QCommandLineOption hold{QStringLiteral("hold"),
+                            QStringLiteral("Frames the film stands still at each keyframe, on top "
+                                           "of --frames (default 0)."),
+                            QStringLiteral("N")};
     QCommandLineOption frameRange{
         QStringLiteral("frame-range"),
         QStringLiteral("Draw only frames A to B of the film (from 1), numbered as in the whole "

@@ -2,6 +2,8 @@
 
 #include "number_text.h"
 
+#include <algorithm>
+
 namespace kvirla::film {
 
 Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool loop, Ease ease) {
@@ -28,6 +30,36 @@ Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool lo
     }
     p.t = t;
     return p;
+}
+
+Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool loop, Ease ease,
+            std::uint64_t hold) {
+    if (hold == 0 || keys < 2 || frames == 0 || (!loop && frames == 1)) {
+        return place(hold == 0 ? frame : std::min(frame, frames - 1), frames, keys, loop, ease);
+    }
+    const std::uint64_t spans = loop ? keys : keys - 1;
+    const std::uint64_t steps = loop ? frames : frames - 1;
+    std::uint64_t held = 0; // hold frames before `frame`
+    for (std::size_t k = 0; k < keys; ++k) {
+        // The moving frames up to and with the keyframe's place: those
+        // before its hold.
+        const std::uint64_t before = std::min(frames, k * steps / spans + 1);
+        if (frame < before + held) {
+            break;
+        }
+        if (frame < before + held + hold) {
+            Place p;
+            p.from = k;
+            p.to = loop ? (k + 1) % keys : std::min(k + 1, keys - 1);
+            return p; // t = 0: the keyframe itself
+        }
+        held += hold;
+    }
+    return place(frame - held, frames, keys, loop, ease);
+}
+
+std::uint64_t filmFrames(std::uint64_t frames, std::size_t keys, std::uint64_t hold) {
+    return frames + hold * keys;
 }
 
 std::string parseRange(const std::string& text, std::uint64_t frames, std::uint64_t& first,

@@ -26,6 +26,16 @@ struct Place {
 // the last would be the first again: it plays seamlessly round.
 Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool loop, Ease ease);
 
+// The same for a film that also holds still at each keyframe for `hold`
+// frames, on top of its `frames` moving ones (filmFrames gives the whole
+// count): the hold frames are the keyframe exactly, and come where the
+// moving frames reach the keyframe, after a frame that falls on it. Without
+// a loop the last keyframe holds at the end; with one, every keyframe holds
+// once, the first at the start. A hold of 0 is place() above.
+Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool loop, Ease ease,
+            std::uint64_t hold);
+std::uint64_t filmFrames(std::uint64_t frames, std::size_t keys, std::uint64_t hold);
+
 // The frames of a film a range "A-B" (numbered from 1, both ends included)
 // asks for, checked against the film's `frames`. Returns why it is refused,
 // or an empty string.

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace kvirla;
 using namespace kvirla::film;
@@ -46,6 +48,28 @@ TEST(FilmTimeline, KeyframesFallOnFramesExactlyAndALoopComesRound) {
     EXPECT_EQ(middle.t, 0.5L);
     EXPECT_LT(place(1, 9, 2, false, Ease::Smooth).t, 0.125L);
     EXPECT_EQ(place(8, 9, 2, false, Ease::Smooth).from, 1u);
+
+    // Holds, worked out by hand: five moving frames of two keyframes with a
+    // hold of 2 are K0 K0 K0 .25 .5 .75 K1 K1 K1; four of a loop with a hold
+    // of 1 are K0 K0 .5 K1 K1 1.5, and the frame after is K0 again.
+    const struct {
+        std::uint64_t frames;
+        bool loop;
+        std::uint64_t hold;
+        std::vector<std::pair<std::size_t, long double>> film;
+    } holds[] = {
+        {5, false, 2, {{0, 0}, {0, 0}, {0, 0}, {0, 0.25L}, {0, 0.5L}, {0, 0.75L}, {1, 0}, {1, 0},
+                       {1, 0}}},
+        {4, true, 1, {{0, 0}, {0, 0}, {0, 0.5L}, {1, 0}, {1, 0}, {1, 0.5L}, {0, 0}}},
+    };
+    for (const auto& h : holds) {
+        EXPECT_EQ(filmFrames(h.frames, 2, h.hold) + (h.loop ? 1 : 0), h.film.size());
+        for (std::size_t f = 0; f < h.film.size(); ++f) {
+            const Place p = place(f, h.frames, 2, h.loop, Ease::Linear, h.hold);
+            EXPECT_EQ(p.from, h.film[f].first) << "frame " << f << (h.loop ? ", loop" : "");
+            EXPECT_EQ(p.t, h.film[f].second) << "frame " << f << (h.loop ? ", loop" : "");
+        }
+    }
 
     std::uint64_t first = 0, last = 0;
     EXPECT_EQ(parseRange("3-7", 10, first, last), "");

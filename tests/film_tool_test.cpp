@@ -165,7 +165,23 @@ TEST_F(FilmTest, ThreeKeyframesTakeTheSmoothPathThroughEachUnlessTheStraightOneI
     ASSERT_EQ(film({sand, flower, third}, {"--frames", "7", "--path", "linear"}).status, 0);
     EXPECT_NE(bytesOf(frame(3)), smoothThird);
 
-    // A path that is neither is refused.
+    // A hold of one frame at each keyframe: ten frames, of which 1 and 2, 5
+    // and 6, 9 and 10 are the keyframes', twice each, and the moving frames
+    // are the film's without the holds.
+    QDir(dir.filePath("f")).removeRecursively();
+    QDir(dir.path()).mkdir("f");
+    ASSERT_EQ(film({sand, flower, third}, {"--frames", "7", "--hold", "1"}).status, 0);
+    EXPECT_EQ(QDir(dir.filePath("f")).entryList(QDir::Files).size(), 10);
+    EXPECT_EQ(bytesOf(frame(1)), bytesOf(frame(2)));
+    EXPECT_EQ(bytesOf(frame(5)), bytesOf(frame(6)));
+    EXPECT_EQ(bytesOf(frame(9)), bytesOf(frame(10)));
+    EXPECT_EQ(bytesOf(frame(4)), smoothThird);
+
+    // A path or a hold that is none is refused.
+    EXPECT_EQ(render({"--film", sand, flower, "--frames", "3", "--hold", "-1", "--poster", "64x64",
+                      "-o", dir.filePath("f/%03d.png")})
+                  .status,
+              2);
     EXPECT_EQ(render({"--film", sand, flower, third, "--frames", "3", "--path", "curved",
                       "--poster", "64x64", "-o", dir.filePath("f/%03d.png")})
                   .status,

@@ -173,6 +173,8 @@ struct Film {
     bool loop = false;
     film::Ease ease = film::Ease::Linear;
     film::Path path = film::Path::Linear;
+    std::uint64_t hold = 0;            // frames standing still at each keyframe
+    std::uint64_t total = 0;           // the moving frames and the holds
     std::uint64_t first = 0, last = 0; // the frames drawn, from 0
     bool resume = false;
     QString output;
@@ -268,10 +270,23 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
     if (!sized) {
         return QStringLiteral("--film needs the frames' size, --poster WIDTHxHEIGHT");
     }
-    film.last = film.frames - 1;
+    if (parser.isSet(o.hold)) {
+        const auto hold = parseWholeNumber<std::uint64_t>(parser.value(o.hold).toStdString());
+        if (!hold || *hold > 1000000) {
+            return QStringLiteral("--hold \"%1\" is a whole number from 0 to 1000000")
+                .arg(parser.value(o.hold).left(80));
+        }
+        film.hold = *hold;
+    }
+    film.total = film::filmFrames(film.frames, std::size_t(keyPaths.size()), film.hold);
+    if (film.total > 1000000) {
+        return QStringLiteral("--frames and --hold make %1 frames; a film has at most 1000000")
+            .arg(film.total);
+    }
+    film.last = film.total - 1;
     if (parser.isSet(o.frameRange)) {
         const std::string why = film::parseRange(parser.value(o.frameRange).toStdString(),
-                                                 film.frames, film.first, film.last);
+                                                 film.total, film.first, film.last);
         if (!why.empty()) {
             return QString::fromStdString(why);
         }
@@ -439,9 +454,10 @@ void drawFilm(const Film& film, int threads, Work& work, const std::function<int
                                                                    "after not written")
                                                         .arg(f + 1));
         }
-        const Frame frame = frameAt(
-            film.keys, path, film::place(f, film.frames, film.keys.size(), film.loop, film.ease),
-            film.loop, film.path);
+        const Frame frame =
+            frameAt(film.keys, path,
+                    film::place(f, film.frames, film.keys.size(), film.loop, film.ease, film.hold),
+                    film.loop, film.path);
         const QString name = film.video ? QString() : film.names.name(f + 1);
         if (!film.video && QFileInfo(name).exists() && !QFileInfo(name).isFile()) {
             return giveUp(BadInput, QStringLiteral("the frame \"%1\" exists and is not a "

@@ -282,7 +282,7 @@ int run() {
             [] { leaveAtOnce = 0; });
     }
     for (const QCommandLineOption& option :
-         {o.frames, o.loop, o.ease, o.path, o.frameRange, o.resume, o.fps, o.quality}) {
+         {o.frames, o.loop, o.ease, o.path, o.hold, o.frameRange, o.resume, o.fps, o.quality}) {
         if (parser.isSet(option)) {
             say(QStringLiteral("--%1 goes with --film").arg(option.names().constLast()));
             return BadInput;

@@ -56,13 +56,17 @@ QString replayActions(const QStringList& words, ReplayedState& out, const Replay
 
 QString replayPicture(const QString& path, const QStringList& lineOptions, ReplayedState& out,
                       const ReplayLimits& limits) {
-    const RenderCommandLine o;
     QStringList stored;
-    QString why = recipe::readPng(path, stored);
-    if (why.isEmpty()) {
-        why = o.checkStoredWords(stored);
+    if (const QString why = recipe::readPng(path, stored); !why.isEmpty()) {
+        return why;
     }
-    if (!why.isEmpty()) {
+    return replayRecipe(stored, lineOptions, out, limits);
+}
+
+QString replayRecipe(const QStringList& stored, const QStringList& lineOptions, ReplayedState& out,
+                     const ReplayLimits& limits) {
+    const RenderCommandLine o;
+    if (const QString why = o.checkStoredWords(stored); !why.isEmpty()) {
         return why;
     }
     QCommandLineParser parser;

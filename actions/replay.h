@@ -41,6 +41,11 @@ inline constexpr std::uint64_t WindowReplaySteps = 20'000'000;
 QString replayActions(const QStringList& words, ReplayedState& out,
                       const ReplayLimits& limits = {});
 
+// Replays a recipe's words as --from replays a picture's: checked as
+// untrusted input, `lineOptions` laid over them, the actions replayed.
+QString replayRecipe(const QStringList& stored, const QStringList& lineOptions, ReplayedState& out,
+                     const ReplayLimits& limits = {});
+
 // Reads a picture Kvirla wrote, as --from reads it: the recipe checked as
 // untrusted input, then `lineOptions` (poster options) laid over its words,
 // then the actions replayed. Returns why it cannot be used, or an empty string.

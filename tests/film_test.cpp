@@ -4,6 +4,7 @@
 // the smooth path turns without a corner and never overshoots.
 
 #include "fake_surface.h"
+#include "film_file.h"
 #include "gallery.h"
 #include "icon_patterns.h"
 #include "keyframe_path.h"
@@ -58,8 +59,10 @@ TEST(FilmTimeline, KeyframesFallOnFramesExactlyAndALoopComesRound) {
         std::uint64_t hold;
         std::vector<std::pair<std::size_t, long double>> film;
     } holds[] = {
-        {5, false, 2, {{0, 0}, {0, 0}, {0, 0}, {0, 0.25L}, {0, 0.5L}, {0, 0.75L}, {1, 0}, {1, 0},
-                       {1, 0}}},
+        {5,
+         false,
+         2,
+         {{0, 0}, {0, 0}, {0, 0}, {0, 0.25L}, {0, 0.5L}, {0, 0.75L}, {1, 0}, {1, 0}, {1, 0}}},
         {4, true, 1, {{0, 0}, {0, 0}, {0, 0.5L}, {1, 0}, {1, 0}, {1, 0.5L}, {0, 0}}},
     };
     for (const auto& h : holds) {
@@ -229,6 +232,77 @@ TEST(FilmPath, AZoomThroughThreeViewsKeepsEachPiecesTargetInEveryFrame) {
         }
         EXPECT_GT(lastWidth, b.width);
     }
+}
+
+TEST(FilmFile, ReadsBackWhatItWritesAndLaysOutItsFramesAndHolds) {
+    const std::string text = "# a film\n"
+                             "kvirla-film 1\r\n"
+                             "\n"
+                             "frames=3 hold=1 png=keys/first key.png\n"
+                             "frames=2 hold=0 recipe=Sand Dollar\t--poster=64x64\tlambda=-2.3\n"
+                             "frames=9 hold=2 png=/abs/last.png\n";
+    FilmFile film;
+    ASSERT_EQ(readFilmFile(text, film), "");
+    ASSERT_EQ(film.keys.size(), 3u);
+    EXPECT_FALSE(film.loop);
+    EXPECT_EQ(film.keys[0].png, "keys/first key.png");
+    EXPECT_EQ(film.keys[1].recipe,
+              (std::vector<std::string>{"Sand Dollar", "--poster=64x64", "lambda=-2.3"}));
+    FilmFile again;
+    ASSERT_EQ(readFilmFile(filmFileText(film), again), "");
+    EXPECT_EQ(filmFileText(again), filmFileText(film));
+
+    // K0 K0 1/3 2/3 | K1 1/2 | K2 K2 K2: the last keyframe's frames unused.
+    const std::vector<std::pair<std::size_t, long double>> laid = {
+        {0, 0}, {0, 0}, {0, 1.0L / 3}, {0, 2.0L / 3}, {1, 0}, {1, 0.5L}, {2, 0}, {2, 0}, {2, 0}};
+    ASSERT_EQ(framesOf(film), laid.size());
+    for (std::size_t f = 0; f < laid.size(); ++f) {
+        const Place p = placeIn(film, f, Ease::Linear);
+        EXPECT_EQ(p.from, laid[f].first) << "frame " << f;
+        EXPECT_EQ(p.t, laid[f].second) << "frame " << f;
+    }
+    // Round a loop the last keyframe travels too, and the frame after the
+    // last is the first.
+    film.loop = true;
+    EXPECT_EQ(framesOf(film), laid.size() + 8);
+    EXPECT_EQ(placeIn(film, 9, Ease::Linear).t, 1.0L / 9);
+    EXPECT_EQ(placeIn(film, 9, Ease::Linear).to, 0u);
+    EXPECT_EQ(placeIn(film, framesOf(film), Ease::Linear).from, 0u);
+}
+
+TEST(FilmFile, HostileFilesAreRefusedWithTheirLine) {
+    const std::string head = "kvirla-film 1\n";
+    const std::string key = "frames=2 hold=0 png=a.png\n";
+    const struct {
+        std::string text;
+        const char* mentions;
+    } refused[] = {
+        {"", "begins"},
+        {"kvirla-film 2\n" + key + key, "line 1"},
+        {head + key, "two keyframes"},
+        {head + key + "frames=0 hold=0 png=b.png\n", "line 3"},
+        {head + key + "frames=99999999999999999999 hold=0 png=b.png\n", "line 3"},
+        {head + key + "frames=2 hold=1000001 png=b.png\n", "line 3"},
+        {head + key + "frames=2 png=b.png\n", "line 3"},
+        {head + key + "frames=2 hold=0 png=\n", "line 3"},
+        {head + key + "frames=2 hold=0 png=other.kvfilm\n", "not another film"},
+        {head + key + "frames=2 hold=0 gif=b.gif\n", "line 3"},
+        {head + key + "frames=1000000 hold=1000000 png=b.png\nloop\n", "1000000"},
+        {head + key + std::string("frames=2 hold=0 png=b\0.png\n", 27), "NUL"},
+        {head + std::string(MaxFilmFileBytes, '#'), "bytes"},
+    };
+    for (const auto& r : refused) {
+        FilmFile film;
+        const std::string why = readFilmFile(r.text, film);
+        EXPECT_NE(why.find(r.mentions), std::string::npos) << why << " | " << r.text.substr(0, 80);
+    }
+    // More keyframes than a film may have are refused at the first too many.
+    std::string many = head;
+    for (std::size_t k = 0; k <= MaxFilmKeys; ++k) {
+        many += "frames=1 hold=0 png=k.png\n";
+    }
+    FilmFile film;
+    EXPECT_NE(readFilmFile(many, film).find("at most 1000 keyframes"), std::string::npos);
 }
 
 } // namespace

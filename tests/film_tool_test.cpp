@@ -188,6 +188,76 @@ TEST_F(FilmTest, ThreeKeyframesTakeTheSmoothPathThroughEachUnlessTheStraightOneI
               2);
 }
 
+TEST_F(FilmTest, AFilmFileMakesTheFilmItsCommandLineWouldAndIsReadAsUntrusted) {
+    const QString third = dir.filePath("third.png");
+    ASSERT_EQ(render({"Sand Dollar", "lambda=-2.3", "alpha=2.2", "--poster", "64x64", "--quiet",
+                      "-o", third})
+                  .status,
+              0);
+    ASSERT_EQ(film({sand, flower, third}, {"--frames", "7"}).status, 0);
+    std::vector<QByteArray> fromLine;
+    for (int n = 1; n <= 7; ++n) {
+        fromLine.push_back(bytesOf(frame(n)));
+    }
+    // The same keyframes, one by its path relative to the file and one as a
+    // recipe's words, three frames apart: the same seven frames.
+    QStringList recipe;
+    ASSERT_EQ(recipe::readPng(flower, recipe), "");
+    QDir(dir.path()).mkdir("keys");
+    ASSERT_TRUE(QFile::copy(sand, dir.filePath("keys/sand.png")));
+    const QString file = dir.filePath("keys/film.kvfilm");
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    };
+    write(file, "kvirla-film 1\nframes=3 hold=0 png=sand.png\nframes=3 hold=0 recipe=" +
+                    recipe.join('\t').toUtf8() + "\nframes=1 hold=0 png=" + third.toUtf8() + "\n");
+    QDir(dir.filePath("f")).removeRecursively();
+    QDir(dir.path()).mkdir("f");
+    const Outcome made = film({file}, {});
+    ASSERT_EQ(made.status, 0) << made.errors.toStdString();
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_EQ(bytesOf(frame(n)), fromLine[std::size_t(n - 1)]) << "frame " << n;
+    }
+    EXPECT_FALSE(QFile::exists(frame(8)));
+
+    // What the file says is not said again on the line; a film in a film, a
+    // picture that is not Kvirla's and a recipe that sets the tool's own
+    // options are refused, and nothing is written.
+    const QString plain = dir.filePath("plain.png");
+    QImage(8, 8, QImage::Format_RGB32).save(plain);
+    const struct {
+        QByteArray text;
+        QStringList more;
+        const char* mentions;
+    } refused[] = {
+        {"kvirla-film 1\nframes=2 hold=0 png=sand.png\nframes=2 hold=0 png=sand.png\n",
+         {"--frames", "3"},
+         "--frames is the film file's"},
+        {"kvirla-film 1\nframes=2 hold=0 png=sand.png\nframes=2 hold=0 png=film.kvfilm\n",
+         {},
+         "not another film"},
+        {"kvirla-film 1\nframes=2 hold=0 png=sand.png\nframes=2 hold=0 png=" + plain.toUtf8() +
+             "\n",
+         {},
+         "plain.png"},
+        {"kvirla-film 1\nframes=2 hold=0 png=sand.png\nframes=2 hold=0 recipe=Sand "
+         "Dollar\t--film\n",
+         {},
+         "keyframe 2 of the film file"},
+    };
+    for (const auto& r : refused) {
+        write(file, r.text);
+        QDir(dir.filePath("f")).removeRecursively();
+        QDir(dir.path()).mkdir("f");
+        const Outcome run = film({file}, r.more);
+        EXPECT_EQ(run.status, 2) << r.mentions;
+        EXPECT_TRUE(run.errors.contains(r.mentions)) << run.errors.toStdString();
+        EXPECT_TRUE(QDir(dir.filePath("f")).isEmpty()) << r.mentions;
+    }
+}
+
 TEST_F(FilmTest, RangesInTwoProcessesMakeTheWholeFilmAndResumeSkipsWhatIsDone) {
     QDir(dir.path()).mkdir("whole");
     ASSERT_EQ(film({sand, flower}, {"--frames", "6", "--loop"}, "whole").status, 0);

@@ -3,6 +3,7 @@
 #include "actions.h"
 #include "background_work.h"
 #include "examine.h"
+#include "film_file.h"
 #include "frame_names.h"
 #include "keyframe_path.h"
 #include "memory_message.h"
@@ -49,11 +50,12 @@ struct Keyframe {
     film::Values values;
 };
 
-QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key) {
+// A keyframe from its replayed picture or recipe; `path` names it.
+QString takeKeyframe(const QString& path, const QString& replayRefused,
+                     const ReplayedState& replayed, Keyframe& key) {
     key.path = path;
-    ReplayedState replayed;
-    if (const QString why = replayPicture(path, lineOptions, replayed); !why.isEmpty()) {
-        return why;
+    if (!replayRefused.isEmpty()) {
+        return replayRefused;
     }
     key.actions = replayed.actions;
     key.request = replayed.request;
@@ -69,6 +71,12 @@ QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyfra
     key.values.framedByView = key.request.options.frame == poster::Framing::View;
     key.values.view = key.request.options.view;
     return {};
+}
+
+QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key) {
+    ReplayedState replayed;
+    const QString why = replayPicture(path, lineOptions, replayed);
+    return takeKeyframe(path, why, replayed, key);
 }
 
 bool wholePng(const QString& path) {
@@ -173,6 +181,7 @@ struct Film {
     bool loop = false;
     film::Ease ease = film::Ease::Linear;
     film::Path path = film::Path::Linear;
+    std::optional<film::FilmFile> file; // where the keyframes, frames and holds came from
     std::uint64_t hold = 0;            // frames standing still at each keyframe
     std::uint64_t total = 0;           // the moving frames and the holds
     std::uint64_t first = 0, last = 0; // the frames drawn, from 0
@@ -223,6 +232,25 @@ QString outputIsAnInput(const Film& film) {
     return {};
 }
 
+// A film file's text, read as untrusted input: a regular file of bounded
+// size, then every line checked.
+QString readFilmFile(const QString& path, film::FilmFile& file) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        return QStringLiteral("it is not a regular file that can be read");
+    }
+    if (info.size() > qint64(film::MaxFilmFileBytes)) {
+        return QStringLiteral("a film file has at most %1 bytes").arg(film::MaxFilmFileBytes);
+    }
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return in.errorString();
+    }
+    const QByteArray text = in.read(qint64(film::MaxFilmFileBytes) + 1);
+    return QString::fromStdString(
+        film::readFilmFile(std::string_view(text.constData(), std::size_t(text.size())), file));
+}
+
 QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, Film& film) {
     // What a film cannot use is refused, not silently dropped.
     for (const QCommandLineOption& option : {o.trace, o.screenshot, o.sheet, o.seed, o.kind,
@@ -231,19 +259,36 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
             return QStringLiteral("--film does not go with --%1").arg(option.names().constLast());
         }
     }
-    const QStringList keyPaths = parser.positionalArguments();
-    if (keyPaths.size() < 2) {
-        return QStringLiteral("--film needs two keyframes or more: pictures Kvirla wrote");
-    }
-    if (!parser.isSet(o.frames)) {
+    QStringList keyPaths = parser.positionalArguments();
+    if (keyPaths.size() == 1 && keyPaths[0].endsWith(QLatin1String(".kvfilm"))) {
+        // The keyframes, their frames and holds and the loop are the file's.
+        for (const QCommandLineOption& option : {o.frames, o.hold, o.loop}) {
+            if (parser.isSet(option)) {
+                return QStringLiteral("--%1 is the film file's to say, not the command line's")
+                    .arg(option.names().constLast());
+            }
+        }
+        film::FilmFile file;
+        if (const QString why = readFilmFile(keyPaths[0], file); !why.isEmpty()) {
+            return QStringLiteral("the film file \"%1\": %2").arg(keyPaths[0], why);
+        }
+        film.file = std::move(file);
+        film.loop = film.file->loop;
+        film.total = film::framesOf(*film.file);
+    } else if (keyPaths.size() < 2) {
+        return QStringLiteral("--film needs two keyframes or more (pictures Kvirla wrote), or a "
+                              "film file (.kvfilm)");
+    } else if (!parser.isSet(o.frames)) {
         return QStringLiteral("--film needs --frames N");
+    } else {
+        film.frames =
+            parseWholeNumber<std::uint64_t>(parser.value(o.frames).toStdString()).value_or(0);
+        if (film.frames < 1 || film.frames > 1000000) {
+            return QStringLiteral("--frames \"%1\" is a whole number from 1 to 1000000")
+                .arg(parser.value(o.frames).left(80));
+        }
+        film.loop = parser.isSet(o.loop);
     }
-    film.frames = parseWholeNumber<std::uint64_t>(parser.value(o.frames).toStdString()).value_or(0);
-    if (film.frames < 1 || film.frames > 1000000) {
-        return QStringLiteral("--frames \"%1\" is a whole number from 1 to 1000000")
-            .arg(parser.value(o.frames).left(80));
-    }
-    film.loop = parser.isSet(o.loop);
     if (parser.isSet(o.ease)) {
         const QString ease = parser.value(o.ease);
         if (ease == QLatin1String("smooth")) {
@@ -259,7 +304,7 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
         } else if (path != QLatin1String("linear")) {
             return QStringLiteral("--path \"%1\" is linear or smooth").arg(path.left(80));
         }
-    } else if (keyPaths.size() >= 3) {
+    } else if ((film.file ? film.file->keys.size() : std::size_t(keyPaths.size())) >= 3) {
         film.path = film::Path::Smooth;
     }
     const QStringList lineOptions = o.poster.givenWords(parser);
@@ -278,7 +323,9 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
         }
         film.hold = *hold;
     }
-    film.total = film::filmFrames(film.frames, std::size_t(keyPaths.size()), film.hold);
+    if (!film.file) {
+        film.total = film::filmFrames(film.frames, std::size_t(keyPaths.size()), film.hold);
+    }
     if (film.total > 1000000) {
         return QStringLiteral("--frames and --hold make %1 frames; a film has at most 1000000")
             .arg(film.total);
@@ -348,7 +395,33 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
                 .arg(parser.value(o.quality).left(80));
         }
     }
-    for (const QString& path : keyPaths) {
+    if (film.file) {
+        // Paths in the file are the file's own: relative to its folder.
+        const QDir folder = QFileInfo(parser.positionalArguments()[0]).absoluteDir();
+        for (std::size_t k = 0; k < film.file->keys.size(); ++k) {
+            const film::KeyLine& line = film.file->keys[k];
+            Keyframe key;
+            QString why;
+            if (!line.png.empty()) {
+                why = readKeyframe(folder.filePath(QString::fromStdString(line.png)), lineOptions,
+                                   key);
+            } else {
+                QStringList words;
+                for (const std::string& word : line.recipe) {
+                    words << QString::fromStdString(word);
+                }
+                ReplayedState replayed;
+                const QString refused = replayRecipe(words, lineOptions, replayed);
+                why = takeKeyframe(QStringLiteral("keyframe %1 of the film file").arg(k + 1),
+                                   refused, replayed, key);
+            }
+            if (!why.isEmpty()) {
+                return QStringLiteral("the keyframe \"%1\": %2").arg(key.path, why);
+            }
+            film.keys.push_back(std::move(key));
+        }
+    }
+    for (const QString& path : film.file ? QStringList() : keyPaths) { // named on the line
         Keyframe key;
         if (const QString why = readKeyframe(path, lineOptions, key); !why.isEmpty()) {
             return QStringLiteral("the keyframe \"%1\": %2").arg(path, why);
@@ -454,10 +527,11 @@ void drawFilm(const Film& film, int threads, Work& work, const std::function<int
                                                                    "after not written")
                                                         .arg(f + 1));
         }
-        const Frame frame =
-            frameAt(film.keys, path,
-                    film::place(f, film.frames, film.keys.size(), film.loop, film.ease, film.hold),
-                    film.loop, film.path);
+        const Frame frame = frameAt(film.keys, path,
+                                    film.file ? film::placeIn(*film.file, f, film.ease)
+                                              : film::place(f, film.frames, film.keys.size(),
+                                                            film.loop, film.ease, film.hold),
+                                    film.loop, film.path);
         const QString name = film.video ? QString() : film.names.name(f + 1);
         if (!film.video && QFileInfo(name).exists() && !QFileInfo(name).isFile()) {
             return giveUp(BadInput, QStringLiteral("the frame \"%1\" exists and is not a "

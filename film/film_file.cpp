@@ -1,0 +1,180 @@
+#include "film_file.h"
+
+#include "number_text.h"
+
+#include <algorithm>
+
+namespace kvirla::film {
+
+namespace {
+
+constexpr std::string_view Header = "kvirla-film 1";
+
+std::string lineRefused(std::size_t number, const std::string& why) {
+    return "line " + std::to_string(number) + ": " + why;
+}
+
+// The words of a recipe line, split at its tabs.
+std::vector<std::string> splitTabs(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t tab = std::min(text.find('\t', start), text.size());
+        words.emplace_back(text.substr(start, tab - start));
+        start = tab + 1;
+    }
+    return words;
+}
+
+// One of "frames=N" and "hold=N" at the line's front, taken off it.
+bool takeNumber(std::string_view& line, std::string_view name, std::uint64_t& value) {
+    const std::string prefix = std::string(name) + "=";
+    if (line.substr(0, prefix.size()) != prefix) {
+        return false;
+    }
+    const std::size_t space = line.find(' ');
+    const std::string digits(line.substr(prefix.size(), space - prefix.size()));
+    const auto number = parseWholeNumber<std::uint64_t>(digits);
+    if (!number || space == std::string_view::npos) {
+        return false;
+    }
+    value = *number;
+    line.remove_prefix(space + 1);
+    return true;
+}
+
+} // namespace
+
+std::string readFilmFile(std::string_view text, FilmFile& film) {
+    film = {};
+    if (text.size() > MaxFilmFileBytes) {
+        return "a film file has at most " + std::to_string(MaxFilmFileBytes) + " bytes";
+    }
+    if (text.find('\0') != std::string_view::npos) {
+        return "a film file is text, with no NUL byte";
+    }
+    std::size_t number = 0;
+    bool headed = false;
+    std::uint64_t frames = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (!headed) {
+            if (line != Header) {
+                return lineRefused(number, "a film file begins \"" + std::string(Header) + "\"");
+            }
+            headed = true;
+            continue;
+        }
+        if (line == "loop") {
+            film.loop = true;
+            continue;
+        }
+        KeyLine key;
+        if (!takeNumber(line, "frames", key.frames) || !takeNumber(line, "hold", key.hold)) {
+            return lineRefused(number, "a keyframe is \"frames=N hold=N png=PATH\" or "
+                                       "\"frames=N hold=N recipe=WORDS\", or the line is "
+                                       "\"loop\"");
+        }
+        if (key.frames < 1 || key.frames > MaxFilmFrames || key.hold > MaxFilmFrames) {
+            return lineRefused(number, "frames is 1 to 1000000 and hold 0 to 1000000");
+        }
+        if (line.substr(0, 4) == "png=" && line.size() > 4) {
+            key.png = std::string(line.substr(4));
+            if (key.png.size() >= 7 && key.png.substr(key.png.size() - 7) == ".kvfilm") {
+                return lineRefused(number, "a keyframe is a picture, not another film");
+            }
+        } else if (line.substr(0, 7) == "recipe=" && line.size() > 7) {
+            key.recipe = splitTabs(line.substr(7));
+        } else {
+            return lineRefused(number, "a keyframe is png=PATH or recipe=WORDS (tab-separated)");
+        }
+        if (film.keys.size() == MaxFilmKeys) {
+            return lineRefused(number,
+                               "a film has at most " + std::to_string(MaxFilmKeys) + " keyframes");
+        }
+        // Counted as the frames are, so that a film too long is refused
+        // here and never laid out.
+        frames += 1 + key.hold + key.frames - 1;
+        if (frames > MaxFilmFrames + MaxFilmFrames) {
+            return lineRefused(number, "the film has more than 1000000 frames");
+        }
+        film.keys.push_back(std::move(key));
+    }
+    if (!headed) {
+        return "a film file begins \"" + std::string(Header) + "\"";
+    }
+    if (film.keys.size() < 2) {
+        return "a film needs two keyframes or more";
+    }
+    if (framesOf(film) > MaxFilmFrames) {
+        return "the film has " + std::to_string(framesOf(film)) +
+               " frames; a film has at most 1000000";
+    }
+    return {};
+}
+
+std::string filmFileText(const FilmFile& film) {
+    std::string text = std::string(Header) + "\n";
+    if (film.loop) {
+        text += "loop\n";
+    }
+    for (const KeyLine& key : film.keys) {
+        text += "frames=" + std::to_string(key.frames) + " hold=" + std::to_string(key.hold) + " ";
+        if (!key.png.empty()) {
+            text += "png=" + key.png;
+        } else {
+            text += "recipe=";
+            for (std::size_t i = 0; i < key.recipe.size(); ++i) {
+                text += (i > 0 ? "\t" : "") + key.recipe[i];
+            }
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+std::uint64_t framesOf(const FilmFile& film) {
+    std::uint64_t frames = 0;
+    for (std::size_t k = 0; k < film.keys.size(); ++k) {
+        const bool travels = film.loop || k + 1 < film.keys.size();
+        frames += 1 + film.keys[k].hold + (travels ? film.keys[k].frames - 1 : 0);
+    }
+    return frames;
+}
+
+Place placeIn(const FilmFile& film, std::uint64_t frame, Ease ease) {
+    const std::size_t n = film.keys.size();
+    Place p;
+    for (std::size_t k = 0; k < n; ++k) {
+        const KeyLine& key = film.keys[k];
+        const bool travels = film.loop || k + 1 < n;
+        p.from = k;
+        p.to = travels ? (k + 1) % n : k;
+        if (frame <= key.hold) {
+            return p; // the keyframe's own frame, or its hold
+        }
+        frame -= key.hold;
+        if (travels && frame < key.frames) {
+            long double t = (long double)frame / (long double)key.frames;
+            if (ease == Ease::Smooth) {
+                t = t * t * (3 - 2 * t);
+            }
+            p.t = t;
+            return p;
+        }
+        frame -= travels ? key.frames : 1;
+    }
+    // Past the end: the frame after a loop's last is its first again.
+    return film.loop ? placeIn(film, 0, ease) : p;
+}
+
+} // namespace kvirla::film

@@ -1,13 +1,12 @@
 #!/bin/bash
-# A film as its user waits for it: a loop of SECONDS_OF_FILM seconds (default
-# 10) at
-# 1280 x 720, 30 frames a second and 8 points a pixel, through two icons of
-# one degree whose every frame shows an attractor, on every core, to an MP4
-# through ffmpeg. Prints the wall time,
-# the processor time of the drawing and of the encoding (ffmpeg is timed by
-# a stand-in on the PATH that runs the real one), and the encoding's share.
-# Where the encoding overlaps the drawing, the wall time is less than the
-# drawing's time on the cores plus the encoding's.
+# A film as its user waits for it: a loop of SECONDS_OF_FILM seconds
+# (default 10) at 1280 x 720, 30 frames a second and 8 points a pixel,
+# through two icons of one degree whose every frame shows an attractor, on
+# every core, to an MP4 through ffmpeg. Prints the wall time, the processor
+# time of the drawing and of the encoding (ffmpeg is timed by a stand-in on
+# the PATH that runs the real one), and the encoding's share. Where the
+# encoding overlaps the drawing, the wall time is less than the drawing's
+# time on the cores plus the encoding's.
 #
 #   bench/film_bench.sh [BUILD_DIR]
 set -euo pipefail

@@ -94,6 +94,17 @@ void GradientBar::select(std::optional<std::size_t> index) {
     }
 }
 
+void GradientBar::removeChosen() {
+    if (!selected_ || *selected_ == 0 || *selected_ + 1 >= stops_.size()) {
+        return;
+    }
+    auto fewer = stops_;
+    fewer.erase(fewer.begin() + std::ptrdiff_t(*selected_));
+    selected_.reset();
+    setStops(std::move(fewer), true);
+    emit selectionChanged();
+}
+
 void GradientBar::setStops(std::vector<gradients::Stop> stops, bool done) {
     stops_ = std::move(stops);
     update();
@@ -204,13 +215,7 @@ void GradientBar::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        if (inner) {
-            auto fewer = stops_;
-            fewer.erase(fewer.begin() + std::ptrdiff_t(i));
-            selected_.reset();
-            setStops(std::move(fewer), true);
-            emit selectionChanged();
-        }
+        removeChosen();
         return;
     case Qt::Key_Left:
     case Qt::Key_Right:

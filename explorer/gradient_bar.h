@@ -23,6 +23,8 @@ public:
     const std::vector<gradients::Stop>& stops() const { return stops_; }
     std::optional<std::size_t> selected() const { return selected_; }
     void select(std::optional<std::size_t> index);
+    // Takes the chosen stop away, as Delete does; the ends stay.
+    void removeChosen();
     // Where stop `index` is drawn, and the place on [0, 1] of a point.
     QPoint handleCentre(std::size_t index) const;
     QPoint pointAt(double at) const;

@@ -65,16 +65,7 @@ GradientEditor::GradientEditor(QWidget* parent) : QWidget(parent) {
     connect(bar_, &GradientBar::selectionChanged, this, &GradientEditor::enableButtons);
     connect(bar_, &GradientBar::colourWanted, this, &GradientEditor::askForColour);
     connect(colour_, &QPushButton::clicked, this, &GradientEditor::askForColour);
-    connect(remove_, &QPushButton::clicked, this, [this] {
-        const auto i = bar_->selected();
-        auto stops = bar_->stops();
-        if (i && *i > 0 && *i + 1 < stops.size()) {
-            stops.erase(stops.begin() + std::ptrdiff_t(*i));
-            bar_->select(std::nullopt);
-            bar_->showStops(stops);
-            stopsEdited(stops, true);
-        }
-    });
+    connect(remove_, &QPushButton::clicked, bar_, &GradientBar::removeChosen);
     connect(reverse_, &QPushButton::clicked, this, &GradientEditor::reverse);
     connect(left_, &QToolButton::clicked, this, [this] { rotate(-Twelfth); });
     connect(right_, &QToolButton::clicked, this, [this] { rotate(Twelfth); });

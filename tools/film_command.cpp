@@ -182,9 +182,9 @@ struct Film {
     film::Ease ease = film::Ease::Linear;
     film::Path path = film::Path::Linear;
     std::optional<film::FilmFile> file; // where the keyframes, frames and holds came from
-    std::uint64_t hold = 0;            // frames standing still at each keyframe
-    std::uint64_t total = 0;           // the moving frames and the holds
-    std::uint64_t first = 0, last = 0; // the frames drawn, from 0
+    std::uint64_t hold = 0;             // frames standing still at each keyframe
+    std::uint64_t total = 0;            // the moving frames and the holds
+    std::uint64_t first = 0, last = 0;  // the frames drawn, from 0
     bool resume = false;
     QString output;
     FrameNames names;
@@ -666,12 +666,18 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
         for (const std::uint64_t n : work.dull.mid(0, 20)) {
             numbers << QString::number(n);
         }
-        say(QStringLiteral("%1 of the frames (%2%3) show no attractor: their orbits settle, "
-                           "escape or cover next to nothing; keyframes nearer each other avoid "
-                           "that")
-                .arg(work.dull.size())
-                .arg(numbers.join(QStringLiteral(", ")))
-                .arg(work.dull.size() > 20 ? QStringLiteral(", …") : QString()));
+        if (work.dull.size() == 1) {
+            say(QStringLiteral("frame %1 shows no attractor: its orbit settles, escapes or "
+                               "covers next to nothing; keyframes nearer each other avoid that")
+                    .arg(numbers.front()));
+        } else {
+            say(QStringLiteral("%1 of the frames (%2%3) show no attractor: their orbits settle, "
+                               "escape or cover next to nothing; keyframes nearer each other "
+                               "avoid that")
+                    .arg(work.dull.size())
+                    .arg(numbers.join(QStringLiteral(", ")))
+                    .arg(work.dull.size() > 20 ? QStringLiteral(", …") : QString()));
+        }
     }
     return work.status;
 }

@@ -54,6 +54,22 @@ struct FilmTest : ::testing::Test {
                       more);
     }
 
+    // The numbered frames' folder emptied for another film.
+    void emptyFrames() {
+        QDir(dir.filePath("f")).removeRecursively();
+        QDir(dir.path()).mkdir("f");
+    }
+
+    // A third keyframe of the same degree, Sand Dollar moved.
+    QString thirdKeyframe() {
+        const QString third = dir.filePath("third.png");
+        EXPECT_EQ(render({"Sand Dollar", "lambda=-2.3", "alpha=2.2", "--poster", "64x64", "--quiet",
+                          "-o", third})
+                      .status,
+                  0);
+        return third;
+    }
+
     QTemporaryDir dir;
     QString sand = dir.filePath("sand.png");
     QString flower = dir.filePath("flower.png");
@@ -143,11 +159,7 @@ TEST_F(FilmTest, IdenticalKeyframesMakeAStillFilm) {
 }
 
 TEST_F(FilmTest, ThreeKeyframesTakeTheSmoothPathThroughEachUnlessTheStraightOneIsAsked) {
-    const QString third = dir.filePath("third.png");
-    ASSERT_EQ(render({"Sand Dollar", "lambda=-2.3", "alpha=2.2", "--poster", "64x64", "--quiet",
-                      "-o", third})
-                  .status,
-              0);
+    const QString third = thirdKeyframe();
     // Seven frames without a loop put the keyframes on frames 1, 4 and 7.
     const Outcome smooth = film({sand, flower, third}, {"--frames", "7"});
     ASSERT_EQ(smooth.status, 0) << smooth.errors.toStdString();
@@ -160,16 +172,14 @@ TEST_F(FilmTest, ThreeKeyframesTakeTheSmoothPathThroughEachUnlessTheStraightOneI
     ASSERT_EQ(render({"--from", frame(3), "--quiet", "-o", again}).status, 0);
     EXPECT_EQ(bytesOf(again), bytesOf(frame(3)));
     const QByteArray smoothThird = bytesOf(frame(3));
-    QDir(dir.filePath("f")).removeRecursively();
-    QDir(dir.path()).mkdir("f");
+    emptyFrames();
     ASSERT_EQ(film({sand, flower, third}, {"--frames", "7", "--path", "linear"}).status, 0);
     EXPECT_NE(bytesOf(frame(3)), smoothThird);
 
     // A hold of one frame at each keyframe: ten frames, of which 1 and 2, 5
     // and 6, 9 and 10 are the keyframes', twice each, and the moving frames
     // are the film's without the holds.
-    QDir(dir.filePath("f")).removeRecursively();
-    QDir(dir.path()).mkdir("f");
+    emptyFrames();
     ASSERT_EQ(film({sand, flower, third}, {"--frames", "7", "--hold", "1"}).status, 0);
     EXPECT_EQ(QDir(dir.filePath("f")).entryList(QDir::Files).size(), 10);
     EXPECT_EQ(bytesOf(frame(1)), bytesOf(frame(2)));
@@ -189,11 +199,7 @@ TEST_F(FilmTest, ThreeKeyframesTakeTheSmoothPathThroughEachUnlessTheStraightOneI
 }
 
 TEST_F(FilmTest, AFilmFileMakesTheFilmItsCommandLineWouldAndIsReadAsUntrusted) {
-    const QString third = dir.filePath("third.png");
-    ASSERT_EQ(render({"Sand Dollar", "lambda=-2.3", "alpha=2.2", "--poster", "64x64", "--quiet",
-                      "-o", third})
-                  .status,
-              0);
+    const QString third = thirdKeyframe();
     ASSERT_EQ(film({sand, flower, third}, {"--frames", "7"}).status, 0);
     std::vector<QByteArray> fromLine;
     for (int n = 1; n <= 7; ++n) {
@@ -213,8 +219,7 @@ TEST_F(FilmTest, AFilmFileMakesTheFilmItsCommandLineWouldAndIsReadAsUntrusted) {
     };
     write(file, "kvirla-film 1\nframes=3 hold=0 png=sand.png\nframes=3 hold=0 recipe=" +
                     recipe.join('\t').toUtf8() + "\nframes=1 hold=0 png=" + third.toUtf8() + "\n");
-    QDir(dir.filePath("f")).removeRecursively();
-    QDir(dir.path()).mkdir("f");
+    emptyFrames();
     const Outcome made = film({file}, {});
     ASSERT_EQ(made.status, 0) << made.errors.toStdString();
     for (int n = 1; n <= 7; ++n) {
@@ -249,8 +254,7 @@ TEST_F(FilmTest, AFilmFileMakesTheFilmItsCommandLineWouldAndIsReadAsUntrusted) {
     };
     for (const auto& r : refused) {
         write(file, r.text);
-        QDir(dir.filePath("f")).removeRecursively();
-        QDir(dir.path()).mkdir("f");
+        emptyFrames();
         const Outcome run = film({file}, r.more);
         EXPECT_EQ(run.status, 2) << r.mentions;
         EXPECT_TRUE(run.errors.contains(r.mentions)) << run.errors.toStdString();

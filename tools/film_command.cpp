@@ -289,21 +289,28 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
         }
         film.loop = parser.isSet(o.loop);
     }
-    if (parser.isSet(o.ease)) {
-        const QString ease = parser.value(o.ease);
-        if (ease == QLatin1String("smooth")) {
-            film.ease = film::Ease::Smooth;
-        } else if (ease != QLatin1String("linear")) {
-            return QStringLiteral("--ease \"%1\" is linear or smooth").arg(ease.left(80));
+    // --ease and --path each take linear or smooth.
+    const auto smooth = [&parser](const QCommandLineOption& option, bool& chosen) -> QString {
+        const QString word = parser.value(option);
+        if (word != QLatin1String("smooth") && word != QLatin1String("linear")) {
+            return QStringLiteral("--%1 \"%2\" is linear or smooth")
+                .arg(option.names().constLast(), word.left(80));
         }
+        chosen = word == QLatin1String("smooth");
+        return {};
+    };
+    bool chosen = false;
+    if (parser.isSet(o.ease)) {
+        if (const QString why = smooth(o.ease, chosen); !why.isEmpty()) {
+            return why;
+        }
+        film.ease = chosen ? film::Ease::Smooth : film::Ease::Linear;
     }
     if (parser.isSet(o.path)) {
-        const QString path = parser.value(o.path);
-        if (path == QLatin1String("smooth")) {
-            film.path = film::Path::Smooth;
-        } else if (path != QLatin1String("linear")) {
-            return QStringLiteral("--path \"%1\" is linear or smooth").arg(path.left(80));
+        if (const QString why = smooth(o.path, chosen); !why.isEmpty()) {
+            return why;
         }
+        film.path = chosen ? film::Path::Smooth : film::Path::Linear;
     } else if ((film.file ? film.file->keys.size() : std::size_t(keyPaths.size())) >= 3) {
         film.path = film::Path::Smooth;
     }

@@ -6,6 +6,7 @@
 #include "option_text.h"
 #include "orbit_colour.h"
 #include "ours.h"
+#include "parameters.h"
 #include "vga_palette.h"
 
 #include <algorithm>
@@ -43,6 +44,39 @@ QString word(const char* name, const std::string& value) {
     return QStringLiteral("--%1=%2").arg(QLatin1String(name), QString::fromStdString(value));
 }
 
+// The moments of --shot, each checked as untrusted words: a real value of
+// either map, or a view, and nothing else.
+std::string readShots(const QStringList& values, std::vector<QStringList>& shots) {
+    if (values.size() >= MaxShots) {
+        return "--shot is given at most " + std::to_string(MaxShots - 1) + " times";
+    }
+    for (const QString& value : values) {
+        const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& w : words) {
+            const std::string text = w.toStdString();
+            const std::size_t equals = text.find('=');
+            const std::string name = text.substr(0, equals);
+            const std::string rest = equals == std::string::npos ? "" : text.substr(equals + 1);
+            std::string why;
+            if (name == "view") {
+                poster::View view;
+                why = poster::parseView(rest, view);
+            } else if (const ParameterInfo* info = findParameter(name);
+                       info && realField(info->name) && equals != std::string::npos) {
+                ParameterSetting setting;
+                why = parseParameter(*info, rest, setting);
+            } else {
+                why = "is a real value (lambda=...) or view=CX,CY,WIDTH";
+            }
+            if (!why.empty()) {
+                return "--shot \"" + text.substr(0, 80) + "\": " + why;
+            }
+        }
+        shots.push_back(words);
+    }
+    return {};
+}
+
 } // namespace
 
 PosterCommandLine::PosterCommandLine()
@@ -66,6 +100,12 @@ PosterCommandLine::PosterCommandLine()
                    "Frame the poster on the plane's point CX,CY at its centre, WIDTH across "
                    "(square pixels), instead of --frame; of the two the one given last wins.",
                    "CX,CY,WIDTH")),
+      shot_(option("shot",
+                   "Another moment of a film's frame, drawn into the same picture with its share "
+                   "of the points (motion blur): the value words and view=CX,CY,WIDTH that "
+                   "differ from the frame's own, separated by spaces; given once a moment. "
+                   "kvirla-render --film --blur writes them.",
+                   "WORDS")),
       supersample_(option("supersample",
                           "Count hits on a grid S times finer each way, 1 to 4 (default 2).", "S")),
       tone_(option("tone",
@@ -120,11 +160,11 @@ PosterCommandLine::PosterCommandLine()
                       "colour|white")) {}
 
 std::vector<const QCommandLineOption*> PosterCommandLine::all() const {
-    return {&poster_,         &points_,        &dpi_,           &frame_,
-            &view_,           &supersample_,   &tone_,          &gamma_,
-            &brightness_,     &colour_,        &palette_,       &paletteColours_,
-            &paletteReverse_, &paletteRotate_, &paletteRepeat_, &colourBy_,
-            &colourSpeed_,    &background_,    &densest_};
+    return {&poster_,         &points_,         &dpi_,           &frame_,
+            &view_,           &shot_,           &supersample_,   &tone_,
+            &gamma_,          &brightness_,     &colour_,        &palette_,
+            &paletteColours_, &paletteReverse_, &paletteRotate_, &paletteRepeat_,
+            &colourBy_,       &colourSpeed_,    &background_,    &densest_};
 }
 
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {
@@ -172,6 +212,9 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
         } else {
             request.dotsPerInch = *dpi;
         }
+    }
+    if (why.empty() && parser.isSet(shot_)) {
+        why = readShots(parser.values(shot_), request.shots);
     }
     return why.empty() ? readLook(parser, request) : QString::fromStdString(why);
 }
@@ -282,12 +325,20 @@ QStringList PosterCommandLine::givenWords(const QCommandLineParser& parser) cons
     const QStringList given = parser.optionNames();
     QList<std::pair<qsizetype, QString>> words;
     for (const QCommandLineOption* o : all()) {
-        if (parser.isSet(*o)) {
-            const QString name = o->names().constLast();
-            words.append({given.lastIndexOf(name),
-                          o->valueName().isEmpty()
-                              ? QStringLiteral("--%1").arg(name)
-                              : QStringLiteral("--%1=%2").arg(name, parser.value(*o))});
+        if (!parser.isSet(*o)) {
+            continue;
+        }
+        const QString name = o->names().constLast();
+        if (o->valueName().isEmpty()) {
+            words.append({given.lastIndexOf(name), QStringLiteral("--%1").arg(name)});
+        } else if (o == &shot_) {
+            // Each moment is a word of its own, in the order given.
+            for (const QString& value : parser.values(*o)) {
+                words.append({given.lastIndexOf(name), QStringLiteral("--%1=%2").arg(name, value)});
+            }
+        } else {
+            words.append(
+                {given.lastIndexOf(name), QStringLiteral("--%1=%2").arg(name, parser.value(*o))});
         }
     }
     std::sort(words.begin(), words.end());
@@ -316,6 +367,9 @@ QStringList PosterCommandLine::words(const PosterRequest& request) {
     }
     if (request.dotsPerInch != 0) {
         list << word("dpi", std::to_string(request.dotsPerInch));
+    }
+    for (const QStringList& shot : request.shots) {
+        list << QStringLiteral("--shot=") + shot.join(QLatin1Char(' '));
     }
     return list + lookWords(request);
 }

@@ -23,7 +23,14 @@ struct PosterRequest {
     // from the colour grid.
     bool colourNamed() const { return colourIndex || colourRgb; }
     int dotsPerInch = 0; // a print resolution stated with --dpi, kept in the PNG
+    // The further moments of a film's frame drawn into the same grid (motion
+    // blur), each the value words and the view that differ from the frame's
+    // own: "lambda=-2.49", "view=0.1,0,3.5". Empty for a sharp poster.
+    std::vector<QStringList> shots;
 };
+
+// The most moments a blurred frame is drawn from.
+inline constexpr int MaxShots = 64;
 
 // The largest print resolution --dpi takes.
 inline constexpr int MaxDotsPerInch = 10000;
@@ -71,7 +78,7 @@ private:
     // Every option above, for the walks over all of them.
     std::vector<const QCommandLineOption*> all() const;
 
-    QCommandLineOption poster_, points_, dpi_, frame_, view_, supersample_, tone_, gamma_,
+    QCommandLineOption poster_, points_, dpi_, frame_, view_, shot_, supersample_, tone_, gamma_,
         brightness_, colour_, palette_, paletteColours_, paletteReverse_, paletteRotate_,
         paletteRepeat_, colourBy_, colourSpeed_, background_, densest_;
 };

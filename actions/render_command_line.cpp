@@ -14,7 +14,7 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
     parser.addOptions({o.output,   o.screenshot,  o.trace,      o.list,   o.paletteList, o.from,
                        o.threads,  o.quiet,       o.discover,   o.kind,   o.seed,        o.sheet,
                        o.found,    o.keepPartial, o.film,       o.frames, o.loop,        o.ease,
-                       o.path,     o.hold,        o.frameRange, o.resume, o.fps,         o.quality,
+                       o.path,     o.hold,        o.blur,       o.frameRange, o.resume, o.fps,         o.quality,
                        o.chaosMap, o.cells});
     o.poster.addTo(parser);
     parser.addPositionalArgument(
@@ -43,7 +43,7 @@ QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
          {help,         version,   o.output, o.screenshot, o.trace,      o.list,
           o.from,       o.threads, o.quiet,  o.sheet,      o.found,      o.keepPartial,
           o.film,       o.frames,  o.loop,   o.ease,       o.path,       o.hold,
-          o.frameRange, o.resume,  o.fps,    o.quality,    o.paletteList}) {
+          o.blur,       o.frameRange, o.resume,  o.fps,    o.quality,    o.paletteList}) {
         if (parser.isSet(option)) {
             return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
         }

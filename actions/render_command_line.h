@@ -97,6 +97,11 @@ struct RenderCommandLine {
                             QStringLiteral("Frames the film stands still at each keyframe, on top "
                                            "of --frames (default 0)."),
                             QStringLiteral("N")};
+    QCommandLineOption blur{QStringLiteral("blur"),
+                            QStringLiteral("Draw each frame from K moments spread over its time, "
+                                           "sharing its points and counted into one picture "
+                                           "(motion blur), 1 to 64 (default 1: sharp)."),
+                            QStringLiteral("K")};
     QCommandLineOption frameRange{
         QStringLiteral("frame-range"),
         QStringLiteral("Draw only frames A to B of the film (from 1), numbered as in the whole "

@@ -8,6 +8,11 @@
 # encoding overlaps the drawing, the wall time is less than the drawing's
 # time on the cores plus the encoding's.
 #
+# BLURS lists the motion blurs to run, one film each, side by side in one
+# run (default "1"): BLURS="1 4 1 4" SECONDS_OF_FILM=3 compares sharp frames
+# with frames of four moments, alternating against the machine's noise, and
+# prints each blur's total wall time against the sharp films'.
+#
 #   bench/film_bench.sh [BUILD_DIR]
 set -euo pipefail
 
@@ -41,8 +46,10 @@ seconds_of() { # "1m2.500s" -> 62.500
 }
 
 TIMEFORMAT='%R %U %S'
+declare -A walls
+for blur in ${BLURS:-1}; do
 timed=$( { time PATH="$work/bin:$PATH" "$render" --film "$work/a.png" "$work/b.png" \
-    --frames $((seconds * 30)) --loop --poster "$size" --points "$points" --quiet \
+    --frames $((seconds * 30)) --loop --poster "$size" --points "$points" --blur "$blur" --quiet \
     -o "$work/film.mp4" 2>"$work/render.err" ; } 2>&1 ) || { cat "$work/render.err" >&2; exit 1; }
 read -r wall user system <<<"$timed"
 read -r encodeUser encodeSystem < <(tail -n 1 "$work/ffmpeg.times")
@@ -52,7 +59,15 @@ encode=$(awk -v u="$(seconds_of "$encodeUser")" -v s="$(seconds_of "$encodeSyste
 all=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.3f", u + s }')
 draw=$(awk -v a="$all" -v e="$encode" 'BEGIN { printf "%.3f", a - e }')
 cores=$(nproc)
-echo "film: ${seconds} s at $size, 30 fps, 8 points a pixel, $cores cores, $(stat -c %s "$work/film.mp4") bytes"
+echo "film: ${seconds} s at $size, 30 fps, 8 points a pixel, blur $blur, $cores cores, $(stat -c %s "$work/film.mp4") bytes"
 echo "wall time            ${wall} s"
 echo "drawing, processor   ${draw} s (${cores} cores: at least $(awk -v d="$draw" -v c="$cores" 'BEGIN { printf "%.1f", d / c }') s of wall time)"
 echo "encoding, processor  ${encode} s ($(awk -v e="$encode" -v a="$all" 'BEGIN { printf "%.1f", 100 * e / a }') % of the processor time)"
+walls[$blur]=$(awk -v a="${walls[$blur]:-0}" -v w="$wall" 'BEGIN { printf "%.3f", a + w }')
+done
+if [[ -n "${walls[1]:-}" ]]; then
+    for blur in "${!walls[@]}"; do
+        [[ $blur == 1 ]] && continue
+        echo "blur $blur: $(awk -v b="${walls[$blur]}" -v s="${walls[1]}" 'BEGIN { printf "%.2f", b / s }')x the sharp films' wall time"
+    done
+fi

@@ -164,11 +164,7 @@ Place placeIn(const FilmFile& film, std::uint64_t frame, Ease ease) {
         }
         frame -= key.hold;
         if (travels && frame < key.frames) {
-            long double t = (long double)frame / (long double)key.frames;
-            if (ease == Ease::Smooth) {
-                t = t * t * (3 - 2 * t);
-            }
-            p.t = t;
+            p.t = eased((long double)frame / (long double)key.frames, ease);
             return p;
         }
         frame -= travels ? key.frames : 1;

@@ -24,12 +24,33 @@ Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool lo
         p.from = loop ? p.from % keys : keys - 1;
     }
     p.to = loop ? (p.from + 1) % keys : std::min<std::size_t>(p.from + 1, keys - 1);
-    long double t = static_cast<long double>(rest) / static_cast<long double>(steps);
-    if (ease == Ease::Smooth) {
-        t = t * t * (3 - 2 * t);
-    }
-    p.t = t;
+    p.t = eased(static_cast<long double>(rest) / static_cast<long double>(steps), ease);
     return p;
+}
+
+long double eased(long double t, Ease ease) {
+    return ease == Ease::Smooth ? t * t * (3 - 2 * t) : t;
+}
+
+std::vector<Place> shotPlaces(const Place& here, const Place& next, int count, Ease ease) {
+    Place own = here;
+    own.t = eased(here.t, ease);
+    std::vector<Place> places(std::size_t(std::max(count, 1)), own);
+    // The share of the way the next frame has gone: further on the same
+    // way, or at its end where it reached the next keyframe.
+    long double end = 0;
+    if (next.from == here.from && next.t > here.t) {
+        end = next.t;
+    } else if (next.from == here.to && next.from != here.from && next.t == 0) {
+        end = 1;
+    } else {
+        return places; // standing still
+    }
+    for (std::size_t k = 1; k < places.size(); ++k) {
+        const long double share = static_cast<long double>(k) / static_cast<long double>(count);
+        places[k].t = eased(here.t + (end - here.t) * share, ease);
+    }
+    return places;
 }
 
 Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool loop, Ease ease,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kvirla::film {
 
@@ -35,6 +36,18 @@ Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool lo
 Place place(std::uint64_t frame, std::uint64_t frames, std::size_t keys, bool loop, Ease ease,
             std::uint64_t hold);
 std::uint64_t filmFrames(std::uint64_t frames, std::size_t keys, std::uint64_t hold);
+
+// A share of the way `t` as a film moves along it: itself, or eased out of
+// and into the keyframes.
+long double eased(long double t, Ease ease);
+
+// The places of the `count` moments a frame is drawn from for motion blur,
+// spread evenly over the frame's time: from its own place `here` towards the
+// next frame's `next` (both placed without an ease), moment k a share k /
+// count of the way, then eased as the frames are. The first is the frame's
+// own place, bit for bit. A frame that stands still (in a hold, or the last
+// of a film that does not loop) has every moment at its place.
+std::vector<Place> shotPlaces(const Place& here, const Place& next, int count, Ease ease);
 
 // The frames of a film a range "A-B" (numbered from 1, both ends included)
 // asks for, checked against the film's `frames`. Returns why it is refused,

@@ -90,9 +90,14 @@ int threadsThatFit(const Options& options, int wanted, std::uint64_t memory) {
     return threads;
 }
 
-Poster render(const EngineState& start, const Options& o, int threads, Progress& progress) {
-    Poster poster;
-    const std::uint64_t points = pointsFor(o);
+namespace {
+
+// One shot of a poster drawn into the threads' grids: its points planned,
+// probed and counted. Returns false where the orbit failed (told in
+// `poster`) or the drawing was cancelled.
+bool drawShot(const EngineState& start, const Options& o, std::uint64_t points,
+              std::vector<std::unique_ptr<HitGrid>>& grids, int threads, Progress& progress,
+              Poster& poster) {
     const std::uint64_t windowPoints =
         start.Iterations > 50 ? std::uint64_t(start.Iterations) - 50 : 0;
     const std::vector<Chunk> plan = planChunks(points, windowPoints);
@@ -102,7 +107,7 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
         poster.status = Poster::Status::Failed;
         poster.error = probed.error;
         poster.drawn = probed.failedAt;
-        return poster;
+        return false;
     }
 
     const int gridWidth = o.width * o.supersample;
@@ -115,8 +120,7 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
 
     const int workers =
         int(std::clamp<std::uint64_t>(std::uint64_t(std::max(threads, 1)), 1, plan.size()));
-    std::vector<std::unique_ptr<HitGrid>> grids;
-    for (int t = 0; t < workers; ++t) {
+    while (grids.size() < std::size_t(workers)) {
         grids.push_back(std::make_unique<HitGrid>(gridWidth, gridHeight, coloured));
     }
 
@@ -133,24 +137,76 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
 
     if (progress.cancel.load()) {
         poster.status = Poster::Status::Cancelled;
-        return poster;
+        return false;
     }
     if (run.failedChunk != UINT64_MAX) {
         poster.status = Poster::Status::Failed;
         poster.error = run.error;
         poster.drawn = run.failedAfter;
-        return poster;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+Poster render(const EngineState& start, const Options& o, int threads, Progress& progress) {
+    return render(std::vector<Shot>{Shot{start, o.view}}, o, threads, progress);
+}
+
+Counts countHits(const std::vector<Shot>& shots, const Options& options, int threads,
+                 Progress& progress) {
+    Counts counts;
+    if (shots.empty()) {
+        counts.status = Poster::Status::Failed;
+        counts.error = "a poster has at least one shot";
+        return counts;
+    }
+    const std::uint64_t points = pointsFor(options);
+    const std::uint64_t count = shots.size();
+    std::vector<std::unique_ptr<HitGrid>> grids;
+    Poster failed;
+    std::uint64_t drawnBefore = 0;
+    for (std::size_t k = 0; k < shots.size(); ++k) {
+        // The frame's points shared out: the first shots take one more where
+        // they do not divide evenly.
+        const std::uint64_t share = points / count + (k < points % count ? 1 : 0);
+        Options o = options;
+        o.view = shots[k].view;
+        if (!drawShot(shots[k].start, o, share, grids, threads, progress, failed)) {
+            counts.status = failed.status;
+            counts.error = failed.error;
+            counts.drawn = drawnBefore + failed.drawn;
+            return counts;
+        }
+        drawnBefore += share;
+    }
+    counts.workers = int(grids.size());
     // The threads' grids into the first, each thread adding a range of cells.
-    forRanges(workers, grids[0]->size(), [&](int, std::uint64_t begin, std::uint64_t end) {
+    forRanges(counts.workers, grids[0]->size(), [&](int, std::uint64_t begin, std::uint64_t end) {
         for (std::size_t t = 1; t < grids.size() && !progress.cancel.load(); ++t) {
             grids[0]->add(*grids[t], begin, end);
         }
     });
-    for (std::size_t t = 1; t < grids.size(); ++t) {
-        grids[t].reset();
+    if (progress.cancel.load()) {
+        counts.status = Poster::Status::Cancelled;
+        return counts;
     }
-    poster.pixels = toneMap(*grids[0], o, workers, &progress.cancel);
+    counts.grid = std::move(grids[0]);
+    return counts;
+}
+
+Poster render(const std::vector<Shot>& shots, const Options& options, int threads,
+              Progress& progress) {
+    Poster poster;
+    Counts counts = countHits(shots, options, threads, progress);
+    poster.status = counts.status;
+    poster.error = counts.error;
+    poster.drawn = counts.drawn;
+    if (counts.status != Poster::Status::Done) {
+        return poster;
+    }
+    poster.pixels = toneMap(*counts.grid, options, counts.workers, &progress.cancel);
     if (progress.cancel.load()) {
         poster.status = Poster::Status::Cancelled;
         poster.pixels.clear();

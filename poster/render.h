@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine_state.h"
+#include "hit_grid.h"
 #include "options.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,5 +41,31 @@ int threadsThatFit(const Options& options, int wanted, std::uint64_t memory);
 // the poster works on copies. The same state and options give the same
 // pixels for any number of threads.
 Poster render(const EngineState& start, const Options& options, int threads, Progress& progress);
+
+// One of the moments a frame of a film is spread over, for motion blur: the
+// state its run starts from and its view (used where the framing is a view).
+struct Shot {
+    EngineState start;
+    View view;
+};
+
+// The counts of a poster's hits on its supersampled grid, before the tone
+// map: the shots' points shared out among them in order, each shot drawn as
+// render() draws one, all counted into one grid. Counts are whole numbers, so
+// the sum is the same for any number of threads. `shots` is not empty.
+struct Counts {
+    Poster::Status status = Poster::Status::Done;
+    std::string error;
+    std::uint64_t drawn = 0;
+    std::unique_ptr<HitGrid> grid; // when done
+    int workers = 1;               // the threads that drew
+};
+Counts countHits(const std::vector<Shot>& shots, const Options& options, int threads,
+                 Progress& progress);
+
+// A poster of several shots (a film's frame with motion blur): their counts
+// as countHits() makes them, tone-mapped once. One shot is render() above.
+Poster render(const std::vector<Shot>& shots, const Options& options, int threads,
+              Progress& progress);
 
 } // namespace kvirla::poster

@@ -86,6 +86,38 @@ TEST(FilmTimeline, KeyframesFallOnFramesExactlyAndALoopComesRound) {
     }
 }
 
+// The moments of a blurred frame, worked out by hand on the film K0 K0 K0
+// .25 .5 .75 K1 K1 K1 above (five moving frames, a hold of 2): spread from
+// the frame towards the next, the first the frame's own place bit for bit,
+// and the frames that stand still sharp.
+TEST(FilmTimeline, ABlurredFramesMomentsSpreadTowardsTheNextFrame) {
+    const auto at = [](std::uint64_t f, Ease ease) { return place(f, 5, 2, false, ease, 2); };
+    const struct {
+        std::uint64_t frame;
+        std::vector<long double> moments; // the shares of the way, not eased
+    } cases[] = {
+        {1, {0, 0, 0, 0}},                      // a hold with a hold after it
+        {2, {0, 0.0625L, 0.125L, 0.1875L}},     // the hold's last: the film moves on
+        {3, {0.25L, 0.3125L, 0.375L, 0.4375L}}, // moving
+        {5, {0.75L, 0.8125L, 0.875L, 0.9375L}}, // towards the next keyframe
+        {8, {0, 0, 0, 0}},                      // the last frame (the caller passes it twice)
+    };
+    for (const auto& c : cases) {
+        const Place here = at(c.frame, Ease::Linear);
+        const Place next = c.frame == 8 ? here : at(c.frame + 1, Ease::Linear);
+        for (const Ease ease : {Ease::Linear, Ease::Smooth}) {
+            const std::vector<Place> moments = shotPlaces(here, next, 4, ease);
+            ASSERT_EQ(moments.size(), 4u);
+            EXPECT_EQ(moments[0].t, at(c.frame, ease).t) << "frame " << c.frame;
+            for (std::size_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(moments[k].from, here.from);
+                EXPECT_EQ(moments[k].t, eased(c.moments[k], ease))
+                    << "frame " << c.frame << ", moment " << k;
+            }
+        }
+    }
+}
+
 EngineState iconState(const IconPattern& pattern) {
     EngineState s;
     FakeSurface surface(s);

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -92,6 +93,30 @@ TEST_F(FilmTest, TheEndsAreTheKeyframesPostersAndEachFrameIsMadeAgainFromItsReci
     ASSERT_EQ(render({"--from", frame(3), "--quiet", "-o", third}).status, 0);
     EXPECT_EQ(bytesOf(third), bytesOf(frame(3)));
     EXPECT_NE(QImage(frame(2)), QImage(frame(1)));
+}
+
+// With --blur a moving frame is drawn from moments spread towards the next
+// frame, which its recipe keeps: --from makes it again. The last frame
+// stands still, so it stays the keyframe's poster.
+TEST_F(FilmTest, ABlurredFrameKeepsItsMomentsInItsRecipeAndTheLastStaysSharp) {
+    const QString third = thirdKeyframe();
+    QDir(dir.path()).mkdir("sharp");
+    ASSERT_EQ(film({sand, third}, {"--frames", "4"}, "sharp").status, 0);
+    const Outcome made = film({sand, third}, {"--frames", "4", "--blur", "3"});
+    ASSERT_EQ(made.status, 0) << made.errors.toStdString();
+    QStringList words;
+    ASSERT_EQ(recipe::readPng(frame(2), words), "");
+    EXPECT_EQ(words.filter(QRegularExpression("^--shot=lambda=\\S+ alpha=\\S+$")).size(), 2)
+        << words.join(' ').toStdString();
+    EXPECT_NE(QImage(frame(2)), QImage(frame(2, "sharp")));
+    EXPECT_EQ(bytesOf(frame(4)), bytesOf(frame(4, "sharp")));
+    const QString again = dir.filePath("again.png");
+    ASSERT_EQ(render({"--from", frame(2), "--threads", "1", "--quiet", "-o", again}).status, 0);
+    EXPECT_EQ(bytesOf(again), bytesOf(frame(2)));
+    // A moment that names a value of the other map is refused.
+    const Outcome other = render({"--from", frame(2), "--shot", "a11=0.5", "--quiet", "-o", again});
+    EXPECT_EQ(other.status, 2);
+    EXPECT_TRUE(other.errors.contains("a11")) << other.errors.toStdString();
 }
 
 // The view of a frame, from its recipe.
@@ -392,6 +417,9 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
         {{sand, flower}, {"--frames", "4", "--fps", "24"}, "--fps"},
         {{sand, flower}, {"--frames", "4", "--from", sand}, "--from does not go with --film"},
         {{windowed, shifted}, {"--frames", "4"}, "window's view"},
+        {{sand, flower}, {"--frames", "4", "--blur", "0"}, "--blur"},
+        {{sand, flower}, {"--frames", "4", "--blur", "65"}, "--blur"},
+        {{sand, flower}, {"--frames", "4", "--shot", "lambda=-2"}, "--shot is written"},
     };
     for (const auto& c : cases) {
         const Outcome run = film(c.keys, c.more);

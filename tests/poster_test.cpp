@@ -10,6 +10,7 @@
 #include "lane_path.h"
 #include "option_text.h"
 #include "ours.h"
+#include "parameters.h"
 #include "path.h"
 #include "plan.h"
 #include "refine.h"
@@ -390,6 +391,58 @@ TEST(PosterRender, TheSamePixelsForAnyThreadCountAndNoMoveOfTheState) {
         EngineState again = stateAfter(symmetric);
         EXPECT_EQ(std::memcmp(&again, &start, sizeof start), 0);
     }
+}
+
+// A film's frame drawn from three moments, with a count of points they do
+// not share evenly: its grid is the sum of the three moments' own posters'
+// grids, each of its share of the points, on one thread and on three.
+TEST(PosterRender, AFramesShotsAddUpToTheCountsOfTheirOwnPosters) {
+    Options o = smallOptions(40, 30, 2);
+    o.points = 3 * ChunkPoints + 7;
+    o.frame = Framing::View;
+    o.view = View{0, 0, 3};
+    std::vector<Shot> shots(3, Shot{stateAfter(false), o.view});
+    Real6& lambda1 = shots[1].start.*realField(ParameterName::Lambda);
+    lambda1 = Real6::keep(lambda1.value() + 0.01L);
+    Real6& lambda2 = shots[2].start.*realField(ParameterName::Lambda);
+    lambda2 = Real6::keep(lambda2.value() + 0.02L);
+    shots[2].view = View{0.1, -0.05, 2.8};
+
+    std::vector<std::uint64_t> sum(std::size_t(80 * 60), 0);
+    const std::uint64_t shares[] = {ChunkPoints + 3, ChunkPoints + 2, ChunkPoints + 2};
+    for (std::size_t k = 0; k < shots.size(); ++k) {
+        Options alone = o;
+        alone.points = shares[k];
+        alone.view = shots[k].view;
+        Progress progress;
+        const Counts own = countHits({shots[k]}, alone, 2, progress);
+        ASSERT_EQ(own.status, Poster::Status::Done);
+        for (std::size_t cell = 0; cell < sum.size(); ++cell) {
+            sum[cell] += own.grid->at(cell);
+        }
+    }
+    std::vector<std::uint32_t> pixels;
+    for (const int threads : {1, 3}) {
+        Progress progress;
+        const Counts blurred = countHits(shots, o, threads, progress);
+        ASSERT_EQ(blurred.status, Poster::Status::Done);
+        EXPECT_EQ(progress.done.load(), o.points);
+        std::uint64_t differing = 0;
+        for (std::size_t cell = 0; cell < sum.size(); ++cell) {
+            differing += blurred.grid->at(cell) != sum[cell];
+        }
+        EXPECT_EQ(differing, 0u) << threads << " threads";
+        Progress again;
+        const Poster drawn = render(shots, o, threads, again);
+        ASSERT_EQ(drawn.status, Poster::Status::Done);
+        if (pixels.empty()) {
+            pixels = drawn.pixels;
+        }
+        EXPECT_EQ(drawn.pixels, pixels) << threads << " threads";
+    }
+    // The moments are apart: each adds hits of its own.
+    EXPECT_GT(std::count_if(sum.begin(), sum.end(), [](std::uint64_t c) { return c > 0; }),
+              80 * 60 / 20);
 }
 
 // The same poster drawn on the x87 path and on the lanes, on two threads.

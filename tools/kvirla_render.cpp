@@ -20,6 +20,7 @@
 #include "poster_command_line.h"
 #include "poster_image.h"
 #include "poster_progress.h"
+#include "poster_shots.h"
 #include "program_windows.h"
 #include "recipe.h"
 #include "render.h"
@@ -102,8 +103,8 @@ QString encode(const QImage& picture, const QStringList& words, QIODevice& out) 
     return kvirla::recipe::writePng(picture, words, device);
 }
 
-int drawPoster(const kvirla::EngineState& state, kvirla::PosterRequest& request, int threads,
-               bool showProgress, const QStringList& recipeWords, QIODevice& out) {
+int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterRequest& request,
+               int threads, bool showProgress, const QStringList& recipeWords, QIODevice& out) {
     kvirla::poster::Progress progress;
     kvirla::poster::Poster result;
     bool outOfMemory = false;
@@ -113,7 +114,7 @@ int drawPoster(const kvirla::EngineState& state, kvirla::PosterRequest& request,
     kvirla::runInBackground(
         [&] {
             try {
-                result = kvirla::poster::render(state, request.options, threads, progress);
+                result = kvirla::poster::render(shots, request.options, threads, progress);
             } catch (const std::bad_alloc&) {
                 outOfMemory = true;
             }
@@ -281,8 +282,8 @@ int run() {
             parser, o, threads, showProgress, [] { return int(interrupted); },
             [] { leaveAtOnce = 0; });
     }
-    for (const QCommandLineOption& option :
-         {o.frames, o.loop, o.ease, o.path, o.hold, o.frameRange, o.resume, o.fps, o.quality}) {
+    for (const QCommandLineOption& option : {o.frames, o.loop, o.ease, o.path, o.hold, o.blur,
+                                             o.frameRange, o.resume, o.fps, o.quality}) {
         if (parser.isSet(option)) {
             say(QStringLiteral("--%1 goes with --film").arg(option.names().constLast()));
             return BadInput;
@@ -410,8 +411,13 @@ int run() {
             say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
             return BadInput;
         }
-        const int posterStatus = drawPoster(engineState, request, threads, showProgress,
-                                            recipeWords, *outputs.device(pictureName));
+        std::vector<kvirla::poster::Shot> shots;
+        if (const QString why = kvirla::posterShots(engineState, request, shots); !why.isEmpty()) {
+            say(why + QStringLiteral("; nothing written"));
+            return BadInput;
+        }
+        const int posterStatus = drawPoster(shots, request, threads, showProgress, recipeWords,
+                                            *outputs.device(pictureName));
         if (posterStatus != Success) {
             return posterStatus;
         }

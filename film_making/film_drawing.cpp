@@ -1,0 +1,457 @@
+#include "film_drawing.h"
+
+#include "examine.h"
+#include "memory.h"
+#include "option_text.h"
+#include "png_text.h"
+#include "poster_image.h"
+#include "poster_shots.h"
+#include "recipe.h"
+#include "replacing_file.h"
+#include "video_file.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include <sys/stat.h>
+
+namespace kvirla {
+
+namespace {
+
+// A keyframe from its replayed picture or recipe; `path` names it.
+QString takeKeyframe(const QString& path, const QString& replayRefused,
+                     const ReplayedState& replayed, Keyframe& key) {
+    key.path = path;
+    if (!replayRefused.isEmpty()) {
+        return replayRefused;
+    }
+    key.actions = replayed.actions;
+    key.request = replayed.request;
+    key.state = replayed.state;
+    if (!key.request.colourNamed()) {
+        key.request.options.colour = replayed.foreground;
+    }
+    key.values = film::valuesOf(key.state);
+    key.values.gamma = key.request.options.gamma;
+    key.values.brightness = key.request.options.brightness;
+    key.values.background = key.request.options.background;
+    key.values.colour = key.request.options.colour;
+    key.values.framedByView = key.request.options.frame == poster::Framing::View;
+    key.values.view = key.request.options.view;
+    return {};
+}
+
+bool wholePng(const QString& path) {
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    std::string why;
+    return in && png::isWhole(in, why);
+}
+
+// What a poster option cannot do between two keyframes: move.
+QString fixedDisagreement(const Keyframe& a, const Keyframe& b) {
+    const std::string engine = film::disagreement(a.state, b.state);
+    if (!engine.empty()) {
+        return QString::fromStdString(engine);
+    }
+    const poster::Options &x = a.request.options, &y = b.request.options;
+    if (bool(x.gradient) != bool(y.gradient) ||
+        (x.gradient && !x.gradient->sameColours(*y.gradient)) || x.turn != y.turn) {
+        return QStringLiteral("the palette");
+    }
+    if (x.colourBy != y.colourBy ||
+        (x.colourBy == poster::ColourBy::Map && x.colourSpeed != y.colourSpeed)) {
+        return QStringLiteral("what the colour comes from (--colour-by, --colour-speed)");
+    }
+    if (x.tone != y.tone) {
+        return QStringLiteral("the tone");
+    }
+    if (x.frame != y.frame) {
+        return QStringLiteral("the framing (--frame fit, --frame window or --view)");
+    }
+    if (x.frame == poster::Framing::Window &&
+        (a.state.Zoom != b.state.Zoom || a.state.ShiftX != b.state.ShiftX ||
+         a.state.ShiftY != b.state.ShiftY)) {
+        return QStringLiteral("the window's view (scale and position; --view moves a view)");
+    }
+    if (x.densest != y.densest) {
+        return QStringLiteral("the colour of the densest pixels (--densest)");
+    }
+    if (x.width != y.width || x.height != y.height) {
+        return QStringLiteral("the poster's size (--poster)");
+    }
+    if (x.supersample != y.supersample) {
+        return QStringLiteral("the supersample (--supersample)");
+    }
+    if (x.points != y.points) {
+        return QStringLiteral("the points drawn (--points)");
+    }
+    if (a.request.dotsPerInch != b.request.dotsPerInch) {
+        return QStringLiteral("the print resolution (--dpi)");
+    }
+    return {};
+}
+
+Frame frameAt(const std::vector<Keyframe>& keys, const std::vector<film::Values>& path,
+              const film::Place& place, bool loop, film::Path kind) {
+    const Keyframe& a = keys[place.from];
+    Frame f{a.state, a.request, {}};
+    QStringList values;
+    if (place.t != 0) {
+        const film::Values v = film::along(path, place, loop, kind);
+        std::int32_t tableKind = 0; // the reals rebuild no tables
+        const std::vector<std::string> words = film::valueWords(v);
+        // Only what moved is written: a film of identical keyframes is the
+        // same file, frame after frame.
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (v.reals[i] == a.values.reals[i]) {
+                continue;
+            }
+            const std::string& word = words[i];
+            const std::size_t equals = word.find('=');
+            ParameterSetting setting;
+            parseParameter(*findParameter(word.substr(0, equals)), word.substr(equals + 1),
+                           setting);
+            applyParameter(f.state, tableKind, setting);
+            values << QString::fromStdString(word);
+        }
+        poster::Options& o = f.request.options;
+        o.gamma = v.gamma;
+        o.brightness = v.brightness;
+        o.background = v.background;
+        o.view = v.view;
+        if (!o.gradient && v.colour != a.values.colour) {
+            o.colour = v.colour;
+            f.request.colourIndex.reset();
+            f.request.colourRgb = v.colour;
+        }
+    }
+    f.actions = a.actions + values;
+    return f;
+}
+
+// The words of a moment of a frame: its reals and its view where they differ
+// from the frame's own, which the moment is laid over.
+QStringList shotWords(const film::Values& own, const film::Values& moment) {
+    QStringList words;
+    const std::vector<std::string> all = film::valueWords(moment);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (moment.reals[i] != own.reals[i]) {
+            words << QString::fromStdString(all[i]);
+        }
+    }
+    if (moment.framedByView &&
+        (moment.view.centreX != own.view.centreX || moment.view.centreY != own.view.centreY ||
+         moment.view.width != own.view.width)) {
+        words << QStringLiteral("view=") + QString::fromStdString(poster::viewText(moment.view));
+    }
+    return words;
+}
+
+// A frame drawn from `places` (its own first): the moments after the first
+// become its shots, unless every one is the frame itself, which stays sharp.
+Frame blurredFrameAt(const std::vector<Keyframe>& keys, const std::vector<film::Values>& path,
+                     const std::vector<film::Place>& places, bool loop, film::Path kind) {
+    Frame f = frameAt(keys, path, places.front(), loop, kind);
+    const film::Values own = film::along(path, places.front(), loop, kind);
+    std::vector<QStringList> shots;
+    bool moves = false;
+    for (std::size_t k = 1; k < places.size(); ++k) {
+        shots.push_back(shotWords(own, film::along(path, places[k], loop, kind)));
+        moves = moves || !shots.back().isEmpty();
+    }
+    if (moves) {
+        f.request.shots = std::move(shots);
+    }
+    return f;
+}
+
+// The file a path reaches, through any spelling, link or second hard link.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path) {
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    return std::pair{info.st_dev, info.st_ino};
+}
+
+// The arguments that make ffmpeg read raw frames from its input and write
+// the video: H.264 or VP9 at a constant quality, or a GIF that loops.
+QStringList ffmpegArguments(const Film& film, const poster::Options& o) {
+    const QString suffix = QFileInfo(film.output).suffix().toLower();
+    QStringList arguments = {
+        QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+        QStringLiteral("error"),        QStringLiteral("-y"),
+        QStringLiteral("-f"),           QStringLiteral("rawvideo"),
+        QStringLiteral("-pix_fmt"),     QStringLiteral("bgra"),
+        QStringLiteral("-s"),           QStringLiteral("%1x%2").arg(o.width).arg(o.height),
+        QStringLiteral("-r"),           QString::number(film.fps),
+        QStringLiteral("-i"),           QStringLiteral("-")};
+    // Quality 0..100 onto the encoders' constant-quality scales, where a
+    // lower number is better.
+    const int crf = 51 - film.quality * 33 / 100; // x264: 51 .. 18
+    if (suffix == QLatin1String("mp4")) {
+        arguments << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-crf")
+                  << QString::number(crf) << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
+                  << QStringLiteral("-vf") << QStringLiteral("pad=ceil(iw/2)*2:ceil(ih/2)*2")
+                  << QStringLiteral("-f") << QStringLiteral("mp4");
+    } else if (suffix == QLatin1String("webm")) {
+        arguments << QStringLiteral("-c:v") << QStringLiteral("libvpx-vp9")
+                  << QStringLiteral("-crf") << QString::number(63 - film.quality * 48 / 100)
+                  << QStringLiteral("-b:v") << QStringLiteral("0") << QStringLiteral("-f")
+                  << QStringLiteral("webm");
+    } else {
+        arguments << QStringLiteral("-vf")
+                  << QStringLiteral("split[a][b];[a]palettegen[p];[b][p]paletteuse")
+                  << QStringLiteral("-loop") << QStringLiteral("0") << QStringLiteral("-f")
+                  << QStringLiteral("gif");
+    }
+    return arguments;
+}
+
+} // namespace
+
+// A film must never write over its own keyframes: one that did would lose
+// them, and a run resumed after would read frames as keyframes.
+QString outputIsAnInput(const Film& film) {
+    std::map<std::pair<dev_t, ino_t>, QString> inputs;
+    for (const Keyframe& key : film.keys) {
+        if (const auto id = fileIdentity(key.path)) {
+            inputs.emplace(*id, key.path);
+        }
+    }
+    auto check = [&](const QString& output) -> QString {
+        const auto id = fileIdentity(output);
+        const auto found = id ? inputs.find(*id) : inputs.end();
+        if (found == inputs.end()) {
+            return {};
+        }
+        return QStringLiteral("the output \"%1\" is the keyframe \"%2\"; a film never writes "
+                              "over its keyframes")
+            .arg(output, found->second);
+    };
+    if (film.video) {
+        return check(film.output);
+    }
+    for (std::uint64_t f = film.first; f <= film.last; ++f) {
+        if (const QString why = check(film.names.name(f + 1)); !why.isEmpty()) {
+            return why;
+        }
+    }
+    return {};
+}
+
+QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key) {
+    ReplayedState replayed;
+    const QString why = replayPicture(path, lineOptions, replayed);
+    return takeKeyframe(path, why, replayed, key);
+}
+
+QString keyframesOf(const film::FilmFile& file, const QDir& folder, const QStringList& lineOptions,
+                    std::vector<Keyframe>& keys) {
+    for (std::size_t k = 0; k < file.keys.size(); ++k) {
+        const film::KeyLine& line = file.keys[k];
+        Keyframe key;
+        QString why;
+        if (!line.png.empty()) {
+            why = readKeyframe(folder.filePath(QString::fromStdString(line.png)), lineOptions, key);
+        } else {
+            QStringList words;
+            for (const std::string& word : line.recipe) {
+                words << QString::fromStdString(word);
+            }
+            ReplayedState replayed;
+            const QString refused = replayRecipe(words, lineOptions, replayed);
+            why = takeKeyframe(QStringLiteral("keyframe %1 of the film file").arg(k + 1), refused,
+                               replayed, key);
+        }
+        if (!why.isEmpty()) {
+            return QStringLiteral("the keyframe \"%1\": %2").arg(key.path, why);
+        }
+        keys.push_back(std::move(key));
+    }
+    return {};
+}
+
+QString keyframesDisagree(const std::vector<Keyframe>& keys, bool loop) {
+    const std::size_t n = keys.size();
+    for (std::size_t i = 0; i + 1 < n + (loop ? 1 : 0); ++i) {
+        const Keyframe& a = keys[i];
+        const Keyframe& b = keys[(i + 1) % n];
+        if (const QString what = fixedDisagreement(a, b); !what.isEmpty()) {
+            return QStringLiteral("the keyframes \"%1\" and \"%2\" differ in %3, which cannot "
+                                  "move between them")
+                .arg(a.path, b.path, what);
+        }
+    }
+    return {};
+}
+
+// A film file's text, read as untrusted input: a regular file of bounded
+// size, then every line checked.
+QString readFilmFile(const QString& path, film::FilmFile& file) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        return QStringLiteral("it is not a regular file that can be read");
+    }
+    if (info.size() > qint64(film::MaxFilmFileBytes)) {
+        return QStringLiteral("a film file has at most %1 bytes").arg(film::MaxFilmFileBytes);
+    }
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return in.errorString();
+    }
+    const QByteArray text = in.read(qint64(film::MaxFilmFileBytes) + 1);
+    return QString::fromStdString(
+        film::readFilmFile(std::string_view(text.constData(), std::size_t(text.size())), file));
+}
+
+Frame frameOf(const Film& film, std::uint64_t f) {
+    std::vector<film::Values> path;
+    for (const Keyframe& key : film.keys) {
+        path.push_back(key.values);
+    }
+    const auto placeOf = [&film](std::uint64_t frame, film::Ease ease) {
+        return film.file
+                   ? film::placeIn(*film.file, frame, ease)
+                   : film::place(frame, film.frames, film.keys.size(), film.loop, ease, film.hold);
+    };
+    if (film.blur == 1) {
+        return frameAt(film.keys, path, placeOf(f, film.ease), film.loop, film.path);
+    }
+    // The frame after the last of a film that does not loop is none: the
+    // last frame stands still.
+    const film::Place here = placeOf(f, film::Ease::Linear);
+    const film::Place next =
+        film.loop || f + 1 < film.total ? placeOf(f + 1, film::Ease::Linear) : here;
+    return blurredFrameAt(film.keys, path, film::shotPlaces(here, next, film.blur, film.ease),
+                          film.loop, film.path);
+}
+
+void drawFilm(const Film& film, int threads, FilmWork& work,
+              const std::function<bool()>& interrupted) {
+    std::unique_ptr<VideoFile> video;
+    // Ctrl-C to the process group reaches ffmpeg too, which may then end its
+    // file cleanly and exit 0: the interrupt is read here directly, not only
+    // once the progress line has passed it on.
+    const VideoFile::Cancelled cancelled = [&work, &interrupted] {
+        return work.progress.cancel.load() || interrupted();
+    };
+    using Outcome = FilmWork::Outcome;
+    auto giveUp = [&](Outcome outcome, const QString& message) {
+        work.outcome = outcome;
+        work.message = message;
+        if (video) {
+            video->abandon();
+        }
+    };
+    auto videoFailed = [&](const VideoFile::Result& result) {
+        giveUp(result.outcome == VideoFile::Outcome::Interrupted ? Outcome::Interrupted
+                                                                 : Outcome::Failed,
+               result.why);
+    };
+    if (film.video) {
+        video = std::make_unique<VideoFile>();
+        const VideoFile::Result started =
+            video->start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")),
+                         ffmpegArguments(film, film.keys.front().request.options), film.output);
+        if (started.outcome != VideoFile::Outcome::Done) {
+            return videoFailed(started);
+        }
+    }
+    for (std::uint64_t f = film.first; f <= film.last; ++f) {
+        if (work.progress.cancel.load()) {
+            return giveUp(Outcome::Interrupted,
+                          film.video ? QStringLiteral("interrupted; no video written")
+                                     : QStringLiteral("interrupted; frame %1 and "
+                                                      "after not written")
+                                           .arg(f + 1));
+        }
+        const Frame frame = frameOf(film, f);
+        const QString name = film.video ? QString() : film.names.name(f + 1);
+        if (!film.video && QFileInfo(name).exists() && !QFileInfo(name).isFile()) {
+            return giveUp(Outcome::Refused,
+                          QStringLiteral("the frame \"%1\" exists and is not a "
+                                         "regular file; it and the frames after it "
+                                         "are not written")
+                              .arg(name));
+        }
+        if (!film.video && film.resume && QFileInfo(name).isFile() &&
+            !QFileInfo(name).isSymLink()) {
+            // A frame cut short by a crash may still hold its recipe: only
+            // a whole file with the frame's own recipe is kept.
+            QStringList stored;
+            if (recipe::readPng(name, stored).isEmpty() && stored == frame.words() &&
+                wholePng(name)) {
+                work.framesDone.fetch_add(1);
+                continue;
+            }
+        }
+        // Values between two attractors can lie where the orbit settles into a
+        // few points or covers next to nothing: such a frame is drawn as
+        // asked, and named at the end, so that the user can move a keyframe.
+        const discover::Kind kind =
+            frame.state.Mode == 1 ? discover::Kind::Icon : discover::Kind::Symmetric;
+        if (discover::examine(discover::Candidate{kind, {}, frame.state}).outcome !=
+            discover::Verdict::Outcome::Accepted) {
+            work.dull.append(f + 1);
+        }
+        work.progress.done.store(0);
+        std::vector<poster::Shot> shots;
+        if (const QString why = posterShots(frame.state, frame.request, shots); !why.isEmpty()) {
+            return giveUp(Outcome::Failed, QStringLiteral("frame %1: %2").arg(f + 1).arg(why));
+        }
+        poster::Poster drawn;
+        try {
+            drawn = poster::render(shots, frame.request.options, threads, work.progress);
+        } catch (const std::bad_alloc&) {
+            return giveUp(
+                Outcome::Refused,
+                QStringLiteral("out of memory (%1 available); frame %2 not written")
+                    .arg(QString::fromStdString(poster::memoryText(poster::availableMemory())))
+                    .arg(f + 1));
+        }
+        if (drawn.status == poster::Poster::Status::Cancelled || work.progress.cancel.load()) {
+            return giveUp(Outcome::Interrupted,
+                          QStringLiteral("interrupted; frame %1 and after not "
+                                         "written")
+                              .arg(f + 1));
+        }
+        if (drawn.status == poster::Poster::Status::Failed) {
+            return giveUp(Outcome::Failed,
+                          QStringLiteral("%1; the orbit of frame %2 failed after %3 "
+                                         "points")
+                              .arg(QString::fromStdString(drawn.error))
+                              .arg(f + 1)
+                              .arg(drawn.drawn));
+        }
+        const QImage picture = posterImage(drawn, frame.request);
+        if (video) {
+            const VideoFile::Result written =
+                video->write(picture.convertToFormat(QImage::Format_ARGB32), cancelled);
+            if (written.outcome != VideoFile::Outcome::Done) {
+                return videoFailed(written);
+            }
+        } else if (const QString why = writePngReplacing(picture, frame.words(), name);
+                   !why.isEmpty()) {
+            return giveUp(Outcome::Failed,
+                          QStringLiteral("cannot write the frame \"%1\": %2").arg(name, why));
+        }
+        work.progress.done.store(0);
+        work.framesDone.fetch_add(1);
+    }
+    if (video) {
+        const VideoFile::Result finished = video->finish(film.last - film.first + 1, cancelled);
+        if (finished.outcome != VideoFile::Outcome::Done) {
+            return videoFailed(finished);
+        }
+    }
+}
+
+} // namespace kvirla

@@ -3,6 +3,9 @@
 #include "actions.h"
 #include "application.h"
 #include "canvas.h"
+#include "film_keys.h"
+#include "film_panel.h"
+#include "film_saving.h"
 #include "icon_patterns.h"
 #include "library.h"
 #include "look_panel.h"
@@ -37,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSaveFile>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -66,7 +70,7 @@ constexpr std::int64_t SettledPixels = 64;
 // Undo steps of the wheel that follow each other this closely are one.
 constexpr qint64 ZoomGestureMs = 600;
 
-enum MergeId { NoMerge = -1, ZoomMerge = 1 };
+enum MergeId { NoMerge = -1, ZoomMerge = 1, FilmFrameMerge = 2 };
 
 int cores() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
@@ -101,6 +105,12 @@ public:
     void undo() override { window_.apply(before_); }
     int id() const override { return mergeId_; }
     bool mergeWith(const QUndoCommand* other) override {
+        if (mergeId_ == FilmFrameMerge) {
+            // A scrub or a play through the film is one step, back to where
+            // it began.
+            after_ = static_cast<const Change*>(other)->after_;
+            return true;
+        }
         if (mergeId_ != ZoomMerge || !window_.lastZoom_.isValid() ||
             window_.lastZoom_.elapsed() > ZoomGestureMs) {
             return false;
@@ -166,6 +176,8 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     tabs->addTab(scrolled(variations_), QStringLiteral("Varia&tioner"));
     map_ = new MapPanel;
     tabs->addTab(scrolled(map_), QStringLiteral("&Karta"));
+    film_ = new FilmPanel;
+    tabs->addTab(scrolled(film_), QStringLiteral("F&ilm"));
     sideTabs_ = tabs;
     auto* side = new QDockWidget(QStringLiteral("Bilden"));
     side->setObjectName(QStringLiteral("SideDock"));
@@ -202,6 +214,34 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
                                      look.options.colour, look,
                                      double(canvas.height()) / std::max(1, canvas.width())};
     });
+
+    filmSaving_ = new FilmSaving(*this);
+    connect(film_, &FilmPanel::addWanted, this, &ExplorerWindow::addKeyframe);
+    connect(film_, &FilmPanel::filmChanged, this, [this] { preview_.reset(); });
+    connect(film_, &FilmPanel::frameWanted, this, &ExplorerWindow::showFilmFrame);
+    connect(film_, &FilmPanel::keyWanted, this, [this](int index) {
+        if (index >= 0 && std::size_t(index) < film_->keys().size()) {
+            change(film_->keys()[std::size_t(index)].exploration,
+                   QStringLiteral("nyckelbild %1").arg(index + 1));
+        }
+    });
+    connect(film_, &FilmPanel::playingChanged, this, [this](bool playing) {
+        // A preview plays at a low detail, so that each frame shows at once.
+        if (playing) {
+            detailBeforePlay_ = detail_;
+            setDetail(4);
+        } else if (detailBeforePlay_ != 0) {
+            setDetail(std::exchange(detailBeforePlay_, 0));
+        }
+    });
+    connect(film_, &FilmPanel::saveWanted, this, [this] {
+        const QString why = filmSaving_->save(film_->filmFile(1280, 720));
+        if (!why.isEmpty()) {
+            setNotice(QStringLiteral("Ingen film: %1").arg(why));
+        }
+    });
+    connect(filmSaving_, &FilmSaving::finished, this,
+            [this](bool, const QString& message) { setNotice(message); });
 
     connect(canvas_, &ExplorerCanvas::zoomed, this, &ExplorerWindow::zoom);
     connect(canvas_, &ExplorerCanvas::panned, this, &ExplorerWindow::pan);
@@ -400,6 +440,11 @@ void ExplorerWindow::createMenus() {
         posterSaving_->save();
     });
     poster->setObjectName(QStringLiteral("SavePoster"));
+    file->addSeparator();
+    file->addAction(QStringLiteral("Öppna fil&m…"), this, &ExplorerWindow::askToOpenFilm)
+        ->setObjectName(QStringLiteral("OpenFilm"));
+    file->addAction(QStringLiteral("Spara fi&lmfil…"), this, &ExplorerWindow::askToSaveFilm)
+        ->setObjectName(QStringLiteral("SaveFilmFile"));
     file->addSeparator();
     QAction* close = file->addAction(QStringLiteral("&Stäng"), this, &QWidget::close);
     close->setObjectName(QStringLiteral("Close"));
@@ -948,6 +993,113 @@ void ExplorerWindow::closeEvent(QCloseEvent* event) {
     refiner_->stop();
     search_->cancel(); // its cores are the user's again
     QMainWindow::closeEvent(event);
+}
+
+} // namespace kvirla
+
+namespace kvirla {
+
+void ExplorerWindow::addKeyframe() {
+    FilmKey key;
+    key.exploration = exploration_;
+    key.exploration.look = effectiveLook();
+    key.exploration.view = currentView();
+    key.thumbnail = canvas_->picture();
+    film_->addKey(std::move(key));
+}
+
+void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
+    if (film_->keys().size() < 2) {
+        return;
+    }
+    if (!preview_) {
+        // The values of a frame do not depend on its size: the keyframes are
+        // replayed once, at any size, until the film changes.
+        auto film = std::make_unique<Film>();
+        const film::FilmFile file = film_->filmFile(64, 64);
+        film->file = file;
+        film->loop = file.loop;
+        film->total = film::framesOf(file);
+        film->last = film->total - 1;
+        film->path = file.keys.size() >= 3 ? film::Path::Smooth : film::Path::Linear;
+        if (!keyframesOf(file, QDir::current(), {}, film->keys).isEmpty() ||
+            !keyframesDisagree(film->keys, film->loop).isEmpty()) {
+            film_->stopPlaying();
+            setNotice(QStringLiteral("Nyckelbilderna kan inte bli en film: de skiljer sig i "
+                                     "något som inte kan röra sig mellan dem (mönstrets grad och "
+                                     "slag, färgskalan, tonen eller vad färgen kommer av)."));
+            return;
+        }
+        preview_ = std::move(film);
+    }
+    frame = std::min(frame, preview_->total - 1);
+    change(explorationOfFrame(*preview_, frameOf(*preview_, frame)),
+           QStringLiteral("bild %1 i filmen").arg(frame + 1), FilmFrameMerge);
+}
+
+QString ExplorerWindow::openFilm(const QString& path) {
+    film::FilmFile file;
+    QString why = readFilmFile(path, file);
+    std::vector<FilmKey> keys;
+    if (why.isEmpty()) {
+        why = keysOfFilmFile(file, QFileInfo(path).absoluteDir(), keys);
+    }
+    if (!why.isEmpty()) {
+        why = swedish(why);
+        setNotice(QStringLiteral("Filmen ”%1” kan inte öppnas: %2")
+                      .arg(QDir::toNativeSeparators(path), why));
+        return why;
+    }
+    setNotice({});
+    film_->setFilm(std::move(keys), file.loop);
+    sideTabs_->setCurrentWidget(film_->parentWidget()->parentWidget());
+    if (!film_->keys().empty()) {
+        change(film_->keys().front().exploration, QFileInfo(path).fileName());
+    }
+    return {};
+}
+
+QString ExplorerWindow::saveFilm(const QString& path) {
+    if (film_->keys().empty()) {
+        return QStringLiteral("filmen har inga nyckelbilder");
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return out.errorString();
+    }
+    const std::string text = film::filmFileText(film_->filmFile(1280, 720));
+    out.write(text.data(), qint64(text.size()));
+    if (!out.commit()) {
+        return out.errorString();
+    }
+    return {};
+}
+
+void ExplorerWindow::askToOpenFilm() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Öppna film"),
+                                                      lastFolder(QStringLiteral("films")),
+                                                      QStringLiteral("Filmfiler (*.kvfilm)"));
+    if (!path.isEmpty()) {
+        rememberFolder(QStringLiteral("films"), path);
+        openFilm(path);
+    }
+}
+
+void ExplorerWindow::askToSaveFilm() {
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Spara filmfil"),
+        QDir(lastFolder(QStringLiteral("films"))).filePath(QStringLiteral("kvirla.kvfilm")),
+        QStringLiteral("Filmfiler (*.kvfilm)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.endsWith(QLatin1String(".kvfilm"))) {
+        path += QStringLiteral(".kvfilm");
+    }
+    rememberFolder(QStringLiteral("films"), path);
+    if (const QString why = saveFilm(path); !why.isEmpty()) {
+        setNotice(QStringLiteral("Filmfilen sparades inte: %1").arg(why));
+    }
 }
 
 } // namespace kvirla

@@ -22,6 +22,9 @@ class QTabWidget;
 namespace kvirla {
 
 class ExplorerCanvas;
+class FilmPanel;
+class FilmSaving;
+struct Film;
 class LookPanel;
 class PatternLibrary;
 class PosterSaving;
@@ -68,6 +71,13 @@ public:
     SearchBox& searchBox() { return *search_; }
     VariationsPanel& variations() { return *variations_; }
     MapPanel& map() { return *map_; }
+    FilmPanel& film() { return *film_; }
+    FilmSaving& filmSaving() { return *filmSaving_; }
+    // Opens a film file into the film panel. Returns why not, as the window
+    // tells it.
+    QString openFilm(const QString& path);
+    // Writes the film panel's film as a film file. Returns why not.
+    QString saveFilm(const QString& path);
     // The line told after an open that failed, or empty.
     QString notice() const;
 
@@ -108,6 +118,10 @@ private:
     void askToOpen();
     void askToSave();
     void varyIfShown();
+    void addKeyframe();
+    void showFilmFrame(std::uint64_t frame);
+    void askToOpenFilm();
+    void askToSaveFilm();
 
     Exploration exploration_;
     ExplorationState stateMaker_;
@@ -159,6 +173,12 @@ private:
     QLabel* status_;
     QActionGroup* details_;
     PosterSaving* posterSaving_;
+    FilmPanel* film_;
+    FilmSaving* filmSaving_;
+    // The film's keyframes replayed for its preview, made again when the
+    // film changes.
+    std::unique_ptr<Film> preview_;
+    std::uint64_t detailBeforePlay_ = 0;
 };
 
 } // namespace kvirla

@@ -1,0 +1,60 @@
+#include "film_keys.h"
+
+namespace kvirla {
+
+Exploration explorationOfFrame(const Film& film, const Frame& frame) {
+    // The frame's words begin with its keyframe's actions; what follows are
+    // the values that moved. The longest keyframe whose actions begin the
+    // frame's is the one it leaves from.
+    qsizetype own = 0;
+    for (const Keyframe& key : film.keys) {
+        if (key.actions.size() > own && frame.actions.mid(0, key.actions.size()) == key.actions) {
+            own = key.actions.size();
+        }
+    }
+    Exploration e;
+    e.actions = frame.actions.mid(0, own);
+    e.values = frame.actions.mid(own);
+    e.look = frame.request;
+    e.look.wanted = false;
+    e.look.shots.clear();
+    if (frame.request.options.frame == poster::Framing::View) {
+        e.view = frame.request.options.view;
+    }
+    return e;
+}
+
+QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vector<FilmKey>& keys) {
+    keys.clear();
+    for (std::size_t k = 0; k < file.keys.size(); ++k) {
+        const film::KeyLine& line = file.keys[k];
+        ReplayedState replayed;
+        QString why;
+        if (!line.png.empty()) {
+            why = replayPicture(folder.filePath(QString::fromStdString(line.png)), {}, replayed,
+                                ReplayLimits{WindowReplaySteps});
+        } else {
+            QStringList words;
+            for (const std::string& word : line.recipe) {
+                words << QString::fromStdString(word);
+            }
+            why = replayRecipe(words, {}, replayed, ReplayLimits{WindowReplaySteps});
+        }
+        if (!why.isEmpty()) {
+            return QStringLiteral("keyframe %1: %2").arg(k + 1).arg(why);
+        }
+        FilmKey key;
+        key.frames = line.frames;
+        key.hold = line.hold;
+        key.exploration.actions = replayed.actions;
+        key.exploration.look = replayed.request.wanted ? replayed.request : defaultLook();
+        key.exploration.look.wanted = false;
+        if (replayed.request.wanted && replayed.request.options.frame == poster::Framing::View) {
+            key.exploration.view = replayed.request.options.view;
+        }
+        keys.push_back(std::move(key));
+    }
+    return {};
+}
+
+} // namespace kvirla

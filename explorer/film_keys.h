@@ -1,0 +1,23 @@
+#pragma once
+
+#include "film_drawing.h"
+#include "film_panel.h"
+
+#include <QDir>
+#include <QString>
+
+#include <vector>
+
+namespace kvirla {
+
+// A film's frame as the explorer shows it: the actions of the keyframe it
+// leaves from, the values that moved laid over them, its look and view. The
+// canvas then draws the frame's own values, at the canvas's detail.
+Exploration explorationOfFrame(const Film& film, const Frame& frame);
+
+// The keyframes of a film file as the explorer holds them, each replayed as
+// the window replays a picture (pictures' paths relative to `folder`).
+// Returns why one cannot be taken, or an empty string.
+QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vector<FilmKey>& keys);
+
+} // namespace kvirla

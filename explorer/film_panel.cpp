@@ -1,0 +1,311 @@
+#include "film_panel.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kvirla {
+
+namespace {
+
+constexpr int Thumb = 64;
+// The items carry their keyframe's place in keys_ before a drag, so that
+// the order the user dropped them in can be read back.
+constexpr int KeyRole = Qt::UserRole + 1;
+
+} // namespace
+
+FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    timeline_ = new QListWidget;
+    timeline_->setObjectName(QStringLiteral("Timeline"));
+    timeline_->setAccessibleName(QStringLiteral("Nyckelbilder"));
+    timeline_->setViewMode(QListView::IconMode);
+    timeline_->setFlow(QListView::LeftToRight);
+    timeline_->setWrapping(true);
+    timeline_->setIconSize(QSize(Thumb, Thumb));
+    timeline_->setMovement(QListView::Snap);
+    timeline_->setDragDropMode(QAbstractItemView::InternalMove);
+    timeline_->setDefaultDropAction(Qt::MoveAction);
+    timeline_->setSelectionMode(QAbstractItemView::SingleSelection);
+    timeline_->setMinimumHeight(Thumb * 2 + 24);
+    layout->addWidget(timeline_, 1);
+    connect(timeline_->model(), &QAbstractItemModel::rowsMoved, this, &FilmPanel::keysMoved);
+    connect(timeline_, &QListWidget::currentRowChanged, this, [this] { showChosen(); });
+    connect(timeline_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { emit keyWanted(timeline_->row(item)); });
+
+    auto* buttons = new QHBoxLayout;
+    add_ = new QPushButton(QStringLiteral("Lägg till &nyckelbild"));
+    add_->setObjectName(QStringLiteral("AddKey"));
+    add_->setToolTip(QStringLiteral("Tar med värdena, utsnittet och utseendet som de är nu."));
+    remove_ = new QPushButton(QStringLiteral("Ta b&ort"));
+    remove_->setObjectName(QStringLiteral("RemoveKey"));
+    buttons->addWidget(add_);
+    buttons->addWidget(remove_);
+    layout->addLayout(buttons);
+    connect(add_, &QPushButton::clicked, this, &FilmPanel::addWanted);
+    connect(remove_, &QPushButton::clicked, this, [this] {
+        const int row = chosen();
+        if (row < 0) {
+            return;
+        }
+        keys_.erase(keys_.begin() + row);
+        showKeys();
+        timeline_->setCurrentRow(std::min(row, int(keys_.size()) - 1));
+        emit filmChanged();
+    });
+
+    auto* form = new QFormLayout;
+    frames_ = new QSpinBox;
+    frames_->setObjectName(QStringLiteral("KeyFrames"));
+    frames_->setRange(1, 100000);
+    frames_->setToolTip(QStringLiteral("Bilderna från denna nyckelbild till nästa, dess egen med."));
+    hold_ = new QSpinBox;
+    hold_->setObjectName(QStringLiteral("KeyHold"));
+    hold_->setRange(0, 100000);
+    hold_->setToolTip(QStringLiteral("Bilderna som filmen står stilla på nyckelbilden."));
+    auto* framesLabel = new QLabel(QStringLiteral("&Bilder till nästa:"));
+    framesLabel->setBuddy(frames_);
+    auto* holdLabel = new QLabel(QStringLiteral("&Håll kvar:"));
+    holdLabel->setBuddy(hold_);
+    form->addRow(framesLabel, frames_);
+    form->addRow(holdLabel, hold_);
+    layout->addLayout(form);
+    const auto edited = [this] {
+        const int row = chosen();
+        if (row < 0) {
+            return;
+        }
+        FilmKey& key = keys_[std::size_t(row)];
+        if (key.frames == std::uint64_t(frames_->value()) &&
+            key.hold == std::uint64_t(hold_->value())) {
+            return;
+        }
+        key.frames = std::uint64_t(frames_->value());
+        key.hold = std::uint64_t(hold_->value());
+        showKeys();
+        emit filmChanged();
+    };
+    connect(frames_, &QSpinBox::valueChanged, this, edited);
+    connect(hold_, &QSpinBox::valueChanged, this, edited);
+
+    loop_ = new QCheckBox(QStringLiteral("&Slut på början"));
+    loop_->setObjectName(QStringLiteral("Loop"));
+    loop_->setToolTip(
+        QStringLiteral("Filmen går från sista nyckelbilden tillbaka till den första och kan "
+                       "spelas runt utan skarv."));
+    layout->addWidget(loop_);
+    connect(loop_, &QCheckBox::toggled, this, [this] {
+        showKeys();
+        emit filmChanged();
+    });
+
+    scrubber_ = new QSlider(Qt::Horizontal);
+    scrubber_->setObjectName(QStringLiteral("Scrubber"));
+    scrubber_->setAccessibleName(QStringLiteral("Bild i filmen"));
+    place_ = new QLabel;
+    place_->setObjectName(QStringLiteral("FramePlace"));
+    layout->addWidget(scrubber_);
+    layout->addWidget(place_);
+    connect(scrubber_, &QSlider::valueChanged, this, [this](int value) {
+        showFrames();
+        emit frameWanted(std::uint64_t(value));
+    });
+
+    auto* run = new QHBoxLayout;
+    play_ = new QPushButton(QStringLiteral("S&pela"));
+    play_->setObjectName(QStringLiteral("Play"));
+    play_->setCheckable(true);
+    save_ = new QPushButton(QStringLiteral("Spara &film…"));
+    save_->setObjectName(QStringLiteral("SaveFilm"));
+    run->addWidget(play_);
+    run->addWidget(save_);
+    layout->addLayout(run);
+    player_ = new QTimer(this);
+    player_->setInterval(100); // ten frames a second of preview
+    connect(player_, &QTimer::timeout, this, &FilmPanel::step);
+    connect(play_, &QPushButton::toggled, this, [this](bool on) {
+        if (on) {
+            player_->start();
+        } else {
+            player_->stop();
+        }
+        emit playingChanged(on);
+    });
+    connect(save_, &QPushButton::clicked, this, &FilmPanel::saveWanted);
+
+    showKeys();
+}
+
+bool FilmPanel::loop() const {
+    return loop_->isChecked();
+}
+
+void FilmPanel::setFilm(std::vector<FilmKey> keys, bool loop) {
+    stopPlaying();
+    keys_ = std::move(keys);
+    {
+        const QSignalBlocker quiet(loop_);
+        loop_->setChecked(loop);
+    }
+    showKeys();
+    timeline_->setCurrentRow(keys_.empty() ? -1 : 0);
+    emit filmChanged();
+}
+
+void FilmPanel::addKey(FilmKey key) {
+    const int row = chosen() < 0 ? int(keys_.size()) : chosen() + 1;
+    keys_.insert(keys_.begin() + row, std::move(key));
+    showKeys();
+    timeline_->setCurrentRow(row);
+    emit filmChanged();
+}
+
+film::FilmFile FilmPanel::filmFile(int width, int height) const {
+    film::FilmFile file;
+    file.loop = loop();
+    for (const FilmKey& key : keys_) {
+        film::KeyLine line;
+        line.frames = key.frames;
+        line.hold = key.hold;
+        const poster::View view = key.exploration.view.value_or(poster::View{});
+        for (const QString& word : recipeWords(key.exploration, width, height, 0, view)) {
+            line.recipe.push_back(word.toStdString());
+        }
+        file.keys.push_back(std::move(line));
+    }
+    return file;
+}
+
+std::uint64_t FilmPanel::frameCount() const {
+    if (keys_.empty()) {
+        return 0;
+    }
+    film::FilmFile file;
+    file.loop = loop();
+    for (const FilmKey& key : keys_) {
+        file.keys.push_back(film::KeyLine{key.frames, key.hold, {}, {}});
+    }
+    return film::framesOf(file);
+}
+
+std::uint64_t FilmPanel::frame() const {
+    return std::uint64_t(std::max(scrubber_->value(), 0));
+}
+
+void FilmPanel::setFrame(std::uint64_t frame) {
+    scrubber_->setValue(int(frame));
+}
+
+void FilmPanel::stopPlaying() {
+    play_->setChecked(false);
+}
+
+bool FilmPanel::playing() const {
+    return play_->isChecked();
+}
+
+int FilmPanel::chosen() const {
+    const int row = timeline_->currentRow();
+    return row >= 0 && row < int(keys_.size()) ? row : -1;
+}
+
+void FilmPanel::showKeys() {
+    const int row = timeline_->currentRow();
+    {
+        const QSignalBlocker quiet(timeline_);
+        timeline_->clear();
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
+            const FilmKey& key = keys_[k];
+            const bool last = k + 1 == keys_.size();
+            QString text = QString::number(k + 1);
+            if (!last || loop()) {
+                text += QStringLiteral(" → %1 bilder").arg(key.frames);
+            }
+            if (key.hold > 0) {
+                text += QStringLiteral(", håll %1").arg(key.hold);
+            }
+            if (last && loop() && keys_.size() > 1) {
+                text += QStringLiteral(" → 1");
+            }
+            auto* item = new QListWidgetItem(
+                QIcon(QPixmap::fromImage(key.thumbnail.scaled(
+                    Thumb, Thumb, Qt::KeepAspectRatio, Qt::SmoothTransformation))),
+                text);
+            item->setData(KeyRole, int(k));
+            item->setFlags(item->flags() | Qt::ItemIsDragEnabled);
+            timeline_->addItem(item);
+        }
+        timeline_->setCurrentRow(std::min(row, int(keys_.size()) - 1));
+    }
+    remove_->setEnabled(!keys_.empty());
+    save_->setEnabled(keys_.size() >= 2);
+    play_->setEnabled(keys_.size() >= 2);
+    const std::uint64_t count = frameCount();
+    {
+        const QSignalBlocker quiet(scrubber_);
+        scrubber_->setRange(0, int(std::max<std::uint64_t>(count, 1) - 1));
+    }
+    scrubber_->setEnabled(keys_.size() >= 2);
+    showChosen();
+    showFrames();
+}
+
+void FilmPanel::showChosen() {
+    const int row = chosen();
+    const QSignalBlocker quietFrames(frames_);
+    const QSignalBlocker quietHold(hold_);
+    frames_->setEnabled(row >= 0);
+    hold_->setEnabled(row >= 0);
+    if (row >= 0) {
+        frames_->setValue(int(std::min<std::uint64_t>(keys_[std::size_t(row)].frames, 100000)));
+        hold_->setValue(int(std::min<std::uint64_t>(keys_[std::size_t(row)].hold, 100000)));
+    }
+}
+
+void FilmPanel::showFrames() {
+    const std::uint64_t count = frameCount();
+    place_->setText(keys_.size() < 2
+                        ? QStringLiteral("En film behöver två nyckelbilder eller fler.")
+                        : QStringLiteral("Bild %1 av %2").arg(frame() + 1).arg(count));
+}
+
+void FilmPanel::step() {
+    const std::uint64_t count = frameCount();
+    if (count < 2) {
+        stopPlaying();
+        return;
+    }
+    // Round and round: a loop has no last frame to stop at.
+    setFrame((frame() + 1) % count);
+}
+
+void FilmPanel::keysMoved() {
+    // The items in their new order name the keyframes' old places.
+    std::vector<FilmKey> moved;
+    for (int row = 0; row < timeline_->count(); ++row) {
+        moved.push_back(keys_[std::size_t(timeline_->item(row)->data(KeyRole).toInt())]);
+    }
+    const int row = timeline_->currentRow();
+    keys_ = std::move(moved);
+    // Deferred: the view is still inside its drop.
+    QTimer::singleShot(0, this, [this, row] {
+        showKeys();
+        timeline_->setCurrentRow(row);
+        emit filmChanged();
+    });
+}
+
+} // namespace kvirla

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "exploration.h"
+#include "film_file.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+
+namespace kvirla {
+
+// A keyframe of the explorer's film: what the explorer showed when it was
+// taken, the frames from it to the next, the frames it stands still.
+struct FilmKey {
+    Exploration exploration; // with its view
+    std::uint64_t frames = 30;
+    std::uint64_t hold = 0;
+    QImage thumbnail;
+};
+
+// "Film": the keyframes on a timeline of thumbnails, in order, each with its
+// frames to the next and its hold; add, reorder by dragging, delete, jump;
+// close the loop; a scrubber over the whole film and a button that plays it.
+// The panel holds the film; the window shows its frames and draws it.
+class FilmPanel : public QWidget {
+    Q_OBJECT
+public:
+    FilmPanel(QWidget* parent = nullptr);
+
+    const std::vector<FilmKey>& keys() const { return keys_; }
+    bool loop() const;
+    // Takes a film in place of the one here.
+    void setFilm(std::vector<FilmKey> keys, bool loop);
+    // Adds a keyframe after the chosen one, or at the end, and chooses it.
+    void addKey(FilmKey key);
+    // The film as its file holds it: each keyframe a recipe of frames
+    // `width` x `height`.
+    film::FilmFile filmFile(int width, int height) const;
+    // The film's frames, holds and the way back of a loop included.
+    std::uint64_t frameCount() const;
+    // The frame the scrubber stands on, from 0.
+    std::uint64_t frame() const;
+    void setFrame(std::uint64_t frame);
+    // Stops a film that plays.
+    void stopPlaying();
+    bool playing() const;
+
+signals:
+    void addWanted();
+    // The keyframes, their order, frames or holds, or the loop changed.
+    void filmChanged();
+    // The scrubber moved to `frame` (from 0), by the user or in play.
+    void frameWanted(std::uint64_t frame);
+    void keyWanted(int index);
+    void saveWanted();
+    void playingChanged(bool playing);
+
+private:
+    void showKeys();
+    void showChosen();
+    void showFrames();
+    void step();
+    int chosen() const;
+    void keysMoved();
+
+    std::vector<FilmKey> keys_;
+    QListWidget* timeline_;
+    QPushButton* add_;
+    QPushButton* remove_;
+    QSpinBox* frames_;
+    QSpinBox* hold_;
+    QCheckBox* loop_;
+    QSlider* scrubber_;
+    QLabel* place_;
+    QPushButton* play_;
+    QPushButton* save_;
+    class QTimer* player_;
+};
+
+} // namespace kvirla

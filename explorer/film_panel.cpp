@@ -71,7 +71,8 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
     frames_ = new QSpinBox;
     frames_->setObjectName(QStringLiteral("KeyFrames"));
     frames_->setRange(1, 100000);
-    frames_->setToolTip(QStringLiteral("Bilderna från denna nyckelbild till nästa, dess egen med."));
+    frames_->setToolTip(
+        QStringLiteral("Bilderna från denna nyckelbild till nästa, dess egen med."));
     hold_ = new QSpinBox;
     hold_->setObjectName(QStringLiteral("KeyHold"));
     hold_->setRange(0, 100000);
@@ -240,10 +241,13 @@ void FilmPanel::showKeys() {
             if (last && loop() && keys_.size() > 1) {
                 text += QStringLiteral(" → 1");
             }
-            auto* item = new QListWidgetItem(
-                QIcon(QPixmap::fromImage(key.thumbnail.scaled(
-                    Thumb, Thumb, Qt::KeepAspectRatio, Qt::SmoothTransformation))),
-                text);
+            // A keyframe opened from a file has no picture until it is shown.
+            const QIcon icon =
+                key.thumbnail.isNull()
+                    ? QIcon()
+                    : QIcon(QPixmap::fromImage(key.thumbnail.scaled(
+                          Thumb, Thumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            auto* item = new QListWidgetItem(icon, text);
             item->setData(KeyRole, int(k));
             item->setFlags(item->flags() | Qt::ItemIsDragEnabled);
             timeline_->addItem(item);

@@ -65,7 +65,7 @@ std::optional<FilmSaving::Settings> askSettings(QWidget& parent) {
     auto* fps = spin(1, 240, 30);
     auto* blur = spin(1, MaxShots, 1);
     blur->setToolTip(QStringLiteral("Varje bild ritas av så många ögonblick över sin tid "
-                                     "(rörelseoskärpa); 1: skarp."));
+                                    "(rörelseoskärpa); 1: skarp."));
     auto* quality = spin(0, 100, 80);
     auto* kind = new QComboBox;
     kind->addItem(QStringLiteral("MP4-video (H.264)"), QStringLiteral("mp4"));
@@ -84,7 +84,7 @@ std::optional<FilmSaving::Settings> askSettings(QWidget& parent) {
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    FilmSaving::Settings s{width->value(), height->value(), fps->value(),
+    FilmSaving::Settings s{width->value(), height->value(),  fps->value(),
                            blur->value(),  quality->value(), {}};
     const QString suffix = kind->currentData().toString();
     const QString kindName = QStringLiteral("films");
@@ -187,8 +187,8 @@ QString FilmSaving::start(const film::FilmFile& file, const Settings& s) {
     Running* r = running_.get();
     r->worker = std::thread([r] { r->draw(); });
     if (!dialog_) {
-        dialog_ = new QProgressDialog(QStringLiteral("Filmen ritas…"), QStringLiteral("&Avbryt"),
-                                      0, 1000, &parent_);
+        dialog_ = new QProgressDialog(QStringLiteral("Filmen ritas…"), QStringLiteral("&Avbryt"), 0,
+                                      1000, &parent_);
         dialog_->setObjectName(QStringLiteral("FilmProgress"));
         dialog_->setWindowTitle(QStringLiteral("Spara film"));
         dialog_->setWindowModality(Qt::NonModal);
@@ -227,8 +227,8 @@ void FilmSaving::poll() {
     r.timeLeft.sample(seconds, points, count * perFrame);
     QString text = QStringLiteral("Bild %1 av %2").arg(std::min(done + 1, count)).arg(count);
     if (const std::optional<double> left = r.timeLeft.seconds()) {
-        text += QStringLiteral(", %1 kvar").arg(
-            QString::fromStdString(poster::durationText(*left)));
+        text +=
+            QStringLiteral(", %1 kvar").arg(QString::fromStdString(poster::durationText(*left)));
     }
     dialog_->setLabelText(text);
     dialog_->setValue(int(share * 1000));
@@ -254,8 +254,8 @@ void FilmSaving::poll() {
                       .arg(count)
                       .arg(QDir::toNativeSeparators(r.film.output));
         if (!r.work.dull.isEmpty()) {
-            message += QStringLiteral(" %1 av bilderna visar ingen attraktor.")
-                           .arg(r.work.dull.size());
+            message +=
+                QStringLiteral(" %1 av bilderna visar ingen attraktor.").arg(r.work.dull.size());
         }
     }
     running_.reset();

@@ -9,6 +9,8 @@
 #include "decimal_spin_box.h"
 #include "exploration.h"
 #include "explorer_window.h"
+#include "film_panel.h"
+#include "film_saving.h"
 #include "gradient_bar.h"
 #include "gradient_chooser.h"
 #include "gradient_editor.h"
@@ -29,6 +31,7 @@
 #include "window_fixture.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -36,12 +39,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTabWidget>
@@ -830,6 +835,84 @@ TEST_F(ExplorerTest, APosterWiderThanTheCanvasStillHoldsAllTheCanvasShows) {
 namespace {
 
 // The access key of a text ("Värd&en" → 'e'), or none.
+// A film made through the panel: three keyframes of one degree, a loop, the
+// scrubber showing a frame's own values as one step of undo, the film drawn
+// with blur to numbered PNGs in the background, the pixels and recipes the
+// tool makes of the film file the window saves; and that file opens as the
+// film.
+TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
+    part<QTabWidget>("SidePanel")->setCurrentWidget(&explorer->film());
+    const QStringList values[] = {{}, {"lambda=-2.3"}, {"lambda=-2.3", "alpha=2.2"}};
+    for (const QStringList& v : values) {
+        Exploration e = explorationOf({"Sand Dollar"}, defaultLook());
+        e.values = v;
+        explorer->takeUp(e, "key");
+        waitUntilDrawn();
+        QTest::mouseClick(part<QPushButton>("AddKey"), Qt::LeftButton);
+    }
+    FilmPanel& panel = explorer->film();
+    ASSERT_EQ(panel.keys().size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        part<QListWidget>("Timeline")->setCurrentRow(k);
+        part<QSpinBox>("KeyFrames")->setValue(2);
+    }
+    part<QCheckBox>("Loop")->click();
+    EXPECT_EQ(panel.frameCount(), 6u);
+
+    // Frame 3 is the second keyframe; frame 2 lies between the first two,
+    // where only lambda moves.
+    const int steps = explorer->history().count();
+    auto* scrubber = part<QSlider>("Scrubber");
+    scrubber->setValue(2);
+    EXPECT_EQ(explorer->exploration().actions + explorer->exploration().values,
+              (QStringList{"Sand Dollar", "lambda=-2.3"}));
+    scrubber->setValue(1);
+    const QStringList between = explorer->exploration().values;
+    ASSERT_EQ(between.size(), 1);
+    EXPECT_TRUE(between[0].startsWith("lambda=")) << between[0].toStdString();
+    waitUntilDrawn();
+    EXPECT_EQ(explorer->history().count(), steps + 1);
+    explorer->history().undo();
+    EXPECT_EQ(explorer->exploration().values, values[2]);
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("window");
+    QDir(dir.path()).mkdir("tool");
+    explorer->filmSaving().setAsker([&] {
+        return std::optional(
+            FilmSaving::Settings{48, 36, 30, 2, 80, dir.filePath("window/%03d.png")});
+    });
+    QSignalSpy finished(&explorer->filmSaving(), &FilmSaving::finished);
+    QTest::mouseClick(part<QPushButton>("SaveFilm"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000);
+    EXPECT_TRUE(finished[0][0].toBool()) << finished[0][1].toString().toStdString();
+
+    const QString file = dir.filePath("film.kvfilm");
+    ASSERT_EQ(explorer->saveFilm(file), "");
+    const test::Outcome tool = test::render({"--film", file, "--poster", "48x36", "--blur", "2",
+                                             "--quiet", "-o", dir.filePath("tool/%03d.png")});
+    ASSERT_EQ(tool.status, 0) << tool.errors.toStdString();
+    const QStringList made = QDir(dir.filePath("window")).entryList(QDir::Files);
+    ASSERT_EQ(made.size(), 6);
+    EXPECT_EQ(QDir(dir.filePath("tool")).entryList(QDir::Files), made);
+    // The same pixels and recipe; only the writer's name differs.
+    for (const QString& name : made) {
+        const QString window = dir.filePath("window/" + name),
+                      byTool = dir.filePath("tool/" + name);
+        EXPECT_EQ(QImage(window), QImage(byTool)) << name.toStdString();
+        QStringList windowWords, toolWords;
+        ASSERT_EQ(recipe::readPng(window, windowWords), "");
+        ASSERT_EQ(recipe::readPng(byTool, toolWords), "");
+        EXPECT_EQ(windowWords, toolWords) << name.toStdString();
+    }
+
+    panel.setFilm({}, false);
+    ASSERT_EQ(explorer->openFilm(file), "");
+    EXPECT_EQ(panel.keys().size(), 3u);
+    EXPECT_TRUE(panel.loop());
+    EXPECT_EQ(panel.frameCount(), 6u);
+}
+
 std::optional<QChar> accessKey(const QString& text) {
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == '&') {

@@ -101,21 +101,43 @@ public:
         : QUndoCommand(text), window_(window), before_(std::move(before)), after_(std::move(after)),
           mergeId_(mergeId) {}
 
-    void redo() override { window_.apply(after_); }
-    void undo() override { window_.apply(before_); }
+    // A keyframe of the film that follows this change.
+    void follow(std::size_t key, Exploration before, Exploration after) {
+        key_ = key;
+        keyBefore_ = std::move(before);
+        keyAfter_ = std::move(after);
+    }
+
+    void redo() override {
+        window_.apply(after_);
+        if (key_) {
+            window_.film_->setKey(*key_, keyAfter_);
+            window_.preview_.reset();
+        }
+    }
+    void undo() override {
+        window_.apply(before_);
+        if (key_) {
+            window_.film_->setKey(*key_, keyBefore_);
+            window_.preview_.reset();
+        }
+    }
     int id() const override { return mergeId_; }
     bool mergeWith(const QUndoCommand* other) override {
-        if (mergeId_ == FilmFrameMerge) {
-            // A scrub or a play through the film is one step, back to where
-            // it began.
-            after_ = static_cast<const Change*>(other)->after_;
-            return true;
+        const auto* next = static_cast<const Change*>(other);
+        if (key_ != next->key_) {
+            return false; // a keyframe's edit is a step of its own
         }
-        if (mergeId_ != ZoomMerge || !window_.lastZoom_.isValid() ||
-            window_.lastZoom_.elapsed() > ZoomGestureMs) {
+        // A scrub or a play through the film is one step, back to where it
+        // began; so is one turn of the wheel.
+        const bool oneGesture =
+            mergeId_ == FilmFrameMerge || (mergeId_ == ZoomMerge && window_.lastZoom_.isValid() &&
+                                           window_.lastZoom_.elapsed() <= ZoomGestureMs);
+        if (!oneGesture) {
             return false;
         }
-        after_ = static_cast<const Change*>(other)->after_;
+        after_ = next->after_;
+        keyAfter_ = next->keyAfter_;
         return true;
     }
 
@@ -123,6 +145,8 @@ private:
     ExplorerWindow& window_;
     Exploration before_, after_;
     int mergeId_;
+    std::optional<std::size_t> key_;
+    Exploration keyBefore_, keyAfter_;
 };
 
 ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
@@ -217,12 +241,17 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
 
     filmSaving_ = new FilmSaving(*this);
     connect(film_, &FilmPanel::addWanted, this, &ExplorerWindow::addKeyframe);
-    connect(film_, &FilmPanel::filmChanged, this, [this] { preview_.reset(); });
+    connect(film_, &FilmPanel::filmChanged, this, [this] {
+        preview_.reset();
+        followedKey_.reset(); // its place may be another's now
+    });
     connect(film_, &FilmPanel::frameWanted, this, &ExplorerWindow::showFilmFrame);
     connect(film_, &FilmPanel::keyWanted, this, [this](int index) {
         if (index >= 0 && std::size_t(index) < film_->keys().size()) {
+            followedKey_.reset();
             change(film_->keys()[std::size_t(index)].exploration,
                    QStringLiteral("nyckelbild %1").arg(index + 1));
+            followedKey_ = std::size_t(index);
         }
     });
     connect(film_, &FilmPanel::playingChanged, this, [this](bool playing) {
@@ -511,7 +540,19 @@ void ExplorerWindow::change(const Exploration& next, const QString& what, int me
     if (next == exploration_) {
         return;
     }
-    history_.push(new Change(*this, exploration_, next, what, mergeId));
+    auto* step = new Change(*this, exploration_, next, what, mergeId);
+    if (mergeId != FilmFrameMerge) {
+        filmFrame_.reset();
+    }
+    if (followedKey_ && *followedKey_ < film_->keys().size()) {
+        // The keyframe shown takes the edit, in the same step of undo; its
+        // view stays where the edit leaves none (a fit is drawn first).
+        const Exploration& key = film_->keys()[*followedKey_].exploration;
+        Exploration edited = next;
+        edited.view = next.view ? next.view : key.view;
+        step->follow(*followedKey_, key, edited);
+    }
+    history_.push(step);
     if (mergeId == ZoomMerge) {
         lastZoom_.start(); // the wheel's next step within ZoomGestureMs merges into this one
     }
@@ -681,6 +722,14 @@ void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
         shownView_ = picture.view;
         toneMapAgain();
     }
+    if (filmFrame_ && jobExploration_ == filmFrameExploration_) {
+        // A preview tells which frames show no attractor.
+        if (!picture.error.empty()) {
+            film_->markFrame(*filmFrame_, FilmPanel::Mark::Escapes);
+        } else if (picture.finished && settledPixels_ > 0) {
+            film_->markFrame(*filmFrame_, FilmPanel::Mark::Settles);
+        }
+    }
     showStatus();
 }
 
@@ -725,6 +774,9 @@ void ExplorerWindow::toneMapped() {
     canvas_->setPicture(toned.picture);
     look_->showHistogram(toned.histogram);
     variations_->setMiddle(canvas_->picture());
+    if (followedKey_ && stateGood_ && orbitError_.isEmpty()) {
+        film_->setThumbnail(*followedKey_, canvas_->picture());
+    }
     emit pictureShown();
     if (toneAgain_) {
         toneMapAgain();
@@ -1000,6 +1052,7 @@ void ExplorerWindow::closeEvent(QCloseEvent* event) {
 namespace kvirla {
 
 void ExplorerWindow::addKeyframe() {
+    followedKey_.reset();
     FilmKey key;
     key.exploration = exploration_;
     key.exploration.look = effectiveLook();
@@ -1033,8 +1086,11 @@ void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
         preview_ = std::move(film);
     }
     frame = std::min(frame, preview_->total - 1);
-    change(explorationOfFrame(*preview_, frameOf(*preview_, frame)),
-           QStringLiteral("bild %1 i filmen").arg(frame + 1), FilmFrameMerge);
+    followedKey_.reset();
+    const Exploration shown = explorationOfFrame(*preview_, frameOf(*preview_, frame));
+    change(shown, QStringLiteral("bild %1 i filmen").arg(frame + 1), FilmFrameMerge);
+    filmFrame_ = frame;
+    filmFrameExploration_ = shown;
 }
 
 QString ExplorerWindow::openFilm(const QString& path) {
@@ -1051,6 +1107,7 @@ QString ExplorerWindow::openFilm(const QString& path) {
         return why;
     }
     setNotice({});
+    followedKey_.reset();
     film_->setFilm(std::move(keys), file.loop);
     sideTabs_->setCurrentWidget(film_->parentWidget()->parentWidget());
     if (!film_->keys().empty()) {

@@ -178,6 +178,11 @@ private:
     // The film's keyframes replayed for its preview, made again when the
     // film changes.
     std::unique_ptr<Film> preview_;
+    // The frame of the film the canvas was asked to show, while it shows it.
+    std::optional<std::uint64_t> filmFrame_;
+    Exploration filmFrameExploration_;
+    // The keyframe shown by a click on it: an edit there changes it too.
+    std::optional<std::size_t> followedKey_;
     std::uint64_t detailBeforePlay_ = 0;
 };
 

@@ -62,9 +62,8 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
             return;
         }
         keys_.erase(keys_.begin() + row);
-        showKeys();
+        changed();
         timeline_->setCurrentRow(std::min(row, int(keys_.size()) - 1));
-        emit filmChanged();
     });
 
     auto* form = new QFormLayout;
@@ -96,8 +95,7 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
         }
         key.frames = std::uint64_t(frames_->value());
         key.hold = std::uint64_t(hold_->value());
-        showKeys();
-        emit filmChanged();
+        changed();
     };
     connect(frames_, &QSpinBox::valueChanged, this, edited);
     connect(hold_, &QSpinBox::valueChanged, this, edited);
@@ -108,10 +106,7 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
         QStringLiteral("Filmen går från sista nyckelbilden tillbaka till den första och kan "
                        "spelas runt utan skarv."));
     layout->addWidget(loop_);
-    connect(loop_, &QCheckBox::toggled, this, [this] {
-        showKeys();
-        emit filmChanged();
-    });
+    connect(loop_, &QCheckBox::toggled, this, &FilmPanel::changed);
 
     scrubber_ = new QSlider(Qt::Horizontal);
     scrubber_->setObjectName(QStringLiteral("Scrubber"));
@@ -161,17 +156,53 @@ void FilmPanel::setFilm(std::vector<FilmKey> keys, bool loop) {
         const QSignalBlocker quiet(loop_);
         loop_->setChecked(loop);
     }
-    showKeys();
+    changed();
     timeline_->setCurrentRow(keys_.empty() ? -1 : 0);
-    emit filmChanged();
 }
 
 void FilmPanel::addKey(FilmKey key) {
     const int row = chosen() < 0 ? int(keys_.size()) : chosen() + 1;
     keys_.insert(keys_.begin() + row, std::move(key));
-    showKeys();
+    changed();
     timeline_->setCurrentRow(row);
+}
+
+void FilmPanel::setKey(std::size_t index, const Exploration& exploration) {
+    if (index < keys_.size()) {
+        keys_[index].exploration = exploration;
+        marks_.clear(); // the frames about it are others now
+        showKeys();
+    }
+}
+
+void FilmPanel::setThumbnail(std::size_t index, const QImage& picture) {
+    if (index < keys_.size()) {
+        keys_[index].thumbnail = picture;
+        showKeys();
+    }
+}
+
+void FilmPanel::markFrame(std::uint64_t frame, Mark mark) {
+    const auto [at, fresh] = marks_.emplace(frame, mark);
+    if (fresh || at->second != mark) {
+        at->second = mark;
+        showKeys();
+    }
+}
+
+void FilmPanel::changed() {
+    marks_.clear();
+    showKeys();
     emit filmChanged();
+}
+
+film::FilmFile FilmPanel::spacing() const {
+    film::FilmFile file;
+    file.loop = loop();
+    for (const FilmKey& key : keys_) {
+        file.keys.push_back(film::KeyLine{key.frames, key.hold, {}, {}});
+    }
+    return file;
 }
 
 film::FilmFile FilmPanel::filmFile(int width, int height) const {
@@ -191,15 +222,7 @@ film::FilmFile FilmPanel::filmFile(int width, int height) const {
 }
 
 std::uint64_t FilmPanel::frameCount() const {
-    if (keys_.empty()) {
-        return 0;
-    }
-    film::FilmFile file;
-    file.loop = loop();
-    for (const FilmKey& key : keys_) {
-        file.keys.push_back(film::KeyLine{key.frames, key.hold, {}, {}});
-    }
-    return film::framesOf(file);
+    return keys_.empty() ? 0 : film::framesOf(spacing());
 }
 
 std::uint64_t FilmPanel::frame() const {
@@ -225,6 +248,18 @@ int FilmPanel::chosen() const {
 
 void FilmPanel::showKeys() {
     const int row = timeline_->currentRow();
+    // What a preview found, told on the keyframe each frame leaves from.
+    std::map<std::size_t, QStringList> found;
+    const film::FilmFile spaced = spacing();
+    for (const auto& [frame, mark] : marks_) {
+        if (frame < film::framesOf(spaced)) {
+            const std::size_t from = film::placeIn(spaced, frame, film::Ease::Linear).from;
+            found[from]
+                << (mark == Mark::Escapes
+                        ? QStringLiteral("Bild %1: banan flyr.").arg(frame + 1)
+                        : QStringLiteral("Bild %1: banan fastnar i några punkter.").arg(frame + 1));
+        }
+    }
     {
         const QSignalBlocker quiet(timeline_);
         timeline_->clear();
@@ -249,6 +284,11 @@ void FilmPanel::showKeys() {
                           Thumb, Thumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             auto* item = new QListWidgetItem(icon, text);
             item->setData(KeyRole, int(k));
+            if (const auto marked = found.find(k); marked != found.end()) {
+                item->setText(text + QStringLiteral(" ⚠"));
+                item->setToolTip(marked->second.join(QLatin1Char('\n')));
+                item->setBackground(QColor(255, 200, 0, 90));
+            }
             item->setFlags(item->flags() | Qt::ItemIsDragEnabled);
             timeline_->addItem(item);
         }
@@ -306,9 +346,8 @@ void FilmPanel::keysMoved() {
     keys_ = std::move(moved);
     // Deferred: the view is still inside its drop.
     QTimer::singleShot(0, this, [this, row] {
-        showKeys();
+        changed();
         timeline_->setCurrentRow(row);
-        emit filmChanged();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class QCheckBox;
@@ -50,6 +51,18 @@ public:
     // The frame the scrubber stands on, from 0.
     std::uint64_t frame() const;
     void setFrame(std::uint64_t frame);
+    // A keyframe edited where it is shown: its exploration and picture
+    // follow the edit. Not a change of the film's frames or order.
+    void setKey(std::size_t index, const Exploration& exploration);
+    void setThumbnail(std::size_t index, const QImage& picture);
+
+    // What a preview found of a frame: its orbit escapes, or settles into a
+    // few points. Marked on the keyframe the frame leaves from, until the
+    // film changes.
+    enum class Mark { Escapes, Settles };
+    void markFrame(std::uint64_t frame, Mark mark);
+    const std::map<std::uint64_t, Mark>& marks() const { return marks_; }
+
     // Stops a film that plays.
     void stopPlaying();
     bool playing() const;
@@ -71,8 +84,12 @@ private:
     void step();
     int chosen() const;
     void keysMoved();
+    // The film changed: what a preview found of it is forgotten.
+    void changed();
+    film::FilmFile spacing() const;
 
     std::vector<FilmKey> keys_;
+    std::map<std::uint64_t, Mark> marks_;
     QListWidget* timeline_;
     QPushButton* add_;
     QPushButton* remove_;

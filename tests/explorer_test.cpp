@@ -913,6 +913,46 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     EXPECT_EQ(panel.frameCount(), 6u);
 }
 
+// A keyframe clicked on the timeline is shown, and an edit there is the
+// keyframe's too, in the same step of undo; a frame the preview finds
+// escaping is marked on the keyframe it leaves from.
+TEST_F(ExplorerTest, AnEditAtAKeyframeIsTheKeyframesAndAPreviewMarksAnEscape) {
+    part<QTabWidget>("SidePanel")->setCurrentWidget(&explorer->film());
+    for (const QStringList& v : {QStringList{}, QStringList{"lambda=-2.3"}}) {
+        Exploration e = explorationOf({"Sand Dollar"}, defaultLook());
+        e.values = v;
+        explorer->takeUp(e, "key");
+        waitUntilDrawn();
+        QTest::mouseClick(part<QPushButton>("AddKey"), Qt::LeftButton);
+    }
+    FilmPanel& panel = explorer->film();
+    auto* timeline = part<QListWidget>("Timeline");
+    explorer->takeUp(explorationOf({"Citrus"}, defaultLook()), "elsewhere");
+    waitUntilDrawn();
+    const QRect second = timeline->visualItemRect(timeline->item(1));
+    QTest::mouseClick(timeline->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(explorer->exploration().values, QStringList{"lambda=-2.3"});
+    waitUntilDrawn();
+
+    typeValue("lambda", "3"); // an orbit that escapes at once
+    EXPECT_EQ(panel.keys()[1].exploration.values, QStringList{"lambda=3"});
+    EXPECT_EQ(panel.keys()[0].exploration.values, QStringList{});
+    explorer->history().undo();
+    EXPECT_EQ(panel.keys()[1].exploration.values, QStringList{"lambda=-2.3"});
+    explorer->history().redo();
+    EXPECT_EQ(panel.keys()[1].exploration.values, QStringList{"lambda=3"});
+
+    // The last frame is the second keyframe, which escapes.
+    EXPECT_TRUE(panel.marks().empty());
+    part<QSlider>("Scrubber")->setValue(int(panel.frameCount()) - 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.marks().empty(), 30000);
+    EXPECT_EQ(panel.marks().begin()->first, panel.frameCount() - 1);
+    EXPECT_EQ(panel.marks().begin()->second, FilmPanel::Mark::Escapes);
+    EXPECT_TRUE(timeline->item(1)->text().endsWith(QStringLiteral("⚠")))
+        << timeline->item(1)->text().toStdString();
+    EXPECT_FALSE(timeline->item(0)->text().endsWith(QStringLiteral("⚠")));
+}
+
 std::optional<QChar> accessKey(const QString& text) {
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == '&') {

@@ -53,9 +53,10 @@ QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
     // Quick compression: a poster of millions of pixels spent most of its
     // time here otherwise, for files only a tenth smaller.
     writer.setQuality(80);
-    writer.setText(QStringLiteral("Software"), QCoreApplication::applicationName() +
-                                                   QLatin1Char(' ') +
-                                                   QCoreApplication::applicationVersion());
+    // The product, not which of its programs: a picture made again from its
+    // recipe by the tool or by a window is the same file, byte for byte.
+    writer.setText(QStringLiteral("Software"),
+                   QStringLiteral("Kvirla ") + QCoreApplication::applicationVersion());
     writer.setText(QString::fromLatin1(Key), text(list));
     for (const Note& note : notes) {
         writer.setText(note.key, note.text);

@@ -25,6 +25,8 @@ inline constexpr std::uint64_t FirstChunkSettle = 51;
 inline constexpr std::uint64_t OtherChunkSettle = 256;
 
 // `windowPoints` is what the window's next run draws: Iterations - 50, or 0.
-std::vector<Chunk> planChunks(std::uint64_t points, std::uint64_t windowPoints);
+// `chunkPoints` is the size of the chunks after the first.
+std::vector<Chunk> planChunks(std::uint64_t points, std::uint64_t windowPoints,
+                              std::uint64_t chunkPoints = ChunkPoints);
 
 } // namespace kvirla::poster

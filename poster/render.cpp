@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace kvirla::poster {
@@ -92,61 +93,17 @@ int threadsThatFit(const Options& options, int wanted, std::uint64_t memory) {
 
 namespace {
 
-// One shot of a poster drawn into the threads' grids: its points planned,
-// probed and counted. Returns false where the orbit failed (told in
-// `poster`) or the drawing was cancelled.
-bool drawShot(const EngineState& start, const Options& o, std::uint64_t points,
-              std::vector<std::unique_ptr<HitGrid>>& grids, int threads, Progress& progress,
-              Poster& poster) {
-    const std::uint64_t windowPoints =
-        start.Iterations > 50 ? std::uint64_t(start.Iterations) - 50 : 0;
-    const std::vector<Chunk> plan = planChunks(points, windowPoints);
-
-    const Probe probed = probe(start, points);
-    if (!probed.error.empty()) {
-        poster.status = Poster::Status::Failed;
-        poster.error = probed.error;
-        poster.drawn = probed.failedAt;
-        return false;
-    }
-
-    const int gridWidth = o.width * o.supersample;
-    const int gridHeight = o.height * o.supersample;
+// A shot made ready to draw: its plan, its probe, its mapping and its colour
+// rule, and the run its chunks are handed out from.
+struct ShotRun {
+    std::vector<Chunk> plan;
+    Probe probed;
+    AffineMapping affine;
     bool exactWindow = false;
-    const AffineMapping affine = mappingFor(o, start, probed.points, exactWindow);
-
     ColourRule rule;
-    const bool coloured = colourRuleFor(o, start, spreadOf(probed.points), rule);
-
-    const int workers =
-        int(std::clamp<std::uint64_t>(std::uint64_t(std::max(threads, 1)), 1, plan.size()));
-    while (grids.size() < std::size_t(workers)) {
-        grids.push_back(std::make_unique<HitGrid>(gridWidth, gridHeight, coloured));
-    }
-
-    SharedRun run{start, probed.points, plan, affine, exactWindow, progress};
-    run.rule = coloured ? &rule : nullptr;
-    std::vector<std::thread> pool;
-    for (int t = 1; t < workers; ++t) {
-        pool.emplace_back(work, std::ref(run), std::ref(*grids[std::size_t(t)]));
-    }
-    work(run, *grids[0]);
-    for (std::thread& t : pool) {
-        t.join();
-    }
-
-    if (progress.cancel.load()) {
-        poster.status = Poster::Status::Cancelled;
-        return false;
-    }
-    if (run.failedChunk != UINT64_MAX) {
-        poster.status = Poster::Status::Failed;
-        poster.error = run.error;
-        poster.drawn = run.failedAfter;
-        return false;
-    }
-    return true;
-}
+    bool coloured = false;
+    std::unique_ptr<SharedRun> run;
+};
 
 } // namespace
 
@@ -154,8 +111,12 @@ Poster render(const EngineState& start, const Options& o, int threads, Progress&
     return render(std::vector<Shot>{Shot{start, o.view}}, o, threads, progress);
 }
 
+std::uint64_t chunkPointsFor(std::size_t shots) {
+    return shots <= 1 ? ChunkPoints : std::max<std::uint64_t>(ChunkPoints / shots, ProbePoints);
+}
+
 Counts countHits(const std::vector<Shot>& shots, const Options& options, int threads,
-                 Progress& progress) {
+                 Progress& progress, std::uint64_t chunkPoints) {
     Counts counts;
     if (shots.empty()) {
         counts.status = Poster::Status::Failed;
@@ -164,26 +125,84 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
     }
     const std::uint64_t points = pointsFor(options);
     const std::uint64_t count = shots.size();
-    std::vector<std::unique_ptr<HitGrid>> grids;
-    Poster failed;
-    std::uint64_t drawnBefore = 0;
+    if (chunkPoints == 0) {
+        chunkPoints = chunkPointsFor(count);
+    }
+    std::vector<std::uint64_t> shares;
+    std::vector<std::unique_ptr<ShotRun>> runs;
+    std::uint64_t chunks = 0;
+    std::optional<std::size_t> failedProbe; // the first shot whose probe failed
     for (std::size_t k = 0; k < shots.size(); ++k) {
-        // The frame's points shared out: the first shots take one more where
-        // they do not divide evenly.
-        const std::uint64_t share = points / count + (k < points % count ? 1 : 0);
+        // The first shots take one point more where they do not divide
+        // evenly.
+        shares.push_back(points / count + (k < points % count ? 1 : 0));
+        const EngineState& start = shots[k].start;
         Options o = options;
         o.view = shots[k].view;
-        if (!drawShot(shots[k].start, o, share, grids, threads, progress, failed)) {
-            counts.status = failed.status;
-            counts.error = failed.error;
-            counts.drawn = drawnBefore + failed.drawn;
+        auto r = std::make_unique<ShotRun>();
+        const std::uint64_t windowPoints =
+            start.Iterations > 50 ? std::uint64_t(start.Iterations) - 50 : 0;
+        r->plan = planChunks(shares[k], windowPoints, chunkPoints);
+        r->probed = probe(start, shares[k]);
+        if (!r->probed.error.empty()) {
+            // The shots before it are drawn: a failure among them comes first.
+            failedProbe = k;
+            runs.push_back(std::move(r));
+            break;
+        }
+        r->affine = mappingFor(o, start, r->probed.points, r->exactWindow);
+        r->coloured = colourRuleFor(o, start, spreadOf(r->probed.points), r->rule);
+        r->run = std::make_unique<SharedRun>(start, r->probed.points, r->plan, r->affine,
+                                             r->exactWindow, progress);
+        r->run->rule = r->coloured ? &r->rule : nullptr;
+        chunks += r->plan.size();
+        runs.push_back(std::move(r));
+    }
+    const int workers = int(std::clamp<std::uint64_t>(std::uint64_t(std::max(threads, 1)), 1,
+                                                      std::max<std::uint64_t>(chunks, 1)));
+    std::vector<std::unique_ptr<HitGrid>> grids;
+    for (int t = 0; t < workers; ++t) {
+        grids.push_back(std::make_unique<HitGrid>(options.width * options.supersample,
+                                                  options.height * options.supersample,
+                                                  runs.front()->coloured));
+    }
+    // Each thread goes from shot to shot as their chunks run out, without
+    // waiting for the others: its grid counts whatever it drew.
+    const auto drawAll = [&runs, &progress](HitGrid& grid) {
+        for (const std::unique_ptr<ShotRun>& r : runs) {
+            if (r->run && !progress.cancel.load()) {
+                work(*r->run, grid);
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < workers; ++t) {
+        pool.emplace_back(drawAll, std::ref(*grids[std::size_t(t)]));
+    }
+    drawAll(*grids[0]);
+    for (std::thread& t : pool) {
+        t.join();
+    }
+
+    if (progress.cancel.load()) {
+        counts.status = Poster::Status::Cancelled;
+        return counts;
+    }
+    std::uint64_t drawnBefore = 0;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const ShotRun& r = *runs[k];
+        if (failedProbe == k || r.run->failedChunk != UINT64_MAX) {
+            counts.status = Poster::Status::Failed;
+            counts.error = failedProbe == k ? r.probed.error : r.run->error;
+            counts.drawn =
+                drawnBefore + (failedProbe == k ? r.probed.failedAt : r.run->failedAfter);
             return counts;
         }
-        drawnBefore += share;
+        drawnBefore += shares[k];
     }
-    counts.workers = int(grids.size());
+    counts.workers = workers;
     // The threads' grids into the first, each thread adding a range of cells.
-    forRanges(counts.workers, grids[0]->size(), [&](int, std::uint64_t begin, std::uint64_t end) {
+    forRanges(workers, grids[0]->size(), [&](int, std::uint64_t begin, std::uint64_t end) {
         for (std::size_t t = 1; t < grids.size() && !progress.cancel.load(); ++t) {
             grids[0]->add(*grids[t], begin, end);
         }

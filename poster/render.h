@@ -60,8 +60,15 @@ struct Counts {
     std::unique_ptr<HitGrid> grid; // when done
     int workers = 1;               // the threads that drew
 };
+// The shots' chunks after their first have `chunkPoints` points, 0 for
+// chunkPointsFor(shots.size()).
 Counts countHits(const std::vector<Shot>& shots, const Options& options, int threads,
-                 Progress& progress);
+                 Progress& progress, std::uint64_t chunkPoints = 0);
+
+// The shots of a blurred frame share its points, so they are planned in
+// smaller chunks than a poster's: every thread then still finds four orbits
+// at a time for its lanes. One shot is planned as any poster is.
+std::uint64_t chunkPointsFor(std::size_t shots);
 
 // A poster of several shots (a film's frame with motion blur): their counts
 // as countHits() makes them, tone-mapped once. One shot is render() above.

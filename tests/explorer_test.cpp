@@ -837,9 +837,8 @@ namespace {
 // The access key of a text ("Värd&en" → 'e'), or none.
 // A film made through the panel: three keyframes of one degree, a loop, the
 // scrubber showing a frame's own values as one step of undo, the film drawn
-// with blur to numbered PNGs in the background, the pixels and recipes the
-// tool makes of the film file the window saves; and that file opens as the
-// film.
+// with blur to numbered PNGs in the background, byte for byte what the tool
+// makes of the film file the window saves; and that file opens as the film.
 TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     part<QTabWidget>("SidePanel")->setCurrentWidget(&explorer->film());
     const QStringList values[] = {{}, {"lambda=-2.3"}, {"lambda=-2.3", "alpha=2.2"}};

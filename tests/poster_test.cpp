@@ -394,11 +394,12 @@ TEST(PosterRender, TheSamePixelsForAnyThreadCountAndNoMoveOfTheState) {
 }
 
 // A film's frame drawn from three moments, with a count of points they do
-// not share evenly: its grid is the sum of the three moments' own posters'
-// grids, each of its share of the points, on one thread and on three.
+// not share evenly: its grid is the sum of the three moments' own grids,
+// each of its share of the points in the frame's chunks, on one thread and
+// on three.
 TEST(PosterRender, AFramesShotsAddUpToTheCountsOfTheirOwnPosters) {
     Options o = smallOptions(40, 30, 2);
-    o.points = 3 * ChunkPoints + 7;
+    o.points = 3 * chunkPointsFor(3) * 3 + 7; // several chunks a moment
     o.frame = Framing::View;
     o.view = View{0, 0, 3};
     std::vector<Shot> shots(3, Shot{stateAfter(false), o.view});
@@ -409,13 +410,14 @@ TEST(PosterRender, AFramesShotsAddUpToTheCountsOfTheirOwnPosters) {
     shots[2].view = View{0.1, -0.05, 2.8};
 
     std::vector<std::uint64_t> sum(std::size_t(80 * 60), 0);
-    const std::uint64_t shares[] = {ChunkPoints + 3, ChunkPoints + 2, ChunkPoints + 2};
+    const std::uint64_t third = 3 * chunkPointsFor(3);
+    const std::uint64_t shares[] = {third + 3, third + 2, third + 2};
     for (std::size_t k = 0; k < shots.size(); ++k) {
         Options alone = o;
         alone.points = shares[k];
         alone.view = shots[k].view;
         Progress progress;
-        const Counts own = countHits({shots[k]}, alone, 2, progress);
+        const Counts own = countHits({shots[k]}, alone, 2, progress, chunkPointsFor(3));
         ASSERT_EQ(own.status, Poster::Status::Done);
         for (std::size_t cell = 0; cell < sum.size(); ++cell) {
             sum[cell] += own.grid->at(cell);

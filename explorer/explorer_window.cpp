@@ -255,10 +255,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         }
     });
     connect(film_, &FilmPanel::playingChanged, this, [this](bool playing) {
-        // A preview plays at a low detail, so that each frame shows at once.
+        // A preview plays at one point a pixel, so that frames follow quickly.
         if (playing) {
             detailBeforePlay_ = detail_;
-            setDetail(4);
+            setDetail(1);
         } else if (detailBeforePlay_ != 0) {
             setDetail(std::exchange(detailBeforePlay_, 0));
         }
@@ -270,7 +270,12 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         }
     });
     connect(filmSaving_, &FilmSaving::finished, this,
-            [this](bool, const QString& message) { setNotice(message); });
+            [this](bool, const QString& message, const QList<std::uint64_t>& dull) {
+                setNotice(message);
+                for (const std::uint64_t frame : dull) {
+                    film_->markFrame(frame - 1, FilmPanel::Mark::NoAttractor);
+                }
+            });
 
     connect(canvas_, &ExplorerCanvas::zoomed, this, &ExplorerWindow::zoom);
     connect(canvas_, &ExplorerCanvas::panned, this, &ExplorerWindow::pan);
@@ -723,6 +728,9 @@ void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
         toneMapAgain();
     }
     if (filmFrame_ && jobExploration_ == filmFrameExploration_) {
+        if (picture.finished) {
+            film_->frameDrawn();
+        }
         // A preview tells which frames show no attractor.
         if (!picture.error.empty()) {
             film_->markFrame(*filmFrame_, FilmPanel::Mark::Escapes);
@@ -1088,6 +1096,9 @@ void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
     frame = std::min(frame, preview_->total - 1);
     followedKey_.reset();
     const Exploration shown = explorationOfFrame(*preview_, frameOf(*preview_, frame));
+    if (shown == exploration_) {
+        film_->frameDrawn(); // a frame that stands still is drawn already
+    }
     change(shown, QStringLiteral("bild %1 i filmen").arg(frame + 1), FilmFrameMerge);
     filmFrame_ = frame;
     filmFrameExploration_ = shown;

@@ -134,6 +134,7 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
     connect(player_, &QTimer::timeout, this, &FilmPanel::step);
     connect(play_, &QPushButton::toggled, this, [this](bool on) {
         if (on) {
+            frameDrawn_ = true;
             player_->start();
         } else {
             player_->stop();
@@ -286,7 +287,11 @@ void FilmPanel::showKeys() {
             item->setData(KeyRole, int(k));
             if (const auto marked = found.find(k); marked != found.end()) {
                 item->setText(text + QStringLiteral(" ⚠"));
-                item->setToolTip(marked->second.join(QLatin1Char('\n')));
+                QStringList lines = marked->second.mid(0, 12);
+                if (marked->second.size() > lines.size()) {
+                    lines << QStringLiteral("… och %1 till.").arg(marked->second.size() - 12);
+                }
+                item->setToolTip(lines.join(QLatin1Char('\n')));
                 item->setBackground(QColor(255, 200, 0, 90));
             }
             item->setFlags(item->flags() | Qt::ItemIsDragEnabled);
@@ -326,12 +331,20 @@ void FilmPanel::showFrames() {
                         : QStringLiteral("Bild %1 av %2").arg(frame() + 1).arg(count));
 }
 
+void FilmPanel::frameDrawn() {
+    frameDrawn_ = true;
+}
+
 void FilmPanel::step() {
     const std::uint64_t count = frameCount();
     if (count < 2) {
         stopPlaying();
         return;
     }
+    if (!frameDrawn_) {
+        return; // at most ten frames a second, each drawn before the next
+    }
+    frameDrawn_ = false;
     // Round and round: a loop has no last frame to stop at.
     setFrame((frame() + 1) % count);
 }

@@ -57,11 +57,15 @@ public:
     void setThumbnail(std::size_t index, const QImage& picture);
 
     // What a preview found of a frame: its orbit escapes, or settles into a
-    // few points. Marked on the keyframe the frame leaves from, until the
-    // film changes.
-    enum class Mark { Escapes, Settles };
+    // few points; or what the film's drawing judged: no attractor to see.
+    // Marked on the keyframe the frame leaves from, until the film changes.
+    enum class Mark { Escapes, Settles, NoAttractor };
     void markFrame(std::uint64_t frame, Mark mark);
     const std::map<std::uint64_t, Mark>& marks() const { return marks_; }
+
+    // The frame asked for is drawn: a film that plays goes on to the next
+    // at its next tick, so that each frame is seen at the preview's detail.
+    void frameDrawn();
 
     // Stops a film that plays.
     void stopPlaying();
@@ -101,6 +105,7 @@ private:
     QPushButton* play_;
     QPushButton* save_;
     class QTimer* player_;
+    bool frameDrawn_ = true;
 };
 
 } // namespace kvirla

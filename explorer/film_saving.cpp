@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -72,7 +73,10 @@ std::optional<FilmSaving::Settings> askSettings(QWidget& parent) {
     kind->addItem(QStringLiteral("WebM-video (VP9)"), QStringLiteral("webm"));
     kind->addItem(QStringLiteral("GIF-animation"), QStringLiteral("gif"));
     kind->addItem(QStringLiteral("Numrerade PNG-bilder"), QStringLiteral("png"));
-    form->addRow(QStringLiteral("&Storlek (bredd, höjd):"), size);
+    // A row of two fields takes its access key through a label of its own.
+    auto* sizeLabel = new QLabel(QStringLiteral("&Storlek (bredd × höjd):"));
+    sizeLabel->setBuddy(width);
+    form->addRow(sizeLabel, size);
     form->addRow(QStringLiteral("&Bilder per sekund:"), fps);
     form->addRow(QStringLiteral("&Oskärpa (ögonblick):"), blur);
     form->addRow(QStringLiteral("&Kvalitet:"), quality);
@@ -258,8 +262,9 @@ void FilmSaving::poll() {
                 QStringLiteral(" %1 av bilderna visar ingen attraktor.").arg(r.work.dull.size());
         }
     }
+    const QList<std::uint64_t> dull = r.work.dull;
     running_.reset();
-    emit finished(written, message);
+    emit finished(written, message, dull);
 }
 
 } // namespace kvirla

@@ -2,6 +2,7 @@
 
 #include "film_file.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -53,7 +54,8 @@ public:
 
 signals:
     // The film was written, failed or was cancelled: `message` tells which.
-    void finished(bool written, const QString& message);
+    // `dull` are the frames (from 1) judged to show no attractor.
+    void finished(bool written, const QString& message, const QList<std::uint64_t>& dull);
 
 private:
     struct Running;

@@ -1108,8 +1108,9 @@ QString ExplorerWindow::openFilm(const QString& path) {
     film::FilmFile file;
     QString why = readFilmFile(path, file);
     std::vector<FilmKey> keys;
+    std::vector<EngineState> states;
     if (why.isEmpty()) {
-        why = keysOfFilmFile(file, QFileInfo(path).absoluteDir(), keys);
+        why = keysOfFilmFile(file, QFileInfo(path).absoluteDir(), keys, states);
     }
     if (!why.isEmpty()) {
         why = swedish(why);
@@ -1119,7 +1120,29 @@ QString ExplorerWindow::openFilm(const QString& path) {
     }
     setNotice({});
     followedKey_.reset();
+    // The timeline's pictures are drawn off the GUI thread, small, and come
+    // as they are done; a film opened since takes no others' pictures.
+    std::vector<Exploration> looks;
+    for (const FilmKey& key : keys) {
+        looks.push_back(key.exploration);
+    }
+    const std::uint64_t opened = ++filmsOpened_;
     film_->setFilm(std::move(keys), file.loop);
+    QPointer<ExplorerWindow> self(this);
+    (void)QtConcurrent::run([self, opened, states = std::move(states), looks = std::move(looks)] {
+        for (std::size_t k = 0; k < states.size(); ++k) {
+            QImage thumbnail = keyThumbnail(states[k], looks[k], 64);
+            // Back on the GUI thread, where the window is looked for.
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, opened, k, thumbnail = std::move(thumbnail)] {
+                    if (self && self->filmsOpened_ == opened) {
+                        self->film_->setThumbnail(k, thumbnail);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
     sideTabs_->setCurrentWidget(film_->parentWidget()->parentWidget());
     if (!film_->keys().empty()) {
         change(film_->keys().front().exploration, QFileInfo(path).fileName());

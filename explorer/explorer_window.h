@@ -183,6 +183,7 @@ private:
     Exploration filmFrameExploration_;
     // The keyframe shown by a click on it: an edit there changes it too.
     std::optional<std::size_t> followedKey_;
+    std::uint64_t filmsOpened_ = 0;
     std::uint64_t detailBeforePlay_ = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "film_keys.h"
 
+#include "poster_image.h"
+#include "render.h"
+
 namespace kvirla {
 
 Exploration explorationOfFrame(const Film& film, const Frame& frame) {
@@ -24,8 +27,10 @@ Exploration explorationOfFrame(const Film& film, const Frame& frame) {
     return e;
 }
 
-QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vector<FilmKey>& keys) {
+QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vector<FilmKey>& keys,
+                       std::vector<EngineState>& states) {
     keys.clear();
+    states.clear();
     for (std::size_t k = 0; k < file.keys.size(); ++k) {
         const film::KeyLine& line = file.keys[k];
         ReplayedState replayed;
@@ -53,8 +58,27 @@ QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vect
             key.exploration.view = replayed.request.options.view;
         }
         keys.push_back(std::move(key));
+        states.push_back(replayed.state);
     }
     return {};
+}
+
+QImage keyThumbnail(const EngineState& state, const Exploration& key, int side) {
+    PosterRequest request = key.look;
+    request.wanted = true;
+    poster::Options& o = request.options;
+    o.width = side;
+    o.height = side;
+    o.points = 0;
+    if (key.view) {
+        o.frame = poster::Framing::View;
+        o.view = *key.view;
+    } else {
+        o.frame = poster::Framing::Fit;
+    }
+    poster::Progress progress;
+    const poster::Poster drawn = poster::render(state, o, 1, progress);
+    return drawn.status == poster::Poster::Status::Done ? posterImage(drawn, request) : QImage();
 }
 
 } // namespace kvirla

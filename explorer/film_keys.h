@@ -18,6 +18,12 @@ Exploration explorationOfFrame(const Film& film, const Frame& frame);
 // The keyframes of a film file as the explorer holds them, each replayed as
 // the window replays a picture (pictures' paths relative to `folder`).
 // Returns why one cannot be taken, or an empty string.
-QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vector<FilmKey>& keys);
+// Their engine states go to `states`, one a keyframe.
+QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vector<FilmKey>& keys,
+                       std::vector<EngineState>& states);
+
+// A small picture of a keyframe, `side` pixels square, drawn as its poster
+// would be; a null image where its orbit fails.
+QImage keyThumbnail(const EngineState& state, const Exploration& key, int side);
 
 } // namespace kvirla

@@ -31,11 +31,13 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
     timeline_ = new QListWidget;
     timeline_->setObjectName(QStringLiteral("Timeline"));
     timeline_->setAccessibleName(QStringLiteral("Nyckelbilder"));
-    timeline_->setViewMode(QListView::IconMode);
+    // In order, left to right: a drag moves a keyframe to another place in
+    // the film (a list, not icons placed freely).
+    timeline_->setViewMode(QListView::ListMode);
     timeline_->setFlow(QListView::LeftToRight);
     timeline_->setWrapping(true);
+    timeline_->setSpacing(4);
     timeline_->setIconSize(QSize(Thumb, Thumb));
-    timeline_->setMovement(QListView::Snap);
     timeline_->setDragDropMode(QAbstractItemView::InternalMove);
     timeline_->setDefaultDropAction(Qt::MoveAction);
     timeline_->setSelectionMode(QAbstractItemView::SingleSelection);

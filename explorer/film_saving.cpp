@@ -258,8 +258,9 @@ void FilmSaving::poll() {
                       .arg(count)
                       .arg(QDir::toNativeSeparators(r.film.output));
         if (!r.work.dull.isEmpty()) {
-            message +=
-                QStringLiteral(" %1 av bilderna visar ingen attraktor.").arg(r.work.dull.size());
+            message += QStringLiteral(" %1 av bilderna visar ingen attraktor; de är märkta på "
+                                      "tidslinjen.")
+                           .arg(r.work.dull.size());
         }
     }
     const QList<std::uint64_t> dull = r.work.dull;

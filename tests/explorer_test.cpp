@@ -910,6 +910,8 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     EXPECT_EQ(panel.keys().size(), 3u);
     EXPECT_TRUE(panel.loop());
     EXPECT_EQ(panel.frameCount(), 6u);
+    // Its keyframes' pictures are drawn afterwards, off the GUI thread.
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.keys()[2].thumbnail.isNull(), 30000);
 }
 
 // A keyframe clicked on the timeline is shown, and an edit there is the

@@ -70,7 +70,7 @@ constexpr std::int64_t SettledPixels = 64;
 // Undo steps of the wheel that follow each other this closely are one.
 constexpr qint64 ZoomGestureMs = 600;
 
-enum MergeId { NoMerge = -1, ZoomMerge = 1, FilmFrameMerge = 2 };
+enum MergeId { NoMerge = -1, ZoomMerge = 1, FilmFrameMerge = 2, FilmMergeBase = 1000 };
 
 int cores() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
@@ -92,6 +92,39 @@ QImage picture(const poster::Densities& densities, poster::Options options) {
 }
 
 } // namespace
+
+// A step of the history that changed the film: its keyframes and loop
+// before and after. The panel made the change; undo and redo put it back.
+class FilmChange : public QUndoCommand {
+public:
+    FilmChange(FilmPanel& panel, std::vector<FilmKey> before, bool loopBefore, const QString& text,
+               int mergeId)
+        : QUndoCommand(text), panel_(panel), before_(std::move(before)), loopBefore_(loopBefore),
+          after_(panel.keys()), loopAfter_(panel.loop()), mergeId_(mergeId) {}
+
+    void redo() override {
+        if (std::exchange(done_, true)) {
+            panel_.setFilm(after_, loopAfter_);
+        }
+    }
+    void undo() override { panel_.setFilm(before_, loopBefore_); }
+    int id() const override { return mergeId_ < 0 ? -1 : FilmMergeBase + mergeId_; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const FilmChange*>(other);
+        after_ = next->after_;
+        loopAfter_ = next->loopAfter_;
+        return true;
+    }
+
+private:
+    FilmPanel& panel_;
+    std::vector<FilmKey> before_;
+    bool loopBefore_;
+    std::vector<FilmKey> after_;
+    bool loopAfter_;
+    int mergeId_;
+    bool done_ = false; // the panel shows the change already when it is pushed
+};
 
 // A step of the history: one exploration to another.
 class ExplorerWindow::Change : public QUndoCommand {
@@ -241,6 +274,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
 
     filmSaving_ = new FilmSaving(*this);
     connect(film_, &FilmPanel::addWanted, this, &ExplorerWindow::addKeyframe);
+    connect(film_, &FilmPanel::edited, this,
+            [this](const std::vector<FilmKey>& keys, bool loop, const QString& what, int merge) {
+                history_.push(new FilmChange(*film_, keys, loop, what, merge));
+            });
     connect(film_, &FilmPanel::filmChanged, this, [this] {
         preview_.reset();
         followedKey_.reset(); // its place may be another's now
@@ -1066,7 +1103,10 @@ void ExplorerWindow::addKeyframe() {
     key.exploration.look = effectiveLook();
     key.exploration.view = currentView();
     key.thumbnail = canvas_->picture();
+    const std::vector<FilmKey> before = film_->keys();
     film_->addKey(std::move(key));
+    history_.push(new FilmChange(*film_, before, film_->loop(),
+                                 QStringLiteral("lägg till nyckelbild"), NoMerge));
 }
 
 void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
@@ -1127,7 +1167,10 @@ QString ExplorerWindow::openFilm(const QString& path) {
         looks.push_back(key.exploration);
     }
     const std::uint64_t opened = ++filmsOpened_;
+    const std::vector<FilmKey> before = film_->keys();
+    const bool loopBefore = film_->loop();
     film_->setFilm(std::move(keys), file.loop);
+    history_.push(new FilmChange(*film_, before, loopBefore, QFileInfo(path).fileName(), NoMerge));
     QPointer<ExplorerWindow> self(this);
     (void)QtConcurrent::run([self, opened, states = std::move(states), looks = std::move(looks)] {
         for (std::size_t k = 0; k < states.size(); ++k) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kvirla {
 
@@ -63,9 +64,11 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
         if (row < 0) {
             return;
         }
+        const std::vector<FilmKey> before = keys_;
         keys_.erase(keys_.begin() + row);
         changed();
         timeline_->setCurrentRow(std::min(row, int(keys_.size()) - 1));
+        emit edited(before, loop(), QStringLiteral("ta bort nyckelbild %1").arg(row + 1), -1);
     });
 
     auto* form = new QFormLayout;
@@ -85,11 +88,12 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
     form->addRow(framesLabel, frames_);
     form->addRow(holdLabel, hold_);
     layout->addLayout(form);
-    const auto edited = [this] {
+    const auto spaced = [this](bool hold) {
         const int row = chosen();
         if (row < 0) {
             return;
         }
+        const std::vector<FilmKey> before = keys_;
         FilmKey& key = keys_[std::size_t(row)];
         if (key.frames == std::uint64_t(frames_->value()) &&
             key.hold == std::uint64_t(hold_->value())) {
@@ -98,9 +102,15 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
         key.frames = std::uint64_t(frames_->value());
         key.hold = std::uint64_t(hold_->value());
         changed();
+        // The steps of a spin box on one keyframe are one step of undo.
+        emit edited(before, loop(),
+                    (hold ? QStringLiteral("håll kvar på nyckelbild %1")
+                          : QStringLiteral("bilder efter nyckelbild %1"))
+                        .arg(row + 1),
+                    2 * row + (hold ? 1 : 0));
     };
-    connect(frames_, &QSpinBox::valueChanged, this, edited);
-    connect(hold_, &QSpinBox::valueChanged, this, edited);
+    connect(frames_, &QSpinBox::valueChanged, this, [spaced] { spaced(false); });
+    connect(hold_, &QSpinBox::valueChanged, this, [spaced] { spaced(true); });
 
     loop_ = new QCheckBox(QStringLiteral("&Slut på början"));
     loop_->setObjectName(QStringLiteral("Loop"));
@@ -108,7 +118,10 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
         QStringLiteral("Filmen går från sista nyckelbilden tillbaka till den första och kan "
                        "spelas runt utan skarv."));
     layout->addWidget(loop_);
-    connect(loop_, &QCheckBox::toggled, this, &FilmPanel::changed);
+    connect(loop_, &QCheckBox::toggled, this, [this](bool on) {
+        changed();
+        emit edited(keys_, !on, QStringLiteral("slut på början"), -1);
+    });
 
     scrubber_ = new QSlider(Qt::Horizontal);
     scrubber_->setObjectName(QStringLiteral("Scrubber"));
@@ -154,13 +167,14 @@ bool FilmPanel::loop() const {
 
 void FilmPanel::setFilm(std::vector<FilmKey> keys, bool loop) {
     stopPlaying();
+    const int row = std::max(timeline_->currentRow(), 0);
     keys_ = std::move(keys);
     {
         const QSignalBlocker quiet(loop_);
         loop_->setChecked(loop);
     }
     changed();
-    timeline_->setCurrentRow(keys_.empty() ? -1 : 0);
+    timeline_->setCurrentRow(keys_.empty() ? -1 : std::min(row, int(keys_.size()) - 1));
 }
 
 void FilmPanel::addKey(FilmKey key) {
@@ -358,11 +372,12 @@ void FilmPanel::keysMoved() {
         moved.push_back(keys_[std::size_t(timeline_->item(row)->data(KeyRole).toInt())]);
     }
     const int row = timeline_->currentRow();
-    keys_ = std::move(moved);
+    std::vector<FilmKey> before = std::exchange(keys_, std::move(moved));
     // Deferred: the view is still inside its drop.
-    QTimer::singleShot(0, this, [this, row] {
+    QTimer::singleShot(0, this, [this, row, before = std::move(before)] {
         changed();
         timeline_->setCurrentRow(row);
+        emit edited(before, loop(), QStringLiteral("flytta nyckelbild"), -1);
     });
 }
 

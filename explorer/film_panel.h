@@ -39,7 +39,8 @@ public:
 
     const std::vector<FilmKey>& keys() const { return keys_; }
     bool loop() const;
-    // Takes a film in place of the one here.
+    // Takes a film in place of the one here; the keyframe chosen stays
+    // where it can.
     void setFilm(std::vector<FilmKey> keys, bool loop);
     // Adds a keyframe after the chosen one, or at the end, and chooses it.
     void addKey(FilmKey key);
@@ -73,6 +74,9 @@ public:
 
 signals:
     void addWanted();
+    // The user changed the film here: it was `keys` and `loop` before. Edits
+    // of one field of one keyframe carry the same `merge`, otherwise -1.
+    void edited(const std::vector<FilmKey>& keys, bool loop, const QString& what, int merge);
     // The keyframes, their order, frames or holds, or the loop changed.
     void filmChanged();
     // The scrubber moved to `frame` (from 0), by the user or in play.

@@ -851,6 +851,16 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     }
     FilmPanel& panel = explorer->film();
     ASSERT_EQ(panel.keys().size(), 3u);
+    // Each change of the film is a step of undo, among the others.
+    explorer->history().undo();
+    EXPECT_EQ(panel.keys().size(), 2u);
+    explorer->history().undo(); // the third exploration itself
+    EXPECT_EQ(explorer->exploration().values, values[1]);
+    EXPECT_EQ(panel.keys().size(), 2u);
+    explorer->history().redo();
+    explorer->history().redo();
+    ASSERT_EQ(panel.keys().size(), 3u);
+    EXPECT_EQ(panel.keys()[2].exploration.values, values[2]);
     for (int k = 0; k < 3; ++k) {
         part<QListWidget>("Timeline")->setCurrentRow(k);
         part<QSpinBox>("KeyFrames")->setValue(2);
@@ -952,6 +962,22 @@ TEST_F(ExplorerTest, AnEditAtAKeyframeIsTheKeyframesAndAPreviewMarksAnEscape) {
     EXPECT_TRUE(timeline->item(1)->text().endsWith(QStringLiteral("⚠")))
         << timeline->item(1)->text().toStdString();
     EXPECT_FALSE(timeline->item(0)->text().endsWith(QStringLiteral("⚠")));
+
+    // A keyframe taken away comes back with undo; the spin box's steps on
+    // one keyframe are one step.
+    timeline->setCurrentRow(0);
+    QTest::mouseClick(part<QPushButton>("RemoveKey"), Qt::LeftButton);
+    EXPECT_EQ(panel.keys().size(), 1u);
+    explorer->history().undo();
+    ASSERT_EQ(panel.keys().size(), 2u);
+    EXPECT_EQ(panel.keys()[1].exploration.values, QStringList{"lambda=3"});
+    timeline->setCurrentRow(0);
+    auto* frames = part<QSpinBox>("KeyFrames");
+    frames->stepUp();
+    frames->stepUp();
+    EXPECT_EQ(panel.keys()[0].frames, 32u);
+    explorer->history().undo();
+    EXPECT_EQ(panel.keys()[0].frames, 30u);
 }
 
 std::optional<QChar> accessKey(const QString& text) {

@@ -6,7 +6,7 @@
 #include "option_text.h"
 #include "orbit_colour.h"
 #include "ours.h"
-#include "parameters.h"
+#include "poster_shots.h"
 #include "vga_palette.h"
 
 #include <algorithm>
@@ -53,23 +53,12 @@ std::string readShots(const QStringList& values, std::vector<QStringList>& shots
     for (const QString& value : values) {
         const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (const QString& w : words) {
-            const std::string text = w.toStdString();
-            const std::size_t equals = text.find('=');
-            const std::string name = text.substr(0, equals);
-            const std::string rest = equals == std::string::npos ? "" : text.substr(equals + 1);
-            std::string why;
-            if (name == "view") {
-                poster::View view;
-                why = poster::parseView(rest, view);
-            } else if (const ParameterInfo* info = findParameter(name);
-                       info && realField(info->name) && equals != std::string::npos) {
-                ParameterSetting setting;
-                why = parseParameter(*info, rest, setting);
-            } else {
-                why = "is a real value (lambda=...) or view=CX,CY,WIDTH";
-            }
-            if (!why.empty()) {
-                return "--shot \"" + text.substr(0, 80) + "\": " + why;
+            poster::View view;
+            bool isView = false;
+            ParameterSetting setting;
+            if (const std::string why = readShotWord(w.toStdString(), view, isView, setting);
+                !why.empty()) {
+                return "--shot \"" + w.toStdString().substr(0, 80) + "\": " + why;
             }
         }
         shots.push_back(words);

@@ -7,7 +7,17 @@
 
 #include <vector>
 
+#include "parameters.h"
+
+#include <string>
+
 namespace kvirla {
+
+// One word of a --shot moment read: a view (`view=CX,CY,WIDTH`, into `view`,
+// with `isView`) or a real value of either map (into `setting`). Returns why
+// it is neither, or an empty string.
+std::string readShotWord(const std::string& word, poster::View& view, bool& isView,
+                         ParameterSetting& setting);
 
 // The moments a poster is drawn from: the state and view it asks for, then
 // one for each of its --shot moments, their words laid over that state and

@@ -122,6 +122,18 @@ struct ExplorerTest : WindowTest {
         EXPECT_NE(slider->value(), before) << name;
     }
 
+    // Sand Dollar with each list of values laid over it, drawn, and added to
+    // the film by its button.
+    void addKeyframes(const std::vector<QStringList>& values) {
+        for (const QStringList& v : values) {
+            Exploration e = explorationOf({"Sand Dollar"}, defaultLook());
+            e.values = v;
+            explorer->takeUp(e, "key");
+            waitUntilDrawn();
+            QTest::mouseClick(part<QPushButton>("AddKey"), Qt::LeftButton);
+        }
+    }
+
     void wheel(QPointF at, int notches) {
         ExplorerCanvas& canvas = explorer->canvas();
         QWheelEvent event(at, canvas.mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton,
@@ -841,14 +853,8 @@ namespace {
 // makes of the film file the window saves; and that file opens as the film.
 TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     part<QTabWidget>("SidePanel")->setCurrentWidget(&explorer->film());
-    const QStringList values[] = {{}, {"lambda=-2.3"}, {"lambda=-2.3", "alpha=2.2"}};
-    for (const QStringList& v : values) {
-        Exploration e = explorationOf({"Sand Dollar"}, defaultLook());
-        e.values = v;
-        explorer->takeUp(e, "key");
-        waitUntilDrawn();
-        QTest::mouseClick(part<QPushButton>("AddKey"), Qt::LeftButton);
-    }
+    const std::vector<QStringList> values = {{}, {"lambda=-2.3"}, {"lambda=-2.3", "alpha=2.2"}};
+    addKeyframes(values);
     FilmPanel& panel = explorer->film();
     ASSERT_EQ(panel.keys().size(), 3u);
     // Each change of the film is a step of undo, among the others.
@@ -929,13 +935,7 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
 // escaping is marked on the keyframe it leaves from.
 TEST_F(ExplorerTest, AnEditAtAKeyframeIsTheKeyframesAndAPreviewMarksAnEscape) {
     part<QTabWidget>("SidePanel")->setCurrentWidget(&explorer->film());
-    for (const QStringList& v : {QStringList{}, QStringList{"lambda=-2.3"}}) {
-        Exploration e = explorationOf({"Sand Dollar"}, defaultLook());
-        e.values = v;
-        explorer->takeUp(e, "key");
-        waitUntilDrawn();
-        QTest::mouseClick(part<QPushButton>("AddKey"), Qt::LeftButton);
-    }
+    addKeyframes({{}, {"lambda=-2.3"}});
     FilmPanel& panel = explorer->film();
     auto* timeline = part<QListWidget>("Timeline");
     explorer->takeUp(explorationOf({"Citrus"}, defaultLook()), "elsewhere");

@@ -97,31 +97,25 @@ QImage picture(const poster::Densities& densities, poster::Options options) {
 // before and after. The panel made the change; undo and redo put it back.
 class FilmChange : public QUndoCommand {
 public:
-    FilmChange(FilmPanel& panel, std::vector<FilmKey> before, bool loopBefore, const QString& text,
-               int mergeId)
-        : QUndoCommand(text), panel_(panel), before_(std::move(before)), loopBefore_(loopBefore),
-          after_(panel.keys()), loopAfter_(panel.loop()), mergeId_(mergeId) {}
+    FilmChange(FilmPanel& panel, FilmDraft before, const QString& text, int mergeId)
+        : QUndoCommand(text), panel_(panel), before_(std::move(before)), after_(panel.draft()),
+          mergeId_(mergeId) {}
 
     void redo() override {
         if (std::exchange(done_, true)) {
-            panel_.setFilm(after_, loopAfter_);
+            panel_.setFilm(after_);
         }
     }
-    void undo() override { panel_.setFilm(before_, loopBefore_); }
+    void undo() override { panel_.setFilm(before_); }
     int id() const override { return mergeId_ < 0 ? -1 : FilmMergeBase + mergeId_; }
     bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const FilmChange*>(other);
-        after_ = next->after_;
-        loopAfter_ = next->loopAfter_;
+        after_ = static_cast<const FilmChange*>(other)->after_;
         return true;
     }
 
 private:
     FilmPanel& panel_;
-    std::vector<FilmKey> before_;
-    bool loopBefore_;
-    std::vector<FilmKey> after_;
-    bool loopAfter_;
+    FilmDraft before_, after_;
     int mergeId_;
     bool done_ = false; // the panel shows the change already when it is pushed
 };
@@ -275,8 +269,8 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     filmSaving_ = new FilmSaving(*this);
     connect(film_, &FilmPanel::addWanted, this, &ExplorerWindow::addKeyframe);
     connect(film_, &FilmPanel::edited, this,
-            [this](const std::vector<FilmKey>& keys, bool loop, const QString& what, int merge) {
-                history_.push(new FilmChange(*film_, keys, loop, what, merge));
+            [this](const FilmDraft& before, const QString& what, int merge) {
+                history_.push(new FilmChange(*film_, before, what, merge));
             });
     connect(film_, &FilmPanel::filmChanged, this, [this] {
         preview_.reset();
@@ -1103,10 +1097,9 @@ void ExplorerWindow::addKeyframe() {
     key.exploration.look = effectiveLook();
     key.exploration.view = currentView();
     key.thumbnail = canvas_->picture();
-    const std::vector<FilmKey> before = film_->keys();
+    const FilmDraft before = film_->draft();
     film_->addKey(std::move(key));
-    history_.push(new FilmChange(*film_, before, film_->loop(),
-                                 QStringLiteral("lägg till nyckelbild"), NoMerge));
+    history_.push(new FilmChange(*film_, before, QStringLiteral("lägg till nyckelbild"), NoMerge));
 }
 
 void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
@@ -1122,7 +1115,8 @@ void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
         film->loop = file.loop;
         film->total = film::framesOf(file);
         film->last = film->total - 1;
-        film->path = file.keys.size() >= 3 ? film::Path::Smooth : film::Path::Linear;
+        film->path = *file.path;
+        film->ease = *file.ease;
         if (!keyframesOf(file, QDir::current(), {}, film->keys).isEmpty() ||
             !keyframesDisagree(film->keys, film->loop).isEmpty()) {
             film_->stopPlaying();
@@ -1167,10 +1161,13 @@ QString ExplorerWindow::openFilm(const QString& path) {
         looks.push_back(key.exploration);
     }
     const std::uint64_t opened = ++filmsOpened_;
-    const std::vector<FilmKey> before = film_->keys();
-    const bool loopBefore = film_->loop();
-    film_->setFilm(std::move(keys), file.loop);
-    history_.push(new FilmChange(*film_, before, loopBefore, QFileInfo(path).fileName(), NoMerge));
+    const FilmDraft before = film_->draft();
+    FilmDraft read{
+        std::move(keys), file.loop,
+        file.path.value_or(file.keys.size() >= 3 ? film::Path::Smooth : film::Path::Linear),
+        file.ease.value_or(film::Ease::Linear)};
+    film_->setFilm(std::move(read));
+    history_.push(new FilmChange(*film_, before, QFileInfo(path).fileName(), NoMerge));
     QPointer<ExplorerWindow> self(this);
     (void)QtConcurrent::run([self, opened, states = std::move(states), looks = std::move(looks)] {
         for (std::size_t k = 0; k < states.size(); ++k) {

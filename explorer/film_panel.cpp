@@ -1,6 +1,7 @@
 #include "film_panel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,11 +65,11 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
         if (row < 0) {
             return;
         }
-        const std::vector<FilmKey> before = keys_;
+        const FilmDraft before = draft();
         keys_.erase(keys_.begin() + row);
         changed();
         timeline_->setCurrentRow(std::min(row, int(keys_.size()) - 1));
-        emit edited(before, loop(), QStringLiteral("ta bort nyckelbild %1").arg(row + 1), -1);
+        emit edited(before, QStringLiteral("ta bort nyckelbild %1").arg(row + 1), -1);
     });
 
     auto* form = new QFormLayout;
@@ -93,7 +94,7 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
         if (row < 0) {
             return;
         }
-        const std::vector<FilmKey> before = keys_;
+        const FilmDraft before = draft();
         FilmKey& key = keys_[std::size_t(row)];
         if (key.frames == std::uint64_t(frames_->value()) &&
             key.hold == std::uint64_t(hold_->value())) {
@@ -103,7 +104,7 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
         key.hold = std::uint64_t(hold_->value());
         changed();
         // The steps of a spin box on one keyframe are one step of undo.
-        emit edited(before, loop(),
+        emit edited(before,
                     (hold ? QStringLiteral("håll kvar på nyckelbild %1")
                           : QStringLiteral("bilder efter nyckelbild %1"))
                         .arg(row + 1),
@@ -119,8 +120,40 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
                        "spelas runt utan skarv."));
     layout->addWidget(loop_);
     connect(loop_, &QCheckBox::toggled, this, [this](bool on) {
+        FilmDraft before = draft();
+        before.loop = !on;
         changed();
-        emit edited(keys_, !on, QStringLiteral("slut på början"), -1);
+        emit edited(before, QStringLiteral("slut på början"), -1);
+    });
+
+    // How the values travel: the smooth path through every keyframe, or
+    // straight lines from each to the next; and whether they ease out of
+    // and into each keyframe.
+    path_ = new QComboBox;
+    path_->setObjectName(QStringLiteral("Path"));
+    path_->addItem(QStringLiteral("Mjuk genom alla nyckelbilder"));
+    path_->addItem(QStringLiteral("Rak från nyckelbild till nyckelbild"));
+    auto* pathLabel = new QLabel(QStringLiteral("Vä&g:"));
+    pathLabel->setBuddy(path_);
+    auto* way = new QFormLayout;
+    way->addRow(pathLabel, path_);
+    layout->addLayout(way);
+    connect(path_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        FilmDraft before = draft();
+        before.path = index == 0 ? film::Path::Linear : film::Path::Smooth;
+        changed();
+        emit edited(before, QStringLiteral("väg"), -1);
+    });
+    ease_ = new QCheckBox(QStringLiteral("&Lugnt vid nyckelbilderna"));
+    ease_->setObjectName(QStringLiteral("Ease"));
+    ease_->setToolTip(
+        QStringLiteral("Filmen saktar in mot varje nyckelbild och tar fart från den."));
+    layout->addWidget(ease_);
+    connect(ease_, &QCheckBox::toggled, this, [this](bool on) {
+        FilmDraft before = draft();
+        before.ease = on ? film::Ease::Linear : film::Ease::Smooth;
+        changed();
+        emit edited(before, QStringLiteral("lugnt vid nyckelbilderna"), -1);
     });
 
     scrubber_ = new QSlider(Qt::Horizontal);
@@ -165,13 +198,23 @@ bool FilmPanel::loop() const {
     return loop_->isChecked();
 }
 
-void FilmPanel::setFilm(std::vector<FilmKey> keys, bool loop) {
+FilmDraft FilmPanel::draft() const {
+    return FilmDraft{keys_, loop(),
+                     path_->currentIndex() == 0 ? film::Path::Smooth : film::Path::Linear,
+                     ease_->isChecked() ? film::Ease::Smooth : film::Ease::Linear};
+}
+
+void FilmPanel::setFilm(FilmDraft film) {
     stopPlaying();
     const int row = std::max(timeline_->currentRow(), 0);
-    keys_ = std::move(keys);
+    keys_ = std::move(film.keys);
     {
-        const QSignalBlocker quiet(loop_);
-        loop_->setChecked(loop);
+        const QSignalBlocker quietLoop(loop_);
+        const QSignalBlocker quietPath(path_);
+        const QSignalBlocker quietEase(ease_);
+        loop_->setChecked(film.loop);
+        path_->setCurrentIndex(film.path == film::Path::Smooth ? 0 : 1);
+        ease_->setChecked(film.ease == film::Ease::Smooth);
     }
     changed();
     timeline_->setCurrentRow(keys_.empty() ? -1 : std::min(row, int(keys_.size()) - 1));
@@ -224,7 +267,10 @@ film::FilmFile FilmPanel::spacing() const {
 
 film::FilmFile FilmPanel::filmFile(int width, int height) const {
     film::FilmFile file;
-    file.loop = loop();
+    const FilmDraft way = draft();
+    file.loop = way.loop;
+    file.path = way.path;
+    file.ease = way.ease;
     for (const FilmKey& key : keys_) {
         film::KeyLine line;
         line.frames = key.frames;
@@ -372,12 +418,13 @@ void FilmPanel::keysMoved() {
         moved.push_back(keys_[std::size_t(timeline_->item(row)->data(KeyRole).toInt())]);
     }
     const int row = timeline_->currentRow();
-    std::vector<FilmKey> before = std::exchange(keys_, std::move(moved));
+    FilmDraft before = draft();
+    keys_ = std::move(moved);
     // Deferred: the view is still inside its drop.
     QTimer::singleShot(0, this, [this, row, before = std::move(before)] {
         changed();
         timeline_->setCurrentRow(row);
-        emit edited(before, loop(), QStringLiteral("flytta nyckelbild"), -1);
+        emit edited(before, QStringLiteral("flytta nyckelbild"), -1);
     });
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
+class QTimer;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -28,6 +30,15 @@ struct FilmKey {
     QImage thumbnail;
 };
 
+// The film the panel holds: its keyframes, whether it closes into a loop,
+// and how its values travel through the keyframes.
+struct FilmDraft {
+    std::vector<FilmKey> keys;
+    bool loop = false;
+    film::Path path = film::Path::Smooth;
+    film::Ease ease = film::Ease::Linear;
+};
+
 // "Film": the keyframes on a timeline of thumbnails, in order, each with its
 // frames to the next and its hold; add, reorder by dragging, delete, jump;
 // close the loop; a scrubber over the whole film and a button that plays it.
@@ -39,9 +50,10 @@ public:
 
     const std::vector<FilmKey>& keys() const { return keys_; }
     bool loop() const;
+    FilmDraft draft() const;
     // Takes a film in place of the one here; the keyframe chosen stays
     // where it can.
-    void setFilm(std::vector<FilmKey> keys, bool loop);
+    void setFilm(FilmDraft film);
     // Adds a keyframe after the chosen one, or at the end, and chooses it.
     void addKey(FilmKey key);
     // The film as its file holds it: each keyframe a recipe of frames
@@ -74,9 +86,9 @@ public:
 
 signals:
     void addWanted();
-    // The user changed the film here: it was `keys` and `loop` before. Edits
-    // of one field of one keyframe carry the same `merge`, otherwise -1.
-    void edited(const std::vector<FilmKey>& keys, bool loop, const QString& what, int merge);
+    // The user changed the film here: it was `before`. Edits of one field of
+    // one keyframe carry the same `merge`, otherwise -1.
+    void edited(const kvirla::FilmDraft& before, const QString& what, int merge);
     // The keyframes, their order, frames or holds, or the loop changed.
     void filmChanged();
     // The scrubber moved to `frame` (from 0), by the user or in play.
@@ -104,11 +116,13 @@ private:
     QSpinBox* frames_;
     QSpinBox* hold_;
     QCheckBox* loop_;
+    QComboBox* path_;
+    QCheckBox* ease_;
     QSlider* scrubber_;
     QLabel* place_;
     QPushButton* play_;
     QPushButton* save_;
-    class QTimer* player_;
+    QTimer* player_;
     bool frameDrawn_ = true;
 };
 

@@ -153,7 +153,9 @@ QString FilmSaving::start(const film::FilmFile& file, const Settings& s) {
     film.loop = file.loop;
     film.total = film::framesOf(file);
     film.last = film.total - 1;
-    film.path = file.keys.size() >= 3 ? film::Path::Smooth : film::Path::Linear;
+    // As kvirla-render --film reads the same file.
+    film.path = file.path.value_or(file.keys.size() >= 3 ? film::Path::Smooth : film::Path::Linear);
+    film.ease = file.ease.value_or(film::Ease::Linear);
     film.blur = s.blur;
     film.fps = s.fps;
     film.quality = s.quality;

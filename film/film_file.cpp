@@ -78,11 +78,24 @@ std::string readFilmFile(std::string_view text, FilmFile& film) {
             film.loop = true;
             continue;
         }
+        if (line.substr(0, 5) == "path " || line.substr(0, 5) == "ease ") {
+            const std::string_view word = line.substr(5);
+            if (word != "linear" && word != "smooth") {
+                return lineRefused(number, "\"" + std::string(line.substr(0, 4)) +
+                                               "\" is followed by linear or smooth");
+            }
+            if (line.front() == 'p') {
+                film.path = word == "smooth" ? Path::Smooth : Path::Linear;
+            } else {
+                film.ease = word == "smooth" ? Ease::Smooth : Ease::Linear;
+            }
+            continue;
+        }
         KeyLine key;
         if (!takeNumber(line, "frames", key.frames) || !takeNumber(line, "hold", key.hold)) {
             return lineRefused(number, "a keyframe is \"frames=N hold=N png=PATH\" or "
                                        "\"frames=N hold=N recipe=WORDS\", or the line is "
-                                       "\"loop\"");
+                                       "\"loop\", \"path WAY\" or \"ease WAY\"");
         }
         if (key.frames < 1 || key.frames > MaxFilmFrames || key.hold > MaxFilmFrames) {
             return lineRefused(number, "frames is 1 to 1000000 and hold 0 to 1000000");
@@ -126,6 +139,12 @@ std::string filmFileText(const FilmFile& film) {
     std::string text = std::string(Header) + "\n";
     if (film.loop) {
         text += "loop\n";
+    }
+    if (film.path) {
+        text += *film.path == Path::Smooth ? "path smooth\n" : "path linear\n";
+    }
+    if (film.ease) {
+        text += *film.ease == Ease::Smooth ? "ease smooth\n" : "ease linear\n";
     }
     for (const KeyLine& key : film.keys) {
         text += "frames=" + std::to_string(key.frames) + " hold=" + std::to_string(key.hold) + " ";

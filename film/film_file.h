@@ -1,8 +1,10 @@
 #pragma once
 
+#include "keyframe_path.h"
 #include "timeline.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +16,16 @@ namespace kvirla::film {
 //
 //   kvirla-film 1
 //   loop
+//   path smooth
+//   ease linear
 //   frames=30 hold=10 png=first.png
 //   frames=45 hold=0 recipe=Sand Dollar<TAB>--poster=640x480
 //   frames=30 hold=10 png=../keys/last.png
 //
 // The first line names the format; "loop" closes the film round to its
-// first keyframe; then one keyframe a line, in order: the frames from it to
+// first keyframe; "path linear|smooth" and "ease linear|smooth", where they
+// are given, say how the values travel (as --path and --ease); then one
+// keyframe a line, in order: the frames from it to
 // the next (its own included), the frames it stands still after its own,
 // and the keyframe itself, a picture Kvirla wrote (a path, relative to the
 // film file's folder) or a recipe's words, separated by tabs. Blank lines
@@ -35,6 +41,8 @@ struct KeyLine {
 
 struct FilmFile {
     bool loop = false;
+    std::optional<Path> path;
+    std::optional<Ease> ease;
     std::vector<KeyLine> keys;
 };
 

@@ -921,7 +921,7 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
         EXPECT_EQ(windowWords, toolWords) << name.toStdString();
     }
 
-    panel.setFilm({}, false);
+    panel.setFilm({});
     ASSERT_EQ(explorer->openFilm(file), "");
     EXPECT_EQ(panel.keys().size(), 3u);
     EXPECT_TRUE(panel.loop());

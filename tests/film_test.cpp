@@ -270,6 +270,7 @@ TEST(FilmFile, ReadsBackWhatItWritesAndLaysOutItsFramesAndHolds) {
     const std::string text = "# a film\n"
                              "kvirla-film 1\r\n"
                              "\n"
+                             "path linear\n"
                              "frames=3 hold=1 png=keys/first key.png\n"
                              "frames=2 hold=0 recipe=Sand Dollar\t--poster=64x64\tlambda=-2.3\n"
                              "frames=9 hold=2 png=/abs/last.png\n";
@@ -277,12 +278,18 @@ TEST(FilmFile, ReadsBackWhatItWritesAndLaysOutItsFramesAndHolds) {
     ASSERT_EQ(readFilmFile(text, film), "");
     ASSERT_EQ(film.keys.size(), 3u);
     EXPECT_FALSE(film.loop);
+    EXPECT_EQ(film.path, Path::Linear);
+    EXPECT_FALSE(film.ease); // not said: the command line's, or the default
     EXPECT_EQ(film.keys[0].png, "keys/first key.png");
     EXPECT_EQ(film.keys[1].recipe,
               (std::vector<std::string>{"Sand Dollar", "--poster=64x64", "lambda=-2.3"}));
     FilmFile again;
     ASSERT_EQ(readFilmFile(filmFileText(film), again), "");
     EXPECT_EQ(filmFileText(again), filmFileText(film));
+    film.ease = Ease::Smooth;
+    ASSERT_EQ(readFilmFile(filmFileText(film), again), "");
+    EXPECT_EQ(again.ease, Ease::Smooth);
+    EXPECT_EQ(again.path, Path::Linear);
 
     // K0 K0 1/3 2/3 | K1 1/2 | K2 K2 K2: the last keyframe's frames unused.
     const std::vector<std::pair<std::size_t, long double>> laid = {
@@ -319,6 +326,8 @@ TEST(FilmFile, HostileFilesAreRefusedWithTheirLine) {
         {head + key + "frames=2 hold=0 png=\n", "line 3"},
         {head + key + "frames=2 hold=0 png=other.kvfilm\n", "not another film"},
         {head + key + "frames=2 hold=0 gif=b.gif\n", "line 3"},
+        {head + "path wobbly\n" + key + key, "line 2"},
+        {head + "ease\n" + key + key, "line 2"},
         {head + key + "frames=1000000 hold=1000000 png=b.png\nloop\n", "1000000"},
         {head + key + std::string("frames=2 hold=0 png=b\0.png\n", 27), "NUL"},
         {head + std::string(MaxFilmFileBytes, '#'), "bytes"},

@@ -265,6 +265,10 @@ TEST_F(FilmTest, AFilmFileMakesTheFilmItsCommandLineWouldAndIsReadAsUntrusted) {
         {"kvirla-film 1\nframes=2 hold=0 png=sand.png\nframes=2 hold=0 png=sand.png\n",
          {"--frames", "3"},
          "--frames is the film file's"},
+        {"kvirla-film 1\npath linear\nframes=2 hold=0 png=sand.png\nframes=2 hold=0 "
+         "png=sand.png\n",
+         {"--path", "smooth"},
+         "--path is the film file's"},
         {"kvirla-film 1\nframes=2 hold=0 png=sand.png\nframes=2 hold=0 png=film.kvfilm\n",
          {},
          "not another film"},

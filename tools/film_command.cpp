@@ -65,6 +65,17 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
         return {};
     };
     bool chosen = false;
+    // What the film file says of the way is its own to say.
+    for (const auto& [option, stated] : {std::pair{&o.ease, film.file && film.file->ease},
+                                         std::pair{&o.path, film.file && film.file->path}}) {
+        if (stated && parser.isSet(*option)) {
+            return QStringLiteral("--%1 is the film file's to say, not the command line's")
+                .arg(option->names().constLast());
+        }
+    }
+    if (film.file && film.file->ease) {
+        film.ease = *film.file->ease;
+    }
     if (parser.isSet(o.ease)) {
         if (const QString why = smooth(o.ease, chosen); !why.isEmpty()) {
             return why;
@@ -76,6 +87,8 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
             return why;
         }
         film.path = chosen ? film::Path::Smooth : film::Path::Linear;
+    } else if (film.file && film.file->path) {
+        film.path = *film.file->path;
     } else if ((film.file ? film.file->keys.size() : std::size_t(keyPaths.size())) >= 3) {
         film.path = film::Path::Smooth;
     }

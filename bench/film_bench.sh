@@ -1,7 +1,7 @@
 #!/bin/bash
 # A film as its user waits for it: a loop of SECONDS_OF_FILM seconds
 # (default 10) at 1280 x 720, 30 frames a second and 8 points a pixel,
-# through two icons of one degree whose every frame shows an attractor, on
+# through two icons of one degree (two of its 300 frames settle; the tool names them), on
 # every core, to an MP4 through ffmpeg. Prints the wall time, the processor
 # time of the drawing and of the encoding (ffmpeg is timed by a stand-in on
 # the PATH that runs the real one), and the encoding's share. Where the

@@ -1117,12 +1117,9 @@ void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
         film->last = film->total - 1;
         film->path = *file.path;
         film->ease = *file.ease;
-        if (!keyframesOf(file, QDir::current(), {}, film->keys).isEmpty() ||
-            !keyframesDisagree(film->keys, film->loop).isEmpty()) {
+        if (const QString why = replayFilmKeys(file, {}, film->keys); !why.isEmpty()) {
             film_->stopPlaying();
-            setNotice(QStringLiteral("Nyckelbilderna kan inte bli en film: de skiljer sig i "
-                                     "något som inte kan röra sig mellan dem (mönstrets grad och "
-                                     "slag, färgskalan, tonen eller vad färgen kommer av)."));
+            setNotice(QStringLiteral("Ingen film: %1.").arg(why));
             return;
         }
         preview_ = std::move(film);

@@ -1,5 +1,6 @@
 #include "film_keys.h"
 
+#include "messages.h"
 #include "poster_image.h"
 #include "render.h"
 
@@ -59,6 +60,65 @@ QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vect
         }
         keys.push_back(std::move(key));
         states.push_back(replayed.state);
+    }
+    return {};
+}
+
+namespace {
+
+// What two keyframes differ in, said in Swedish.
+QString swedishWhat(const Disagreement& d, const std::vector<Keyframe>& keys) {
+    using What = Disagreement::What;
+    const EngineState &a = keys[d.first].state, &b = keys[d.second].state;
+    switch (d.what) {
+    case What::Engine:
+        if (a.Mode != b.Mode) {
+            return QStringLiteral("läget (ikon eller symmetriskt mönster)");
+        }
+        if (a.Degree != b.Degree) {
+            return QStringLiteral("graden (%1 och %2)").arg(a.Degree).arg(b.Degree);
+        }
+        return a.Reflect != b.Reflect ? QStringLiteral("speglingen")
+                                      : QStringLiteral("rotationstabellernas slag");
+    case What::Palette:
+        return QStringLiteral("färgskalan");
+    case What::ColourBy:
+        return QStringLiteral("vad färgen kommer av");
+    case What::Tone:
+        return QStringLiteral("tonen");
+    case What::Framing:
+    case What::WindowView:
+        return QStringLiteral("utsnittet");
+    case What::Densest:
+        return QStringLiteral("färgen i de tätaste bildpunkterna");
+    case What::Size:
+        return QStringLiteral("storleken");
+    case What::Supersample:
+        return QStringLiteral("översamplingen");
+    case What::Points:
+        return QStringLiteral("antalet punkter");
+    case What::Dpi:
+        return QStringLiteral("upplösningen för tryck");
+    }
+    return {};
+}
+
+} // namespace
+
+QString replayFilmKeys(const film::FilmFile& file, const QStringList& lineOptions,
+                       std::vector<Keyframe>& keys) {
+    keys.clear();
+    if (const QString why = keyframesOf(file, QDir::current(), lineOptions, keys); !why.isEmpty()) {
+        return QStringLiteral("nyckelbild %1 går inte att läsa: %2")
+            .arg(keys.size() + 1)
+            .arg(swedish(why));
+    }
+    if (const std::optional<Disagreement> d = disagreementOf(keys, file.loop)) {
+        return QStringLiteral("nyckelbild %1 och %2 skiljer sig i %3, som inte kan röra sig "
+                              "mellan dem")
+            .arg(d->first + 1)
+            .arg(d->second + 1)
+            .arg(swedishWhat(*d, keys));
     }
     return {};
 }

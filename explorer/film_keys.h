@@ -22,6 +22,12 @@ Exploration explorationOfFrame(const Film& film, const Frame& frame);
 QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vector<FilmKey>& keys,
                        std::vector<EngineState>& states);
 
+// The keyframes of the explorer's film replayed for drawing, `lineOptions`
+// laid over each, as kvirla-render --film replays a film file's. Returns why
+// they make no film (in Swedish, naming the keyframes), or an empty string.
+QString replayFilmKeys(const film::FilmFile& file, const QStringList& lineOptions,
+                       std::vector<Keyframe>& keys);
+
 // A small picture of a keyframe, `side` pixels square, drawn as its poster
 // would be; a null image where its orbit fails.
 QImage keyThumbnail(const EngineState& state, const Exploration& key, int side);

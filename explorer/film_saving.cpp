@@ -1,6 +1,7 @@
 #include "film_saving.h"
 
 #include "film_drawing.h"
+#include "film_keys.h"
 #include "memory.h"
 #include "save_path.h"
 #include "time_left.h"
@@ -174,11 +175,8 @@ QString FilmSaving::start(const film::FilmFile& file, const Settings& s) {
             .arg(film::MaxFilmFrames);
     }
     const QStringList size = {QStringLiteral("--poster=%1x%2").arg(s.width).arg(s.height)};
-    if (!keyframesOf(file, QDir::current(), size, film.keys).isEmpty() ||
-        !keyframesDisagree(film.keys, film.loop).isEmpty()) {
-        return QStringLiteral("nyckelbilderna skiljer sig i något som inte kan röra sig mellan "
-                              "dem: mönstrets grad och slag, färgskalan, tonen eller vad färgen "
-                              "kommer av");
+    if (const QString why = replayFilmKeys(file, size, film.keys); !why.isEmpty()) {
+        return why;
     }
     const poster::Options& options = film.keys.front().request.options;
     const std::uint64_t memory = poster::availableMemory();

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include <sys/stat.h>
@@ -55,47 +56,53 @@ bool wholePng(const QString& path) {
 }
 
 // What a poster option cannot do between two keyframes: move.
-QString fixedDisagreement(const Keyframe& a, const Keyframe& b) {
+std::optional<std::pair<Disagreement::What, QString>> fixedDisagreement(const Keyframe& a,
+                                                                        const Keyframe& b) {
+    using What = Disagreement::What;
+    const auto differs = [](What what, const char* text) {
+        return std::optional(std::pair{what, QString::fromUtf8(text)});
+    };
     const std::string engine = film::disagreement(a.state, b.state);
     if (!engine.empty()) {
-        return QString::fromStdString(engine);
+        return std::pair{What::Engine, QString::fromStdString(engine)};
     }
     const poster::Options &x = a.request.options, &y = b.request.options;
     if (bool(x.gradient) != bool(y.gradient) ||
         (x.gradient && !x.gradient->sameColours(*y.gradient)) || x.turn != y.turn) {
-        return QStringLiteral("the palette");
+        return differs(What::Palette, "the palette");
     }
     if (x.colourBy != y.colourBy ||
         (x.colourBy == poster::ColourBy::Map && x.colourSpeed != y.colourSpeed)) {
-        return QStringLiteral("what the colour comes from (--colour-by, --colour-speed)");
+        return differs(What::ColourBy, "what the colour comes from (--colour-by, --colour-speed)");
     }
     if (x.tone != y.tone) {
-        return QStringLiteral("the tone");
+        return differs(What::Tone, "the tone");
     }
     if (x.frame != y.frame) {
-        return QStringLiteral("the framing (--frame fit, --frame window or --view)");
+        return differs(What::Framing, "the framing (--frame fit, --frame window or --view)");
     }
     if (x.frame == poster::Framing::Window &&
         (a.state.Zoom != b.state.Zoom || a.state.ShiftX != b.state.ShiftX ||
          a.state.ShiftY != b.state.ShiftY)) {
-        return QStringLiteral("the window's view (scale and position; --view moves a view)");
+        return differs(What::WindowView,
+                       "the window's view (scale and position; --view moves a view)");
     }
     if (x.densest != y.densest) {
-        return QStringLiteral("the colour of the densest pixels (--densest)");
+        return differs(What::Densest, "the colour of the densest pixels (--densest)");
     }
     if (x.width != y.width || x.height != y.height) {
-        return QStringLiteral("the poster's size (--poster)");
+        return differs(What::Size, "the poster's size (--poster)");
     }
     if (x.supersample != y.supersample) {
-        return QStringLiteral("the supersample (--supersample)");
+        return differs(What::Supersample, "the supersample (--supersample)");
     }
     if (x.points != y.points) {
-        return QStringLiteral("the points drawn (--points)");
+        return differs(What::Points, "the points drawn (--points)");
     }
     if (a.request.dotsPerInch != b.request.dotsPerInch) {
-        return QStringLiteral("the print resolution (--dpi)");
+        return differs(What::Dpi, "the print resolution (--dpi)");
     }
-    return {};
+    return std::nullopt;
 }
 
 Frame frameAt(const std::vector<Keyframe>& keys, const std::vector<film::Values>& path,
@@ -279,18 +286,19 @@ QString keyframesOf(const film::FilmFile& file, const QDir& folder, const QStrin
     return {};
 }
 
-QString keyframesDisagree(const std::vector<Keyframe>& keys, bool loop) {
+std::optional<Disagreement> disagreementOf(const std::vector<Keyframe>& keys, bool loop) {
     const std::size_t n = keys.size();
     for (std::size_t i = 0; i + 1 < n + (loop ? 1 : 0); ++i) {
         const Keyframe& a = keys[i];
         const Keyframe& b = keys[(i + 1) % n];
-        if (const QString what = fixedDisagreement(a, b); !what.isEmpty()) {
-            return QStringLiteral("the keyframes \"%1\" and \"%2\" differ in %3, which cannot "
-                                  "move between them")
-                .arg(a.path, b.path, what);
+        if (const auto what = fixedDisagreement(a, b)) {
+            return Disagreement{i, (i + 1) % n, what->first,
+                                QStringLiteral("the keyframes \"%1\" and \"%2\" differ in %3, "
+                                               "which cannot move between them")
+                                    .arg(a.path, b.path, what->second)};
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 // A film file's text, read as untrusted input: a regular file of bounded

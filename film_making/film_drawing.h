@@ -41,10 +41,27 @@ QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyfra
 QString keyframesOf(const film::FilmFile& file, const QDir& folder, const QStringList& lineOptions,
                     std::vector<Keyframe>& keys);
 
-// What cannot move between neighbouring keyframes (with a loop, the last and
-// the first too) but differs. Returns the line that says so, or an empty
-// string.
-QString keyframesDisagree(const std::vector<Keyframe>& keys, bool loop);
+// The first two neighbouring keyframes (with a loop, the last and the first
+// too) that differ in what cannot move between them.
+struct Disagreement {
+    enum class What {
+        Engine, // the mode, the degree, the rotation tables or the mirror
+        Palette,
+        ColourBy,
+        Tone,
+        Framing,
+        WindowView,
+        Densest,
+        Size,
+        Supersample,
+        Points,
+        Dpi,
+    };
+    std::size_t first = 0, second = 0; // the keyframes, from 0
+    What what = What::Engine;
+    QString text; // the line the tool tells, naming both
+};
+std::optional<Disagreement> disagreementOf(const std::vector<Keyframe>& keys, bool loop);
 
 // A film file's text, read as untrusted input: a regular file of bounded
 // size, then every line checked. Returns why it is refused, or an empty

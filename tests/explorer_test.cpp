@@ -978,6 +978,17 @@ TEST_F(ExplorerTest, AnEditAtAKeyframeIsTheKeyframesAndAPreviewMarksAnEscape) {
     EXPECT_EQ(panel.keys()[0].frames, 32u);
     explorer->history().undo();
     EXPECT_EQ(panel.keys()[0].frames, 30u);
+
+    // Citrus, of degree 6, beside Sand Dollar's 4 makes no film, and the
+    // window says which keyframes and why, in its own language.
+    explorer->takeUp(explorationOf({"Citrus"}, defaultLook()), "another degree");
+    waitUntilDrawn();
+    timeline->setCurrentRow(1);
+    QTest::mouseClick(part<QPushButton>("AddKey"), Qt::LeftButton);
+    part<QSlider>("Scrubber")->setValue(1);
+    EXPECT_TRUE(explorer->notice().contains(QStringLiteral("nyckelbild 2 och 3 skiljer sig i "
+                                                           "graden (4 och 6)")))
+        << explorer->notice().toStdString();
 }
 
 std::optional<QChar> accessKey(const QString& text) {

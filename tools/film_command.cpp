@@ -212,7 +212,8 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
     if (const QString why = outputIsAnInput(film); !why.isEmpty()) {
         return why;
     }
-    return keyframesDisagree(film.keys, film.loop);
+    const std::optional<Disagreement> differs = disagreementOf(film.keys, film.loop);
+    return differs ? differs->text : QString();
 }
 
 } // namespace

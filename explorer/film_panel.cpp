@@ -317,10 +317,11 @@ void FilmPanel::showKeys() {
     for (const auto& [frame, mark] : marks_) {
         if (frame < film::framesOf(spaced)) {
             const std::size_t from = film::placeIn(spaced, frame, film::Ease::Linear).from;
-            found[from]
-                << (mark == Mark::Escapes
-                        ? QStringLiteral("Bild %1: banan flyr.").arg(frame + 1)
-                        : QStringLiteral("Bild %1: banan fastnar i några punkter.").arg(frame + 1));
+            const QString what = mark == Mark::Escapes   ? QStringLiteral("banan flyr")
+                                 : mark == Mark::Settles ? QStringLiteral("banan fastnar i några "
+                                                                          "punkter")
+                                                         : QStringLiteral("ingen attraktor");
+            found[from] << QStringLiteral("Bild %1: %2.").arg(frame + 1).arg(what);
         }
     }
     {

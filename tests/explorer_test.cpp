@@ -961,6 +961,8 @@ TEST_F(ExplorerTest, AnEditAtAKeyframeIsTheKeyframesAndAPreviewMarksAnEscape) {
     EXPECT_EQ(panel.marks().begin()->second, FilmPanel::Mark::Escapes);
     EXPECT_TRUE(timeline->item(1)->text().endsWith(QStringLiteral("⚠")))
         << timeline->item(1)->text().toStdString();
+    EXPECT_EQ(timeline->item(1)->toolTip(),
+              QStringLiteral("Bild %1: banan flyr.").arg(panel.frameCount()));
     EXPECT_FALSE(timeline->item(0)->text().endsWith(QStringLiteral("⚠")));
 
     // A keyframe taken away comes back with undo; the spin box's steps on

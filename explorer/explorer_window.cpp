@@ -674,7 +674,10 @@ void ExplorerWindow::restart(bool live) {
     }
     live_ = live;
     poster::Options o = effectiveLook().options;
-    const QSize size = canvas_->pixelSize();
+    // A film that plays is previewed at half the canvas's size, each frame
+    // shown scaled to it: a quarter of the points make each frame.
+    const QSize size = film_->playing() ? (canvas_->pixelSize() / 2).expandedTo(QSize(1, 1))
+                                        : canvas_->pixelSize();
     o.width = size.width();
     o.height = size.height();
     o.supersample = Supersample;

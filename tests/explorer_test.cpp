@@ -890,6 +890,15 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     explorer->history().undo();
     EXPECT_EQ(explorer->exploration().values, values[2]);
 
+    // Played, the film is previewed at half the canvas's size; stopped, the
+    // picture is the canvas's own again.
+    auto* play = part<QPushButton>("Play");
+    const int width = explorer->canvas().pixelSize().width();
+    play->click();
+    QTRY_COMPARE_WITH_TIMEOUT(explorer->canvas().picture().width(), width / 2, 30000);
+    play->click();
+    QTRY_COMPARE_WITH_TIMEOUT(explorer->canvas().picture().width(), width, 30000);
+
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("window");
     QDir(dir.path()).mkdir("tool");

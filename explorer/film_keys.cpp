@@ -138,7 +138,9 @@ QImage keyThumbnail(const EngineState& state, const Exploration& key, int side) 
     }
     poster::Progress progress;
     const poster::Poster drawn = poster::render(state, o, 1, progress);
-    return drawn.status == poster::Poster::Status::Done ? posterImage(drawn, request) : QImage();
+    // A copy: the poster's image shares its pixels, which go with it.
+    return drawn.status == poster::Poster::Status::Done ? posterImage(drawn, request).copy()
+                                                        : QImage();
 }
 
 } // namespace kvirla

@@ -108,6 +108,24 @@ TEST_F(FilmTest, ABlurredFrameKeepsItsMomentsInItsRecipeAndTheLastStaysSharp) {
     ASSERT_EQ(recipe::readPng(frame(2), words), "");
     EXPECT_EQ(words.filter(QRegularExpression("^--shot=lambda=\\S+ alpha=\\S+$")).size(), 2)
         << words.join(' ').toStdString();
+    // Worked out by hand: frame 2 of four between two keyframes stands a
+    // third of the way and frame 3 two thirds, so its moments stand at 4/9
+    // and 5/9: λ a third and two thirds of the way from frame 2's to frame 3's.
+    const auto lambdaOf = [](const QStringList& recipe, const QString& prefix) {
+        const QStringList found = recipe.filter(QRegularExpression("^" + prefix));
+        return found.isEmpty() ? 0.0
+                               : found.front().mid(prefix.size()).section(' ', 0, 0).toDouble();
+    };
+    QStringList second, third3;
+    ASSERT_EQ(recipe::readPng(frame(2, "sharp"), second), "");
+    ASSERT_EQ(recipe::readPng(frame(3, "sharp"), third3), "");
+    const double at3 = lambdaOf(second, "lambda="), at6 = lambdaOf(third3, "lambda=");
+    const QStringList shots = words.filter("--shot=");
+    ASSERT_EQ(shots.size(), 2);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_NEAR(lambdaOf({shots[k - 1]}, "--shot=lambda="), at3 + (at6 - at3) * k / 3, 1e-9)
+            << shots[k - 1].toStdString();
+    }
     EXPECT_NE(QImage(frame(2)), QImage(frame(2, "sharp")));
     EXPECT_EQ(bytesOf(frame(4)), bytesOf(frame(4, "sharp")));
     const QString again = dir.filePath("again.png");

@@ -26,6 +26,7 @@
 #include "values.h"
 #include "variations_panel.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -407,6 +408,11 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     // the focus is in it, after Enter as much as before.
     for (QLineEdit* field : findChildren<QLineEdit*>()) {
         field->installEventFilter(this);
+    }
+    // A spin box hands its keys to its field directly, past the field's
+    // filters: the box itself is watched too.
+    for (QAbstractSpinBox* box : findChildren<QAbstractSpinBox*>()) {
+        box->installEventFilter(this);
     }
 }
 

@@ -987,7 +987,9 @@ TEST_F(ExplorerTest, AnEditAtAKeyframeIsTheKeyframesAndAPreviewMarksAnEscape) {
     frames->stepUp();
     frames->stepUp();
     EXPECT_EQ(panel.keys()[0].frames, 32u);
-    explorer->history().undo();
+    // Ctrl+Z in the box is the window's undo, not the box's own.
+    frames->setFocus();
+    QTest::keyClick(frames, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(panel.keys()[0].frames, 30u);
 
     // Citrus, of degree 6, beside Sand Dollar's 4 makes no film, and the

@@ -10,9 +10,10 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l1
 # The build writes the manual pages with help2man. What the tests need
 # besides: clang for the fuzz targets, ffmpeg for the films' videos, and the
 # tools that build and check the Debian package, and the field's own
-# gradient files, which the readers' tests read.
+# gradient files, which the readers' tests read, and libpng, which reads back
+# the PNG files we write.
 test_packages=(clang libclang-rt-14-dev ffmpeg dpkg-dev file desktop-file-utils lintian appstream
-               flam3-palette gimp-data)
+               flam3-palette gimp-data libpng-dev)
 
 install_missing() {
     local missing=()

@@ -1,13 +1,14 @@
 #include "recipe.h"
 
+#include "png_encoder.h"
 #include "png_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSaveFile>
 
 #include <fstream>
+#include <thread>
 
 namespace kvirla::recipe {
 
@@ -47,33 +48,65 @@ QString words(const QString& stored, QStringList& list) {
     return {};
 }
 
+namespace {
+
+// The picture in one of the layouts the encoder takes: 8 bits a channel as
+// 0xAARRGGBB words, straight alpha, or 16 bits a channel.
+QImage encodable(const QImage& picture) {
+    const bool deep = picture.depth() == 64;
+    if (deep) {
+        return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_RGBA64
+                                                                 : QImage::Format_RGBX64);
+    }
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                             : QImage::Format_RGB32);
+}
+
+} // namespace
+
 QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
-                 const QList<Note>& notes) {
-    QImageWriter writer(&out, "png");
-    // Quick compression: a poster of millions of pixels spent most of its
-    // time here otherwise, for files only a tenth smaller.
-    writer.setQuality(80);
+                 const QList<Note>& notes, int threads) {
+    const QImage image = encodable(picture);
+    image_files::Pixels pixels;
+    pixels.width = image.width();
+    pixels.height = image.height();
+    pixels.depth = image.depth() == 64 ? 16 : 8;
+    pixels.alpha = image.hasAlphaChannel();
+    pixels.data = image.constBits();
+    pixels.stride = std::size_t(image.bytesPerLine());
+    image_files::PngInfo info;
+    info.dotsPerMetre = std::max(0, image.dotsPerMeterX());
     // The product, not which of its programs: a picture made again from its
     // recipe by the tool or by a window is the same file, byte for byte.
-    writer.setText(QStringLiteral("Software"),
-                   QStringLiteral("Kvirla ") + QCoreApplication::applicationVersion());
-    writer.setText(QString::fromLatin1(Key), text(list));
+    info.texts.push_back(
+        {"Software", ("Kvirla " + QCoreApplication::applicationVersion()).toStdString()});
+    info.texts.push_back({Key, text(list).toStdString()});
     for (const Note& note : notes) {
-        writer.setText(note.key, note.text);
+        // A note is one line with single blanks, as readers that fold
+        // whitespace would show it anyway.
+        info.texts.push_back(
+            {note.key.toLatin1().toStdString(), note.text.simplified().toStdString()});
     }
-    if (!writer.write(picture)) {
-        return writer.errorString();
+    if (threads < 1) {
+        threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    }
+    const std::string why =
+        image_files::writePng(pixels, info, threads, [&out](const char* data, std::size_t size) {
+            return out.write(data, qint64(size)) == qint64(size);
+        });
+    if (!why.empty()) {
+        return out.errorString().isEmpty() ? QString::fromStdString(why) : out.errorString();
     }
     return {};
 }
 
 QString writePng(const QImage& picture, const QStringList& list, const QString& path,
-                 const QList<Note>& notes) {
+                 const QList<Note>& notes, int threads) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    if (const QString why = writePng(picture, list, file, notes); !why.isEmpty()) {
+    if (const QString why = writePng(picture, list, file, notes, threads); !why.isEmpty()) {
         return why;
     }
     if (!file.commit()) {

@@ -36,13 +36,17 @@ struct Note {
 };
 
 // Writes the picture as PNG with the recipe, the notes and the program's
-// name and version. Returns why it failed, or an empty string.
+// name and version, saying it is sRGB: 8 bits a channel, or 16 for a
+// picture of 64-bit pixels, with alpha where the picture has it (straight,
+// not premultiplied). The image data is compressed on `threads` threads (0:
+// every core), into the same bytes for any number. Returns why it failed,
+// or an empty string.
 QString writePng(const QImage& picture, const QStringList& words, QIODevice& out,
-                 const QList<Note>& notes = {});
+                 const QList<Note>& notes = {}, int threads = 0);
 
 // The same into a file, through a QSaveFile: a failed write leaves no file.
 QString writePng(const QImage& picture, const QStringList& words, const QString& path,
-                 const QList<Note>& notes = {});
+                 const QList<Note>& notes = {}, int threads = 0);
 
 // Reads the recipe of a PNG written by writePng. Returns why the file is not
 // one of ours, or an empty string.

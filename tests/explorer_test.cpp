@@ -466,9 +466,8 @@ TEST_F(ExplorerTest, TheLibrarysThumbnailsAreTheToolsSmallPosters) {
         const QList<QListWidgetItem*> found = library.findItems(shown, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name;
         EXPECT_EQ(found.front()->data(Qt::UserRole).toStringList(), QStringList{name});
-        EXPECT_TRUE(
-            library.thumbnail(library.row(found.front())).convertToFormat(QImage::Format_RGB32) ==
-            QImage(file).convertToFormat(QImage::Format_RGB32))
+        EXPECT_TRUE(test::pixelsOf(library.thumbnail(library.row(found.front()))) ==
+                    test::pixelsOf(QImage(file)))
             << name;
     }
 }

@@ -98,7 +98,7 @@ TEST(GradientTool, PostersOfTheFiveGradientsRecipesAlwaysNamedAreMadeAgainAsReco
         const QString recorded = QString(KVIRLA_FIXTURES "/posters/%1.png").arg(name);
         const QString again = dir.filePath("again.png");
         ASSERT_EQ(render({"--from", recorded, "--quiet", "-o", again}).status, 0) << name;
-        EXPECT_EQ(QImage(again), QImage(recorded)) << name;
+        EXPECT_EQ(test::pixelsOf(QImage(again)), test::pixelsOf(QImage(recorded))) << name;
         EXPECT_EQ(storedWords(again), storedWords(recorded)) << name;
         EXPECT_TRUE(storedWords(recorded).contains(QString("--palette=") + name));
     }

@@ -2,8 +2,10 @@
 
 // kvirla-render run as a user runs it, in a process of its own.
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,6 +33,14 @@ inline QByteArray bytesOf(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
+}
+
+// A picture's pixels alone, 0xffRRGGBB: a file says it is sRGB, a picture in
+// memory says nothing, and their pixels are what is compared.
+inline QImage pixelsOf(const QImage& picture) {
+    QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    pixels.setColorSpace(QColorSpace());
+    return pixels;
 }
 
 // What a run left behind in a folder of its own.

@@ -153,13 +153,11 @@ TEST_F(SessionTest, ASavedPictureIsMadeAgainFromItsSession) {
         chosen = dir.filePath("session.png");
         QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier); // "Spara bild"
         ASSERT_TRUE(QFile::exists(chosen)) << seed;
-        EXPECT_EQ(QImage(chosen).convertToFormat(QImage::Format_RGB32),
-                  form.picture().convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(test::pixelsOf(QImage(chosen)), test::pixelsOf(form.picture()));
         const QString again = dir.filePath("again.png");
         const test::Outcome run = test::render({"--from", chosen, "-o", again});
         ASSERT_EQ(run.status, 0) << run.errors.toStdString();
-        EXPECT_EQ(QImage(again).convertToFormat(QImage::Format_RGB32),
-                  form.picture().convertToFormat(QImage::Format_RGB32))
+        EXPECT_EQ(test::pixelsOf(QImage(again)), test::pixelsOf(form.picture()))
             << "seed " << seed << ", " << record.words().size() << " words";
     }
     EXPECT_GT(record.words().size(), 200);

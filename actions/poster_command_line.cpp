@@ -81,6 +81,10 @@ PosterCommandLine::PosterCommandLine()
                   "The print resolution the poster is meant for, in dots per inch, kept in the "
                   "PNG (A4 at 300 dpi is --poster 2480x3508 --dpi 300).",
                   "N")),
+      depth_(option("depth",
+                    "Bits a channel in the poster's file: 8 (default), or 16 from the same tone "
+                    "map without its rounding to 8, for print and editing.",
+                    "8|16")),
       frame_(option("frame",
                     "fit (default): the orbit's own extent, centred, square pixels; window: the "
                     "window's mapping, scaled to the poster in proportion and centred.",
@@ -142,18 +146,20 @@ PosterCommandLine::PosterCommandLine()
                           "towards its map's, above 0 and up to 1 (default 0.5).",
                           "S")),
       background_(option("background",
-                         "black (default), white, a palette index 0 to 15 or #rrggbb.", "COLOUR")),
+                         "black (default), white, a palette index 0 to 15, #rrggbb, or "
+                         "transparent: the background left out, each pixel's coverage its alpha.",
+                         "COLOUR")),
       densest_(option("densest",
                       "With one colour and the log tone: what the densest pixels show, the colour "
                       "(default) or white, reached through the colour.",
                       "colour|white")) {}
 
 std::vector<const QCommandLineOption*> PosterCommandLine::all() const {
-    return {&poster_,         &points_,         &dpi_,           &frame_,
-            &view_,           &shot_,           &supersample_,   &tone_,
-            &gamma_,          &brightness_,     &colour_,        &palette_,
-            &paletteColours_, &paletteReverse_, &paletteRotate_, &paletteRepeat_,
-            &colourBy_,       &colourSpeed_,    &background_,    &densest_};
+    return {&poster_,        &points_,        &dpi_,         &depth_,          &frame_,
+            &view_,          &shot_,          &supersample_, &tone_,           &gamma_,
+            &brightness_,    &colour_,        &palette_,     &paletteColours_, &paletteReverse_,
+            &paletteRotate_, &paletteRepeat_, &colourBy_,    &colourSpeed_,    &background_,
+            &densest_};
 }
 
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {
@@ -202,6 +208,13 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
             request.dotsPerInch = *dpi;
         }
     }
+    if (why.empty() && parser.isSet(depth_)) {
+        if (value(depth_) == "8" || value(depth_) == "16") {
+            o.depth = value(depth_) == "8" ? 8 : 16;
+        } else {
+            why = "--depth \"" + value(depth_).substr(0, 80) + "\" is 8 or 16";
+        }
+    }
     if (why.empty() && parser.isSet(shot_)) {
         why = readShots(parser.values(shot_), request.shots);
     }
@@ -210,7 +223,7 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
 
 bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
     return parser.isSet(poster_) || parser.isSet(points_) || parser.isSet(dpi_) ||
-           parser.isSet(frame_) || parser.isSet(view_);
+           parser.isSet(depth_) || parser.isSet(frame_) || parser.isSet(view_);
 }
 
 QString PosterCommandLine::readLook(const QCommandLineParser& parser,
@@ -275,7 +288,10 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
         }
     }
     if (why.empty() && parser.isSet(background_)) {
-        why = poster::parseBackground(value(background_), paletteArray(), o.background);
+        o.transparent = value(background_) == "transparent";
+        if (!o.transparent) {
+            why = poster::parseBackground(value(background_), paletteArray(), o.background);
+        }
     }
     if (why.empty() && parser.isSet(densest_)) {
         why = poster::parseDensest(value(densest_), o.densest);
@@ -357,6 +373,10 @@ QStringList PosterCommandLine::words(const PosterRequest& request) {
     if (request.dotsPerInch != 0) {
         list << word("dpi", std::to_string(request.dotsPerInch));
     }
+    // Today's files keep today's recipes: 8 bits is said by saying nothing.
+    if (o.depth != 8) {
+        list << word("depth", std::to_string(o.depth));
+    }
     for (const QStringList& shot : request.shots) {
         list << QStringLiteral("--shot=") + shot.join(QLatin1Char(' '));
     }
@@ -399,7 +419,7 @@ QStringList PosterCommandLine::lookWords(const PosterRequest& request) {
             list << word("colour-speed", poster::decimalText(o.colourSpeed));
         }
     }
-    list << word("background", poster::colourText(o.background));
+    list << word("background", o.transparent ? "transparent" : poster::colourText(o.background));
     if (!o.gradient) {
         list << word("densest", o.densest == poster::Densest::White ? "white" : "colour");
     }

@@ -50,13 +50,13 @@ public:
     QString read(const QCommandLineParser& parser, PosterRequest& request) const;
 
     // The options of a picture's look alone, for pictures whose size and
-    // frame are set elsewhere: everything but --poster, --points and --frame.
+    // frame are set elsewhere: everything but --poster, --points, --dpi, --depth and --frame.
     QString readLook(const QCommandLineParser& parser, PosterRequest& request) const;
 
     // Whether the parser saw any poster option other than --poster itself.
     bool anyOptionSet(const QCommandLineParser& parser) const;
 
-    // Whether it saw --poster, --points, --dpi, --frame or --view.
+    // Whether it saw --poster, --points, --dpi, --depth, --frame or --view.
     bool framingSet(const QCommandLineParser& parser) const;
 
     // The poster options the parser saw, as words ("--gamma=1.8"), in the
@@ -78,8 +78,8 @@ private:
     // Every option above, for the walks over all of them.
     std::vector<const QCommandLineOption*> all() const;
 
-    QCommandLineOption poster_, points_, dpi_, frame_, view_, shot_, supersample_, tone_, gamma_,
-        brightness_, colour_, palette_, paletteColours_, paletteReverse_, paletteRotate_,
+    QCommandLineOption poster_, points_, dpi_, depth_, frame_, view_, shot_, supersample_, tone_,
+        gamma_, brightness_, colour_, palette_, paletteColours_, paletteReverse_, paletteRotate_,
         paletteRepeat_, colourBy_, colourSpeed_, background_, densest_;
 };
 

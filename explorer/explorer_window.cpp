@@ -77,8 +77,10 @@ int cores() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-QImage imageOf(const std::vector<std::uint32_t>& pixels, int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
+// A transparent look's pixels keep their alpha, so that the canvas and a
+// saved picture show what the tool's file shows.
+QImage imageOf(const std::vector<std::uint32_t>& pixels, int width, int height, bool alpha) {
+    QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         std::copy_n(pixels.data() + std::size_t(y) * std::size_t(width), width,
                     reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
@@ -89,7 +91,8 @@ QImage imageOf(const std::vector<std::uint32_t>& pixels, int width, int height) 
 QImage picture(const poster::Densities& densities, poster::Options options) {
     options.width = densities.width;
     options.height = densities.height;
-    return imageOf(poster::toneMap(densities, options, cores()), densities.width, densities.height);
+    return imageOf(poster::toneMap(densities, options, cores()), densities.width, densities.height,
+                   options.transparent);
 }
 
 } // namespace

@@ -73,6 +73,12 @@ struct Options {
     double colourSpeed = DefaultColourSpeed; // with ColourBy::Map, above 0 and up to 1
     Densest densest = Densest::Colour;       // with one colour, not a gradient
     std::uint32_t background = 0xff000000;
+    // The background left out of the file: each pixel's coverage becomes its
+    // alpha, so the poster lies over any background.
+    bool transparent = false;
+    // Bits a channel in the file: 8, or 16 from the same tone map without
+    // its rounding to 8.
+    int depth = 8;
 };
 
 inline constexpr int MaxSide = 32768;

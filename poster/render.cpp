@@ -225,12 +225,32 @@ Poster render(const std::vector<Shot>& shots, const Options& options, int thread
     if (counts.status != Poster::Status::Done) {
         return poster;
     }
-    poster.pixels = toneMap(*counts.grid, options, counts.workers, &progress.cancel);
+    if (options.depth == 16) {
+        poster.deepPixels = toneMap16(*counts.grid, options, counts.workers, &progress.cancel);
+    } else {
+        poster.pixels = toneMap(*counts.grid, options, counts.workers, &progress.cancel);
+    }
     if (progress.cancel.load()) {
         poster.status = Poster::Status::Cancelled;
         poster.pixels.clear();
+        poster.deepPixels.clear();
     }
     return poster;
+}
+
+bool backgroundAlone(const Poster& poster, const Options& options) {
+    // An unhit pixel is the first of the tone map's pixels of a poster
+    // without hits.
+    Options one = options;
+    one.width = one.height = 1;
+    if (options.depth == 16) {
+        const std::uint64_t empty = toneMap16(Densities{1, 1, {0}, {}}, one).front();
+        return std::all_of(poster.deepPixels.begin(), poster.deepPixels.end(),
+                           [&](std::uint64_t p) { return p == empty; });
+    }
+    const std::uint32_t empty = toneMap(Densities{1, 1, {0}, {}}, one).front();
+    return std::all_of(poster.pixels.begin(), poster.pixels.end(),
+                       [&](std::uint32_t p) { return p == empty; });
 }
 
 } // namespace kvirla::poster

@@ -24,8 +24,13 @@ struct Poster {
     Status status = Status::Done;
     std::string error;                 // the engine's message, when it failed
     std::uint64_t drawn = 0;           // points drawn before the failing one, in the plan's order
-    std::vector<std::uint32_t> pixels; // 0xffRRGGBB, row by row, when done
+    std::vector<std::uint32_t> pixels; // 0xffRRGGBB (0xAARRGGBB when transparent), row by row,
+                                       // when done at 8 bits a channel
+    std::vector<std::uint64_t> deepPixels; // at 16 bits a channel, as toneMap16 gives them
 };
+
+// Whether a drawn poster shows nothing but its background.
+bool backgroundAlone(const Poster& poster, const Options& options);
 
 // The memory a poster takes at its peak with `threads` threads: a grid of
 // counts for each thread (the first one adds into the total) and the picture.

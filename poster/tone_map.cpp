@@ -24,22 +24,82 @@ std::uint64_t pixelHits(const Count& count, int width, int s, int x, int y) {
     return sum;
 }
 
-std::uint32_t mix(std::uint32_t background, std::uint32_t colour, double v) {
-    std::uint32_t rgb = 0xff000000;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const double b = (background >> shift) & 0xff, c = (colour >> shift) & 0xff;
-        rgb |= std::uint32_t(std::lround(b + (c - b) * v)) << shift;
+// How a pixel's colour is written: the tone map says which colours mix in
+// what proportion, a painter rounds the mix into the file's pixel. Every mix
+// is either the background with a colour in the proportion of the pixel's
+// coverage t, or, at full coverage, one colour with another (the densest
+// pixels running on to white).
+//
+// 8 bits a channel, opaque: 0xffRRGGBB.
+struct Opaque8 {
+    using Pixel = std::uint32_t;
+    std::uint32_t background;
+    static Pixel blend(std::uint32_t from, std::uint32_t to, double t) {
+        std::uint32_t rgb = 0xff000000;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const double b = (from >> shift) & 0xff, c = (to >> shift) & 0xff;
+            rgb |= std::uint32_t(std::lround(b + (c - b) * t)) << shift;
+        }
+        return rgb;
     }
-    return rgb;
-}
+    Pixel empty() const { return background | 0xff000000; }
+    Pixel over(std::uint32_t colour, double t) const { return blend(background, colour, t); }
+};
+
+// 8 bits a channel with the coverage as alpha, the colour straight (not
+// premultiplied): 0xAARRGGBB. Laid over the background, it gives Opaque8's
+// pixel up to the rounding of each.
+struct Alpha8 {
+    using Pixel = std::uint32_t;
+    static Pixel empty() { return 0; }
+    static Pixel over(std::uint32_t colour, double t) {
+        return std::uint32_t(std::lround(255 * t)) << 24 | (colour & 0xffffff);
+    }
+    static Pixel blend(std::uint32_t from, std::uint32_t to, double t) {
+        return Opaque8::blend(from, to, t);
+    }
+};
+
+// 16 bits a channel, red in the low bits: the same mix as Opaque8's before
+// its rounding, on 0 to 65535 (a byte's 255 is 65535).
+struct Opaque16 {
+    using Pixel = std::uint64_t;
+    std::uint32_t background;
+    static Pixel blend(std::uint32_t from, std::uint32_t to, double t) {
+        Pixel rgb = Pixel{0xffff} << 48;
+        for (int channel = 0; channel < 3; ++channel) {
+            const int shift = 16 - 8 * channel;
+            const double b = (from >> shift) & 0xff, c = (to >> shift) & 0xff;
+            rgb |= Pixel(std::lround((b + (c - b) * t) * 257)) << (16 * channel);
+        }
+        return rgb;
+    }
+    Pixel empty() const { return blend(background, background, 0); }
+    Pixel over(std::uint32_t colour, double t) const { return blend(background, colour, t); }
+};
+
+// 16 bits a channel with the coverage as alpha, straight.
+struct Alpha16 {
+    using Pixel = std::uint64_t;
+    static Pixel empty() { return 0; }
+    static Pixel over(std::uint32_t colour, double t) {
+        return (Opaque16::blend(colour, colour, 0) & 0xffffffffffffull) |
+               Pixel(std::lround(65535 * t)) << 48;
+    }
+    static Pixel blend(std::uint32_t from, std::uint32_t to, double t) {
+        return Opaque16::blend(from, to, t);
+    }
+};
 
 // The pixel of density v in one colour.
-std::uint32_t oneColour(const Options& o, double v) {
+template <typename Painter>
+typename Painter::Pixel oneColour(const Painter& paint, const Options& o, double v) {
     if (o.densest == Densest::White && o.tone == Tone::Log) {
-        return v <= WhiteKnee ? mix(o.background, o.colour, v / WhiteKnee)
-                              : mix(o.colour, 0xffffffff, (v - WhiteKnee) / (1 - WhiteKnee));
+        return v <= WhiteKnee
+                   ? paint.over(o.colour, v / WhiteKnee)
+                   : paint.blend(o.colour, 0xffffffff, (v - WhiteKnee) / (1 - WhiteKnee));
     }
-    return mix(o.background, o.colour, v);
+    return paint.over(o.colour, v);
 }
 
 // Where a pixel's hits carry no colour coordinates.
@@ -68,14 +128,14 @@ private:
 };
 
 // The tone map over any source of pixel hits and sums: hits(x, y), sums(x, y).
-template <typename Hits, typename Sums>
-std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Sums& pixelSums, bool coloured,
-                                     const Options& o, int threads,
-                                     const std::atomic<bool>* cancel) {
+template <typename Painter, typename Hits, typename Sums>
+std::vector<typename Painter::Pixel>
+toneMapBy(const Painter& paint, const Hits& pixelHits, const Sums& pixelSums, bool coloured,
+          const Options& o, int threads, const std::atomic<bool>* cancel) {
+    using Pixel = typename Painter::Pixel;
     const gradients::Gradient* gradient = o.gradient.get();
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
-    std::vector<std::uint32_t> pixels(std::size_t(o.width) * std::size_t(o.height),
-                                      o.background | 0xff000000);
+    std::vector<Pixel> pixels(std::size_t(o.width) * std::size_t(o.height), paint.empty());
 
     // The densest pixel and the mean density, counted in integers by rows
     // shared among the threads: the same sums however they are shared.
@@ -131,11 +191,11 @@ std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Sums& pixelSum
                               const std::uint32_t c = colours.at(pixelSums(x, y), hits);
                               const double alpha = c >> 24 == 0xff ? 1.0 : double(c >> 24) / 255;
                               pixels[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
-                                  mix(o.background, c, v * alpha);
+                                  paint.over(c, v * alpha);
                           }
                       }
                   });
-        return cancelled() ? std::vector<std::uint32_t>() : pixels;
+        return cancelled() ? std::vector<Pixel>() : pixels;
     }
     const auto colourOf = [&](std::uint64_t hits) {
         const double v = valueOf(hits);
@@ -143,17 +203,17 @@ std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Sums& pixelSum
         // gradient shows its own colour for it, fading in only at the sparse
         // end, where its darkest stops would vanish otherwise.
         if (!gradient) {
-            return oneColour(o, v);
+            return oneColour(paint, o, v);
         }
         // A gradient's transparent colours let the background through.
         const std::uint32_t c = gradients::colourAt(*gradient, o.turn.apply(v));
         const double alpha = c >> 24 == 0xff ? 1.0 : double(c >> 24) / 255;
-        return mix(o.background, c, std::min(1.0, 3 * v) * alpha);
+        return paint.over(c, std::min(1.0, 3 * v) * alpha);
     };
     // A pixel's colour depends on its hits alone, and most pixels share a
     // few small counts: those colours are worked out once. The table is no
     // larger than the picture, so a small one pays for it too.
-    std::vector<std::uint32_t> byHits(std::size_t(inTable) + 1);
+    std::vector<Pixel> byHits(std::size_t(inTable) + 1);
     for (std::uint64_t hits = 1; hits <= inTable; ++hits) {
         byHits[std::size_t(hits)] = colourOf(hits);
     }
@@ -175,10 +235,11 @@ std::vector<std::uint32_t> toneMapBy(const Hits& pixelHits, const Sums& pixelSum
     return pixels;
 }
 
-} // namespace
-
-std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, int threads,
-                                   const std::atomic<bool>* cancel) {
+// The tone map over a grid of cells, each pixel the sum of its cells.
+template <typename Painter>
+std::vector<typename Painter::Pixel> toneMapGrid(const Painter& paint, const HitGrid& grid,
+                                                 const Options& o, int threads,
+                                                 const std::atomic<bool>* cancel) {
     const int s = o.supersample;
     const int width = grid.width();
     const bool coloured = o.colourBy != ColourBy::Density && grid.coloured();
@@ -187,10 +248,10 @@ std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, int th
         if (coloured) {
             const auto sum = [&grid](std::size_t cell) { return grid.sumAt(cell); };
             return toneMapBy(
-                hits, [&](int x, int y) { return pixelHits(sum, width, s, x, y); }, true, o,
+                paint, hits, [&](int x, int y) { return pixelHits(sum, width, s, x, y); }, true, o,
                 threads, cancel);
         }
-        return toneMapBy(hits, NoSums{}, false, o, threads, cancel);
+        return toneMapBy(paint, hits, NoSums{}, false, o, threads, cancel);
     };
     if (!grid.carried() && !grid.coloured()) {
         // No count has a high half: the low halves are the counts.
@@ -200,17 +261,54 @@ std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, int th
     return byCells([&grid](std::size_t cell) { return grid.at(cell); });
 }
 
-std::vector<std::uint32_t> toneMap(const Densities& d, const Options& o, int threads,
-                                   const std::atomic<bool>* cancel) {
+template <typename Painter>
+std::vector<typename Painter::Pixel> toneMapDensities(const Painter& paint, const Densities& d,
+                                                      const Options& o, int threads,
+                                                      const std::atomic<bool>* cancel) {
     const auto at = [&](const std::vector<std::uint64_t>& values, int x, int y) {
         return values[std::size_t(y) * std::size_t(d.width) + std::size_t(x)];
     };
     const auto hits = [&](int x, int y) { return at(d.hits, x, y); };
     if (o.colourBy != ColourBy::Density && !d.sums.empty()) {
         return toneMapBy(
-            hits, [&](int x, int y) { return at(d.sums, x, y); }, true, o, threads, cancel);
+            paint, hits, [&](int x, int y) { return at(d.sums, x, y); }, true, o, threads, cancel);
     }
-    return toneMapBy(hits, NoSums{}, false, o, threads, cancel);
+    return toneMapBy(paint, hits, NoSums{}, false, o, threads, cancel);
+}
+
+// Calls `draw` with the painter of 8 or 16 bits that the options ask for.
+template <int Depth, typename Draw> auto withPainter(const Options& o, const Draw& draw) {
+    if constexpr (Depth == 8) {
+        return o.transparent ? draw(Alpha8{}) : draw(Opaque8{o.background});
+    } else {
+        return o.transparent ? draw(Alpha16{}) : draw(Opaque16{o.background});
+    }
+}
+
+} // namespace
+
+std::vector<std::uint32_t> toneMap(const HitGrid& grid, const Options& o, int threads,
+                                   const std::atomic<bool>* cancel) {
+    return withPainter<8>(
+        o, [&](const auto& paint) { return toneMapGrid(paint, grid, o, threads, cancel); });
+}
+
+std::vector<std::uint32_t> toneMap(const Densities& d, const Options& o, int threads,
+                                   const std::atomic<bool>* cancel) {
+    return withPainter<8>(
+        o, [&](const auto& paint) { return toneMapDensities(paint, d, o, threads, cancel); });
+}
+
+std::vector<std::uint64_t> toneMap16(const HitGrid& grid, const Options& o, int threads,
+                                     const std::atomic<bool>* cancel) {
+    return withPainter<16>(
+        o, [&](const auto& paint) { return toneMapGrid(paint, grid, o, threads, cancel); });
+}
+
+std::vector<std::uint64_t> toneMap16(const Densities& d, const Options& o, int threads,
+                                     const std::atomic<bool>* cancel) {
+    return withPainter<16>(
+        o, [&](const auto& paint) { return toneMapDensities(paint, d, o, threads, cancel); });
 }
 
 Densities densitiesOf(const std::vector<const HitGrid*>& grids, int s, int threads) {

@@ -712,6 +712,41 @@ TEST(ToneMap, TheLogToneIsScaledByTheMeanOfTheHitPixels) {
               (std::vector<std::uint32_t>{0xff000000, 0xff717171, 0xff000000, 0xffffffff}));
 }
 
+// The same two pixels (hit once and three times, v = ln 1.5 / ln 2.5 =
+// 0.442507 and 1 at gamma 1) at 16 bits, and with the coverage as alpha,
+// worked out by hand: at 16 bits a channel is (b + (c - b) v) * 257 rounded
+// once, where 8 bits round b + (c - b) v; transparent, the colour stays
+// itself and v is its alpha, but where the densest run on to white they
+// cover fully.
+TEST(ToneMap, SixteenBitsAndAlphaAreTheToneMapWithoutItsRoundingOrItsBackground) {
+    Densities d;
+    d.width = 3;
+    d.height = 1;
+    d.hits = {0, 1, 3};
+    Options o = smallOptions(3, 1, 1);
+    o.colour = 0xff00ff80;
+    o.background = 0xff203040;
+    o.gamma = 1;
+    o.brightness = 1;
+    const auto wide = [](std::uint64_t r, std::uint64_t g, std::uint64_t b, std::uint64_t a) {
+        return r | g << 16 | b << 32 | a << 48;
+    };
+    EXPECT_EQ(toneMap(d, o), (std::vector<std::uint32_t>{0xff203040, 0xff128c5c, 0xff00ff80}));
+    EXPECT_EQ(toneMap16(d, o), (std::vector<std::uint64_t>{wide(8224, 12336, 16448, 65535),
+                                                           wide(4585, 35877, 23726, 65535),
+                                                           wide(0, 65535, 32896, 65535)}));
+    o.transparent = true;
+    EXPECT_EQ(toneMap(d, o), (std::vector<std::uint32_t>{0, 0x7100ff80, 0xff00ff80}));
+    EXPECT_EQ(toneMap16(d, o), (std::vector<std::uint64_t>{0, wide(0, 65535, 32896, 29000),
+                                                           wide(0, 65535, 32896, 65535)}));
+    // The faint pixel is v / WhiteKnee = 0.553134 of the way to its colour.
+    o.densest = Densest::White;
+    EXPECT_EQ(toneMap16(d, o), (std::vector<std::uint64_t>{0, wide(0, 65535, 32896, 36250),
+                                                           wide(65535, 65535, 65535, 65535)}));
+    o.transparent = false;
+    EXPECT_EQ(toneMap16(d, o)[1], wide(3675, 41762, 25546, 65535));
+}
+
 TEST(Refine, ANewJobReplacesTheOneBeingDrawnAndAStopLeavesItIdle) {
     const EngineState start = stateAfter(false);
     Options o = smallOptions(64, 64, 1);

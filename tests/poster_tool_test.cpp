@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 
 using namespace kvirla;
@@ -198,6 +200,7 @@ TEST(PosterTool, BadInputIsRefusedInOneLineAndWritesNothing) {
         {{"--poster", "100x100", "--palette", "fire", "--palette-repeat", "65"}, "1 to 64"},
         {{"--poster", "100x100", "--palette-reverse"}, "give --palette"},
         {{"--poster", "100x100", "--background", "#12345"}, "#rrggbb"},
+        {{"--poster", "100x100", "--depth", "12"}, "8 or 16"},
         {{"--poster", "100x100", "--colour", "16"}, "0 to 15"},
         {{"--poster", "100x100", "--gamma", "-1"}, "above 0"},
         {{"--poster", "100x100", "--threads", "0"}, "--threads"},
@@ -226,6 +229,68 @@ TEST(PosterTool, BadInputIsRefusedInOneLineAndWritesNothing) {
     const Outcome noOutput = render({"--poster", "10x10", "Citrus"});
     EXPECT_EQ(noOutput.status, 2);
     EXPECT_TRUE(noOutput.errors.contains("-o"));
+}
+
+// The largest difference of a channel between two pictures of one size,
+// the second laid over `background` where it has alpha (straight).
+int largestDifference(const QImage& opaque, const QImage& other, QRgb background) {
+    int largest = 0;
+    for (int y = 0; y < opaque.height(); ++y) {
+        for (int x = 0; x < opaque.width(); ++x) {
+            const QRgba64 o = opaque.pixelColor(x, y).rgba64(), p = other.pixelColor(x, y).rgba64();
+            const double alpha = p.alpha() / 65535.0;
+            const QRgba64 b = QRgba64::fromArgb32(background);
+            const auto channel = [&](double ov, double pv, double bv) {
+                const double over = bv + (pv - bv) * alpha;
+                return int(std::lround(std::abs(ov - over) / 257));
+            };
+            largest = std::max({largest, channel(o.red(), p.red(), b.red()),
+                                channel(o.green(), p.green(), b.green()),
+                                channel(o.blue(), p.blue(), b.blue())});
+        }
+    }
+    return largest;
+}
+
+TEST(PosterTool, SixteenBitsAndTransparencyAreTheSamePosterUnroundedAndOverAnyBackground) {
+    QTemporaryDir dir;
+    const QStringList poster = {"Citrus", "--poster", "160x120", "--colour", "#ffc040", "--quiet"};
+    const auto draw = [&](const char* name, const QStringList& more) {
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(render(poster + more + QStringList{"-o", path}).status, 0) << name;
+        return path;
+    };
+    const QImage eight(draw("8.png", {}));
+    const QString deepPath = draw("16.png", {"--depth", "16"});
+    const QImage deep(deepPath), clear(draw("clear.png", {"--background", "transparent"}));
+    const QImage white(draw("white.png", {"--background", "white"}));
+
+    // Rounded once to 16 bits, the channels are the 8-bit ones within the
+    // 8-bit rounding, and some are finer than 8 bits tell.
+    EXPECT_EQ(deep.depth(), 64);
+    EXPECT_FALSE(deep.hasAlphaChannel());
+    EXPECT_LE(largestDifference(eight, deep, qRgb(0, 0, 0)), 1);
+    int finer = 0;
+    for (int y = 0; y < deep.height(); ++y) {
+        for (int x = 0; x < deep.width(); ++x) {
+            const QRgba64 p = deep.pixelColor(x, y).rgba64();
+            finer += p.red() % 257 != 0 || p.green() % 257 != 0 || p.blue() % 257 != 0;
+        }
+    }
+    EXPECT_GT(finer, 1000);
+    QStringList words;
+    ASSERT_EQ(recipe::readPng(deepPath, words), "");
+    EXPECT_TRUE(words.contains("--depth=16"));
+    const QString again = dir.filePath("again.png");
+    ASSERT_EQ(render({"--from", deepPath, "--quiet", "-o", again}).status, 0);
+    EXPECT_EQ(bytesOf(again), bytesOf(deepPath));
+
+    // Transparent: unhit pixels clear, and the file over black or white is
+    // the poster drawn on that background.
+    EXPECT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(clear.pixelColor(0, 0).alpha(), 0);
+    EXPECT_LE(largestDifference(eight, clear, qRgb(0, 0, 0)), 1);
+    EXPECT_LE(largestDifference(white, clear, qRgb(255, 255, 255)), 1);
 }
 
 TEST(PosterTool, AnEscapingOrbitIsAnErrorWithItsCountAndNoFile) {

@@ -60,6 +60,11 @@ QString readRequest(const QCommandLineParser& parser, const RenderCommandLine& o
     if (const QString why = o.poster.readLook(parser, r.look); !why.isEmpty()) {
         return why;
     }
+    // The thumbnails lie side by side on the sheet's own background.
+    if (r.look.options.transparent) {
+        return QStringLiteral("--discover draws its thumbnails on a background: --background "
+                              "transparent is for a find's poster afterwards");
+    }
     r.words = QStringList{QStringLiteral("--discover"), QString::number(r.count),
                           QStringLiteral("--kind"),     kind,
                           QStringLiteral("--seed"),     QString::number(r.seed)};

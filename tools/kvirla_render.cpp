@@ -144,8 +144,7 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
     // A view beside the orbit gives a poster of background alone: written
     // as asked, but not without a word.
     if (request.options.frame == kvirla::poster::Framing::View &&
-        std::all_of(result.pixels.begin(), result.pixels.end(),
-                    [&](std::uint32_t p) { return p == request.options.background; })) {
+        kvirla::poster::backgroundAlone(result, request.options)) {
         say(QStringLiteral("no point of the orbit fell in the view %1; the poster is background "
                            "alone (a view's centre and width are in the orbit's own units)")
                 .arg(QString::fromStdString(kvirla::poster::viewText(request.options.view))));

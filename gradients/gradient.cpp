@@ -10,11 +10,11 @@ namespace kvirla::gradients {
 
 namespace {
 
-std::uint32_t opaque(std::uint32_t rgb) {
-    return 0xff000000 | (rgb & 0xffffff);
+Channels opaque(std::uint32_t rgb) {
+    return {double((rgb >> 16) & 0xff), double((rgb >> 8) & 0xff), double(rgb & 0xff), 255};
 }
 
-std::uint32_t evenAt(const std::vector<std::uint32_t>& stops, double t) {
+Channels evenAt(const std::vector<std::uint32_t>& stops, double t) {
     const std::size_t last = stops.size() - 1;
     if (last == 0) {
         return opaque(stops.front());
@@ -23,15 +23,16 @@ std::uint32_t evenAt(const std::vector<std::uint32_t>& stops, double t) {
     const std::size_t below = std::min(std::size_t(position), last - 1);
     const double f = position - double(below);
     const std::uint32_t a = stops[below], b = stops[below + 1];
-    std::uint32_t rgb = 0xff000000;
-    for (int shift = 0; shift <= 16; shift += 8) {
+    double mixed[3];
+    for (int i = 0; i < 3; ++i) {
+        const int shift = 16 - 8 * i;
         const double ca = (a >> shift) & 0xff, cb = (b >> shift) & 0xff;
-        rgb |= std::uint32_t(std::lround(ca + (cb - ca) * f)) << shift;
+        mixed[i] = ca + (cb - ca) * f;
     }
-    return rgb;
+    return {mixed[0], mixed[1], mixed[2], 255};
 }
 
-std::uint32_t okLabAt(const std::vector<Stop>& stops, double t) {
+Channels okLabAt(const std::vector<Stop>& stops, double t) {
     std::size_t i = 0;
     while (i + 2 < stops.size() && t > stops[i + 1].at) {
         ++i;
@@ -41,11 +42,12 @@ std::uint32_t okLabAt(const std::vector<Stop>& stops, double t) {
     const double span = b.at - a.at;
     const double f = span > 0 ? std::clamp((t - a.at) / span, 0.0, 1.0) : 1.0;
     const OkLab x = okLabFromRgb(a.rgb), y = okLabFromRgb(b.rgb);
-    return opaque(
-        rgbFromOkLab({x.L + (y.L - x.L) * f, x.a + (y.a - x.a) * f, x.b + (y.b - x.b) * f}));
+    const Encoded e =
+        encodedFromOkLab({x.L + (y.L - x.L) * f, x.a + (y.a - x.a) * f, x.b + (y.b - x.b) * f});
+    return {e.r, e.g, e.b, 255};
 }
 
-std::uint32_t tableAt(const std::vector<std::uint32_t>& colours, double t) {
+Channels tableAt(const std::vector<std::uint32_t>& colours, double t) {
     const std::size_t n = colours.size();
     return opaque(colours[std::min(n - 1, std::size_t(t * double(n)))]);
 }
@@ -131,7 +133,7 @@ Rgba rgbOf(const Hsv& c, double a) {
     }
 }
 
-std::uint32_t segmentsAt(const std::vector<Segment>& segments, double t) {
+Channels segmentsAt(const std::vector<Segment>& segments, double t) {
     const auto found = std::find_if(segments.begin(), segments.end(),
                                     [t](const Segment& s) { return t <= s.right; });
     const Segment& s = found == segments.end() ? segments.back() : *found;
@@ -163,10 +165,8 @@ std::uint32_t segmentsAt(const std::vector<Segment>& segments, double t) {
         }
         c = rgbOf({h, a.s + (b.s - a.s) * f, a.v + (b.v - a.v) * f}, l.a + (r.a - l.a) * f);
     }
-    auto byte = [](double channel) {
-        return std::uint32_t(std::lround(std::clamp(channel, 0.0, 1.0) * 255));
-    };
-    return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+    auto scaled = [](double channel) { return std::clamp(channel, 0.0, 1.0) * 255; };
+    return {scaled(c.r), scaled(c.g), scaled(c.b), scaled(c.a)};
 }
 
 } // namespace
@@ -219,6 +219,12 @@ std::string whyUnsound(const Gradient& g) {
 }
 
 std::uint32_t colourAt(const Gradient& g, double t) {
+    const Channels c = channelsAt(g, t);
+    auto byte = [](double channel) { return std::uint32_t(std::lround(channel)); };
+    return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+Channels channelsAt(const Gradient& g, double t) {
     t = std::isnan(t) ? 0.0 : std::clamp(t, 0.0, 1.0);
     switch (g.kind) {
     case Gradient::Kind::Even:
@@ -230,7 +236,7 @@ std::uint32_t colourAt(const Gradient& g, double t) {
     case Gradient::Kind::Segments:
         return segmentsAt(g.segments, t);
     }
-    return 0xff000000;
+    return {0, 0, 0, 255};
 }
 
 double Turn::apply(double t) const {

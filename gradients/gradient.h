@@ -77,6 +77,14 @@ std::string whyUnsound(const Gradient& gradient);
 // GIMP gradient is transparent.
 std::uint32_t colourAt(const Gradient& gradient, double t);
 
+// The same colour before its rounding to bytes: each channel, alpha too,
+// from 0 to 255, so that a picture of 16 bits a channel moves through the
+// gradient in finer steps than its stops' bytes. colourAt rounds these.
+struct Channels {
+    double r = 0, g = 0, b = 0, a = 255;
+};
+Channels channelsAt(const Gradient& gradient, double t);
+
 // What turns a gradient on the colour coordinate before it is looked up:
 // repeat it `repeat` times over [0, 1], shift it by `rotate` (a fraction of
 // one round, as a hue rotation turns a colour wheel), then reverse it.

@@ -25,7 +25,7 @@ OkLab okLabFromRgb(std::uint32_t rgb) {
             0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
 }
 
-std::uint32_t rgbFromOkLab(const OkLab& lab) {
+Encoded encodedFromOkLab(const OkLab& lab) {
     const double l = lab.L + 0.3963377774 * lab.a + 0.2158037573 * lab.b;
     const double m = lab.L - 0.1055613458 * lab.a - 0.0638541728 * lab.b;
     const double s = lab.L - 0.0894841775 * lab.a - 1.2914855480 * lab.b;
@@ -35,10 +35,19 @@ std::uint32_t rgbFromOkLab(const OkLab& lab) {
         -1.2684380046 * l3 + 2.6097574011 * m3 - 0.3413193965 * s3,
         -0.0041960863 * l3 - 0.7034186147 * m3 + 1.7076147010 * s3,
     };
+    double out[3];
+    for (int i = 0; i < 3; ++i) {
+        const double encoded = srgbFromLinear(std::clamp(linear[i], 0.0, 1.0));
+        out[i] = std::clamp(encoded, 0.0, 1.0) * 255;
+    }
+    return {out[0], out[1], out[2]};
+}
+
+std::uint32_t rgbFromOkLab(const OkLab& lab) {
+    const Encoded e = encodedFromOkLab(lab);
     std::uint32_t rgb = 0;
-    for (const double c : linear) {
-        const double encoded = srgbFromLinear(std::clamp(c, 0.0, 1.0));
-        rgb = rgb << 8 | std::uint32_t(std::lround(std::clamp(encoded, 0.0, 1.0) * 255));
+    for (const double c : {e.r, e.g, e.b}) {
+        rgb = rgb << 8 | std::uint32_t(std::lround(c));
     }
     return rgb;
 }

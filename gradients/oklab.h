@@ -19,4 +19,10 @@ OkLab okLabFromRgb(std::uint32_t rgb); // 0xRRGGBB
 // Back to 0xRRGGBB; a colour outside sRGB is clipped channel by channel.
 std::uint32_t rgbFromOkLab(const OkLab& lab);
 
+// The same before the rounding to bytes: red, green and blue from 0 to 255.
+struct Encoded {
+    double r = 0, g = 0, b = 0;
+};
+Encoded encodedFromOkLab(const OkLab& lab);
+
 } // namespace kvirla::gradients

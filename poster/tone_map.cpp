@@ -28,13 +28,21 @@ std::uint64_t pixelHits(const Count& count, int width, int s, int x, int y) {
 // what proportion, a painter rounds the mix into the file's pixel. Every mix
 // is either the background with a colour in the proportion of the pixel's
 // coverage t, or, at full coverage, one colour with another (the densest
-// pixels running on to white).
+// pixels running on to white). A painter's colours are what it mixes: bytes
+// at 8 bits, a gradient's channels before their rounding at 16.
 //
 // 8 bits a channel, opaque: 0xffRRGGBB.
 struct Opaque8 {
     using Pixel = std::uint32_t;
+    using Colour = std::uint32_t; // 0xAARRGGBB
     std::uint32_t background;
-    static Pixel blend(std::uint32_t from, std::uint32_t to, double t) {
+
+    static Colour colour(std::uint32_t rgb) { return rgb; }
+    static Colour colourAt(const gradients::Gradient& g, double t) {
+        return gradients::colourAt(g, t);
+    }
+    static double alphaOf(Colour c) { return c >> 24 == 0xff ? 1.0 : double(c >> 24) / 255; }
+    static Pixel blend(Colour from, Colour to, double t) {
         std::uint32_t rgb = 0xff000000;
         for (int shift = 0; shift <= 16; shift += 8) {
             const double b = (from >> shift) & 0xff, c = (to >> shift) & 0xff;
@@ -43,63 +51,61 @@ struct Opaque8 {
         return rgb;
     }
     Pixel empty() const { return background | 0xff000000; }
-    Pixel over(std::uint32_t colour, double t) const { return blend(background, colour, t); }
+    Pixel over(Colour colour, double t) const { return blend(background, colour, t); }
 };
 
 // 8 bits a channel with the coverage as alpha, the colour straight (not
 // premultiplied): 0xAARRGGBB. Laid over the background, it gives Opaque8's
 // pixel up to the rounding of each.
-struct Alpha8 {
-    using Pixel = std::uint32_t;
+struct Alpha8 : Opaque8 {
     static Pixel empty() { return 0; }
-    static Pixel over(std::uint32_t colour, double t) {
+    static Pixel over(Colour colour, double t) {
         return std::uint32_t(std::lround(255 * t)) << 24 | (colour & 0xffffff);
-    }
-    static Pixel blend(std::uint32_t from, std::uint32_t to, double t) {
-        return Opaque8::blend(from, to, t);
     }
 };
 
 // 16 bits a channel, red in the low bits: the same mix as Opaque8's before
-// its rounding, on 0 to 65535 (a byte's 255 is 65535).
+// its rounding, on 0 to 65535 (a byte's 255 is 65535), of a gradient's
+// colours before theirs.
 struct Opaque16 {
     using Pixel = std::uint64_t;
-    std::uint32_t background;
-    static Pixel blend(std::uint32_t from, std::uint32_t to, double t) {
-        Pixel rgb = Pixel{0xffff} << 48;
-        for (int channel = 0; channel < 3; ++channel) {
-            const int shift = 16 - 8 * channel;
-            const double b = (from >> shift) & 0xff, c = (to >> shift) & 0xff;
-            rgb |= Pixel(std::lround((b + (c - b) * t) * 257)) << (16 * channel);
-        }
-        return rgb;
+    using Colour = gradients::Channels;
+    Colour background;
+
+    static Colour colour(std::uint32_t rgb) {
+        return {double((rgb >> 16) & 0xff), double((rgb >> 8) & 0xff), double(rgb & 0xff), 255};
+    }
+    static Colour colourAt(const gradients::Gradient& g, double t) {
+        return gradients::channelsAt(g, t);
+    }
+    static double alphaOf(const Colour& c) { return c.a >= 255 ? 1.0 : c.a / 255; }
+    static std::uint64_t wide(double channel) { return std::uint64_t(std::lround(channel * 257)); }
+    static Pixel blend(const Colour& from, const Colour& to, double t) {
+        return wide(from.r + (to.r - from.r) * t) | wide(from.g + (to.g - from.g) * t) << 16 |
+               wide(from.b + (to.b - from.b) * t) << 32 | Pixel{0xffff} << 48;
     }
     Pixel empty() const { return blend(background, background, 0); }
-    Pixel over(std::uint32_t colour, double t) const { return blend(background, colour, t); }
+    Pixel over(const Colour& colour, double t) const { return blend(background, colour, t); }
 };
 
 // 16 bits a channel with the coverage as alpha, straight.
-struct Alpha16 {
-    using Pixel = std::uint64_t;
+struct Alpha16 : Opaque16 {
     static Pixel empty() { return 0; }
-    static Pixel over(std::uint32_t colour, double t) {
-        return (Opaque16::blend(colour, colour, 0) & 0xffffffffffffull) |
-               Pixel(std::lround(65535 * t)) << 48;
-    }
-    static Pixel blend(std::uint32_t from, std::uint32_t to, double t) {
-        return Opaque16::blend(from, to, t);
+    static Pixel over(const Colour& colour, double t) {
+        return (blend(colour, colour, 0) & 0xffffffffffffull) | Pixel(std::lround(65535 * t)) << 48;
     }
 };
 
 // The pixel of density v in one colour.
 template <typename Painter>
 typename Painter::Pixel oneColour(const Painter& paint, const Options& o, double v) {
+    const auto colour = Painter::colour(o.colour);
     if (o.densest == Densest::White && o.tone == Tone::Log) {
-        return v <= WhiteKnee
-                   ? paint.over(o.colour, v / WhiteKnee)
-                   : paint.blend(o.colour, 0xffffffff, (v - WhiteKnee) / (1 - WhiteKnee));
+        return v <= WhiteKnee ? paint.over(colour, v / WhiteKnee)
+                              : paint.blend(colour, Painter::colour(0xffffffff),
+                                            (v - WhiteKnee) / (1 - WhiteKnee));
     }
-    return paint.over(o.colour, v);
+    return paint.over(colour, v);
 }
 
 // Where a pixel's hits carry no colour coordinates.
@@ -110,21 +116,22 @@ struct NoSums {
 // The gradient at the mean coordinates of the pixels, in as many steps as
 // the mean's first decimals tell apart: worked out once, as it costs an
 // OKLab conversion or a GIMP blending each.
-class CoordinateColours {
+template <typename Painter> class CoordinateColours {
 public:
-    CoordinateColours(const gradients::Gradient& g, const gradients::Turn& turn) {
+    CoordinateColours(const gradients::Gradient& g, const gradients::Turn& turn)
+        : table_(Last + 1) {
         for (std::size_t i = 0; i < table_.size(); ++i) {
-            table_[i] = gradients::colourAt(g, turn.apply(double(i) / Last));
+            table_[i] = Painter::colourAt(g, turn.apply(double(i) / Last));
         }
     }
-    std::uint32_t at(std::uint64_t sum, std::uint64_t hits) const {
+    const typename Painter::Colour& at(std::uint64_t sum, std::uint64_t hits) const {
         const double mean = double(sum) / double(hits) / HitGrid::MaxCoordinate;
         return table_[std::size_t(std::clamp(mean, 0.0, 1.0) * Last + 0.5)];
     }
 
 private:
     static constexpr std::size_t Last = 4095;
-    std::array<std::uint32_t, Last + 1> table_;
+    std::vector<typename Painter::Colour> table_;
 };
 
 // The tone map over any source of pixel hits and sums: hits(x, y), sums(x, y).
@@ -173,7 +180,7 @@ toneMapBy(const Painter& paint, const Hits& pixelHits, const Sums& pixelSums, bo
     constexpr std::uint64_t MostInTable = std::uint64_t{1} << 14;
     const std::uint64_t inTable = std::min({all.most, all.hitPixels, MostInTable});
     if (coloured && gradient) {
-        const CoordinateColours colours(*gradient, o.turn);
+        const CoordinateColours<Painter> colours(*gradient, o.turn);
         std::vector<double> byHits(std::size_t(inTable) + 1);
         for (std::uint64_t hits = 1; hits <= inTable; ++hits) {
             byHits[std::size_t(hits)] = valueOf(hits);
@@ -188,8 +195,8 @@ toneMapBy(const Painter& paint, const Hits& pixelHits, const Sums& pixelSums, bo
                               }
                               const double v =
                                   hits <= inTable ? byHits[std::size_t(hits)] : valueOf(hits);
-                              const std::uint32_t c = colours.at(pixelSums(x, y), hits);
-                              const double alpha = c >> 24 == 0xff ? 1.0 : double(c >> 24) / 255;
+                              const auto& c = colours.at(pixelSums(x, y), hits);
+                              const double alpha = Painter::alphaOf(c);
                               pixels[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
                                   paint.over(c, v * alpha);
                           }
@@ -206,8 +213,8 @@ toneMapBy(const Painter& paint, const Hits& pixelHits, const Sums& pixelSums, bo
             return oneColour(paint, o, v);
         }
         // A gradient's transparent colours let the background through.
-        const std::uint32_t c = gradients::colourAt(*gradient, o.turn.apply(v));
-        const double alpha = c >> 24 == 0xff ? 1.0 : double(c >> 24) / 255;
+        const auto c = Painter::colourAt(*gradient, o.turn.apply(v));
+        const double alpha = Painter::alphaOf(c);
         return paint.over(c, std::min(1.0, 3 * v) * alpha);
     };
     // A pixel's colour depends on its hits alone, and most pixels share a
@@ -281,7 +288,7 @@ template <int Depth, typename Draw> auto withPainter(const Options& o, const Dra
     if constexpr (Depth == 8) {
         return o.transparent ? draw(Alpha8{}) : draw(Opaque8{o.background});
     } else {
-        return o.transparent ? draw(Alpha16{}) : draw(Opaque16{o.background});
+        return o.transparent ? draw(Alpha16{}) : draw(Opaque16{Opaque16::colour(o.background)});
     }
 }
 

@@ -92,8 +92,9 @@ std::vector<std::uint32_t> toneMap(const Densities& densities, const Options& op
 // unhit pixel is 0. Where the densest pixels run on to white they cover
 // fully.
 
-// The same tone map at 16 bits a channel, before its rounding to 8: each
-// pixel's red, green, blue and alpha from the low 16 bits up, 0 to 65535.
+// The same tone map at 16 bits a channel, before its rounding to 8, and of
+// a gradient's colours before theirs: each pixel's red, green, blue and
+// alpha from the low 16 bits up, 0 to 65535.
 std::vector<std::uint64_t> toneMap16(const HitGrid& grid, const Options& options, int threads = 1,
                                      const std::atomic<bool>* cancel = nullptr);
 std::vector<std::uint64_t> toneMap16(const Densities& densities, const Options& options,

@@ -394,5 +394,38 @@ TEST(Ours, AreFortyOrMoreWithStableWordsAndTodaysFiveUnchanged) {
     EXPECT_EQ(colourAt(findOurs("fire")->gradient, 1.0 / 3), 0xffd54b0bu);
 }
 
+// A 16-bit poster moves through a gradient in steps finer than its stops'
+// bytes: the channels before rounding are the bytes once rounded, and lie
+// between the bytes inside a stretch.
+TEST(Channels, AreEveryKindsBytesBeforeTheirRounding) {
+    Gradient sunrise;
+    std::string name;
+    ASSERT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
+    Gradient table;
+    table.kind = Gradient::Kind::Table;
+    table.colours = {0x102030, 0xffeedd, 0x000000};
+    const struct {
+        const char* name;
+        Gradient gradient;
+        bool between; // whether its colours lie between bytes
+    } cases[] = {{"ggr", sunrise, true},
+                 {"table", table, false},
+                 {"oklab", findOurs("viridis")->gradient, true},
+                 {"even", findOurs("fire")->gradient, true}};
+    for (const auto& c : cases) {
+        int between = 0;
+        for (int i = 0; i <= 1000; ++i) {
+            const double t = i / 1000.0;
+            const Channels f = channelsAt(c.gradient, t);
+            const std::uint32_t rounded =
+                std::uint32_t(std::lround(f.a)) << 24 | std::uint32_t(std::lround(f.r)) << 16 |
+                std::uint32_t(std::lround(f.g)) << 8 | std::uint32_t(std::lround(f.b));
+            EXPECT_EQ(rounded, colourAt(c.gradient, t)) << c.name << " at " << t;
+            between += f.r != std::round(f.r) || f.g != std::round(f.g);
+        }
+        EXPECT_EQ(between > 500, c.between) << c.name << ": " << between;
+    }
+}
+
 } // namespace
 } // namespace kvirla::gradients

@@ -254,7 +254,7 @@ int largestDifference(const QImage& opaque, const QImage& other, QRgb background
 
 TEST(PosterTool, SixteenBitsAndTransparencyAreTheSamePosterUnroundedAndOverAnyBackground) {
     QTemporaryDir dir;
-    const QStringList poster = {"Citrus", "--poster", "160x120", "--colour", "#ffc040", "--quiet"};
+    const QStringList poster = {"Citrus", "--poster", "160x120", "--palette", "fire", "--quiet"};
     const auto draw = [&](const char* name, const QStringList& more) {
         const QString path = dir.filePath(name);
         EXPECT_EQ(render(poster + more + QStringList{"-o", path}).status, 0) << name;

@@ -2,11 +2,14 @@
 
 #include "png_encoder.h"
 #include "png_text.h"
+#include "tiff_writer.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cmath>
 #include <fstream>
 #include <thread>
 
@@ -50,6 +53,12 @@ QString words(const QString& stored, QStringList& list) {
 
 namespace {
 
+// The product, not which of its programs: a picture made again from its
+// recipe by the tool or by a window is the same file, byte for byte.
+QString software() {
+    return QStringLiteral("Kvirla ") + QCoreApplication::applicationVersion();
+}
+
 // The picture in one of the layouts the encoder takes: 8 bits a channel as
 // 0xAARRGGBB words, straight alpha, or 16 bits a channel.
 QImage encodable(const QImage& picture) {
@@ -76,10 +85,7 @@ QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
     pixels.stride = std::size_t(image.bytesPerLine());
     image_files::PngInfo info;
     info.dotsPerMetre = std::max(0, image.dotsPerMeterX());
-    // The product, not which of its programs: a picture made again from its
-    // recipe by the tool or by a window is the same file, byte for byte.
-    info.texts.push_back(
-        {"Software", ("Kvirla " + QCoreApplication::applicationVersion()).toStdString()});
+    info.texts.push_back({"Software", software().toStdString()});
     info.texts.push_back({Key, text(list).toStdString()});
     for (const Note& note : notes) {
         // A note is one line with single blanks, as readers that fold
@@ -98,6 +104,31 @@ QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
         return out.errorString().isEmpty() ? QString::fromStdString(why) : out.errorString();
     }
     return {};
+}
+
+QString writeTiff(const QImage& picture, const QStringList& list, QIODevice& out) {
+    const QImage image = encodable(picture);
+    const image_files::Pixels pixels{
+        image.width(),           image.height(),    image.depth() == 64 ? 16 : 8,
+        image.hasAlphaChannel(), image.constBits(), std::size_t(image.bytesPerLine())};
+    image_files::TiffInfo info;
+    info.dotsPerInch = int(std::lround(std::max(0, image.dotsPerMeterX()) * 0.0254));
+    info.iccProfile = QColorSpace(QColorSpace::SRgb).iccProfile().toStdString();
+    info.software = software().toStdString();
+    info.description = text(list).toStdString();
+    const std::string why =
+        image_files::writeTiff(pixels, info, [&out](const char* data, std::size_t size) {
+            return out.write(data, qint64(size)) == qint64(size);
+        });
+    if (!why.empty()) {
+        return out.errorString().isEmpty() ? QString::fromStdString(why) : out.errorString();
+    }
+    return {};
+}
+
+bool namesTiff(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("tif") || suffix == QLatin1String("tiff");
 }
 
 QString writePng(const QImage& picture, const QStringList& list, const QString& path,

@@ -48,6 +48,14 @@ QString writePng(const QImage& picture, const QStringList& words, QIODevice& out
 QString writePng(const QImage& picture, const QStringList& words, const QString& path,
                  const QList<Note>& notes = {}, int threads = 0);
 
+// Writes the picture as TIFF for print (8 or 16 bits a channel as writePng
+// chooses, deflate, the print resolution and sRGB's ICC profile), with the
+// recipe's text as its description and the program's name and version.
+QString writeTiff(const QImage& picture, const QStringList& words, QIODevice& out);
+
+// Whether a path names a TIFF file by its suffix (.tif, .tiff).
+bool namesTiff(const QString& path);
+
 // Reads the recipe of a PNG written by writePng. Returns why the file is not
 // one of ours, or an empty string.
 QString readPng(const QString& path, QStringList& words);

@@ -97,14 +97,18 @@ int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLin
 }
 
 // Writes a picture with its recipe into its output, giving up at the next
-// block once Ctrl-C is pressed.
-QString encode(const QImage& picture, const QStringList& words, QIODevice& out) {
+// block once Ctrl-C is pressed: PNG, compressed on `threads` threads, or
+// TIFF where the output's name says so.
+QString encode(const QImage& picture, const QStringList& words, QIODevice& out, int threads,
+               bool tiff = false) {
     kvirla::StoppableDevice device(out, stopAsked);
-    return kvirla::recipe::writePng(picture, words, device);
+    return tiff ? kvirla::recipe::writeTiff(picture, words, device)
+                : kvirla::recipe::writePng(picture, words, device, {}, threads);
 }
 
 int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterRequest& request,
-               int threads, bool showProgress, const QStringList& recipeWords, QIODevice& out) {
+               int threads, bool showProgress, const QStringList& recipeWords, QIODevice& out,
+               bool tiff) {
     kvirla::poster::Progress progress;
     kvirla::poster::Poster result;
     bool outOfMemory = false;
@@ -149,7 +153,8 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
                            "alone (a view's centre and width are in the orbit's own units)")
                 .arg(QString::fromStdString(kvirla::poster::viewText(request.options.view))));
     }
-    const QString why = encode(kvirla::posterImage(result, request), recipeWords, out);
+    const QString why =
+        encode(kvirla::posterImage(result, request), recipeWords, out, threads, tiff);
     if (interrupted) {
         say(QStringLiteral("interrupted; nothing written"));
         return Interrupted;
@@ -348,7 +353,7 @@ int run() {
     const QString pictureName =
         request.wanted ? QStringLiteral("poster") : QStringLiteral("picture");
     for (const auto& [name, option, format] :
-         {std::tuple{pictureName, &o.output, Format::Png},
+         {std::tuple{pictureName, &o.output, request.wanted ? Format::Poster : Format::Png},
           std::tuple{QStringLiteral("trace"), &o.trace, Format::Text},
           std::tuple{QStringLiteral("screenshot"), &o.screenshot, Format::Png}}) {
         if (parser.isSet(*option)) {
@@ -416,12 +421,14 @@ int run() {
             return BadInput;
         }
         const int posterStatus = drawPoster(shots, request, threads, showProgress, recipeWords,
-                                            *outputs.device(pictureName));
+                                            *outputs.device(pictureName),
+                                            kvirla::recipe::namesTiff(parser.value(o.output)));
         if (posterStatus != Success) {
             return posterStatus;
         }
     } else if (QIODevice* out = outputs.device(pictureName)) {
-        if (const QString why = encode(window.picture(), recipeWords, *out); !why.isEmpty()) {
+        if (const QString why = encode(window.picture(), recipeWords, *out, threads);
+            !why.isEmpty()) {
             if (!interrupted) {
                 say(QStringLiteral("cannot write the picture: %1").arg(why));
                 return Failure;
@@ -429,7 +436,7 @@ int run() {
         }
     }
     if (QIODevice* out = outputs.device(QStringLiteral("screenshot"))) {
-        if (const QString why = encode(window.grab().toImage(), recipeWords, *out);
+        if (const QString why = encode(window.grab().toImage(), recipeWords, *out, threads);
             !why.isEmpty() && !interrupted) {
             say(QStringLiteral("cannot write the screenshot: %1").arg(why));
             return Failure;

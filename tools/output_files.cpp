@@ -44,6 +44,14 @@ QString OutputFiles::add(const QString& what, const QString& option, const QStri
         return QStringLiteral("the %1 \"%2\" names a .%3 file; kvirla-render writes PNG only")
             .arg(what, path, suffix);
     }
+    if (format == Format::Poster && !suffix.isEmpty() &&
+        !QStringList{QStringLiteral("png"), QStringLiteral("tif"), QStringLiteral("tiff")}.contains(
+            suffix)) {
+        return QStringLiteral(
+                   "the %1 \"%2\" names a .%3 file; kvirla-render writes a poster as PNG "
+                   "(.png) or TIFF (.tif, .tiff)")
+            .arg(what, path, suffix);
+    }
     for (const Output& other : outputs_) {
         if (!other.buffer && identity(other.path) == identity(path)) {
             return QStringLiteral("the %1 and the %2 are both \"%3\"").arg(other.what, what, path);

@@ -19,7 +19,11 @@ namespace kvirla {
 
 class OutputFiles {
 public:
-    enum class Format { Png, Text };
+    enum class Format {
+        Png,
+        Poster, // PNG or TIFF, by the name's suffix
+        Text,
+    };
 
     // Names one output: `what` is how messages call it ("picture"),
     // `option` the option that named it. "-" is standard output where

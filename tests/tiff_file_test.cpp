@@ -1,0 +1,92 @@
+// Posters written as TIFF, read back by libtiff: the same pixels as the PNG
+// of the same recipe, at both depths, with the resolution, sRGB's profile
+// and the recipe.
+
+#include "render_process.h"
+
+#include <QColorSpace>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <vector>
+
+using kvirla::test::render;
+
+namespace {
+
+TEST(TiffFile, IsThePngsPosterWithItsResolutionProfileAndRecipe) {
+    QTemporaryDir dir;
+    for (const auto& [depth, alpha] : {std::pair{8, false}, std::pair{16, true}}) {
+        SCOPED_TRACE(testing::Message() << depth << " bits, alpha " << alpha);
+        QStringList poster = {"Citrus",    "--poster", "120x90",
+                              "--palette", "fire",     "--dpi",
+                              "300",       "--depth",  QString::number(depth),
+                              "--quiet"};
+        if (alpha) {
+            poster << "--background"
+                   << "transparent";
+        }
+        const QString png = dir.filePath("p.png"), tif = dir.filePath("p.tif");
+        ASSERT_EQ(render(poster + QStringList{"-o", png}).status, 0);
+        ASSERT_EQ(render(poster + QStringList{"-o", tif}).status, 0);
+
+        TIFF* tiff = TIFFOpen(tif.toLocal8Bit().constData(), "r");
+        ASSERT_NE(tiff, nullptr);
+        std::uint32_t width = 0, height = 0;
+        std::uint16_t bits = 0, samples = 0, compression = 0, unit = 0;
+        float xResolution = 0;
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetField(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
+        TIFFGetField(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+        TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &xResolution);
+        EXPECT_EQ(width, 120u);
+        EXPECT_EQ(height, 90u);
+        EXPECT_EQ(bits, depth);
+        EXPECT_EQ(samples, alpha ? 4 : 3);
+        EXPECT_EQ(compression, COMPRESSION_ADOBE_DEFLATE);
+        EXPECT_EQ(unit, RESUNIT_INCH);
+        EXPECT_EQ(xResolution, 300.0f);
+        std::uint32_t profileSize = 0;
+        void* profile = nullptr;
+        ASSERT_EQ(TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &profileSize, &profile), 1);
+        EXPECT_EQ(QColorSpace::fromIccProfile(
+                      QByteArray(static_cast<const char*>(profile), qsizetype(profileSize))),
+                  QColorSpace(QColorSpace::SRgb));
+        char* description = nullptr;
+        ASSERT_EQ(TIFFGetField(tiff, TIFFTAG_IMAGEDESCRIPTION, &description), 1);
+        EXPECT_TRUE(QString::fromUtf8(description).startsWith("kvirla-render-recipe/1 --poster="));
+
+        const QImage reference = QImage(png).convertToFormat(depth == 16 ? QImage::Format_RGBA64
+                                                                         : QImage::Format_ARGB32);
+        std::vector<unsigned char> row(std::size_t(TIFFScanlineSize(tiff)));
+        int wrong = 0;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            ASSERT_EQ(TIFFReadScanline(tiff, row.data(), y, 0), 1);
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const QRgba64 p = reference.pixelColor(int(x), int(y)).rgba64();
+                const unsigned expected[] = {p.red(), p.green(), p.blue(), p.alpha()};
+                for (std::uint32_t c = 0; c < samples; ++c) {
+                    const std::size_t i = x * samples + c;
+                    const unsigned stored =
+                        depth == 8 ? row[i] * 257u
+                                   : reinterpret_cast<const std::uint16_t*>(row.data())[i];
+                    wrong += stored != expected[c];
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        TIFFClose(tiff);
+    }
+    const kvirla::test::Outcome jpeg =
+        render({"Citrus", "--poster", "20x20", "-o", dir.filePath("p.jpg")});
+    EXPECT_EQ(jpeg.status, 2);
+    EXPECT_TRUE(jpeg.errors.contains("PNG (.png) or TIFF")) << jpeg.errors.toStdString();
+}
+
+} // namespace

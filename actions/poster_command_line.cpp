@@ -73,13 +73,18 @@ PosterCommandLine::PosterCommandLine()
                      "Instead of the window's picture, draw the next run as a poster of "
                      "<WIDTHxHEIGHT> pixels, by hit density.",
                      "WIDTHxHEIGHT")),
+      paper_(option("paper",
+                    "Draw the poster at a paper size, A0 to A6, B4, B5, letter, legal or "
+                    "tabloid, upright or with ,landscape, at --dpi (default 300): --paper "
+                    "A3,landscape. Of --poster and --paper the one given last wins.",
+                    "PAPER")),
       points_(option("points",
                      "Points the poster draws (after the 51 that settle the orbit): 100000000, "
                      "1e8 or 100M. Default: 16 per pixel.",
                      "N")),
       dpi_(option("dpi",
                   "The print resolution the poster is meant for, in dots per inch, kept in the "
-                  "PNG (A4 at 300 dpi is --poster 2480x3508 --dpi 300).",
+                  "file (A4 at 300 dpi is --poster 2480x3508 --dpi 300, or --paper A4).",
                   "N")),
       depth_(option("depth",
                     "Bits a channel in the poster's file: 8 (default), or 16 from the same tone "
@@ -155,11 +160,11 @@ PosterCommandLine::PosterCommandLine()
                       "colour|white")) {}
 
 std::vector<const QCommandLineOption*> PosterCommandLine::all() const {
-    return {&poster_,        &points_,        &dpi_,         &depth_,          &frame_,
-            &view_,          &shot_,          &supersample_, &tone_,           &gamma_,
-            &brightness_,    &colour_,        &palette_,     &paletteColours_, &paletteReverse_,
-            &paletteRotate_, &paletteRepeat_, &colourBy_,    &colourSpeed_,    &background_,
-            &densest_};
+    return {&poster_,         &paper_,         &points_,        &dpi_,         &depth_,
+            &frame_,          &view_,          &shot_,          &supersample_, &tone_,
+            &gamma_,          &brightness_,    &colour_,        &palette_,     &paletteColours_,
+            &paletteReverse_, &paletteRotate_, &paletteRepeat_, &colourBy_,    &colourSpeed_,
+            &background_,     &densest_};
 }
 
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {
@@ -180,7 +185,7 @@ bool PosterCommandLine::anyOptionSet(const QCommandLineParser& parser) const {
 QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest& request) const {
     request = PosterRequest{};
     poster::Options& o = request.options;
-    request.wanted = parser.isSet(poster_);
+    request.wanted = parser.isSet(poster_) || parser.isSet(paper_);
     if (!request.wanted) {
         return anyOptionSet(parser) ? QStringLiteral("poster options need --poster WIDTHxHEIGHT")
                                     : QString();
@@ -188,7 +193,26 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
     auto value = [&](const QCommandLineOption& option) {
         return parser.value(option).toStdString();
     };
-    std::string why = poster::parseSize(value(poster_), o.width, o.height);
+    std::string why;
+    if (parser.isSet(dpi_)) {
+        const std::optional<int> dpi = parseWholeNumber<int>(value(dpi_));
+        if (!dpi || *dpi < 1 || *dpi > MaxDotsPerInch) {
+            why = "--dpi \"" + value(dpi_).substr(0, 80) + "\" is a whole number from 1 to " +
+                  std::to_string(MaxDotsPerInch);
+        } else {
+            request.dotsPerInch = *dpi;
+        }
+    }
+    // A paper's size is kept in the recipe as the pixels and the resolution
+    // it gave, so that the poster is made again whatever papers are named.
+    if (why.empty() && winsOver(parser, paper_, poster_)) {
+        if (request.dotsPerInch == 0) {
+            request.dotsPerInch = PaperDotsPerInch;
+        }
+        why = poster::parsePaper(value(paper_), request.dotsPerInch, o.width, o.height);
+    } else if (why.empty()) {
+        why = poster::parseSize(value(poster_), o.width, o.height);
+    }
     if (why.empty() && parser.isSet(points_)) {
         why = poster::parsePoints(value(points_), o.points);
     }
@@ -198,15 +222,6 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
         o.frame = poster::Framing::View;
     } else if (why.empty() && parser.isSet(frame_)) {
         why = poster::parseFrame(value(frame_), o.frame);
-    }
-    if (why.empty() && parser.isSet(dpi_)) {
-        const std::optional<int> dpi = parseWholeNumber<int>(value(dpi_));
-        if (!dpi || *dpi < 1 || *dpi > MaxDotsPerInch) {
-            why = "--dpi \"" + value(dpi_).substr(0, 80) + "\" is a whole number from 1 to " +
-                  std::to_string(MaxDotsPerInch);
-        } else {
-            request.dotsPerInch = *dpi;
-        }
     }
     if (why.empty() && parser.isSet(depth_)) {
         if (value(depth_) == "8" || value(depth_) == "16") {
@@ -222,8 +237,9 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
 }
 
 bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
-    return parser.isSet(poster_) || parser.isSet(points_) || parser.isSet(dpi_) ||
-           parser.isSet(depth_) || parser.isSet(frame_) || parser.isSet(view_);
+    return parser.isSet(poster_) || parser.isSet(paper_) || parser.isSet(points_) ||
+           parser.isSet(dpi_) || parser.isSet(depth_) || parser.isSet(frame_) ||
+           parser.isSet(view_);
 }
 
 QString PosterCommandLine::readLook(const QCommandLineParser& parser,

@@ -22,7 +22,7 @@ struct PosterRequest {
     // Whether the colour was named, by index or by value, rather than taken
     // from the colour grid.
     bool colourNamed() const { return colourIndex || colourRgb; }
-    int dotsPerInch = 0; // a print resolution stated with --dpi, kept in the PNG
+    int dotsPerInch = 0; // a print resolution stated with --dpi, kept in the file
     // The further moments of a film's frame drawn into the same grid (motion
     // blur), each the value words and the view that differ from the frame's
     // own: "lambda=-2.49", "view=0.1,0,3.5". Empty for a sharp poster.
@@ -34,6 +34,9 @@ inline constexpr int MaxShots = 64;
 
 // The largest print resolution --dpi takes.
 inline constexpr int MaxDotsPerInch = 10000;
+
+// The print resolution of a poster sized by --paper without --dpi.
+inline constexpr int PaperDotsPerInch = 300;
 
 // The poster's options on a command line: their definitions, their reading
 // into a PosterRequest, and the words that give the same request again. One
@@ -56,7 +59,7 @@ public:
     // Whether the parser saw any poster option other than --poster itself.
     bool anyOptionSet(const QCommandLineParser& parser) const;
 
-    // Whether it saw --poster, --points, --dpi, --depth, --frame or --view.
+    // Whether it saw --poster, --paper, --points, --dpi, --depth, --frame or --view.
     bool framingSet(const QCommandLineParser& parser) const;
 
     // The poster options the parser saw, as words ("--gamma=1.8"), in the
@@ -78,9 +81,9 @@ private:
     // Every option above, for the walks over all of them.
     std::vector<const QCommandLineOption*> all() const;
 
-    QCommandLineOption poster_, points_, dpi_, depth_, frame_, view_, shot_, supersample_, tone_,
-        gamma_, brightness_, colour_, palette_, paletteColours_, paletteReverse_, paletteRotate_,
-        paletteRepeat_, colourBy_, colourSpeed_, background_, densest_;
+    QCommandLineOption poster_, paper_, points_, dpi_, depth_, frame_, view_, shot_, supersample_,
+        tone_, gamma_, brightness_, colour_, palette_, paletteColours_, paletteReverse_,
+        paletteRotate_, paletteRepeat_, colourBy_, colourSpeed_, background_, densest_;
 };
 
 } // namespace kvirla

@@ -3,6 +3,9 @@
 #include "gradient_text.h"
 #include "number_text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -57,6 +60,46 @@ std::string parseSize(std::string_view text, int& width, int& height) {
     }
     width = w;
     height = h;
+    return {};
+}
+
+std::string parsePaper(std::string_view text, int dotsPerInch, int& width, int& height) {
+    // Upright, in millimetres: ISO 216's A and B series, and the North
+    // American sizes (an inch is 25.4 mm exactly).
+    static constexpr struct {
+        const char* name;
+        double width, height;
+    } papers[] = {
+        {"a0", 841, 1189},        {"a1", 594, 841},        {"a2", 420, 594},
+        {"a3", 297, 420},         {"a4", 210, 297},        {"a5", 148, 210},
+        {"a6", 105, 148},         {"b4", 250, 353},        {"b5", 176, 250},
+        {"letter", 215.9, 279.4}, {"legal", 215.9, 355.6}, {"tabloid", 279.4, 431.8},
+    };
+    std::string name(text.substr(0, text.find(',')));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string_view turn = text.find(',') == std::string_view::npos
+                                      ? std::string_view()
+                                      : text.substr(text.find(',') + 1);
+    const auto found = std::find_if(std::begin(papers), std::end(papers),
+                                    [&](const auto& p) { return name == p.name; });
+    if (found == std::end(papers) || (!turn.empty() && turn != "landscape" && turn != "portrait")) {
+        return "the paper " + quoted(text) +
+               " is A0 to A6, B4, B5, letter, legal or tabloid, with ,landscape to turn it";
+    }
+    const double inch = 25.4;
+    long w = std::lround(found->width / inch * dotsPerInch);
+    long h = std::lround(found->height / inch * dotsPerInch);
+    if (turn == "landscape") {
+        std::swap(w, h);
+    }
+    if (w > MaxSide || h > MaxSide) {
+        return "the paper " + quoted(text) + " at " + std::to_string(dotsPerInch) + " dpi is " +
+               std::to_string(w) + " x " + std::to_string(h) + " pixels; a poster has 1 to " +
+               std::to_string(MaxSide) + " on each side";
+    }
+    width = int(std::max(1L, w));
+    height = int(std::max(1L, h));
     return {};
 }
 

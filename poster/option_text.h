@@ -17,6 +17,11 @@ std::string parseSize(std::string_view text, int& width, int& height);
 
 // "100000000", "1e8", "100M", "2.5G", "50k": a whole number of points from 1
 // to MaxPoints.
+// A paper size by its name (A0 to A6, B4, B5, letter, legal, tabloid), upright
+// or with ",landscape", at `dotsPerInch`: the poster's size in pixels, each
+// side the paper's rounded to the nearest pixel.
+std::string parsePaper(std::string_view text, int dotsPerInch, int& width, int& height);
+
 std::string parsePoints(std::string_view text, std::uint64_t& points);
 
 // "fit" or "window".

@@ -54,6 +54,31 @@ TEST(PosterPlan, CoversEveryPointOnceAndStartsWithTheWindowsRun) {
     }
 }
 
+// A paper's sides in inches times the resolution, to the nearest pixel.
+TEST(PosterOptions, APaperIsItsSidesAtTheResolution) {
+    const struct {
+        const char* paper;
+        int dpi, width, height;
+    } cases[] = {
+        {"A4", 300, 2480, 3508},           // 210 x 297 mm
+        {"a4", 72, 595, 842},              // PostScript's points
+        {"letter", 300, 2550, 3300},       // 8.5 x 11 in
+        {"A3,landscape", 100, 1654, 1169}, // 420 x 297 mm
+        {"A0", 300, 9933, 14043},
+        {"tabloid,portrait", 10, 110, 170},
+    };
+    for (const auto& c : cases) {
+        int width = 0, height = 0;
+        EXPECT_EQ(parsePaper(c.paper, c.dpi, width, height), "") << c.paper;
+        EXPECT_EQ(std::pair(width, height), std::pair(c.width, c.height)) << c.paper;
+    }
+    int width = 0, height = 0;
+    for (const auto& [bad, dpi] : {std::pair{"A7", 300}, std::pair{"A4,sideways", 300},
+                                   std::pair{"", 300}, std::pair{"A0", 1200}}) {
+        EXPECT_NE(parsePaper(bad, dpi, width, height), "") << bad;
+    }
+}
+
 TEST(PosterOptions, ReadAsAUserWritesThem) {
     std::uint64_t points = 0;
     for (const auto& [text, expected] :

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation2
-          zlib1g-dev libtiff-dev libgtest-dev libbenchmark-dev help2man)
+          zlib1g-dev libtiff-dev libopenexr-dev libgtest-dev libbenchmark-dev help2man)
 # The build writes the manual pages with help2man. What the tests need
 # besides: clang for the fuzz targets, ffmpeg for the films' videos, and the
 # tools that build and check the Debian package, and the field's own

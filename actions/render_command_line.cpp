@@ -11,11 +11,11 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
         "writes the picture the user would see, or with --poster the next run at any size, "
         "drawn by hit density; or with --discover searches for new attractors; or with "
         "--chaos-map maps where in the parameter plane the orbits are chaotic."));
-    parser.addOptions({o.output,   o.screenshot,  o.trace,      o.list,   o.paletteList, o.from,
-                       o.threads,  o.quiet,       o.discover,   o.kind,   o.seed,        o.sheet,
-                       o.found,    o.keepPartial, o.film,       o.frames, o.loop,        o.ease,
-                       o.path,     o.hold,        o.blur,       o.frameRange, o.resume, o.fps,         o.quality,
-                       o.chaosMap, o.cells});
+    parser.addOptions({o.output,  o.screenshot,  o.trace,    o.list,       o.paletteList, o.from,
+                       o.threads, o.quiet,       o.discover, o.kind,       o.seed,        o.sheet,
+                       o.found,   o.keepPartial, o.film,     o.frames,     o.loop,        o.ease,
+                       o.path,    o.hold,        o.blur,     o.frameRange, o.resume,      o.fps,
+                       o.quality, o.chaosMap,    o.cells,    o.part,       o.merge});
     o.poster.addTo(parser);
     parser.addPositionalArgument(
         QStringLiteral("actions"),
@@ -40,10 +40,10 @@ QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
         return parser.errorText();
     }
     for (const QCommandLineOption& option :
-         {help,         version,   o.output, o.screenshot, o.trace,      o.list,
-          o.from,       o.threads, o.quiet,  o.sheet,      o.found,      o.keepPartial,
-          o.film,       o.frames,  o.loop,   o.ease,       o.path,       o.hold,
-          o.blur,       o.frameRange, o.resume,  o.fps,    o.quality,    o.paletteList}) {
+         {help,      version,   o.output,      o.screenshot, o.trace,       o.list,       o.from,
+          o.threads, o.quiet,   o.sheet,       o.found,      o.keepPartial, o.film,       o.frames,
+          o.loop,    o.ease,    o.path,        o.hold,       o.blur,        o.frameRange, o.resume,
+          o.fps,     o.quality, o.paletteList, o.part,       o.merge}) {
         if (parser.isSet(option)) {
             return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
         }

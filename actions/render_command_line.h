@@ -13,7 +13,9 @@ namespace kvirla {
 struct RenderCommandLine {
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("Write the picture (the drawing surface, 762 x 514, "
-                                             "or the poster) as PNG to <picture.png>."),
+                                             "or the poster) as PNG to <picture.png>; a poster "
+                                             "also as TIFF (.tif) or as its raw counts in "
+                                             "OpenEXR (.exr), which --from tone-maps again."),
                               QStringLiteral("picture.png")};
     QCommandLineOption trace{
         QStringLiteral("trace"),
@@ -36,7 +38,9 @@ struct RenderCommandLine {
                                            "the recipe it holds; options given beside it "
                                            "override the stored ones, actions are added. Of an "
                                            "option given twice, and of --colour and --palette, "
-                                           "the one given last wins."),
+                                           "the one given last wins. From a poster's counts "
+                                           "(.exr) only the look may change, and nothing is "
+                                           "drawn again."),
                             QStringLiteral("picture.png")};
     QCommandLineOption threads{QStringLiteral("threads"),
                                QStringLiteral("Threads that draw a poster (default: every "
@@ -130,6 +134,18 @@ struct RenderCommandLine {
                              QStringLiteral("The chaos map's cells, a pixel each (default "
                                             "256x256)."),
                              QStringLiteral("WxH")};
+    QCommandLineOption part{
+        QStringLiteral("part"),
+        QStringLiteral("Draw only share K of N of the poster's points, for one machine of N, "
+                       "and write its counts to -o FILE.exr; --merge adds the N shares up into "
+                       "the poster one machine would draw."),
+        QStringLiteral("K/N")};
+    QCommandLineOption merge{
+        QStringLiteral("merge"),
+        QStringLiteral("Add up the counts files given as arguments, the N shares of one poster "
+                       "written with --part, and write the poster (PNG, TIFF or OpenEXR by -o's "
+                       "suffix) without drawing a point; look options given beside it override "
+                       "the stored ones.")};
     PosterCommandLine poster;
 
     // Every option and the actions, on a parser that has its help and

@@ -76,6 +76,21 @@ void HitGrid::set(std::size_t cell, Count count) {
     }
 }
 
+void HitGrid::addCell(std::size_t cell, Count count, std::uint64_t sum) {
+    if (packed_) {
+        const std::uint64_t total = sumAt(cell) + sum;
+        packed_[cell] = std::uint32_t(total & 0xffff) << 16 | (packed_[cell] & 0xffff);
+        if (const auto top = std::uint32_t(total >> 16); top != 0 || sumHigh_[cell >> BlockBits]) {
+            if (!sumHigh_[cell >> BlockBits]) {
+                sumHigh_[cell >> BlockBits] = std::make_unique<std::uint32_t[]>(BlockMask + 1);
+            }
+            sumHigh_[cell >> BlockBits][cell & BlockMask] = top;
+        }
+    }
+    const std::uint64_t total = std::uint64_t(at(cell)) + count;
+    set(cell, total > Full ? Full : Count(total));
+}
+
 void HitGrid::add(const HitGrid& other, std::size_t begin, std::size_t end) {
     end = std::min(end, size());
     if (packed_) {

@@ -141,6 +141,11 @@ public:
     // the counts saturating, the sums of a coloured grid whole.
     void add(const HitGrid& other, std::size_t begin = 0, std::size_t end = SIZE_MAX);
 
+    // Adds a count (saturating) and, on a coloured grid, a sum of colour
+    // coordinates to one cell: what a grid read back from a file adds, cell
+    // by cell, with the same result as add().
+    void addCell(std::size_t cell, Count count, std::uint64_t sum = 0);
+
     // The memory a grid takes while no cell has passed 65,535 hits; each
     // block of cells that has takes as much again for its high halves.
     static std::uint64_t bytesFor(int width, int height, bool coloured = false) {

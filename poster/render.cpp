@@ -29,6 +29,7 @@ struct SharedRun {
     Progress& progress;
     const ColourRule* rule = nullptr;
 
+    Share share;
     std::atomic<std::uint64_t> next{0};
     std::mutex mutex;
     std::uint64_t failedChunk = UINT64_MAX; // the first in the plan's order
@@ -42,6 +43,9 @@ void work(SharedRun& run, HitGrid& grid) {
             const std::uint64_t c = run.next.fetch_add(1);
             if (c >= run.plan.size()) {
                 return false;
+            }
+            if (c % std::uint64_t(run.share.count) != std::uint64_t(run.share.index)) {
+                continue; // another machine's
             }
             {
                 std::lock_guard lock(run.mutex);
@@ -116,7 +120,7 @@ std::uint64_t chunkPointsFor(std::size_t shots) {
 }
 
 Counts countHits(const std::vector<Shot>& shots, const Options& options, int threads,
-                 Progress& progress, std::uint64_t chunkPoints) {
+                 Progress& progress, std::uint64_t chunkPoints, Share share) {
     Counts counts;
     if (shots.empty()) {
         counts.status = Poster::Status::Failed;
@@ -155,6 +159,7 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
         r->run = std::make_unique<SharedRun>(start, r->probed.points, r->plan, r->affine,
                                              r->exactWindow, progress);
         r->run->rule = r->coloured ? &r->rule : nullptr;
+        r->run->share = share;
         chunks += r->plan.size();
         runs.push_back(std::move(r));
     }
@@ -225,10 +230,19 @@ Poster render(const std::vector<Shot>& shots, const Options& options, int thread
     if (counts.status != Poster::Status::Done) {
         return poster;
     }
+    Poster picture = pictureOf(*counts.grid, options, counts.workers, progress);
+    poster.status = picture.status;
+    poster.pixels = std::move(picture.pixels);
+    poster.deepPixels = std::move(picture.deepPixels);
+    return poster;
+}
+
+Poster pictureOf(const HitGrid& grid, const Options& options, int threads, Progress& progress) {
+    Poster poster;
     if (options.depth == 16) {
-        poster.deepPixels = toneMap16(*counts.grid, options, counts.workers, &progress.cancel);
+        poster.deepPixels = toneMap16(grid, options, threads, &progress.cancel);
     } else {
-        poster.pixels = toneMap(*counts.grid, options, counts.workers, &progress.cancel);
+        poster.pixels = toneMap(grid, options, threads, &progress.cancel);
     }
     if (progress.cancel.load()) {
         poster.status = Poster::Status::Cancelled;

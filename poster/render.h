@@ -65,10 +65,24 @@ struct Counts {
     std::unique_ptr<HitGrid> grid; // when done
     int workers = 1;               // the threads that drew
 };
+// One of the shares a poster's chunks are dealt into, so that machines of
+// their own each draw one: share `index` (0 to count - 1) of `count` takes
+// every chunk whose number leaves `index` when divided by `count`. Their
+// grids add up, cell by cell, to the grid of the whole poster.
+struct Share {
+    int index = 0;
+    int count = 1;
+};
+inline constexpr int MaxShares = 10000;
+
 // The shots' chunks after their first have `chunkPoints` points, 0 for
-// chunkPointsFor(shots.size()).
+// chunkPointsFor(shots.size()). Only the share's chunks are drawn.
 Counts countHits(const std::vector<Shot>& shots, const Options& options, int threads,
-                 Progress& progress, std::uint64_t chunkPoints = 0);
+                 Progress& progress, std::uint64_t chunkPoints = 0, Share share = {});
+
+// The tone map of a drawn grid, at the options' depth, as render() ends:
+// the picture, or Cancelled when `progress` is cancelled first.
+Poster pictureOf(const HitGrid& grid, const Options& options, int threads, Progress& progress);
 
 // The shots of a blurred frame share its points, so they are planned in
 // smaller chunks than a poster's: every thread then still finds four orbits

@@ -15,6 +15,7 @@
 #include "plan.h"
 #include "refine.h"
 #include "render.h"
+#include "start_states.h"
 #include "symmetric_patterns.h"
 #include "time_left.h"
 #include "tone_map.h"
@@ -388,15 +389,7 @@ TEST(TimeLeft, IsToldOnceSteadyAndInHoursMinutesAndSeconds) {
     }
 }
 
-EngineState stateAfter(bool symmetric) {
-    EngineState s;
-    FakeSurface surface(s);
-    LoadStartValues(s, surface);
-    if (symmetric) {
-        LoadSymmetricPattern(s, surface, SymmetricPatterns[6]); // Kashmir
-    }
-    return s;
-}
+using test::stateAfter;
 
 TEST(PosterRender, TheSamePixelsForAnyThreadCountAndNoMoveOfTheState) {
     for (const bool symmetric : {false, true}) {

@@ -9,6 +9,8 @@
 #include "background_work.h"
 #include "catalogue.h"
 #include "chaos_map_command.h"
+#include "counts_command.h"
+#include "counts_recipe.h"
 #include "discover_command.h"
 #include "film_command.h"
 #include "main_window.h"
@@ -106,19 +108,40 @@ QString encode(const QImage& picture, const QStringList& words, QIODevice& out, 
                 : kvirla::recipe::writePng(picture, words, device, {}, threads);
 }
 
+// What a poster is written as, by its output's name.
+enum class PosterFile { Png, Tiff, Counts };
+
 int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterRequest& request,
                int threads, bool showProgress, const QStringList& recipeWords, QIODevice& out,
-               bool tiff) {
+               PosterFile file, kvirla::poster::Share share) {
     kvirla::poster::Progress progress;
     kvirla::poster::Poster result;
+    kvirla::poster::Counts counts;
     bool outOfMemory = false;
-    kvirla::ProgressLine line(kvirla::poster::pointsFor(request.options), showProgress);
+    kvirla::ProgressLine line(
+        kvirla::poster::pointsFor(request.options) / std::uint64_t(share.count), showProgress);
+    // Counts keep the picture at 16 bits, in linear light.
+    kvirla::PosterRequest drawn = request;
+    if (file == PosterFile::Counts) {
+        drawn.options.depth = 16;
+    }
     // An interrupt asks the worker to stop, and the worker is waited for: the
     // file is never written.
     kvirla::runInBackground(
         [&] {
             try {
-                result = kvirla::poster::render(shots, request.options, threads, progress);
+                counts =
+                    kvirla::poster::countHits(shots, drawn.options, threads, progress, 0, share);
+                result.status = counts.status;
+                result.error = counts.error;
+                result.drawn = counts.drawn;
+                if (counts.status == kvirla::poster::Poster::Status::Done && share.count == 1) {
+                    const kvirla::poster::Poster picture = kvirla::poster::pictureOf(
+                        *counts.grid, drawn.options, counts.workers, progress);
+                    result.status = picture.status;
+                    result.pixels = picture.pixels;
+                    result.deepPixels = picture.deepPixels;
+                }
             } catch (const std::bad_alloc&) {
                 outOfMemory = true;
             }
@@ -147,14 +170,22 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
     }
     // A view beside the orbit gives a poster of background alone: written
     // as asked, but not without a word.
-    if (request.options.frame == kvirla::poster::Framing::View &&
-        kvirla::poster::backgroundAlone(result, request.options)) {
+    if (request.options.frame == kvirla::poster::Framing::View && share.count == 1 &&
+        kvirla::poster::backgroundAlone(result, drawn.options)) {
         say(QStringLiteral("no point of the orbit fell in the view %1; the poster is background "
                            "alone (a view's centre and width are in the orbit's own units)")
                 .arg(QString::fromStdString(kvirla::poster::viewText(request.options.view))));
     }
-    const QString why =
-        encode(kvirla::posterImage(result, request), recipeWords, out, threads, tiff);
+    QString why;
+    if (file == PosterFile::Counts) {
+        const QImage picture = kvirla::posterImage(result, drawn);
+        kvirla::StoppableDevice device(out, stopAsked);
+        why = kvirla::counts::write(*counts.grid, recipeWords, share.index + 1, share.count,
+                                    share.count == 1 ? &picture : nullptr, device);
+    } else {
+        why = encode(kvirla::posterImage(result, request), recipeWords, out, threads,
+                     file == PosterFile::Tiff);
+    }
     if (interrupted) {
         say(QStringLiteral("interrupted; nothing written"));
         return Interrupted;
@@ -247,7 +278,16 @@ int run() {
     // A recipe's words come first, the command line's after them: of an
     // option given twice the later wins, so the line overrides the recipe,
     // and actions given here run after the stored ones.
-    if (parser.isSet(o.from)) {
+    // Counts are tone-mapped again, not replayed: their recipe is read by
+    // their own command.
+    const bool fromCounts =
+        parser.isSet(o.merge) ||
+        (parser.isSet(o.from) && kvirla::counts::namesExr(parser.value(o.from)));
+    if (parser.isSet(o.merge) && parser.isSet(o.from)) {
+        say(QStringLiteral("--merge takes its counts files as arguments, not --from"));
+        return BadInput;
+    }
+    if (parser.isSet(o.from) && !fromCounts) {
         QStringList stored;
         QString why = kvirla::recipe::readPng(parser.value(o.from), stored);
         if (why.isEmpty()) {
@@ -268,6 +308,13 @@ int run() {
         return status;
     }
     const bool showProgress = !parser.isSet(o.quiet) && isatty(fileno(stderr));
+    if (fromCounts) {
+        return kvirla::runFromCounts(
+            parser, o,
+            parser.isSet(o.merge) ? parser.positionalArguments()
+                                  : QStringList{parser.value(o.from)},
+            threads, showProgress, [] { return int(interrupted); }, [] { leaveAtOnce = 0; });
+    }
     if (parser.isSet(o.chaosMap)) {
         // Until the map watches for Ctrl-C itself, after its actions are
         // replayed, an interrupt leaves at once: nothing is written yet.
@@ -313,6 +360,28 @@ int run() {
     if (const QString why = o.poster.read(parser, request); !why.isEmpty()) {
         say(why);
         return BadInput;
+    }
+    kvirla::poster::Share share;
+    if (parser.isSet(o.part)) {
+        const QStringList kn = parser.value(o.part).split(QLatin1Char('/'));
+        const auto whole = [&](int i) {
+            return kn.size() == 2 ? kvirla::parseWholeNumber<int>(kn[i].toStdString()).value_or(0)
+                                  : 0;
+        };
+        const int k = whole(0), n = whole(1);
+        if (n < 1 || n > kvirla::poster::MaxShares || k < 1 || k > n) {
+            say(QStringLiteral("--part \"%1\" is K/N, share K of N from 1 to %2, such as 2/3")
+                    .arg(parser.value(o.part).left(80))
+                    .arg(kvirla::poster::MaxShares));
+            return BadInput;
+        }
+        if (!request.wanted || !parser.isSet(o.output) ||
+            !kvirla::counts::namesExr(parser.value(o.output))) {
+            say(QStringLiteral("--part draws a share of a poster's counts: give --poster and "
+                               "-o FILE.exr"));
+            return BadInput;
+        }
+        share = {k - 1, n};
     }
     const kvirla::ParsedActions parsed = kvirla::parseRenderActions(parser.positionalArguments());
     if (!parsed.error.isEmpty()) {
@@ -420,9 +489,12 @@ int run() {
             say(why + QStringLiteral("; nothing written"));
             return BadInput;
         }
+        const QString name = parser.value(o.output);
+        const PosterFile file = kvirla::counts::namesExr(name)    ? PosterFile::Counts
+                                : kvirla::recipe::namesTiff(name) ? PosterFile::Tiff
+                                                                  : PosterFile::Png;
         const int posterStatus = drawPoster(shots, request, threads, showProgress, recipeWords,
-                                            *outputs.device(pictureName),
-                                            kvirla::recipe::namesTiff(parser.value(o.output)));
+                                            *outputs.device(pictureName), file, share);
         if (posterStatus != Success) {
             return posterStatus;
         }

@@ -45,11 +45,12 @@ QString OutputFiles::add(const QString& what, const QString& option, const QStri
             .arg(what, path, suffix);
     }
     if (format == Format::Poster && !suffix.isEmpty() &&
-        !QStringList{QStringLiteral("png"), QStringLiteral("tif"), QStringLiteral("tiff")}.contains(
-            suffix)) {
+        !QStringList{QStringLiteral("png"), QStringLiteral("tif"), QStringLiteral("tiff"),
+                     QStringLiteral("exr")}
+             .contains(suffix)) {
         return QStringLiteral(
                    "the %1 \"%2\" names a .%3 file; kvirla-render writes a poster as PNG "
-                   "(.png) or TIFF (.tif, .tiff)")
+                   "(.png), TIFF (.tif, .tiff) or its counts as OpenEXR (.exr)")
             .arg(what, path, suffix);
     }
     for (const Output& other : outputs_) {

@@ -21,7 +21,7 @@ class OutputFiles {
 public:
     enum class Format {
         Png,
-        Poster, // PNG or TIFF, by the name's suffix
+        Poster, // PNG, TIFF or OpenEXR, by the name's suffix
         Text,
     };
 

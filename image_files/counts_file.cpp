@@ -1,0 +1,396 @@
+#include "counts_file.h"
+
+#include "oklab.h"
+#include "render.h"
+
+#include <Imath/half.h>
+#include <OpenEXR/ImfChannelList.h>
+#include <OpenEXR/ImfFrameBuffer.h>
+#include <OpenEXR/ImfHeader.h>
+#include <OpenEXR/ImfIO.h>
+#include <OpenEXR/ImfInputPart.h>
+#include <OpenEXR/ImfMultiPartInputFile.h>
+#include <OpenEXR/ImfMultiPartOutputFile.h>
+#include <OpenEXR/ImfOutputPart.h>
+#include <OpenEXR/ImfPartType.h>
+#include <OpenEXR/ImfStandardAttributes.h>
+#include <OpenEXR/ImfStringAttribute.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <exception>
+
+namespace kvirla::image_files {
+
+namespace {
+
+constexpr char RecipeKey[] = "kvirlaRecipe";
+constexpr char ShareKey[] = "kvirlaShare";
+constexpr char PictureName[] = "picture";
+constexpr char CountsName[] = "counts";
+// A recipe is at most a mebibyte; a header of ours is a few hundred bytes
+// besides.
+constexpr std::int32_t MaxAttribute = (1 << 20) + 1024;
+constexpr int MaxParts = 16;
+
+// A band of rows' slice of `values`, which hold rows y0 on, `channels`
+// whole numbers a cell apart: OpenEXR finds a row by its number from the
+// base.
+Imf::Slice band(std::vector<std::uint32_t>& values, int width, int y0) {
+    char* base = reinterpret_cast<char*>(values.data()) -
+                 std::ptrdiff_t(y0) * std::ptrdiff_t(width) * std::ptrdiff_t(sizeof(std::uint32_t));
+    return Imf::Slice(Imf::UINT, base, sizeof(std::uint32_t),
+                      std::size_t(width) * sizeof(std::uint32_t));
+}
+
+void writePicture(Imf::OutputPart& part, const Pixels& p) {
+    constexpr int Band = 64;
+    std::vector<half> rgba;
+    for (int y0 = 0; y0 < p.height; y0 += Band) {
+        const int rows = std::min(Band, p.height - y0);
+        rgba.assign(std::size_t(rows) * std::size_t(p.width) * 4, half(0.0f));
+        for (int r = 0; r < rows; ++r) {
+            const auto* words = reinterpret_cast<const std::uint64_t*>(
+                static_cast<const unsigned char*>(p.data) + std::size_t(y0 + r) * p.stride);
+            for (int x = 0; x < p.width; ++x) {
+                const std::uint64_t w = words[x];
+                const double alpha = p.alpha ? double(std::uint16_t(w >> 48)) / 65535 : 1.0;
+                half* out = &rgba[(std::size_t(r) * std::size_t(p.width) + std::size_t(x)) * 4];
+                for (int c = 0; c < 3; ++c) {
+                    const double encoded = double(std::uint16_t(w >> (16 * c))) / 65535;
+                    out[c] = half(float(gradients::linearFromSrgb(encoded) * alpha));
+                }
+                out[3] = half(float(alpha));
+            }
+        }
+        char* base = reinterpret_cast<char*>(rgba.data()) - std::ptrdiff_t(y0) *
+                                                                std::ptrdiff_t(p.width) * 4 *
+                                                                std::ptrdiff_t(sizeof(half));
+        Imf::FrameBuffer fb;
+        const std::size_t xStride = 4 * sizeof(half), yStride = xStride * std::size_t(p.width);
+        for (int c = 0; c < 4; ++c) {
+            fb.insert(
+                std::string(1, "RGBA"[c]),
+                Imf::Slice(Imf::HALF, base + std::size_t(c) * sizeof(half), xStride, yStride));
+        }
+        part.setFrameBuffer(fb);
+        part.writePixels(rows);
+    }
+}
+
+void writeGrid(Imf::OutputPart& part, const poster::HitGrid& grid) {
+    const int width = grid.width();
+    const int rowsABand = std::max(1, (1 << 20) / width);
+    std::vector<std::uint32_t> count, low, high;
+    for (int y0 = 0; y0 < grid.height(); y0 += rowsABand) {
+        const int rows = std::min(rowsABand, grid.height() - y0);
+        const std::size_t n = std::size_t(rows) * std::size_t(width);
+        count.resize(n);
+        const std::size_t first = std::size_t(y0) * std::size_t(width);
+        for (std::size_t i = 0; i < n; ++i) {
+            count[i] = grid.at(first + i);
+        }
+        Imf::FrameBuffer fb;
+        fb.insert("count", band(count, width, y0));
+        if (grid.coloured()) {
+            low.resize(n);
+            high.resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint64_t sum = grid.sumAt(first + i);
+                low[i] = std::uint32_t(sum);
+                high[i] = std::uint32_t(sum >> 32);
+            }
+            fb.insert("sum.low", band(low, width, y0));
+            fb.insert("sum.high", band(high, width, y0));
+        }
+        part.setFrameBuffer(fb);
+        part.writePixels(rows);
+    }
+}
+
+// The walk of the headers, before OpenEXR reads them.
+class HeaderWalk {
+public:
+    explicit HeaderWalk(Imf::IStream& in) : in_(in) {}
+
+    std::string check() {
+        char magic[4], version[4];
+        if (!read(magic, 4) || std::memcmp(magic, "\x76\x2f\x31\x01", 4) != 0) {
+            return "it is not an OpenEXR file";
+        }
+        if (!read(version, 4)) {
+            return "it ends in its header";
+        }
+        const bool multipart = (std::uint8_t(version[1]) & 0x10) != 0;
+        const std::size_t maxName = (std::uint8_t(version[1]) & 0x04) ? 255 : 31;
+        for (int part = 0; part < MaxParts; ++part) {
+            for (bool first = true;; first = false) {
+                std::string name, type;
+                if (!readName(name, maxName)) {
+                    return "its header is damaged";
+                }
+                if (name.empty()) {
+                    if (first && multipart && part > 0) {
+                        return {}; // the list of headers ends
+                    }
+                    if (first) {
+                        return "it has an empty header";
+                    }
+                    break;
+                }
+                std::int32_t size = 0;
+                if (!readName(type, maxName) || !read(reinterpret_cast<char*>(&size), 4) ||
+                    size < 0 || size > MaxAttribute) {
+                    return "its header is damaged";
+                }
+                if (name == "dataWindow") {
+                    std::array<std::int32_t, 4> box{};
+                    if (type != "box2i" || size != 16 ||
+                        !read(reinterpret_cast<char*>(box.data()), 16)) {
+                        return "its data window is damaged";
+                    }
+                    const std::int64_t w = std::int64_t(box[2]) - box[0] + 1;
+                    const std::int64_t h = std::int64_t(box[3]) - box[1] + 1;
+                    if (w < 1 || h < 1 || w > MaxCells || h > MaxCells) {
+                        return "it claims a picture of " + std::to_string(w) + " x " +
+                               std::to_string(h) + " cells, more than a poster has";
+                    }
+                } else if (!skip(std::size_t(size))) {
+                    return "it ends in its header";
+                }
+            }
+            if (!multipart) {
+                return {};
+            }
+        }
+        return "it has more parts than a file of ours";
+    }
+
+private:
+    bool read(char* into, int n) {
+        try {
+            in_.read(into, n);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    bool readName(std::string& name, std::size_t most) {
+        for (;;) {
+            char c = 0;
+            if (!read(&c, 1)) {
+                return false;
+            }
+            if (c == 0) {
+                return true;
+            }
+            if (name.size() == most) {
+                return false;
+            }
+            name.push_back(c);
+        }
+    }
+    bool skip(std::size_t n) {
+        char scratch[4096];
+        while (n > 0) {
+            const int step = int(std::min(n, sizeof scratch));
+            if (!read(scratch, step)) {
+                return false;
+            }
+            n -= std::size_t(step);
+        }
+        return true;
+    }
+    Imf::IStream& in_;
+};
+
+const Imf::StringAttribute* stringAttribute(const Imf::Header& h, const char* key) {
+    return h.findTypedAttribute<Imf::StringAttribute>(key);
+}
+
+std::string readShare(const std::string& text, int& share, int& shares) {
+    const std::size_t slash = text.find('/');
+    const auto whole = [](std::string_view t, int& v) {
+        return !t.empty() &&
+               std::from_chars(t.data(), t.data() + t.size(), v).ptr == t.data() + t.size();
+    };
+    if (slash == std::string::npos || !whole(std::string_view(text).substr(0, slash), share) ||
+        !whole(std::string_view(text).substr(slash + 1), shares) || shares < 1 ||
+        shares > poster::MaxShares || share < 1 || share > shares) {
+        return "its share \"" + text.substr(0, 40) + "\" is not K/N";
+    }
+    return {};
+}
+
+// The index of the part "counts", after checking its channels.
+std::string findCounts(const Imf::MultiPartInputFile& file, int& index, CountsInfo& info) {
+    index = -1;
+    for (int i = 0; i < file.parts(); ++i) {
+        const Imf::Header& h = file.header(i);
+        if (h.hasName() && h.name() == CountsName) {
+            index = i;
+        }
+    }
+    if (index < 0) {
+        return "it holds no counts of Kvirla's";
+    }
+    const Imf::Header& h = file.header(index);
+    if (h.type() != Imf::SCANLINEIMAGE) {
+        return "its counts are not stored in scan lines";
+    }
+    const Imath::Box2i window = h.dataWindow();
+    if (window.min.x != 0 || window.min.y != 0) {
+        return "its counts do not start at the origin";
+    }
+    int channels = 0;
+    bool count = false, low = false, high = false;
+    for (auto c = h.channels().begin(); c != h.channels().end(); ++c) {
+        ++channels;
+        const std::string name = c.name();
+        if (c.channel().type != Imf::UINT || c.channel().xSampling != 1 ||
+            c.channel().ySampling != 1) {
+            return "its channel \"" + name.substr(0, 40) + "\" is not whole numbers of every cell";
+        }
+        count |= name == "count";
+        low |= name == "sum.low";
+        high |= name == "sum.high";
+    }
+    if (!count || low != high || channels != (low ? 3 : 1)) {
+        return "its counts are not the channel \"count\", with \"sum.low\" and \"sum.high\" "
+               "or without";
+    }
+    const Imf::StringAttribute* recipe = stringAttribute(h, RecipeKey);
+    const Imf::StringAttribute* share = stringAttribute(h, ShareKey);
+    if (!recipe || !share) {
+        return "its counts have no recipe or no share";
+    }
+    if (const std::string why = readShare(share->value(), info.share, info.shares); !why.empty()) {
+        return why;
+    }
+    info.recipe = recipe->value();
+    info.cellsWide = window.max.x + 1;
+    info.cellsHigh = window.max.y + 1;
+    info.coloured = low;
+    return {};
+}
+
+} // namespace
+
+std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
+                        Imf::OStream& out) {
+    try {
+        std::vector<Imf::Header> headers;
+        if (picture) {
+            Imf::Header h(picture->width, picture->height);
+            h.setName(PictureName);
+            h.setType(Imf::SCANLINEIMAGE);
+            h.compression() = Imf::ZIP_COMPRESSION;
+            for (const char* c : {"R", "G", "B", "A"}) {
+                h.channels().insert(c, Imf::Channel(Imf::HALF));
+            }
+            Imf::addChromaticities(h, Imf::Chromaticities()); // sRGB's primaries and white
+            h.insert(RecipeKey, Imf::StringAttribute(info.recipe));
+            headers.push_back(h);
+        }
+        Imf::Header h(grid.width(), grid.height());
+        // The parts of one file share their display window: the picture's,
+        // which the finer grid of cells covers.
+        if (picture) {
+            h.displayWindow() = headers.front().displayWindow();
+        }
+        h.setName(CountsName);
+        h.setType(Imf::SCANLINEIMAGE);
+        h.compression() = Imf::ZIP_COMPRESSION;
+        h.channels().insert("count", Imf::Channel(Imf::UINT));
+        if (grid.coloured()) {
+            h.channels().insert("sum.low", Imf::Channel(Imf::UINT));
+            h.channels().insert("sum.high", Imf::Channel(Imf::UINT));
+        }
+        h.insert(RecipeKey, Imf::StringAttribute(info.recipe));
+        h.insert(ShareKey, Imf::StringAttribute(std::to_string(info.share) + "/" +
+                                                std::to_string(info.shares)));
+        headers.push_back(h);
+        Imf::MultiPartOutputFile file(out, headers.data(), int(headers.size()));
+        if (picture) {
+            Imf::OutputPart part(file, 0);
+            writePicture(part, *picture);
+        }
+        Imf::OutputPart counts(file, int(headers.size()) - 1);
+        writeGrid(counts, grid);
+    } catch (const std::exception& e) {
+        return std::string("the counts could not be written: ") + e.what();
+    }
+    return {};
+}
+
+std::string readCountsInfo(Imf::IStream& in, CountsInfo& info) {
+    info = CountsInfo{};
+    try {
+        in.seekg(0);
+        if (const std::string why = HeaderWalk(in).check(); !why.empty()) {
+            return why;
+        }
+        in.seekg(0);
+        const Imf::MultiPartInputFile file(in, 1);
+        int index = -1;
+        return findCounts(file, index, info);
+    } catch (const std::exception& e) {
+        return std::string("it is a damaged OpenEXR file (") +
+               std::string(e.what()).substr(0, 120) + ")";
+    }
+}
+
+std::string addCounts(Imf::IStream& in, poster::HitGrid& grid, int bandRows) {
+    try {
+        CountsInfo info;
+        if (const std::string why = readCountsInfo(in, info); !why.empty()) {
+            return why;
+        }
+        if (info.cellsWide != grid.width() || info.cellsHigh != grid.height()) {
+            return "its counts are of another size";
+        }
+        if (info.coloured != grid.coloured()) {
+            return info.coloured ? "its counts carry the orbit's colours, the others' do not"
+                                 : "its counts carry no colours of the orbit";
+        }
+        in.seekg(0);
+        Imf::MultiPartInputFile file(in, 1);
+        int index = -1;
+        if (const std::string why = findCounts(file, index, info); !why.empty()) {
+            return why;
+        }
+        Imf::InputPart part(file, index);
+        const int width = grid.width();
+        std::vector<std::uint32_t> count, low, high;
+        for (int y0 = 0; y0 < grid.height(); y0 += bandRows) {
+            const int rows = std::min(bandRows, grid.height() - y0);
+            const std::size_t n = std::size_t(rows) * std::size_t(width);
+            count.assign(n, 0);
+            Imf::FrameBuffer fb;
+            fb.insert("count", band(count, width, y0));
+            if (info.coloured) {
+                low.assign(n, 0);
+                high.assign(n, 0);
+                fb.insert("sum.low", band(low, width, y0));
+                fb.insert("sum.high", band(high, width, y0));
+            }
+            part.setFrameBuffer(fb);
+            part.readPixels(y0, y0 + rows - 1);
+            const std::size_t first = std::size_t(y0) * std::size_t(width);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint64_t sum = info.coloured ? std::uint64_t(high[i]) << 32 | low[i] : 0;
+                if (count[i] != 0 || sum != 0) {
+                    grid.addCell(first + i, count[i], sum);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        return std::string("it is a damaged OpenEXR file (") +
+               std::string(e.what()).substr(0, 120) + ")";
+    }
+    return {};
+}
+
+} // namespace kvirla::image_files

@@ -1,0 +1,292 @@
+#include "counts_command.h"
+
+#include "background_work.h"
+#include "counts_recipe.h"
+#include "memory.h"
+#include "output_files.h"
+#include "poster_image.h"
+#include "recipe.h"
+#include "render.h"
+#include "replay.h"
+#include "tool_output.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace kvirla {
+
+namespace {
+
+struct Source {
+    QString path;
+    image_files::CountsInfo info;
+    QStringList words;
+};
+
+// Whether two requests draw the same counts: what decides where each point
+// falls and how many there are. The look may differ.
+bool sameDrawing(const PosterRequest& a, const PosterRequest& b) {
+    const poster::Options &x = a.options, &y = b.options;
+    const bool sameView = x.frame != poster::Framing::View ||
+                          (x.view.centreX == y.view.centreX && x.view.centreY == y.view.centreY &&
+                           x.view.width == y.view.width);
+    return x.width == y.width && x.height == y.height && x.supersample == y.supersample &&
+           x.frame == y.frame && sameView && poster::pointsFor(x) == poster::pointsFor(y) &&
+           a.shots == b.shots;
+}
+
+// The shares given to --merge: N files of one recipe, each share once.
+QString checkShares(const std::vector<Source>& sources) {
+    const Source& first = sources.front();
+    const int shares = first.info.shares;
+    QList<const Source*> byShare(shares, nullptr);
+    for (const Source& s : sources) {
+        if (s.info.recipe != first.info.recipe || s.info.shares != shares) {
+            return QStringLiteral("\"%1\" is a share of another poster than \"%2\" (their "
+                                  "recipes differ); nothing written")
+                .arg(s.path, first.path);
+        }
+        if (const Source* other = byShare[s.info.share - 1]) {
+            return QStringLiteral("\"%1\" and \"%2\" are both share %3 of %4; nothing written")
+                .arg(other->path, s.path)
+                .arg(s.info.share)
+                .arg(shares);
+        }
+        byShare[s.info.share - 1] = &s;
+    }
+    QStringList missing;
+    for (int k = 0; k < shares; ++k) {
+        if (!byShare[k]) {
+            missing << QString::number(k + 1);
+        }
+    }
+    if (!missing.isEmpty()) {
+        return QStringLiteral("share%1 %2 of %3 %4 missing; nothing written")
+            .arg(missing.size() == 1 ? QString() : QStringLiteral("s"),
+                 missing.mid(0, 10).join(QLatin1Char(',')))
+            .arg(shares)
+            .arg(missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    }
+    return {};
+}
+
+// The request the stored words make, alone or with the command line's
+// poster options laid over them; and the stored actions.
+QString requestOf(const RenderCommandLine& o, const QStringList& words, PosterRequest& request,
+                  QStringList* actions = nullptr) {
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    o.describe(parser);
+    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + words)) {
+        return parser.errorText();
+    }
+    if (actions) {
+        *actions = parser.positionalArguments();
+    }
+    return o.poster.read(parser, request);
+}
+
+} // namespace
+
+int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
+                  const QStringList& files, int threads, bool showProgress,
+                  const std::function<int()>& interrupts, const std::function<void()>& watching) {
+    const bool merging = parser.isSet(o.merge);
+    const QString command = merging ? QStringLiteral("--merge") : QStringLiteral("--from");
+    for (const QCommandLineOption& option :
+         {o.screenshot, o.trace, o.part, o.discover, o.chaosMap}) {
+        if (parser.isSet(option)) {
+            say(QStringLiteral("%1 with counts does not go with --%2")
+                    .arg(command, option.names().constLast()));
+            return BadInput;
+        }
+    }
+    if (!merging && !parser.positionalArguments().isEmpty()) {
+        say(QStringLiteral("--from counts draws nothing: actions (\"%1\") cannot be added to them")
+                .arg(parser.positionalArguments().front().left(80)));
+        return BadInput;
+    }
+    if (files.isEmpty()) {
+        say(QStringLiteral("--merge needs the counts files of a poster's shares"));
+        return BadInput;
+    }
+    if (!parser.isSet(o.output)) {
+        say(QStringLiteral("%1 with counts needs -o FILE.png, .tif or .exr").arg(command));
+        return BadInput;
+    }
+
+    std::vector<Source> sources;
+    for (const QString& path : files) {
+        Source s{path, {}, {}};
+        QString why = counts::readInfo(path, s.info, s.words);
+        if (why.isEmpty()) {
+            why = o.checkStoredWords(s.words);
+        }
+        if (!why.isEmpty()) {
+            say(QStringLiteral("%1 \"%2\": %3").arg(command, path, why));
+            return BadInput;
+        }
+        sources.push_back(std::move(s));
+    }
+    if (!merging && sources.front().info.shares != 1) {
+        say(QStringLiteral("--from \"%1\": it is share %2 of %3 of a poster; give all %3 to "
+                           "--merge")
+                .arg(files.front())
+                .arg(sources.front().info.share)
+                .arg(sources.front().info.shares));
+        return BadInput;
+    }
+    if (merging) {
+        if (const QString why = checkShares(sources); !why.isEmpty()) {
+            say(why);
+            return BadInput;
+        }
+    }
+
+    // The stored poster, and the one asked for now: the command line's look
+    // over the stored one.
+    const Source& first = sources.front();
+    PosterRequest stored, request;
+    QStringList actions;
+    if (QString why = requestOf(o, first.words, stored, &actions);
+        !why.isEmpty() || !stored.wanted) {
+        say(QStringLiteral("%1 \"%2\": its recipe is not a poster's%3")
+                .arg(command, first.path, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        return BadInput;
+    }
+    if (const QString why = requestOf(o, first.words + o.poster.givenWords(parser), request);
+        !why.isEmpty()) {
+        say(why);
+        return BadInput;
+    }
+    if (!sameDrawing(stored, request)) {
+        say(QStringLiteral("counts are for the size, supersample, framing and points they were "
+                           "drawn with; only the look can change (draw the poster again for "
+                           "another)"));
+        return BadInput;
+    }
+    // A colour not named is the colour grid's after the actions, as when
+    // the counts were drawn: the actions are replayed for it, as --from
+    // replays them.
+    if (!request.colourNamed()) {
+        ReplayedState replayed;
+        if (const QString why = replayActions(actions, replayed); !why.isEmpty()) {
+            say(QStringLiteral("%1 \"%2\": %3; nothing written").arg(command, first.path, why));
+            return replayed.badInput ? BadInput : Failure;
+        }
+        request.options.colour = replayed.foreground;
+    }
+    watching();
+    const poster::Options& look = request.options;
+    if (look.colourBy != poster::ColourBy::Density &&
+        (look.colourBy != stored.options.colourBy ||
+         look.colourSpeed != stored.options.colourSpeed)) {
+        say(first.info.coloured
+                ? QStringLiteral("the counts carry the orbit's colours as they were drawn: "
+                                 "--colour-by can be density or what it was")
+                : QStringLiteral("the counts carry no colours of the orbit: --colour-by needs a "
+                                 "poster drawn with it"));
+        return BadInput;
+    }
+    if (first.info.cellsWide != look.width * look.supersample ||
+        first.info.cellsHigh != look.height * look.supersample) {
+        say(QStringLiteral("%1 \"%2\": its counts are not of the size its recipe says")
+                .arg(command, first.path));
+        return BadInput;
+    }
+    const std::uint64_t memory = poster::availableMemory();
+    const std::uint64_t needed =
+        poster::HitGrid::bytesFor(first.info.cellsWide, first.info.cellsHigh, first.info.coloured);
+    if (memory != 0 && needed > memory) {
+        say(QStringLiteral("the counts need %1 of memory; %2 is available; nothing written")
+                .arg(QString::fromStdString(poster::memoryText(needed)),
+                     QString::fromStdString(poster::memoryText(memory))));
+        return BadInput;
+    }
+
+    OutputFiles outputs;
+    if (const QString why = outputs.add(QStringLiteral("poster"), QStringLiteral("output"),
+                                        parser.value(o.output), OutputFiles::Format::Poster, true);
+        !why.isEmpty()) {
+        say(why);
+        return BadInput;
+    }
+    QStringList recipeWords = PosterCommandLine::words(request) + actions;
+
+    // The counts added up and the poster made, off the thread that watches
+    // for Ctrl-C.
+    std::unique_ptr<poster::HitGrid> grid;
+    poster::Poster picture;
+    poster::Progress progress;
+    QString failed;
+    bool outOfMemory = false;
+    runInBackground(
+        [&] {
+            try {
+                grid = std::make_unique<poster::HitGrid>(first.info.cellsWide, first.info.cellsHigh,
+                                                         first.info.coloured);
+                for (const Source& s : sources) {
+                    if (progress.cancel.load()) {
+                        return;
+                    }
+                    if (const QString why = counts::add(s.path, *grid); !why.isEmpty()) {
+                        failed = QStringLiteral("%1 \"%2\": %3").arg(command, s.path, why);
+                        return;
+                    }
+                }
+                if (!counts::namesExr(parser.value(o.output))) {
+                    picture = poster::pictureOf(*grid, look, threads, progress);
+                }
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+        },
+        [&] {
+            if (interrupts()) {
+                progress.cancel.store(true);
+            }
+        });
+    (void)showProgress; // adding counts up takes a read of each file, no more
+    if (outOfMemory) {
+        say(QStringLiteral("out of memory; nothing written"));
+        return BadInput;
+    }
+    if (!failed.isEmpty()) {
+        say(failed + QStringLiteral("; nothing written"));
+        return BadInput;
+    }
+    if (progress.cancel.load() || interrupts()) {
+        say(QStringLiteral("interrupted; nothing written"));
+        return Interrupted;
+    }
+    QIODevice& out = *outputs.device(QStringLiteral("poster"));
+    QString why;
+    if (counts::namesExr(parser.value(o.output))) {
+        poster::Options deep = look;
+        deep.depth = 16;
+        const poster::Poster wide = poster::pictureOf(*grid, deep, threads, progress);
+        PosterRequest deepRequest = request;
+        deepRequest.options = deep;
+        const QImage image = posterImage(wide, deepRequest);
+        why = counts::write(*grid, recipeWords, 1, 1, &image, out);
+    } else if (recipe::namesTiff(parser.value(o.output))) {
+        why = recipe::writeTiff(posterImage(picture, request), recipeWords, out);
+    } else {
+        why = recipe::writePng(posterImage(picture, request), recipeWords, out, {}, threads);
+    }
+    if (!why.isEmpty()) {
+        say(QStringLiteral("cannot write the poster: %1").arg(why));
+        return Failure;
+    }
+    if (const QString commit = outputs.commitAll(); !commit.isEmpty()) {
+        say(commit);
+        return Failure;
+    }
+    return Success;
+}
+
+} // namespace kvirla

@@ -60,13 +60,13 @@ test)
     build build-sanitize -DKVIRLA_SANITIZE=ON -DKVIRLA_BUILD_BENCHMARKS=OFF
     ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 
-    echo "== The fuzz corpora of the engine, the lanes, the action words, the PNG files, the gradients and the film files, replayed"
+    echo "== The fuzz corpora of the engine, the lanes, the action words, the PNG files, the gradients, the film files and the counts files, replayed"
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKVIRLA_FUZZ=ON -DKVIRLA_WERROR=ON -DKVIRLA_BUILD_TESTS=OFF -DKVIRLA_BUILD_BENCHMARKS=OFF \
         "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
         >/dev/null
     cmake --build build-fuzz --target engine_fuzz lanes_fuzz actions_fuzz png_fuzz gradient_fuzz \
-        film_fuzz
+        film_fuzz counts_fuzz
     build-fuzz/engine_fuzz -runs=0 tests/fuzz/corpus
     build-fuzz/lanes_fuzz -runs=0 tests/fuzz/lanes_corpus
     QT_QPA_PLATFORM=offscreen build-fuzz/actions_fuzz -runs=0 tests/fuzz/actions_corpus
@@ -76,6 +76,9 @@ test)
     # allocates nothing.
     build-fuzz/gradient_fuzz -runs=0 -malloc_limit_mb=64 tests/fuzz/gradient_corpus
     build-fuzz/film_fuzz -runs=0 -malloc_limit_mb=64 tests/fuzz/film_corpus
+    # A counts file that claims more cells than it can hold is refused
+    # before a grid is made for it.
+    build-fuzz/counts_fuzz -runs=0 -malloc_limit_mb=64 tests/fuzz/counts_corpus
 
     echo "== The Debian package, from a packager's Release build"
     build build-release -DCMAKE_BUILD_TYPE=Release -DKVIRLA_BUILD_TESTS=OFF \

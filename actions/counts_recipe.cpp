@@ -85,7 +85,9 @@ QString readInfo(const QString& path, image_files::CountsInfo& info, QStringList
     if (const QString why = open(path, stream); !why.isEmpty()) {
         return why;
     }
-    if (const std::string why = image_files::readCountsInfo(*stream, info); !why.empty()) {
+    if (const std::string why =
+            image_files::readCountsInfo(*stream, std::uint64_t(QFileInfo(path).size()), info);
+        !why.empty()) {
         return QString::fromStdString(why);
     }
     if (info.recipe.size() > std::size_t(recipe::MaxBytes)) {
@@ -99,7 +101,8 @@ QString add(const QString& path, poster::HitGrid& grid) {
     if (const QString why = open(path, stream); !why.isEmpty()) {
         return why;
     }
-    return QString::fromStdString(image_files::addCounts(*stream, grid));
+    return QString::fromStdString(
+        image_files::addCounts(*stream, std::uint64_t(QFileInfo(path).size()), grid));
 }
 
 } // namespace kvirla::counts

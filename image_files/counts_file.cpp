@@ -325,7 +325,7 @@ std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, con
     return {};
 }
 
-std::string readCountsInfo(Imf::IStream& in, CountsInfo& info) {
+std::string readCountsInfo(Imf::IStream& in, std::uint64_t fileBytes, CountsInfo& info) {
     info = CountsInfo{};
     try {
         in.seekg(0);
@@ -335,17 +335,29 @@ std::string readCountsInfo(Imf::IStream& in, CountsInfo& info) {
         in.seekg(0);
         const Imf::MultiPartInputFile file(in, 1);
         int index = -1;
-        return findCounts(file, index, info);
+        if (const std::string why = findCounts(file, index, info); !why.empty()) {
+            return why;
+        }
+        constexpr std::uint64_t DeflateRatio = 1032;
+        const std::uint64_t raw = std::uint64_t(info.cellsWide) * std::uint64_t(info.cellsHigh) *
+                                  (info.coloured ? 12 : 4);
+        if (raw > fileBytes * DeflateRatio + 4096) {
+            return "it claims " + std::to_string(info.cellsWide) + " x " +
+                   std::to_string(info.cellsHigh) + " cells in " + std::to_string(fileBytes) +
+                   " bytes, more than they can be compressed into";
+        }
+        return {};
     } catch (const std::exception& e) {
         return std::string("it is a damaged OpenEXR file (") +
                std::string(e.what()).substr(0, 120) + ")";
     }
 }
 
-std::string addCounts(Imf::IStream& in, poster::HitGrid& grid, int bandRows) {
+std::string addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid& grid,
+                      int bandRows) {
     try {
         CountsInfo info;
-        if (const std::string why = readCountsInfo(in, info); !why.empty()) {
+        if (const std::string why = readCountsInfo(in, fileBytes, info); !why.empty()) {
             return why;
         }
         if (info.cellsWide != grid.width() || info.cellsHigh != grid.height()) {

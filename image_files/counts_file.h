@@ -48,14 +48,18 @@ std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, con
 // supersample.
 inline constexpr int MaxCells = 32768 * 4;
 
-// Reads what a counts file says of itself without reading its counts:
-// walked first without OpenEXR for the sizes its parts claim, so that a
-// hostile file is refused before any buffer is sized by it. Returns why it
-// is not a counts file of ours, or an empty string.
-std::string readCountsInfo(Imf::IStream& in, CountsInfo& info);
+// Reads what a counts file of `fileBytes` bytes says of itself without
+// reading its counts: walked first without OpenEXR for the sizes its parts
+// claim, so that a hostile file is refused before any buffer is sized by
+// it, and refused where it claims more counts than its bytes can hold even
+// compressed as far as deflate goes (1032 to 1), so that a grid made for it
+// costs no more than a bounded multiple of the file. Returns why it is not
+// a counts file of ours, or an empty string.
+std::string readCountsInfo(Imf::IStream& in, std::uint64_t fileBytes, CountsInfo& info);
 
 // Adds the file's counts into `grid` (of the size the file claims), a band
 // of rows at a time: at most `bandRows` rows of the file are in memory.
-std::string addCounts(Imf::IStream& in, poster::HitGrid& grid, int bandRows = 256);
+std::string addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid& grid,
+                      int bandRows = 256);
 
 } // namespace kvirla::image_files

@@ -132,12 +132,12 @@ TEST(CountsFile, SharesReadBackAddUpToTheWholePostersGrid) {
             const std::string file = written(*share.grid, {"the recipe", k + 1, 3, 0, 0, false});
             Bytes bytes(file);
             CountsInfo info;
-            ASSERT_EQ(image_files::readCountsInfo(bytes.stream, info), "");
+            ASSERT_EQ(image_files::readCountsInfo(bytes.stream, file.size(), info), "");
             EXPECT_EQ(info.share, k + 1);
             EXPECT_EQ(info.shares, 3);
             EXPECT_EQ(info.recipe, "the recipe");
             EXPECT_EQ(info.coloured, whole.grid->coloured());
-            ASSERT_EQ(image_files::addCounts(bytes.stream, merged, 7), "");
+            ASSERT_EQ(image_files::addCounts(bytes.stream, file.size(), merged, 7), "");
         }
         std::uint64_t differing = 0;
         for (std::size_t i = 0; i < merged.size(); ++i) {
@@ -179,15 +179,16 @@ TEST(CountsFile, AHostileFileIsRefusedInOneLine) {
     } cases[] = {
         {good.substr(0, good.size() / 2), "damaged"},     {good.substr(0, 30), "header"},
         {"not an exr at all", "not an OpenEXR file"},     {huge, "1000000001 cells"},
+        {made(30000, 30000, Imf::UINT, "1/1"), "more than they can be compressed into"},
         {made(4, 4, Imf::FLOAT, "1/1"), "whole numbers"}, {made(4, 4, Imf::UINT, "4/3"), "K/N"},
     };
     for (const auto& c : cases) {
         Bytes bytes(c.bytes);
         CountsInfo info;
-        std::string why = image_files::readCountsInfo(bytes.stream, info);
+        std::string why = image_files::readCountsInfo(bytes.stream, c.bytes.size(), info);
         if (why.empty()) {
             HitGrid grid(info.cellsWide, info.cellsHigh);
-            why = image_files::addCounts(bytes.stream, grid);
+            why = image_files::addCounts(bytes.stream, c.bytes.size(), grid);
         }
         EXPECT_NE(why.find(c.mentions), std::string::npos) << c.mentions << ": " << why;
         EXPECT_EQ(why.find('\n'), std::string::npos) << why;

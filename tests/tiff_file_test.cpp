@@ -86,7 +86,7 @@ TEST(TiffFile, IsThePngsPosterWithItsResolutionProfileAndRecipe) {
     const kvirla::test::Outcome jpeg =
         render({"Citrus", "--poster", "20x20", "-o", dir.filePath("p.jpg")});
     EXPECT_EQ(jpeg.status, 2);
-    EXPECT_TRUE(jpeg.errors.contains("PNG (.png) or TIFF")) << jpeg.errors.toStdString();
+    EXPECT_TRUE(jpeg.errors.contains("PNG (.png), TIFF (.tif, .tiff) or its counts")) << jpeg.errors.toStdString();
 }
 
 } // namespace

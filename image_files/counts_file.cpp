@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <iterator>
 
 namespace kvirla::image_files {
 
@@ -110,7 +111,12 @@ void writeGrid(Imf::OutputPart& part, const poster::HitGrid& grid) {
     }
 }
 
-// The walk of the headers, before OpenEXR reads them.
+// The walk of the headers, before OpenEXR reads them. OpenEXR reads an
+// attribute of a type it knows by the type's own layout, not by the size
+// the file states, and sizes its buffers by what it reads; so the walk
+// takes only the types our files hold, each at its own size (a channel list
+// read as OpenEXR reads it), and refuses any other, so that both read the
+// same attributes and nothing is sized before the walk has judged it.
 class HeaderWalk {
 public:
     explicit HeaderWalk(Imf::IStream& in) : in_(in) {}
@@ -123,12 +129,18 @@ public:
         if (!read(version, 4)) {
             return "it ends in its header";
         }
-        const bool multipart = (std::uint8_t(version[1]) & 0x10) != 0;
-        const std::size_t maxName = (std::uint8_t(version[1]) & 0x04) ? 255 : 31;
+        // Our files: version 2, scan lines, no deep data; one part or several.
+        const auto flags = std::uint8_t(version[1]);
+        if (version[0] != 2 || (flags & ~(0x04 | 0x10)) != 0 || version[2] != 0 ||
+            version[3] != 0) {
+            return "it is an OpenEXR file of a kind Kvirla does not write";
+        }
+        const bool multipart = (flags & 0x10) != 0;
+        maxName_ = (flags & 0x04) ? 255 : 31;
         for (int part = 0; part < MaxParts; ++part) {
             for (bool first = true;; first = false) {
                 std::string name, type;
-                if (!readName(name, maxName)) {
+                if (!readName(name)) {
                     return "its header is damaged";
                 }
                 if (name.empty()) {
@@ -141,24 +153,12 @@ public:
                     break;
                 }
                 std::int32_t size = 0;
-                if (!readName(type, maxName) || !read(reinterpret_cast<char*>(&size), 4) ||
-                    size < 0 || size > MaxAttribute) {
+                if (!readName(type) || !read(reinterpret_cast<char*>(&size), 4) || size < 0 ||
+                    size > MaxAttribute) {
                     return "its header is damaged";
                 }
-                if (name == "dataWindow") {
-                    std::array<std::int32_t, 4> box{};
-                    if (type != "box2i" || size != 16 ||
-                        !read(reinterpret_cast<char*>(box.data()), 16)) {
-                        return "its data window is damaged";
-                    }
-                    const std::int64_t w = std::int64_t(box[2]) - box[0] + 1;
-                    const std::int64_t h = std::int64_t(box[3]) - box[1] + 1;
-                    if (w < 1 || h < 1 || w > MaxCells || h > MaxCells) {
-                        return "it claims a picture of " + std::to_string(w) + " x " +
-                               std::to_string(h) + " cells, more than a poster has";
-                    }
-                } else if (!skip(std::size_t(size))) {
-                    return "it ends in its header";
+                if (const std::string why = attribute(name, type, size); !why.empty()) {
+                    return why;
                 }
             }
             if (!multipart) {
@@ -169,15 +169,86 @@ public:
     }
 
 private:
+    // One attribute's value, of `size` bytes.
+    std::string attribute(const std::string& name, const std::string& type, std::int32_t size) {
+        static constexpr struct {
+            const char* type;
+            std::int32_t size;
+        } fixed[] = {{"box2i", 16}, {"compression", 1},     {"lineOrder", 1}, {"float", 4},
+                     {"v2f", 8},    {"chromaticities", 32}, {"int", 4}};
+        if (type == "string") {
+            return skip(std::size_t(size)) ? "" : "it ends in its header";
+        }
+        if (type == "chlist") {
+            return channels(size);
+        }
+        const auto known = std::find_if(std::begin(fixed), std::end(fixed),
+                                        [&](const auto& f) { return type == f.type; });
+        if (known == std::end(fixed) || known->size != size) {
+            return "its header holds an attribute \"" + name.substr(0, 40) + "\" of a type " +
+                   "Kvirla's counts never have";
+        }
+        std::array<char, 32> value{};
+        if (!read(value.data(), size)) {
+            return "it ends in its header";
+        }
+        std::int32_t ints[4];
+        std::memcpy(ints, value.data(), sizeof ints);
+        if (type == "box2i") {
+            const std::int64_t w = std::int64_t(ints[2]) - ints[0] + 1;
+            const std::int64_t h = std::int64_t(ints[3]) - ints[1] + 1;
+            if (w < 1 || h < 1 || w > MaxCells || h > MaxCells) {
+                return "it claims a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                       " cells, more than a poster has";
+            }
+        }
+        // Ours are deflated 16 rows at a time; other kinds would size
+        // OpenEXR's buffers by up to 256 rows.
+        if (type == "compression" && value[0] != char(Imf::ZIP_COMPRESSION)) {
+            return "its data is compressed in a way Kvirla does not write";
+        }
+        // A part's chunks are at most its rows, which the window has judged.
+        if (name == "chunkCount" && (ints[0] < 0 || ints[0] > MaxCells)) {
+            return "it claims " + std::to_string(ints[0]) + " chunks, more than a poster has";
+        }
+        return {};
+    }
+
+    // A channel list as OpenEXR reads it: names, each with its 16 bytes of
+    // layout, until an empty name, all within the stated size.
+    std::string channels(std::int32_t size) {
+        std::int32_t taken = 0;
+        for (int n = 0; n <= 64; ++n) {
+            std::string name;
+            if (!readName(name)) {
+                return ended_ ? "it ends in its header" : "its channel list is damaged";
+            }
+            taken += std::int32_t(name.size()) + 1;
+            if (name.empty()) {
+                return taken == size ? "" : "its channel list is damaged";
+            }
+            char layout[16];
+            if (!read(layout, 16)) {
+                return "it ends in its header";
+            }
+            taken += 16;
+            if (taken > size) {
+                return "its channel list is damaged";
+            }
+        }
+        return "its channel list is damaged";
+    }
+
     bool read(char* into, int n) {
         try {
             in_.read(into, n);
             return true;
         } catch (const std::exception&) {
+            ended_ = true;
             return false;
         }
     }
-    bool readName(std::string& name, std::size_t most) {
+    bool readName(std::string& name) {
         for (;;) {
             char c = 0;
             if (!read(&c, 1)) {
@@ -186,7 +257,7 @@ private:
             if (c == 0) {
                 return true;
             }
-            if (name.size() == most) {
+            if (name.size() == maxName_) {
                 return false;
             }
             name.push_back(c);
@@ -204,6 +275,8 @@ private:
         return true;
     }
     Imf::IStream& in_;
+    std::size_t maxName_ = 31;
+    bool ended_ = false; // a read found the end of the file
 };
 
 const Imf::StringAttribute* stringAttribute(const Imf::Header& h, const char* key) {

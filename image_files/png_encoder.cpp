@@ -127,38 +127,71 @@ unsigned char paeth(int a, int b, int c) {
     return (unsigned char)(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// The row filtered by each of the five filters, into `out` (the filter's
-// byte, then the row), choosing as libpng does: the smallest sum of the
-// bytes read as signed distances from zero.
+// A filtered byte's weight in libpng's choice: its distance from zero, the
+// byte read as signed.
+inline unsigned weight(unsigned char v) {
+    return v < 128 ? v : 256u - v;
+}
+
+// Row `cur` filtered by filter `f` (0 to 4) into `out`, each byte from the
+// row above, `prev`, and the pixel before, `bpp` bytes back.
+void applyFilter(int f, const unsigned char* cur, const unsigned char* prev, std::size_t n,
+                 std::size_t bpp, unsigned char* out) {
+    switch (f) {
+    case 0:
+        std::memcpy(out, cur, n);
+        return;
+    case 1:
+        std::memcpy(out, cur, std::min(bpp, n));
+        for (std::size_t i = bpp; i < n; ++i) {
+            out[i] = (unsigned char)(cur[i] - cur[i - bpp]);
+        }
+        return;
+    case 2:
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = (unsigned char)(cur[i] - prev[i]);
+        }
+        return;
+    case 3:
+        for (std::size_t i = 0; i < std::min(bpp, n); ++i) {
+            out[i] = (unsigned char)(cur[i] - (prev[i] >> 1));
+        }
+        for (std::size_t i = bpp; i < n; ++i) {
+            out[i] = (unsigned char)(cur[i] - ((cur[i - bpp] + prev[i]) >> 1));
+        }
+        return;
+    default:
+        for (std::size_t i = 0; i < std::min(bpp, n); ++i) {
+            out[i] = (unsigned char)(cur[i] - prev[i]); // Paeth of 0, b, 0 is b
+        }
+        for (std::size_t i = bpp; i < n; ++i) {
+            out[i] = (unsigned char)(cur[i] - paeth(cur[i - bpp], prev[i], prev[i - bpp]));
+        }
+        return;
+    }
+}
+
+// The row filtered as libpng chooses, into `out` (the filter's byte, then
+// the row): of the five filters the one whose bytes weigh least, the first
+// of equals. Each is tried into `trial` in turn, the lightest kept.
 void filterRow(const unsigned char* cur, const unsigned char* prev, std::size_t n, int bpp,
-               std::array<std::vector<unsigned char>, 5>& trial, unsigned char* out) {
-    std::array<std::uint64_t, 5> cost{};
-    for (std::size_t i = 0; i < n; ++i) {
-        const int a = i >= std::size_t(bpp) ? cur[i - std::size_t(bpp)] : 0;
-        const int b = prev[i];
-        const int c = i >= std::size_t(bpp) ? prev[i - std::size_t(bpp)] : 0;
-        const unsigned char x = cur[i];
-        const std::array<unsigned char, 5> f = {
-            x,
-            (unsigned char)(x - a),
-            (unsigned char)(x - b),
-            (unsigned char)(x - ((a + b) >> 1)),
-            (unsigned char)(x - paeth(a, b, c)),
-        };
-        for (int k = 0; k < 5; ++k) {
-            trial[std::size_t(k)][i] = f[std::size_t(k)];
-            cost[std::size_t(k)] +=
-                f[std::size_t(k)] < 128 ? f[std::size_t(k)] : 256 - f[std::size_t(k)];
+               std::vector<unsigned char>& trial, unsigned char* out) {
+    std::uint64_t best = UINT64_MAX;
+    for (int f = 0; f < 5; ++f) {
+        unsigned char* into = best == UINT64_MAX ? out + 1 : trial.data();
+        applyFilter(f, cur, prev, n, std::size_t(bpp), into);
+        std::uint64_t cost = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            cost += weight(into[i]);
+        }
+        if (cost < best) {
+            best = cost;
+            out[0] = (unsigned char)f;
+            if (into != out + 1) {
+                std::memcpy(out + 1, into, n);
+            }
         }
     }
-    std::size_t best = 0;
-    for (std::size_t k = 1; k < 5; ++k) {
-        if (cost[k] < cost[best]) {
-            best = k;
-        }
-    }
-    out[0] = (unsigned char)best;
-    std::memcpy(out + 1, trial[best].data(), n);
 }
 
 struct Strip {
@@ -174,10 +207,7 @@ struct Strip {
 bool compressStrip(const Pixels& p, Strip& s, bool last) {
     const std::size_t rowBytes = std::size_t(p.width) * std::size_t(bytesPerPixel(p));
     std::vector<unsigned char> prev(rowBytes, 0), cur(rowBytes);
-    std::array<std::vector<unsigned char>, 5> trial;
-    for (auto& t : trial) {
-        t.resize(rowBytes);
-    }
+    std::vector<unsigned char> trial(rowBytes);
     std::vector<unsigned char> filtered(std::size_t(s.rows) * (rowBytes + 1));
     if (s.firstRow > 0) {
         rawRow(p, s.firstRow - 1, prev.data());

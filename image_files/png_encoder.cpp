@@ -128,47 +128,45 @@ unsigned char paeth(int a, int b, int c) {
 }
 
 // A filtered byte's weight in libpng's choice: its distance from zero, the
-// byte read as signed.
+// byte read as signed (the lesser of v and 256 - v).
 inline unsigned weight(unsigned char v) {
-    return v < 128 ? v : 256u - v;
+    return std::min<unsigned char>(v, (unsigned char)(256u - v));
 }
 
-// Row `cur` filtered by filter `f` (0 to 4) into `out`, each byte from the
-// row above, `prev`, and the pixel before, `bpp` bytes back.
-void applyFilter(int f, const unsigned char* cur, const unsigned char* prev, std::size_t n,
-                 std::size_t bpp, unsigned char* out) {
-    switch (f) {
-    case 0:
-        std::memcpy(out, cur, n);
-        return;
-    case 1:
-        std::memcpy(out, cur, std::min(bpp, n));
-        for (std::size_t i = bpp; i < n; ++i) {
-            out[i] = (unsigned char)(cur[i] - cur[i - bpp]);
-        }
-        return;
-    case 2:
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = (unsigned char)(cur[i] - prev[i]);
-        }
-        return;
-    case 3:
-        for (std::size_t i = 0; i < std::min(bpp, n); ++i) {
-            out[i] = (unsigned char)(cur[i] - (prev[i] >> 1));
-        }
-        for (std::size_t i = bpp; i < n; ++i) {
-            out[i] = (unsigned char)(cur[i] - ((cur[i - bpp] + prev[i]) >> 1));
-        }
-        return;
-    default:
-        for (std::size_t i = 0; i < std::min(bpp, n); ++i) {
-            out[i] = (unsigned char)(cur[i] - prev[i]); // Paeth of 0, b, 0 is b
-        }
-        for (std::size_t i = bpp; i < n; ++i) {
-            out[i] = (unsigned char)(cur[i] - paeth(cur[i - bpp], prev[i], prev[i - bpp]));
-        }
-        return;
+// Row `cur` filtered by filter `f` (1 to 4) into `out`, each byte from the
+// row above, `prev`, and the pixel before, `bpp` bytes back; returns the
+// filtered bytes' weight. Simple loops of bytes, which the compiler turns
+// into vector code.
+template <int F>
+std::uint64_t applyFilter(const unsigned char* cur, const unsigned char* prev, std::size_t n,
+                          std::size_t bpp, unsigned char* out) {
+    std::uint64_t cost = 0;
+    const std::size_t head = std::min(bpp, n);
+    for (std::size_t i = 0; i < head; ++i) {
+        // No pixel before: Sub keeps the byte, Average takes half the one
+        // above, Paeth the one above.
+        const unsigned char v = F == 1   ? cur[i]
+                                : F == 2 ? (unsigned char)(cur[i] - prev[i])
+                                : F == 3 ? (unsigned char)(cur[i] - (prev[i] >> 1))
+                                         : (unsigned char)(cur[i] - prev[i]);
+        out[i] = v;
+        cost += weight(v);
     }
+    for (std::size_t i = head; i < n; ++i) {
+        unsigned char v;
+        if constexpr (F == 1) {
+            v = (unsigned char)(cur[i] - cur[i - bpp]);
+        } else if constexpr (F == 2) {
+            v = (unsigned char)(cur[i] - prev[i]);
+        } else if constexpr (F == 3) {
+            v = (unsigned char)(cur[i] - ((cur[i - bpp] + prev[i]) >> 1));
+        } else {
+            v = (unsigned char)(cur[i] - paeth(cur[i - bpp], prev[i], prev[i - bpp]));
+        }
+        out[i] = v;
+        cost += weight(v);
+    }
+    return cost;
 }
 
 // The row filtered as libpng chooses, into `out` (the filter's byte, then
@@ -176,20 +174,22 @@ void applyFilter(int f, const unsigned char* cur, const unsigned char* prev, std
 // of equals. Each is tried into `trial` in turn, the lightest kept.
 void filterRow(const unsigned char* cur, const unsigned char* prev, std::size_t n, int bpp,
                std::vector<unsigned char>& trial, unsigned char* out) {
-    std::uint64_t best = UINT64_MAX;
-    for (int f = 0; f < 5; ++f) {
-        unsigned char* into = best == UINT64_MAX ? out + 1 : trial.data();
-        applyFilter(f, cur, prev, n, std::size_t(bpp), into);
-        std::uint64_t cost = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            cost += weight(into[i]);
-        }
+    std::uint64_t best = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        best += weight(cur[i]);
+    }
+    out[0] = 0;
+    std::memcpy(out + 1, cur, n);
+    using Filter = std::uint64_t (*)(const unsigned char*, const unsigned char*, std::size_t,
+                                     std::size_t, unsigned char*);
+    static constexpr Filter filters[] = {applyFilter<1>, applyFilter<2>, applyFilter<3>,
+                                         applyFilter<4>};
+    for (int f = 1; f <= 4; ++f) {
+        const std::uint64_t cost = filters[f - 1](cur, prev, n, std::size_t(bpp), trial.data());
         if (cost < best) {
             best = cost;
             out[0] = (unsigned char)f;
-            if (into != out + 1) {
-                std::memcpy(out + 1, into, n);
-            }
+            std::memcpy(out + 1, trial.data(), n);
         }
     }
 }

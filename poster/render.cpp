@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -165,28 +166,36 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
     }
     const int workers = int(std::clamp<std::uint64_t>(std::uint64_t(std::max(threads, 1)), 1,
                                                       std::max<std::uint64_t>(chunks, 1)));
-    std::vector<std::unique_ptr<HitGrid>> grids;
-    for (int t = 0; t < workers; ++t) {
-        grids.push_back(std::make_unique<HitGrid>(options.width * options.supersample,
-                                                  options.height * options.supersample,
-                                                  runs.front()->coloured));
-    }
-    // Each thread goes from shot to shot as their chunks run out, without
-    // waiting for the others: its grid counts whatever it drew.
-    const auto drawAll = [&runs, &progress](HitGrid& grid) {
+    // Each thread makes its own grid, so that the pages of all of them are
+    // zeroed at once, then goes from shot to shot as their chunks run out,
+    // without waiting for the others: its grid counts whatever it drew.
+    std::vector<std::unique_ptr<HitGrid>> grids(static_cast<std::size_t>(workers));
+    std::atomic<bool> outOfMemory{false};
+    const auto drawAll = [&](std::size_t t) {
+        try {
+            grids[t] = std::make_unique<HitGrid>(options.width * options.supersample,
+                                                 options.height * options.supersample,
+                                                 runs.front()->coloured);
+        } catch (const std::bad_alloc&) {
+            outOfMemory.store(true);
+            return;
+        }
         for (const std::unique_ptr<ShotRun>& r : runs) {
-            if (r->run && !progress.cancel.load()) {
-                work(*r->run, grid);
+            if (r->run && !progress.cancel.load() && !outOfMemory.load()) {
+                work(*r->run, *grids[t]);
             }
         }
     };
     std::vector<std::thread> pool;
     for (int t = 1; t < workers; ++t) {
-        pool.emplace_back(drawAll, std::ref(*grids[std::size_t(t)]));
+        pool.emplace_back(drawAll, std::size_t(t));
     }
-    drawAll(*grids[0]);
+    drawAll(0);
     for (std::thread& t : pool) {
         t.join();
+    }
+    if (outOfMemory.load()) {
+        throw std::bad_alloc(); // as a grid made here would have
     }
 
     if (progress.cancel.load()) {

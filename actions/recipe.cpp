@@ -2,7 +2,7 @@
 
 #include "png_encoder.h"
 #include "png_text.h"
-#include "tiff_writer.h"
+#include "tiff_file.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
@@ -160,6 +160,20 @@ QString readPng(const QString& path, QStringList& list) {
     if (!in) {
         return QStringLiteral("it cannot be opened");
     }
+    // A poster written as TIFF keeps its recipe as its description.
+    char start[4] = {};
+    in.read(start, 4);
+    if (image_files::startsLikeTiff(start, std::size_t(in.gcount()))) {
+        std::string description;
+        if (const std::string why = image_files::readTiffDescription(
+                QFile::encodeName(path).toStdString(), std::size_t(MaxBytes), description);
+            !why.empty()) {
+            return QString::fromStdString(why);
+        }
+        return words(QString::fromUtf8(description), list);
+    }
+    in.clear();
+    in.seekg(0);
     const png::Text found = png::findText(in, Key, std::size_t(MaxBytes));
     using Verdict = png::Text::Verdict;
     switch (found.verdict) {

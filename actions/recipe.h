@@ -56,8 +56,8 @@ QString writeTiff(const QImage& picture, const QStringList& words, QIODevice& ou
 // Whether a path names a TIFF file by its suffix (.tif, .tiff).
 bool namesTiff(const QString& path);
 
-// Reads the recipe of a PNG written by writePng. Returns why the file is not
-// one of ours, or an empty string.
+// Reads the recipe of a PNG written by writePng, or of a TIFF written by
+// writeTiff. Returns why the file is not one of ours, or an empty string.
 QString readPng(const QString& path, QStringList& words);
 
 } // namespace recipe

@@ -5,6 +5,7 @@
 #include "render_process.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -83,10 +84,30 @@ TEST(TiffFile, IsThePngsPosterWithItsResolutionProfileAndRecipe) {
         EXPECT_EQ(wrong, 0);
         TIFFClose(tiff);
     }
+    // The recipe makes the TIFF again, and a TIFF that claims a description
+    // of two gigabytes costs no more than a few megabytes to refuse.
+    const QString tif = dir.filePath("p.tif"), again = dir.filePath("again.tif");
+    ASSERT_EQ(render({"--from", tif, "-o", again}).status, 0);
+    EXPECT_EQ(kvirla::test::bytesOf(again), kvirla::test::bytesOf(tif));
+    QByteArray claim("II*\0\x08\0\0\0\x01\0", 10);
+    const char entry[] = {0x0e, 0x01, 0x02, 0x00, char(0xff), char(0xff), char(0xff), 0x7f,
+                          0x20, 0x00, 0x00, 0x00, 0x00,       0x00,       0x00,       0x00};
+    claim.append(entry, sizeof entry);
+    const QString hostile = dir.filePath("claims.tif");
+    QFile file(hostile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(claim + QByteArray(64, '\0'));
+    file.close();
+    const kvirla::test::Outcome refused = render({"--from", hostile, "-o", dir.filePath("x.png")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.errors.contains("TIFF")) << refused.errors.toStdString();
+    EXPECT_EQ(refused.errors.count('\n'), 1) << refused.errors.toStdString();
+
     const kvirla::test::Outcome jpeg =
         render({"Citrus", "--poster", "20x20", "-o", dir.filePath("p.jpg")});
     EXPECT_EQ(jpeg.status, 2);
-    EXPECT_TRUE(jpeg.errors.contains("PNG (.png), TIFF (.tif, .tiff) or its counts")) << jpeg.errors.toStdString();
+    EXPECT_TRUE(jpeg.errors.contains("PNG (.png), TIFF (.tif, .tiff) or its counts"))
+        << jpeg.errors.toStdString();
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #pragma once
 
-// Writes a poster as TIFF for print shops that ask for it: deflate with the
+// A poster as TIFF for print shops that ask for it: deflate with the
 // horizontal predictor, 8 or 16 bits a channel, alpha unassociated (the
 // colour straight, as the pixels hold it), the print resolution, an ICC
-// profile and the recipe as the image's description. No Qt here.
+// profile and the recipe as the image's description, which is read back
+// to make the poster again. No Qt here.
 
 #include "png_encoder.h"
 
@@ -23,5 +24,15 @@ inline constexpr int TiffRowsPerStrip = 64;
 
 // Returns why it failed, or an empty string.
 std::string writeTiff(const Pixels& pixels, const TiffInfo& info, const Sink& sink);
+
+// Whether a file's first bytes are a TIFF's.
+bool startsLikeTiff(const char* bytes, std::size_t size);
+
+// The description of the first image of the TIFF file at `path`, at most
+// `maxText` bytes: libtiff reads only the file's first directory, and no
+// allocation of its may pass a few megabytes, whatever a hostile file
+// claims. Returns why it has none, or an empty string.
+std::string readTiffDescription(const std::string& path, std::size_t maxText,
+                                std::string& description);
 
 } // namespace kvirla::image_files

@@ -835,7 +835,9 @@ void ExplorerWindow::toneMapped() {
 }
 
 void ExplorerWindow::showStatus() {
-    const bool busy = refiner_->busy();
+    // The last picture of a job comes before its thread is idle: from then
+    // on the job is done, whatever the thread still says.
+    const bool busy = refiner_->busy() && !finished_;
     if (!busy) {
         statusTimer_.stop();
     }

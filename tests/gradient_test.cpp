@@ -315,13 +315,23 @@ TEST(EditedStops, ReverseRotateAddAndMoveChangeTheColoursAsTheySay) {
     EXPECT_EQ(whyUnsound(gradientOfStops(pushed, "custom")), "");
 }
 
-TEST(GradientText, EveryKindReadsBackAsTheSameColoursAndBadTextIsRefused) {
+// GIMP's Sunrise, as Debian's gimp-data installs it, and a table of three.
+Gradient gimpSunrise() {
     Gradient sunrise;
     std::string name;
-    ASSERT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
+    EXPECT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
+    return sunrise;
+}
+
+Gradient smallTable() {
     Gradient table;
     table.kind = Gradient::Kind::Table;
     table.colours = {0x102030, 0xffeedd, 0x000000};
+    return table;
+}
+
+TEST(GradientText, EveryKindReadsBackAsTheSameColoursAndBadTextIsRefused) {
+    const Gradient sunrise = gimpSunrise(), table = smallTable();
     for (const Gradient& g : {sunrise, table, findOurs("viridis")->gradient}) {
         Gradient back;
         ASSERT_EQ(parseGradientText(gradientText(g), back), "") << gradientText(g);
@@ -398,12 +408,7 @@ TEST(Ours, AreFortyOrMoreWithStableWordsAndTodaysFiveUnchanged) {
 // bytes: the channels before rounding are the bytes once rounded, and lie
 // between the bytes inside a stretch.
 TEST(Channels, AreEveryKindsBytesBeforeTheirRounding) {
-    Gradient sunrise;
-    std::string name;
-    ASSERT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
-    Gradient table;
-    table.kind = Gradient::Kind::Table;
-    table.colours = {0x102030, 0xffeedd, 0x000000};
+    const Gradient sunrise = gimpSunrise(), table = smallTable();
     const struct {
         const char* name;
         Gradient gradient;

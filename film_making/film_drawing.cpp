@@ -415,9 +415,16 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
         if (const QString why = posterShots(frame.state, frame.request, shots); !why.isEmpty()) {
             return giveUp(Outcome::Failed, QStringLiteral("frame %1: %2").arg(f + 1).arg(why));
         }
+        // A video keeps neither alpha nor 16 bits: its frames are drawn on
+        // the background, as the canvas shows them, in 8 bits.
+        PosterRequest request = frame.request;
+        if (video) {
+            request.options.transparent = false;
+            request.options.depth = 8;
+        }
         poster::Poster drawn;
         try {
-            drawn = poster::render(shots, frame.request.options, threads, work.progress);
+            drawn = poster::render(shots, request.options, threads, work.progress);
         } catch (const std::bad_alloc&) {
             return giveUp(
                 Outcome::Refused,
@@ -439,7 +446,7 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
                               .arg(f + 1)
                               .arg(drawn.drawn));
         }
-        const QImage picture = posterImage(drawn, frame.request);
+        const QImage picture = posterImage(drawn, request);
         if (video) {
             const VideoFile::Result written =
                 video->write(picture.convertToFormat(QImage::Format_ARGB32), cancelled);

@@ -383,6 +383,17 @@ TEST_F(FilmTest, AVideoHasItsFramesSizeAndRate) {
     }
     EXPECT_LT(difference / (a.width() * a.height()), 8.0);
     EXPECT_EQ(QDir(dir.path()).entryList({".*part*"}, QDir::Files | QDir::Hidden).size(), 0);
+
+    // A video has no alpha: a transparent film's frames are drawn on the
+    // background, so its video is the opaque film's, not its colours without
+    // their coverage.
+    const QString clear = dir.filePath("clear.mp4");
+    ASSERT_EQ(
+        render({"--film", sand, flower, "--poster", "64x48", "--points", "30000", "--frames", "8",
+                "--loop", "--fps", "24", "--background", "transparent", "--quiet", "-o", clear})
+            .status,
+        0);
+    EXPECT_EQ(kvirla::test::bytesOf(clear), kvirla::test::bytesOf(video));
 }
 
 TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {

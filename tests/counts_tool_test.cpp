@@ -65,6 +65,8 @@ TEST(CountsTool, SharesMissingRepeatedOrOfAnotherPosterAreRefused) {
         {{"--from", whole, "plot"}, "actions"},
         {{"--from", dir.filePath("none.exr")}, "no such file"},
         {{"Citrus", "--poster", "80x60", "--part", "3/2"}, "K/N"},
+        {{"--film", whole, whole, "--part", "1/2"}, "not of --film"},
+        {{"--merge", one, two, "--film"}, "does not go with --film"},
         {{"Citrus", "--poster", "80x60", "--part", "1/2", "-o", dir.filePath("p.png")},
          "-o FILE.exr"},
     };

@@ -98,7 +98,7 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
     const bool merging = parser.isSet(o.merge);
     const QString command = merging ? QStringLiteral("--merge") : QStringLiteral("--from");
     for (const QCommandLineOption& option :
-         {o.screenshot, o.trace, o.part, o.discover, o.chaosMap}) {
+         {o.screenshot, o.trace, o.part, o.discover, o.chaosMap, o.film}) {
         if (parser.isSet(option)) {
             say(QStringLiteral("%1 with counts does not go with --%2")
                     .arg(command, option.names().constLast()));

@@ -315,6 +315,14 @@ int run() {
                                   : QStringList{parser.value(o.from)},
             threads, showProgress, [] { return int(interrupted); }, [] { leaveAtOnce = 0; });
     }
+    // A share is of a poster's points; the other commands draw their own.
+    for (const QCommandLineOption& option : {o.film, o.discover, o.chaosMap}) {
+        if (parser.isSet(o.part) && parser.isSet(option)) {
+            say(QStringLiteral("--part draws a share of a poster, not of --%1")
+                    .arg(option.names().constLast()));
+            return BadInput;
+        }
+    }
     if (parser.isSet(o.chaosMap)) {
         // Until the map watches for Ctrl-C itself, after its actions are
         // replayed, an interrupt leaves at once: nothing is written yet.

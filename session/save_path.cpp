@@ -3,6 +3,7 @@
 #include "application.h"
 #include "recipe.h"
 
+#include <QColorSpace>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +55,11 @@ QString writeChosen(const QImage& picture, const QStringList& words, const QStri
     if (writer.supportsOption(QImageIOHandler::Description)) {
         writer.setText(QString::fromLatin1(recipe::Key), recipe::text(words));
     }
-    if (!writer.write(picture)) {
+    // Its pixels are sRGB, as every file of Kvirla's says: Qt's writers
+    // embed the profile where their format has a place for one.
+    QImage tagged = picture;
+    tagged.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    if (!writer.write(tagged)) {
         return writer.errorString();
     }
     return file.commit() ? QString() : file.errorString();

@@ -3,6 +3,7 @@
 
 #include "pictures.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QImage>
 #include <QSaveFile>
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
         icon = icon.convertToFormat(QImage::Format_ARGB32)
                    .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
+    icon.setColorSpace(QColorSpace(QColorSpace::SRgb)); // said in the file, as in all of ours
     QSaveFile file(args[1]);
     if (!file.open(QIODevice::WriteOnly) || !icon.save(&file, "PNG") || !file.commit()) {
         std::fprintf(stderr, "kvirla-icon: cannot write %s\n", qPrintable(args[1]));

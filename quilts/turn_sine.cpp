@@ -70,32 +70,35 @@ int quarterOf(long double x, long double& within) {
 
 } // namespace
 
+namespace {
+
+// The sine at `within` of quarter `quarter` (counted round and round): the
+// cosine is the sine a quarter on, so both take this one path.
+long double sineOfQuarter(int quarter, long double within) {
+    switch (quarter % 4) {
+    case 0:
+        return quarterSine(within);
+    case 1:
+        return quarterCosine(within);
+    case 2:
+        return -quarterSine(within);
+    default:
+        return -quarterCosine(within);
+    }
+}
+
+} // namespace
+
 long double sinTurn(long double x) {
     long double f = 0;
-    switch (quarterOf(x, f)) {
-    case 0:
-        return quarterSine(f);
-    case 1:
-        return quarterCosine(f);
-    case 2:
-        return -quarterSine(f);
-    default:
-        return -quarterCosine(f);
-    }
+    const int quarter = quarterOf(x, f);
+    return sineOfQuarter(quarter, f);
 }
 
 long double cosTurn(long double x) {
     long double f = 0;
-    switch (quarterOf(x, f)) {
-    case 0:
-        return quarterCosine(f);
-    case 1:
-        return -quarterSine(f);
-    case 2:
-        return -quarterCosine(f);
-    default:
-        return quarterSine(f);
-    }
+    const int quarter = quarterOf(x, f);
+    return sineOfQuarter(quarter + 1, f);
 }
 
 } // namespace kvirla::quilts

@@ -66,17 +66,11 @@ QString write(const poster::HitGrid& grid, const QStringList& words, int share, 
     info.recipe = recipe::text(words).toStdString();
     info.share = share;
     info.shares = shares;
-    image_files::Pixels pixels;
-    QImage deep;
-    if (picture) {
-        deep = picture->convertToFormat(picture->hasAlphaChannel() ? QImage::Format_RGBA64
-                                                                   : QImage::Format_RGBX64);
-        pixels = {deep.width(),           deep.height(),    16,
-                  deep.hasAlphaChannel(), deep.constBits(), std::size_t(deep.bytesPerLine())};
-    }
+    const recipe::Encodable deep =
+        picture ? recipe::encodable(*picture, true) : recipe::Encodable{};
     DeviceStream stream(out);
     const std::string why =
-        image_files::writeCounts(grid, info, picture ? &pixels : nullptr, stream);
+        image_files::writeCounts(grid, info, picture ? &deep.pixels : nullptr, stream);
     return QString::fromStdString(why);
 }
 

@@ -59,32 +59,41 @@ QString software() {
     return QStringLiteral("Kvirla ") + QCoreApplication::applicationVersion();
 }
 
-// The picture in one of the layouts the encoder takes: 8 bits a channel as
-// 0xAARRGGBB words, straight alpha, or 16 bits a channel.
-QImage encodable(const QImage& picture) {
-    const bool deep = picture.depth() == 64;
-    if (deep) {
-        return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_RGBA64
-                                                                 : QImage::Format_RGBX64);
+} // namespace
+
+Encodable encodable(const QImage& picture, bool deep) {
+    Encodable e;
+    if (deep || picture.depth() == 64) {
+        e.image = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_RGBA64
+                                                                    : QImage::Format_RGBX64);
+    } else {
+        e.image = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                    : QImage::Format_RGB32);
     }
-    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                             : QImage::Format_RGB32);
+    e.pixels = {
+        e.image.width(),           e.image.height(),    e.image.depth() == 64 ? 16 : 8,
+        e.image.hasAlphaChannel(), e.image.constBits(), std::size_t(e.image.bytesPerLine())};
+    return e;
 }
 
-} // namespace
+image_files::Sink sinkOf(QIODevice& out) {
+    return [&out](const char* data, std::size_t size) {
+        return out.write(data, qint64(size)) == qint64(size);
+    };
+}
+
+QString reasonOf(const std::string& why, const QIODevice& out) {
+    if (why.empty()) {
+        return {};
+    }
+    return out.errorString().isEmpty() ? QString::fromStdString(why) : out.errorString();
+}
 
 QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
                  const QList<Note>& notes, int threads) {
-    const QImage image = encodable(picture);
-    image_files::Pixels pixels;
-    pixels.width = image.width();
-    pixels.height = image.height();
-    pixels.depth = image.depth() == 64 ? 16 : 8;
-    pixels.alpha = image.hasAlphaChannel();
-    pixels.data = image.constBits();
-    pixels.stride = std::size_t(image.bytesPerLine());
+    const Encodable e = encodable(picture);
     image_files::PngInfo info;
-    info.dotsPerMetre = std::max(0, image.dotsPerMeterX());
+    info.dotsPerMetre = std::max(0, e.image.dotsPerMeterX());
     info.texts.push_back({"Software", software().toStdString()});
     info.texts.push_back({Key, text(list).toStdString()});
     for (const Note& note : notes) {
@@ -96,34 +105,17 @@ QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
     if (threads < 1) {
         threads = int(std::max(1u, std::thread::hardware_concurrency()));
     }
-    const std::string why =
-        image_files::writePng(pixels, info, threads, [&out](const char* data, std::size_t size) {
-            return out.write(data, qint64(size)) == qint64(size);
-        });
-    if (!why.empty()) {
-        return out.errorString().isEmpty() ? QString::fromStdString(why) : out.errorString();
-    }
-    return {};
+    return reasonOf(image_files::writePng(e.pixels, info, threads, sinkOf(out)), out);
 }
 
 QString writeTiff(const QImage& picture, const QStringList& list, QIODevice& out) {
-    const QImage image = encodable(picture);
-    const image_files::Pixels pixels{
-        image.width(),           image.height(),    image.depth() == 64 ? 16 : 8,
-        image.hasAlphaChannel(), image.constBits(), std::size_t(image.bytesPerLine())};
+    const Encodable e = encodable(picture);
     image_files::TiffInfo info;
-    info.dotsPerInch = int(std::lround(std::max(0, image.dotsPerMeterX()) * 0.0254));
+    info.dotsPerInch = int(std::lround(std::max(0, e.image.dotsPerMeterX()) * 0.0254));
     info.iccProfile = QColorSpace(QColorSpace::SRgb).iccProfile().toStdString();
     info.software = software().toStdString();
     info.description = text(list).toStdString();
-    const std::string why =
-        image_files::writeTiff(pixels, info, [&out](const char* data, std::size_t size) {
-            return out.write(data, qint64(size)) == qint64(size);
-        });
-    if (!why.empty()) {
-        return out.errorString().isEmpty() ? QString::fromStdString(why) : out.errorString();
-    }
-    return {};
+    return reasonOf(image_files::writeTiff(e.pixels, info, sinkOf(out)), out);
 }
 
 bool namesTiff(const QString& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "png_encoder.h"
+
 #include <QIODevice>
 #include <QImage>
 #include <QList>
@@ -52,6 +54,19 @@ QString writePng(const QImage& picture, const QStringList& words, const QString&
 // chooses, deflate, the print resolution and sRGB's ICC profile), with the
 // recipe's text as its description and the program's name and version.
 QString writeTiff(const QImage& picture, const QStringList& words, QIODevice& out);
+
+// A picture as the file writers take it: `image` holds the pixels in one of
+// their layouts (8 bits a channel as 0xAARRGGBB words, alpha straight, or 16
+// bits a channel; 16 whenever `deep`), and the pixels point into it.
+struct Encodable {
+    QImage image;
+    image_files::Pixels pixels;
+};
+Encodable encodable(const QImage& picture, bool deep = false);
+
+// Where the writers' bytes go: the device, its error told as the reason.
+image_files::Sink sinkOf(QIODevice& out);
+QString reasonOf(const std::string& why, const QIODevice& out);
 
 // Whether a path names a TIFF file by its suffix (.tif, .tiff).
 bool namesTiff(const QString& path);

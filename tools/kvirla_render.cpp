@@ -41,6 +41,7 @@
 #include <new>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -136,11 +137,11 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
                 result.error = counts.error;
                 result.drawn = counts.drawn;
                 if (counts.status == kvirla::poster::Poster::Status::Done && share.count == 1) {
-                    const kvirla::poster::Poster picture = kvirla::poster::pictureOf(
+                    kvirla::poster::Poster picture = kvirla::poster::pictureOf(
                         *counts.grid, drawn.options, counts.workers, progress);
                     result.status = picture.status;
-                    result.pixels = picture.pixels;
-                    result.deepPixels = picture.deepPixels;
+                    result.pixels = std::move(picture.pixels);
+                    result.deepPixels = std::move(picture.deepPixels);
                 }
             } catch (const std::bad_alloc&) {
                 outOfMemory = true;

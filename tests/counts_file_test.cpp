@@ -114,6 +114,9 @@ TEST(CountsFile, OpenExrsOwnReaderFindsTheGridAndThePictureInLinearLight) {
     // Pixel 0: red 0x4000 / 65535, green 0, blue 0x8000, alpha 1; pixel 1:
     // red 0, green 1, alpha 0x8000: premultiplied, so half of green's 1.
     EXPECT_NEAR(float(rgba[0]), gradients::linearFromSrgb(0x4000 / 65535.0), 1e-3);
+    // sRGB's curve at 0x8000 / 65535, worked out from its definition:
+    // ((0.5000076 + 0.055) / 1.055)^2.4 = 0.2140482.
+    EXPECT_NEAR(float(rgba[2]), 0.2140482, 1e-3);
     EXPECT_NEAR(float(rgba[2]), gradients::linearFromSrgb(0x8000 / 65535.0), 1e-3);
     EXPECT_EQ(float(rgba[3]), 1.0f);
     EXPECT_NEAR(float(rgba[5]), 0x8000 / 65535.0, 1e-3);
@@ -127,8 +130,16 @@ TEST(CountsFile, SharesReadBackAddUpToTheWholePostersGrid) {
         const Options o = countsOptions(by);
         const Counts whole = drawn(symmetric, o);
         HitGrid merged(whole.grid->width(), whole.grid->height(), whole.grid->coloured());
+        // The plan: five chunks of 2^20 points and one of 777, dealt round
+        // the three shares: chunks 0 and 3, 1 and 4, 2 and 5.
+        const std::uint64_t dealt[] = {2 * ChunkPoints, 2 * ChunkPoints, ChunkPoints + 777};
         for (int k = 0; k < 3; ++k) {
             const Counts share = drawn(symmetric, o, Share{k, 3});
+            std::uint64_t hits = 0;
+            for (std::size_t i = 0; i < share.grid->size(); ++i) {
+                hits += share.grid->at(i);
+            }
+            EXPECT_EQ(hits, dealt[k]) << symmetric << ", share " << k + 1; // all in the fit frame
             const std::string file = written(*share.grid, {"the recipe", k + 1, 3, 0, 0, false});
             Bytes bytes(file);
             CountsInfo info;
@@ -177,10 +188,13 @@ TEST(CountsFile, AHostileFileIsRefusedInOneLine) {
         std::string bytes;
         const char* mentions;
     } cases[] = {
-        {good.substr(0, good.size() / 2), "damaged"},     {good.substr(0, 30), "header"},
-        {"not an exr at all", "not an OpenEXR file"},     {huge, "1000000001 cells"},
+        {good.substr(0, good.size() / 2), "damaged"},
+        {good.substr(0, 30), "header"},
+        {"not an exr at all", "not an OpenEXR file"},
+        {huge, "1000000001 cells"},
         {made(30000, 30000, Imf::UINT, "1/1"), "more than they can be compressed into"},
-        {made(4, 4, Imf::FLOAT, "1/1"), "whole numbers"}, {made(4, 4, Imf::UINT, "4/3"), "K/N"},
+        {made(4, 4, Imf::FLOAT, "1/1"), "whole numbers"},
+        {made(4, 4, Imf::UINT, "4/3"), "K/N"},
     };
     for (const auto& c : cases) {
         Bytes bytes(c.bytes);

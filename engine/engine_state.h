@@ -31,7 +31,9 @@ struct EngineState {
     std::int32_t ShiftX = 0;
     std::int32_t ShiftY = 0;
     std::int32_t PixelFactor = 0;
-    std::int32_t Mode = 0; // 1 icon mode, 2 symmetric mode
+    // 1 icon mode, 2 symmetric mode; 3 and 4 a square and a hexagonal quilt,
+    // which only the tool and the explorer set.
+    std::int32_t Mode = 0;
     std::int32_t Reflect = 0;
     std::int32_t SkipRotateX = 0;
     std::int32_t SkipRotateY = 0;
@@ -41,6 +43,10 @@ struct EngineState {
     // The seed of Random: zero at start and never seeded from anything else,
     // so the same actions give the same picture in every run.
     std::uint32_t RandSeed = 0;
+    // A quilt's whole multiple of the point and its shift (0 or 1/2), beside
+    // Lambda to Omega, which it shares with the icon map.
+    std::int32_t QuiltM = 0;
+    Real6 QuiltV;
 };
 
 // Random(n): a linear congruential generator; returns floor(seed * n / 2^32)

@@ -5,6 +5,8 @@
 #include "icon_patterns.h"
 #include "main_window.h"
 #include "number_text.h"
+#include "quilt_gallery.h"
+#include "quilt_map.h"
 #include "spin_button.h"
 #include "symmetric_patterns.h"
 
@@ -26,6 +28,7 @@ struct PatternName {
     QString shown;
     QString item;                         // the menu item, for a menu command
     const IconPattern* gallery = nullptr; // or the gallery's icon
+    const QuiltPattern* quilt = nullptr;  // or the gallery's quilt
 };
 
 // Captions match without regard to case or blanks, so "Hybrid Fuchsia" finds
@@ -54,6 +57,13 @@ const std::vector<PatternName>& patternNames() {
         for (const IconPattern& p : GalleryPatterns) {
             const QString shown = QString::fromUtf8(p.caption);
             list.push_back({normalised(shown), shown, {}, &p});
+        }
+        // A quilt answers to its given name and to its Swedish one.
+        for (const QuiltPattern& q : QuiltGallery) {
+            for (const char* name : {q.caption, q.swedish}) {
+                const QString shown = QString::fromUtf8(name);
+                list.push_back({normalised(shown), shown, {}, nullptr, &q});
+            }
         }
         return list;
     }();
@@ -177,13 +187,17 @@ template <typename W> W* control(TFormen& window, const char* name) {
 QStringList renderActionList() {
     QStringList list;
     for (const PatternName& name : patternNames()) {
-        list << (name.gallery ? name.shown + QStringLiteral("  (gallery icon)") : name.shown);
+        list << (name.gallery  ? name.shown + QStringLiteral("  (gallery icon)")
+                 : name.quilt ? name.shown + QStringLiteral("  (gallery quilt)")
+                              : name.shown);
     }
     list << fixedActions();
     for (const ParameterInfo& p : Parameters) {
-        const char* mode = p.mode == ParameterMode::Icon        ? "icon mode: "
-                           : p.mode == ParameterMode::Symmetric ? "symmetric mode: "
-                                                                : "";
+        const char* mode = p.mode == ParameterMode::Icon          ? "icon mode: "
+                           : p.mode == ParameterMode::Symmetric   ? "symmetric mode: "
+                           : p.mode == ParameterMode::IconOrQuilt ? "icon mode or a quilt: "
+                           : p.mode == ParameterMode::Quilt       ? "a quilt: "
+                                                                  : "";
         list << QStringLiteral("%1=V  %2%3")
                     .arg(QLatin1String(p.word), QLatin1String(mode), QLatin1String(p.range));
     }
@@ -206,7 +220,7 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
         const QString key = equals < 0 ? normalised(text)
                                        : normalised(text.left(equals)) + QLatin1Char('=') +
                                              text.mid(equals + 1).toCaseFolded();
-        RenderAction action{Kind::Plot, text, {}, nullptr, 0, {}};
+        RenderAction action{Kind::Plot, text, {}, nullptr, nullptr, 0, {}};
         const auto pattern = std::find_if(patternNames().begin(), patternNames().end(),
                                           [&](const PatternName& n) { return n.key == key; });
         const QString name = key.section(QLatin1Char('='), 0, 0);
@@ -215,9 +229,12 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
         std::optional<int> number;
         const ParameterInfo* parameter = hasValue ? findParameter(name.toStdString()) : nullptr;
         if (pattern != patternNames().end()) {
-            action.kind = pattern->gallery ? Kind::Gallery : Kind::Pattern;
+            action.kind = pattern->quilt     ? Kind::Quilt
+                          : pattern->gallery ? Kind::Gallery
+                                             : Kind::Pattern;
             action.patternItem = pattern->item;
             action.gallery = pattern->gallery;
+            action.quilt = pattern->quilt;
         } else if (parameter) {
             action.kind = Kind::Parameter;
             const std::string why =
@@ -298,6 +315,7 @@ QString actionWord(RenderAction::Kind kind, int value) {
         return QStringLiteral("%1=%2").arg(QLatin1String(VariantName), QChar('A' + value - 1));
     case Kind::Pattern:
     case Kind::Gallery:
+    case Kind::Quilt:
     case Kind::Parameter:
         break;
     }
@@ -341,7 +359,19 @@ ActionReplay::Result ActionReplay::perform(const RenderAction& action) {
         // No menu item: the command itself, through the window's handler.
         window.loadIconPattern(*action.gallery);
         break;
+    case Kind::Quilt:
+        // The window has no quilts: only the engine's values change.
+        LoadQuiltPattern(window.engineState(), *action.quilt);
+        break;
     case Kind::Plot:
+        // A quilt lives on its cell, which the window's run would draw as a
+        // speck; it is drawn as a poster or in the explorer.
+        if (quilts::isQuilt(window.engineState())) {
+            return {Outcome::Refused,
+                    QStringLiteral("\"%1\": a quilt is not drawn in the window; draw it with "
+                                   "--poster or in the explorer")
+                        .arg(action.text)};
+        }
         control<QPushButton>(window, "Button1")->click();
         break;
     case Kind::Erase:

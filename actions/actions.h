@@ -12,6 +12,7 @@ namespace kvirla {
 
 class TFormen;
 struct IconPattern;
+struct QuiltPattern;
 
 // One user action, in the words kvirla-render takes on its command line and
 // stores in the pictures it writes.
@@ -19,6 +20,7 @@ struct RenderAction {
     enum class Kind {
         Pattern,   // a menu command, by its caption
         Gallery,   // a published icon, loaded as a menu command would be
+        Quilt,     // a quilt of the gallery, into the engine alone
         Plot,      // "Skapa Fraktal"
         Erase,     // "RADERA"
         Colour,    // a click on a cell of the colour grid
@@ -34,6 +36,7 @@ struct RenderAction {
     QString text;                         // as given
     QString patternItem;                  // the menu item, for a pattern
     const IconPattern* gallery = nullptr; // for a gallery icon
+    const QuiltPattern* quilt = nullptr;  // for a gallery quilt
     int value = 0;                        // cell, position or variant button (1..4)
     ParameterSetting parameter;           // for a parameter
 };

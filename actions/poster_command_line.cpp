@@ -86,6 +86,15 @@ PosterCommandLine::PosterCommandLine()
                   "The print resolution the poster is meant for, in dots per inch, kept in the "
                   "file (A4 at 300 dpi is --poster 2480x3508 --dpi 300, or --paper A4).",
                   "N")),
+      tiles_(option("tiles",
+                    "A quilt's poster, whose --poster size is its cell, repeated C across and R "
+                    "down in the file (default 1x1): --tiles 3x3.",
+                    "CxR")),
+      cell_(option("cell",
+                   "A quilt's cell N pixels wide (a hexagonal one about 1.732 N high, even), "
+                   "repeated to fill the --poster size: --poster 3840x2160 --cell 480 is a "
+                   "wallpaper. Of --tiles and --cell the one given last wins.",
+                   "N")),
       depth_(option("depth",
                     "Bits a channel in the poster's file: 8 (default), or 16 from the same tone "
                     "map without its rounding to 8, for print and editing.",
@@ -160,7 +169,7 @@ PosterCommandLine::PosterCommandLine()
                       "colour|white")) {}
 
 std::vector<const QCommandLineOption*> PosterCommandLine::all() const {
-    return {&poster_,         &paper_,         &points_,        &dpi_,         &depth_,
+    return {&poster_,         &paper_,         &points_,        &dpi_,         &tiles_, &cell_, &depth_,
             &frame_,          &view_,          &shot_,          &supersample_, &tone_,
             &gamma_,          &brightness_,    &colour_,        &palette_,     &paletteColours_,
             &paletteReverse_, &paletteRotate_, &paletteRepeat_, &colourBy_,    &colourSpeed_,
@@ -216,6 +225,13 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
     if (why.empty() && parser.isSet(points_)) {
         why = poster::parsePoints(value(points_), o.points);
     }
+    if (why.empty() && winsOver(parser, tiles_, cell_)) {
+        why = poster::parseTiles(value(tiles_), o.tilesAcross, o.tilesDown);
+        o.cellSide = 0;
+    } else if (why.empty() && parser.isSet(cell_)) {
+        why = poster::parseCellSide(value(cell_), o.cellSide);
+        o.tilesAcross = o.tilesDown = 1;
+    }
     const bool viewWins = winsOver(parser, view_, frame_);
     if (why.empty() && viewWins) {
         why = poster::parseView(value(view_), o.view);
@@ -239,7 +255,7 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
 bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
     return parser.isSet(poster_) || parser.isSet(paper_) || parser.isSet(points_) ||
            parser.isSet(dpi_) || parser.isSet(depth_) || parser.isSet(frame_) ||
-           parser.isSet(view_);
+           parser.isSet(view_) || parser.isSet(tiles_) || parser.isSet(cell_);
 }
 
 QString PosterCommandLine::readLook(const QCommandLineParser& parser,
@@ -388,6 +404,11 @@ QStringList PosterCommandLine::words(const PosterRequest& request) {
     }
     if (request.dotsPerInch != 0) {
         list << word("dpi", std::to_string(request.dotsPerInch));
+    }
+    if (o.cellSide != 0) {
+        list << word("cell", std::to_string(o.cellSide));
+    } else if (o.tilesAcross != 1 || o.tilesDown != 1) {
+        list << word("tiles", std::to_string(o.tilesAcross) + "x" + std::to_string(o.tilesDown));
     }
     // Today's files keep today's recipes: 8 bits is said by saying nothing.
     if (o.depth != 8) {

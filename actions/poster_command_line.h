@@ -59,7 +59,8 @@ public:
     // Whether the parser saw any poster option other than --poster itself.
     bool anyOptionSet(const QCommandLineParser& parser) const;
 
-    // Whether it saw --poster, --paper, --points, --dpi, --depth, --frame or --view.
+    // Whether it saw --poster, --paper, --points, --dpi, --depth, --frame, --view, --tiles or
+    // --cell.
     bool framingSet(const QCommandLineParser& parser) const;
 
     // The poster options the parser saw, as words ("--gamma=1.8"), in the
@@ -81,7 +82,7 @@ private:
     // Every option above, for the walks over all of them.
     std::vector<const QCommandLineOption*> all() const;
 
-    QCommandLineOption poster_, paper_, points_, dpi_, depth_, frame_, view_, shot_, supersample_,
+    QCommandLineOption poster_, paper_, points_, dpi_, tiles_, cell_, depth_, frame_, view_, shot_, supersample_,
         tone_, gamma_, brightness_, colour_, palette_, paletteColours_, paletteReverse_,
         paletteRotate_, paletteRepeat_, colourBy_, colourSpeed_, background_, densest_;
 };

@@ -1,6 +1,8 @@
 #include "parameters.h"
 
 #include "number_text.h"
+#include "quilt_map.h"
+#include "start_values.h"
 #include "symmetric_step.h"
 
 #include <algorithm>
@@ -20,18 +22,60 @@ bool inIconMode(const EngineState& s) {
     return s.Mode == 1;
 }
 
+bool takes(ParameterMode mode, const EngineState& s) {
+    const bool quilt = quilts::isQuilt(s);
+    const bool icon = !quilt && inIconMode(s);
+    switch (mode) {
+    case M::Icon:
+        return icon;
+    case M::Symmetric:
+        return !quilt && !icon;
+    case M::Both:
+        return !quilt;
+    case M::IconOrQuilt:
+        return icon || quilt;
+    case M::Quilt:
+        return quilt;
+    case M::Any:
+        return true;
+    }
+    return false;
+}
+
+const char* modeName(const EngineState& s) {
+    return quilts::isQuilt(s) ? "quilt" : inIconMode(s) ? "icon" : "symmetric";
+}
+
+const char* ownersOf(ParameterMode mode) {
+    switch (mode) {
+    case M::Icon:
+        return "icons";
+    case M::Symmetric:
+        return "symmetric patterns";
+    case M::Both:
+        return "icons and symmetric patterns";
+    case M::IconOrQuilt:
+        return "icons and quilts";
+    case M::Quilt:
+        return "quilts";
+    case M::Any:
+        break;
+    }
+    return "every map";
+}
+
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text.substr(0, 80)) + "\"";
 }
 
 } // namespace
 
-const std::array<ParameterInfo, 16> Parameters = {{
-    {N::Lambda, "lambda", M::Icon, RealRange},
-    {N::Alpha, "alpha", M::Icon, RealRange},
-    {N::Beta, "beta", M::Icon, RealRange},
-    {N::Gamma, "gamma", M::Icon, RealRange},
-    {N::Omega, "omega", M::Icon, RealRange},
+const std::array<ParameterInfo, 19> Parameters = {{
+    {N::Lambda, "lambda", M::IconOrQuilt, RealRange},
+    {N::Alpha, "alpha", M::IconOrQuilt, RealRange},
+    {N::Beta, "beta", M::IconOrQuilt, RealRange},
+    {N::Gamma, "gamma", M::IconOrQuilt, RealRange},
+    {N::Omega, "omega", M::IconOrQuilt, RealRange},
     {N::A11, "a11", M::Symmetric, RealRange},
     {N::A12, "a12", M::Symmetric, RealRange},
     {N::A21, "a21", M::Symmetric, RealRange},
@@ -42,7 +86,11 @@ const std::array<ParameterInfo, 16> Parameters = {{
     {N::Iterations, "iterations", M::Both, "1 to 2147483647"},
     {N::Reflect, "reflect", M::Symmetric, "0 or 1"},
     {N::Kind, "kind", M::Symmetric, "0 or 1, the rotation tables' kind"},
-    {N::Point, "point", M::Both, "X,Y: two decimals, the orbit's current point"},
+    {N::Point, "point", M::Any, "X,Y: two decimals, the orbit's current point"},
+    {N::M, "m", M::Quilt, "-64 to 64, the whole multiple of the point"},
+    {N::V, "v", M::Quilt, "0 or 0.5, the shift of a square quilt"},
+    {N::Quilt, "quilt", M::Any,
+     "square|hex: a quilt of that lattice, from the point (0.01, 0.003)"},
 }};
 
 ParameterReach reachOf(ParameterName name) {
@@ -163,6 +211,25 @@ std::string parseParameter(const ParameterInfo& info, std::string_view value,
     case N::Reflect:
     case N::Kind:
         return whole(0, 1);
+    case N::M:
+        return whole(-quilts::MaxM, quilts::MaxM);
+    case N::V: {
+        const std::optional<Real6> number = parseReal(value);
+        if (!number || (number->value() != 0 && number->value() != 0.5L)) {
+            return quoted(value) + " is not 0 or 0.5: a quilt is shifted by none or half a cell";
+        }
+        setting.value = *number;
+        return {};
+    }
+    case N::Quilt:
+        if (value == "square") {
+            setting.whole = quilts::SquareMode;
+        } else if (value == "hex") {
+            setting.whole = quilts::HexMode;
+        } else {
+            return quoted(value) + " is not a quilt's lattice: square or hex";
+        }
+        return {};
     case N::Point: {
         const std::size_t comma = value.find(',');
         if (comma == std::string_view::npos) {
@@ -179,13 +246,9 @@ std::string parseParameter(const ParameterInfo& info, std::string_view value,
 std::string applyParameter(EngineState& s, std::int32_t& tableKind,
                            const ParameterSetting& setting) {
     const ParameterInfo& info = *setting.info;
-    if (info.mode == M::Icon && !inIconMode(s)) {
-        return std::string(info.word) + " is a parameter of icons, and the engine is in "
-                                        "symmetric mode";
-    }
-    if (info.mode == M::Symmetric && inIconMode(s)) {
-        return std::string(info.word) + " is a parameter of symmetric patterns, and the engine "
-                                        "is in icon mode";
+    if (!takes(info.mode, s)) {
+        return std::string(info.word) + " is a parameter of " + ownersOf(info.mode) +
+               ", and the engine is in " + modeName(s) + " mode";
     }
     const auto whole = static_cast<std::int32_t>(setting.whole);
     switch (info.name) {
@@ -248,6 +311,18 @@ std::string applyParameter(EngineState& s, std::int32_t& tableKind,
     case N::Point:
         s.X = setting.value;
         s.Y = setting.y;
+        break;
+    case N::M:
+        s.QuiltM = whole;
+        break;
+    case N::V:
+        s.QuiltV = setting.value;
+        break;
+    case N::Quilt:
+        // A quilt starts where an icon does, at (0.01, 0.003).
+        s.Mode = whole;
+        s.X = IconStartX();
+        s.Y = IconStartY();
         break;
     }
     return {};

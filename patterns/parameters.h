@@ -32,11 +32,22 @@ enum class ParameterName {
     Reflect,
     Kind,
     Point,
+    M,     // a quilt's whole multiple of its point
+    V,     // a quilt's shift, 0 or 1/2
+    Quilt, // a quilt of either lattice: its map, its start point
 };
 
-// Which mode a parameter belongs to: the icon map's coefficients mean nothing
-// to the symmetric map and the other way round.
-enum class ParameterMode { Icon, Symmetric, Both };
+// Which maps a parameter belongs to: the icon map's coefficients mean
+// nothing to the symmetric map and the other way round. A quilt shares the
+// icon map's five names.
+enum class ParameterMode {
+    Icon,
+    Symmetric,
+    Both, // icons and symmetric patterns
+    IconOrQuilt,
+    Quilt,
+    Any,
+};
 
 struct ParameterInfo {
     ParameterName name;
@@ -45,7 +56,7 @@ struct ParameterInfo {
     const char* range; // for the list of actions
 };
 
-extern const std::array<ParameterInfo, 16> Parameters;
+extern const std::array<ParameterInfo, 19> Parameters;
 
 // The real values of a mode, in order: the icon map's five, or the
 // symmetric map's six.
@@ -76,7 +87,7 @@ struct ParameterSetting {
     const ParameterInfo* info = nullptr;
     Real6 value;            // a coefficient, or the x of point=
     Real6 y;                // the y of point=
-    std::int64_t whole = 0; // degree, iterations, reflect, kind
+    std::int64_t whole = 0; // degree, iterations, reflect, kind, m; the quilt's mode
 };
 
 // The largest Degree of each mode: an icon's power loop is bounded here, and

@@ -2,6 +2,8 @@
 
 #include "path.h"
 #include "plan.h"
+#include "quilt_layout.h"
+#include "quilt_orbit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +25,7 @@ Probe probe(const EngineState& start, std::uint64_t points) {
     result.points.reserve(wanted);
     try {
         for (std::uint64_t c = 0; c < FirstChunkSettle + wanted; ++c) {
-            AdvanceOrbit(s);
+            quilts::AdvanceAnyOrbit(s);
             if (c >= FirstChunkSettle) {
                 result.points.push_back({s.X, s.Y, s.RandSeed});
             }
@@ -49,10 +51,19 @@ EngineState chunkStart(const EngineState& start, const std::vector<ProbePoint>& 
     return s;
 }
 
-AffineMapping mappingFor(const Options& o, const EngineState& start,
+AffineMapping mappingFor(const Options& options, const EngineState& start,
                          const std::vector<ProbePoint>& probed, bool& exactWindow) {
+    const Options o = gridOptions(options);
     const int gridWidth = o.width * o.supersample;
     const int gridHeight = o.height * o.supersample;
+    if (o.cell != QuiltCell::None) {
+        exactWindow = false;
+        AffineMapping cell;
+        cell.width = gridWidth;
+        cell.height = gridHeight;
+        cell.quilt = o.cell;
+        return cell;
+    }
     exactWindow =
         o.frame == Framing::Window && gridWidth == WindowWidth && gridHeight == WindowHeight;
     if (o.frame == Framing::Fit) {
@@ -69,9 +80,37 @@ AffineMapping mappingFor(const Options& o, const EngineState& start,
     return scaledWindowMapping(start, gridWidth, gridHeight);
 }
 
+namespace {
+
+template <std::int32_t Mode>
+OrbitOutcome drawQuiltChunk(EngineState& s, std::uint64_t settle, std::uint64_t count,
+                            const AffineMapping& affine, HitGrid& grid,
+                            const std::atomic<bool>& stop, std::atomic<std::uint64_t>& done,
+                            const ColourRule* rule, double blend) {
+    const QuiltCellMapping<Mode> cells{affine.width, affine.height};
+    if (rule) {
+        return byMode(rule->by, [&]<ColourBy By>() {
+            return drawColouredOrbitIn<QuiltOrbit<Mode>, QuiltCellMapping<Mode>, false, By>(
+                QuiltOrbit<Mode>(s), settle, count, cells, *rule, blend, grid, stop, done);
+        });
+    }
+    return drawOrbitIn<QuiltOrbit<Mode>, QuiltCellMapping<Mode>, false>(
+        QuiltOrbit<Mode>(s), settle, count, cells, grid, stop, done);
+}
+
+} // namespace
+
 OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count, bool exact,
                        const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
                        std::atomic<std::uint64_t>& done, const ColourRule* rule, double blend) {
+    if (affine.quilt == QuiltCell::Square) {
+        return drawQuiltChunk<quilts::SquareMode>(s, settle, count, affine, grid, stop, done, rule,
+                                                  blend);
+    }
+    if (affine.quilt == QuiltCell::Hex) {
+        return drawQuiltChunk<quilts::HexMode>(s, settle, count, affine, grid, stop, done, rule,
+                                               blend);
+    }
     if (rule) {
         return byMode(rule->by, [&]<ColourBy By>() {
             if (exact) {
@@ -107,7 +146,9 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
 void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow,
                 const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
                 std::atomic<std::uint64_t>& done, const ColourRule* rule) {
-    if (!exactWindow && lanes::chosenPath() == lanes::Path::Avx2) {
+    // The lanes take the icon and the symmetric maps; a quilt runs on the
+    // extended path.
+    if (!exactWindow && affine.quilt == QuiltCell::None && lanes::chosenPath() == lanes::Path::Avx2) {
         if (rule) {
             drawColouredChunksInLanes(next, finished, affine, *rule, grid, stop, done);
         } else {

@@ -22,6 +22,9 @@ struct AffineMapping {
     double ax = 0, bx = 0, ay = 0, by = 0;
     int width = 0;
     int height = 0;
+    // A quilt's grid is its cell, and its points are binned there instead
+    // (quilt_orbit.h): the coefficients are not used.
+    QuiltCell quilt = QuiltCell::None;
 
     // The same map as the lanes take it.
     lanes::CellMap cellMap() const { return {ax, bx, ay, by, width, height}; }

@@ -1,5 +1,7 @@
 #include "option_text.h"
 
+#include "quilt_layout.h"
+
 #include "gradient_text.h"
 #include "number_text.h"
 
@@ -44,7 +46,10 @@ std::uint64_t pointsFor(const Options& options) {
     if (options.points != 0) {
         return options.points;
     }
-    return std::uint64_t(options.width) * std::uint64_t(options.height) * DefaultPointsPerPixel;
+    // Per pixel of what is counted: a quilt's tiles repeat its cell and need
+    // no more points.
+    const Options counted = gridOptions(options);
+    return std::uint64_t(counted.width) * std::uint64_t(counted.height) * DefaultPointsPerPixel;
 }
 
 std::string parseSize(std::string_view text, int& width, int& height) {
@@ -60,6 +65,29 @@ std::string parseSize(std::string_view text, int& width, int& height) {
     }
     width = w;
     height = h;
+    return {};
+}
+
+std::string parseTiles(std::string_view text, int& across, int& down) {
+    const std::size_t x = text.find_first_of("xX");
+    int c = 0, r = 0;
+    if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), c) ||
+        !wholeNumber(text.substr(x + 1), r) || c < 1 || r < 1 || c > MaxSide || r > MaxSide) {
+        return "--tiles " + quoted(text) + " is CxR, two whole numbers from 1 to " +
+               std::to_string(MaxSide) + ", such as 3x3";
+    }
+    across = c;
+    down = r;
+    return {};
+}
+
+std::string parseCellSide(std::string_view text, int& side) {
+    int n = 0;
+    if (!wholeNumber(text, n) || n < 2 || n > MaxSide) {
+        return "--cell " + quoted(text) + " is a whole number of pixels from 2 to " +
+               std::to_string(MaxSide);
+    }
+    side = n;
     return {};
 }
 

@@ -15,14 +15,20 @@ namespace kvirla::poster {
 // "WIDTHxHEIGHT", each side 1 to MaxSide.
 std::string parseSize(std::string_view text, int& width, int& height);
 
-// "100000000", "1e8", "100M", "2.5G", "50k": a whole number of points from 1
-// to MaxPoints.
 // A paper size by its name (A0 to A6, B4, B5, letter, legal, tabloid), upright
 // or with ",landscape", at `dotsPerInch`: the poster's size in pixels, each
 // side the paper's rounded to the nearest pixel.
 std::string parsePaper(std::string_view text, int dotsPerInch, int& width, int& height);
 
+// "100000000", "1e8", "100M", "2.5G", "50k": a whole number of points from 1
+// to MaxPoints.
 std::string parsePoints(std::string_view text, std::uint64_t& points);
+
+// "CxR": how often a quilt's cell repeats across and down, each 1 to MaxSide.
+std::string parseTiles(std::string_view text, int& across, int& down);
+
+// A quilt's cell side in pixels, 2 to MaxSide.
+std::string parseCellSide(std::string_view text, int& side);
 
 // "fit" or "window".
 std::string parseFrame(std::string_view text, Framing& frame);

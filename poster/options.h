@@ -48,6 +48,15 @@ enum class ColourBy {
     Radius,    // the point's distance from the centre of the plane
 };
 
+// What the grid covers: the plane, through the frame, or a quilt's cell,
+// which tiles the plane. The cell is a property of the map drawn; cellOf()
+// in quilt_layout.h gives it for a state.
+enum class QuiltCell {
+    None,   // the plane
+    Square, // the unit square
+    Hex,    // the hexagonal lattice's rectangle of repeat, 1 x sqrt 3
+};
+
 // How far each step moves the orbit's coordinate towards its map's, by default.
 inline constexpr double DefaultColourSpeed = 0.5;
 
@@ -79,6 +88,15 @@ struct Options {
     // Bits a channel in the file: 8, or 16 from the same tone map without
     // its rounding to 8.
     int depth = 8;
+    // A quilt's poster is its cell, every hit binned where its point falls
+    // in it, so that the cell continues across its edges; the frame and the
+    // view do not apply. The file repeats the cell tilesAcross x tilesDown
+    // times, width x height being the cell; or, with cellSide, the cell is
+    // that many pixels wide and width x height is the file it fills.
+    QuiltCell cell = QuiltCell::None;
+    int tilesAcross = 1;
+    int tilesDown = 1;
+    int cellSide = 0;
 };
 
 inline constexpr int MaxSide = 32768;

@@ -3,6 +3,7 @@
 #include "chunk_orbits.h"
 #include "parallel.h"
 #include "plan.h"
+#include "quilt_layout.h"
 #include "tone_map.h"
 
 #include <algorithm>
@@ -78,10 +79,12 @@ void work(SharedRun& run, HitGrid& grid) {
 
 } // namespace
 
-std::uint64_t bytesNeeded(const Options& o, int threads) {
+std::uint64_t bytesNeeded(const Options& options, int threads) {
+    const Options o = gridOptions(options);
     const std::uint64_t grid = HitGrid::bytesFor(o.width * o.supersample, o.height * o.supersample,
                                                  o.colourBy != ColourBy::Density);
-    const std::uint64_t picture = std::uint64_t(o.width) * std::uint64_t(o.height) * 4;
+    const Size file = fileSize(options);
+    const std::uint64_t picture = std::uint64_t(file.width) * std::uint64_t(file.height) * 4;
     return std::uint64_t(std::max(threads, 1)) * grid + picture;
 }
 
@@ -128,6 +131,13 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
         counts.error = "a poster has at least one shot";
         return counts;
     }
+    for (const Shot& shot : shots) {
+        if (cellOf(shot.start) != options.cell) {
+            counts.status = Poster::Status::Failed;
+            counts.error = "a quilt's poster is its cell, and the options' cell is another map's";
+            return counts;
+        }
+    }
     const std::uint64_t points = pointsFor(options);
     const std::uint64_t count = shots.size();
     if (chunkPoints == 0) {
@@ -173,8 +183,9 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
     std::atomic<bool> outOfMemory{false};
     const auto drawAll = [&](std::size_t t) {
         try {
-            grids[t] = std::make_unique<HitGrid>(options.width * options.supersample,
-                                                 options.height * options.supersample,
+            const Options grid = gridOptions(options);
+            grids[t] = std::make_unique<HitGrid>(grid.width * grid.supersample,
+                                                 grid.height * grid.supersample,
                                                  runs.front()->coloured);
         } catch (const std::bad_alloc&) {
             outOfMemory.store(true);
@@ -248,10 +259,11 @@ Poster render(const std::vector<Shot>& shots, const Options& options, int thread
 
 Poster pictureOf(const HitGrid& grid, const Options& options, int threads, Progress& progress) {
     Poster poster;
+    const Options cell = gridOptions(options);
     if (options.depth == 16) {
-        poster.deepPixels = toneMap16(grid, options, threads, &progress.cancel);
+        poster.deepPixels = filePixels(toneMap16(grid, cell, threads, &progress.cancel), options);
     } else {
-        poster.pixels = toneMap(grid, options, threads, &progress.cancel);
+        poster.pixels = filePixels(toneMap(grid, cell, threads, &progress.cancel), options);
     }
     if (progress.cancel.load()) {
         poster.status = Poster::Status::Cancelled;

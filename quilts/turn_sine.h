@@ -34,6 +34,17 @@
 
 namespace kvirla::quilts {
 
+// The whole number below a non-negative y under 2^62, and its value: the
+// processor's rounding to nearest, moved down where it went up.
+[[gnu::always_inline]] inline long double wholeBelow(long double y, long long& whole) {
+    long long n;
+    asm("fistpll %0" : "=m"(n) : "t"(y) : "st");
+    const long double nearest = static_cast<long double>(n);
+    const bool up = nearest > y;
+    whole = n - (up ? 1 : 0);
+    return up ? nearest - 1 : nearest;
+}
+
 namespace turn_detail {
 
 // sin(pi r / 2) = r (s0 + r^2 (s1 + ...)) and cos(pi r / 2) = c0 + r^2 (c1 +
@@ -89,17 +100,6 @@ inline constexpr Place Places[] = {
     }
     c = cs;
     s = sn;
-}
-
-// The whole number below a non-negative y under 2^62, and its value: the
-// processor's rounding to nearest, moved down where it went up.
-[[gnu::always_inline]] inline long double wholeBelow(long double y, long long& whole) {
-    long long n;
-    asm("fistpll %0" : "=m"(n) : "t"(y) : "st");
-    const long double nearest = static_cast<long double>(n);
-    const bool up = nearest > y;
-    whole = n - (up ? 1 : 0);
-    return up ? nearest - 1 : nearest;
 }
 
 // sin and cos of a turn x >= 0. Four times x and its fraction are exact, so

@@ -24,6 +24,7 @@
 #include "poster_progress.h"
 #include "poster_shots.h"
 #include "program_windows.h"
+#include "quilt_layout.h"
 #include "recipe.h"
 #include "render.h"
 #include "render_command_line.h"
@@ -487,6 +488,11 @@ int run() {
     if (request.wanted) {
         if (!request.colourNamed()) {
             request.options.colour = window.foregroundRgb();
+        }
+        if (const std::string why = kvirla::poster::layOutFor(request.options, engineState);
+            !why.empty()) {
+            say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
+            return BadInput;
         }
         if (const std::string why = kvirla::poster::whyNotColoured(request.options, engineState);
             !why.empty()) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine_state.h"
+#include "quilt_map.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace kvirla::poster {
+
+// A quilt's orbit for the poster's loops, its values worked out once.
+template <std::int32_t Mode> struct QuiltOrbit {
+    EngineState& s;
+    quilts::QuiltStepper<Mode> stepper;
+
+    explicit QuiltOrbit(EngineState& state) : s(state), stepper(state) {}
+    void advance() { stepper.advance(s); }
+    double x() const { return s.X.asDouble(); }
+    double y() const { return s.Y.asDouble(); }
+    std::uint32_t seed() const { return s.RandSeed; }
+};
+
+// A point of the cell to a cell of the grid by whole-number binning: the
+// column is the whole part of x times the grid's width, computed exactly in
+// extended precision, so that the grid's left edge continues its right one
+// and its bottom its top. Rows run downwards, y upwards.
+//
+// A hexagonal quilt's point (b1, b2) lies at x = b1 + b2/2 (modulo 1) and
+// y = b2 sqrt 3 / 2 on the lower half of the rectangle of repeat; the grid
+// covers that half.
+template <std::int32_t Mode> struct QuiltCellMapping {
+    int width = 0;
+    int height = 0;
+
+    template <typename Orbit> std::int64_t cell(const Orbit& orbit) const {
+        long long column, row;
+        long double across = orbit.s.X.value();
+        if constexpr (Mode == quilts::HexMode) {
+            across += orbit.s.Y.value() * 0.5L;
+            across = across >= 1 ? across - 1 : across;
+        }
+        quilts::wholeBelow(across * width, column);
+        quilts::wholeBelow(orbit.s.Y.value() * height, row);
+        column = std::min<long long>(column, width - 1); // a rounded sum may reach the edge
+        return std::int64_t(height - 1 - row) * width + column;
+    }
+};
+
+} // namespace kvirla::poster

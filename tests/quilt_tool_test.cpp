@@ -1,0 +1,153 @@
+// Quilts through kvirla-render as a user draws them: the same file on one
+// and three threads and from its recipe, cells that repeat without a seam,
+// and bad values refused.
+
+#include "recipe.h"
+#include "render_process.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+using kvirla::test::bytesOf;
+using kvirla::test::Outcome;
+using kvirla::test::pixelsOf;
+using kvirla::test::render;
+
+namespace {
+
+TEST(QuiltTool, APosterIsTheSameOnOneAndThreeThreadsAndMadeAgainFromItsRecipe) {
+    QTemporaryDir dir;
+    const QStringList posters[] = {
+        {"Roses", "--poster", "120x120", "--points", "1.5M"},
+        {"Beehive", "--poster", "96x166", "--tiles", "2x1", "--palette", "fire", "--points", "1.5M"},
+        {"quilt=square", "lambda=-0.59", "alpha=0.2", "beta=0.1", "gamma=-0.27", "v=0.5", "--poster",
+         "100x60", "--cell", "40", "--colour-by", "speed", "--palette", "sunset", "--points", "1M"},
+    };
+    for (const QStringList& poster : posters) {
+        const QString one = dir.filePath("1.png"), three = dir.filePath("3.png"),
+                      again = dir.filePath("again.png");
+        ASSERT_EQ(render(poster + QStringList{"--threads", "1", "-o", one}).status, 0);
+        ASSERT_EQ(render(poster + QStringList{"--threads", "3", "-o", three}).status, 0);
+        ASSERT_EQ(render({"--from", three, "-o", again}).status, 0);
+        EXPECT_EQ(bytesOf(one), bytesOf(three)) << poster.join(' ').toStdString();
+        EXPECT_EQ(bytesOf(again), bytesOf(three)) << poster.join(' ').toStdString();
+    }
+    EXPECT_EQ(QImage(dir.filePath("again.png")).size(), QSize(100, 60));
+}
+
+// The mean difference of two columns (or rows) of a picture, over its
+// channels: how far apart neighbours are.
+double columnStep(const QImage& p, int a, int b) {
+    double sum = 0;
+    for (int y = 0; y < p.height(); ++y) {
+        const QRgb u = p.pixel(a, y), v = p.pixel(b, y);
+        sum += std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) +
+               std::abs(qBlue(u) - qBlue(v));
+    }
+    return sum / p.height();
+}
+
+double rowStep(const QImage& p, int a, int b) {
+    return columnStep(p.transformed(QTransform().rotate(90)), a, b);
+}
+
+// The mean step between neighbouring columns inside [from, to).
+double typicalColumnStep(const QImage& p, int from, int to) {
+    double sum = 0;
+    for (int x = from; x + 1 < to; ++x) {
+        sum += columnStep(p, x, x + 1);
+    }
+    return sum / (to - from - 1);
+}
+
+TEST(QuiltTool, TilesRepeatTheCellAndTheirSeamsAreOnesTheCellHasItself) {
+    QTemporaryDir dir;
+    const int w = 90;
+    const QString cell = dir.filePath("cell.png"), tiled = dir.filePath("tiled.png"),
+                  filled = dir.filePath("filled.png");
+    const QStringList look = {"Victorian Tiles", "--points", "3M", "--palette", "fire"};
+    ASSERT_EQ(render(look + QStringList{"--poster", "90x90", "-o", cell}).status, 0);
+    ASSERT_EQ(render(look + QStringList{"--poster", "90x90", "--tiles", "2x2", "-o", tiled}).status,
+              0);
+    ASSERT_EQ(render(look + QStringList{"--poster", "200x130", "--cell", "90", "-o", filled}).status,
+              0);
+    const QImage c = pixelsOf(QImage(cell)), t = pixelsOf(QImage(tiled)),
+                 f = pixelsOf(QImage(filled));
+    ASSERT_EQ(t.size(), QSize(2 * w, 2 * w));
+    ASSERT_EQ(f.size(), QSize(200, 130));
+    for (int y = 0; y < t.height(); ++y) {
+        for (int x = 0; x < t.width(); ++x) {
+            ASSERT_EQ(t.pixel(x, y), c.pixel(x % w, y % w)) << x << "," << y;
+        }
+    }
+    for (int y = 0; y < f.height(); ++y) {
+        for (int x = 0; x < f.width(); ++x) {
+            ASSERT_EQ(f.pixel(x, y), c.pixel(x % w, y % w)) << x << "," << y;
+        }
+    }
+    // Columns w/2 to 3w/2 of the tiles are the cell moved on by half itself,
+    // with the seam in its middle: there the step from column w - 1 to
+    // column w is like the cell's steps between neighbours, and so is the
+    // step across the seam between rows.
+    const double typical = typicalColumnStep(t, w / 2, 3 * w / 2);
+    EXPECT_LT(columnStep(t, w - 1, w), 1.5 * typical);
+    EXPECT_LT(rowStep(t, w - 1, w), 1.5 * typical);
+}
+
+TEST(QuiltTool, AHexagonalCellsHalvesMeetWithoutASeam) {
+    // The rectangle of repeat is its lower half twice, the upper copy moved
+    // on by half the width: where they meet, and where the rectangle meets
+    // the next one up, neighbouring rows differ as rows inside it do.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hex.png");
+    ASSERT_EQ(render({"Snowflake Lace", "--poster", "120x208", "--tiles", "1x2", "--points", "4M",
+                      "--palette", "fire", "-o", path})
+                  .status,
+              0);
+    const QImage p = pixelsOf(QImage(path)).transformed(QTransform().rotate(90));
+    const int h = 208;
+    const double typical = (typicalColumnStep(p, 10, h / 2 - 10) +
+                            typicalColumnStep(p, h / 2 + 10, h - 10)) / 2;
+    EXPECT_LT(columnStep(p, h / 2 - 1, h / 2), 1.5 * typical);
+    EXPECT_LT(columnStep(p, h - 1, h), 1.5 * typical);
+}
+
+TEST(QuiltTool, HostileValuesAndLayoutsAreRefusedWithNothingWritten) {
+    QTemporaryDir dir;
+    const struct {
+        QStringList arguments;
+        const char* mentions;
+    } cases[] = {
+        {{"quilt=square", "m=1000000"}, "-64 to 64"},
+        {{"quilt=square", "v=0.3"}, "0 or 0.5"},
+        {{"quilt=circle"}, "square or hex"},
+        {{"Roses", "degree=3"}, "quilt mode"},
+        {{"Roses", "a11=0.5"}, "quilt mode"},
+        {{"Citrus", "m=2"}, "icon mode"},
+        {{"Roses", "plot"}, "not drawn in the window"},
+        {{"Roses", "--poster", "50x50", "--tiles", "0x2"}, "CxR"},
+        {{"Roses", "--poster", "50x50", "--tiles", "2000x2"}, "at most 32768"},
+        {{"Roses", "--poster", "50x50", "--cell", "1"}, "2 to 32768"},
+        {{"Beehive", "--poster", "51x88"}, "even"},
+        {{"Citrus", "--poster", "50x50", "--tiles", "2x2"}, "for quilts"},
+    };
+    for (const auto& c : cases) {
+        const QString out = dir.filePath("out.png");
+        const QStringList size =
+            c.arguments.contains("--poster") ? QStringList{} : QStringList{"--poster", "50x50"};
+        const Outcome run = render(c.arguments + size + QStringList{"-o", out});
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(QLatin1String(c.mentions)))
+            << c.mentions << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count('\n'), 1) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << c.mentions;
+    }
+}
+
+} // namespace

@@ -325,7 +325,9 @@ QString actionWord(RenderAction::Kind kind, int value) {
 QStringList patternWords() {
     QStringList words;
     for (const PatternName& name : patternNames()) {
-        words << name.shown;
+        if (!name.quilt) {
+            words << name.shown;
+        }
     }
     return words;
 }

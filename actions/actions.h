@@ -55,7 +55,8 @@ QStringList renderActionList();
 QString actionWord(RenderAction::Kind kind, int value = 0);
 
 // The words of every pattern command: the "Ikoner" and "Symmetriska" menus
-// in menu order, then the gallery.
+// in menu order, then the gallery of icons. The gallery's quilts are not
+// among them: they are values of another map, which the window lacks.
 QStringList patternWords();
 
 // The word of a menu command, from its caption.

@@ -88,13 +88,15 @@ TEST(Render, WritesThePictureAndTheTraceOfTheStartUpIcon) {
 
 TEST(Render, UnderstandsCaptionsAsAUserWritesThem) {
     const QStringList spellings = {"  santa chiara ", "SNÖYXAN", "Hybrid Fuchsia", "bländaren",
-                                   "variant=b"};
+                                   "variant=b",       "kattögon", "Cats Eyes"};
     const ParsedActions parsed = parseRenderActions(spellings);
     EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     EXPECT_EQ(parsed.actions.size(), std::size_t(spellings.size()));
     const Outcome list = render({"--list"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.output.split('\n', Qt::SkipEmptyParts).size(), 23 + 14 + 9 + 16);
+    // Menu commands, gallery icons, gallery quilts by both their names,
+    // control actions, values.
+    EXPECT_EQ(list.output.split('\n', Qt::SkipEmptyParts).size(), 23 + 14 + 2 * 14 + 9 + 19);
     EXPECT_TRUE(list.output.contains("HybridFuchsia\n"));
 }
 

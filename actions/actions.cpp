@@ -289,6 +289,15 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
     return parsed;
 }
 
+bool namesQuilt(const QStringList& words) {
+    const ParsedActions parsed = parseRenderActions(words);
+    return std::any_of(parsed.actions.begin(), parsed.actions.end(), [](const RenderAction& a) {
+        return a.kind == RenderAction::Kind::Quilt ||
+               (a.kind == RenderAction::Kind::Parameter &&
+                a.parameter.info->name == ParameterName::Quilt);
+    });
+}
+
 QString actionWord(RenderAction::Kind kind, int value) {
     using Kind = RenderAction::Kind;
     auto named = [value](const char* name) {

@@ -65,6 +65,10 @@ QString patternWord(const char* caption);
 // Understands all actions before any is run, so that bad input writes nothing.
 ParsedActions parseRenderActions(const QStringList& arguments);
 
+// Whether the words, understood as actions, turn the engine to a quilt at
+// some point: a gallery quilt or quilt=.
+bool namesQuilt(const QStringList& words);
+
 // Performs actions on a window the way its user would, in order. It keeps
 // what an action leaves behind for the next: the kind of the rotation tables
 // a symmetric command last built, which `degree=` and `kind=` build on.

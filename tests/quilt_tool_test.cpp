@@ -41,6 +41,29 @@ TEST(QuiltTool, APosterIsTheSameOnOneAndThreeThreadsAndMadeAgainFromItsRecipe) {
     EXPECT_EQ(QImage(dir.filePath("again.png")).size(), QSize(100, 60));
 }
 
+TEST(QuiltTool, CountsOfAQuiltGiveItsPosterAgainAndSharesMergeIntoIt) {
+    QTemporaryDir dir;
+    const QStringList poster = {"Beehive", "--poster", "60x104", "--tiles", "2x1", "--points", "600k"};
+    const QString direct = dir.filePath("direct.png");
+    ASSERT_EQ(render(poster + QStringList{"--palette", "fire", "-o", direct}).status, 0);
+    const QString counts = dir.filePath("all.exr");
+    ASSERT_EQ(render(poster + QStringList{"-o", counts}).status, 0);
+    const QString again = dir.filePath("again.png");
+    ASSERT_EQ(render({"--from", counts, "--palette", "fire", "-o", again}).status, 0);
+    EXPECT_EQ(bytesOf(again), bytesOf(direct));
+    QStringList merge = {"--merge"};
+    for (const char* part : {"1/2", "2/2"}) {
+        const QString share = dir.filePath(QStringLiteral("share%1.exr").arg(part[0]));
+        ASSERT_EQ(render(poster + QStringList{"--palette", "fire", "--part", part, "-o", share})
+                      .status,
+                  0);
+        merge << share;
+    }
+    const QString merged = dir.filePath("merged.png");
+    ASSERT_EQ(render(merge + QStringList{"-o", merged}).status, 0);
+    EXPECT_EQ(bytesOf(merged), bytesOf(direct));
+}
+
 // The mean difference of two columns (or rows) of a picture, over its
 // channels: how far apart neighbours are.
 double columnStep(const QImage& p, int a, int b) {

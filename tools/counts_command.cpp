@@ -1,10 +1,12 @@
 #include "counts_command.h"
 
+#include "actions.h"
 #include "background_work.h"
 #include "counts_recipe.h"
 #include "memory.h"
 #include "output_files.h"
 #include "poster_image.h"
+#include "quilt_layout.h"
 #include "recipe.h"
 #include "render.h"
 #include "replay.h"
@@ -172,13 +174,22 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
     // A colour not named is the colour grid's after the actions, as when
     // the counts were drawn: the actions are replayed for it, as --from
     // replays them.
-    if (!request.colourNamed()) {
+    // A quilt's cell, too, is the state's: a recipe that names one is
+    // replayed for it (it has no plot runs to wait for).
+    if (!request.colourNamed() || namesQuilt(actions)) {
         ReplayedState replayed;
         if (const QString why = replayActions(actions, replayed); !why.isEmpty()) {
             say(QStringLiteral("%1 \"%2\": %3; nothing written").arg(command, first.path, why));
             return replayed.badInput ? BadInput : Failure;
         }
-        request.options.colour = replayed.foreground;
+        if (!request.colourNamed()) {
+            request.options.colour = replayed.foreground;
+        }
+        if (const std::string why = poster::layOutFor(request.options, replayed.state);
+            !why.empty()) {
+            say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
+            return BadInput;
+        }
     }
     watching();
     const poster::Options& look = request.options;
@@ -192,8 +203,9 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
                                  "poster drawn with it"));
         return BadInput;
     }
-    if (first.info.cellsWide != look.width * look.supersample ||
-        first.info.cellsHigh != look.height * look.supersample) {
+    const poster::Options counted = poster::gridOptions(look);
+    if (first.info.cellsWide != counted.width * counted.supersample ||
+        first.info.cellsHigh != counted.height * counted.supersample) {
         say(QStringLiteral("%1 \"%2\": its counts are not of the size its recipe says")
                 .arg(command, first.path));
         return BadInput;

@@ -30,7 +30,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <iterator>
 
 namespace kvirla::quilts {
 
@@ -48,19 +47,20 @@ namespace kvirla::quilts {
 namespace turn_detail {
 
 // sin(pi r / 2) = r (s0 + r^2 (s1 + ...)) and cos(pi r / 2) = c0 + r^2 (c1 +
-// ...) for |r| <= 1/64: Taylor's coefficients (pi/2)^n / n!, signed, rounded
-// to extended precision. The first terms left out are below 2^-66 and 2^-75.
-inline constexpr long double Sine[] = {
-    1.5707963267948966192313217E+0L,
-    -6.4596409750624625365575656E-1L,
-    7.9692626246167045120505549E-2L,
-    -4.6817541353186881006854639E-3L,
-};
-inline constexpr long double Cosine[] = {
-    1.0000000000000000000000000E+0L,  -1.2337005501361698273543114E+0L,
-    2.5366950790104801363656337E-1L,  -2.0863480763352960873051637E-2L,
-    9.1926027483942658024171622E-4L,
-};
+// ...) for |r| <= 1/64: Taylor's coefficients (pi/2)^n / n!, signed. The
+// first terms left out are below 2^-66 and 2^-75. Where r^2 is at most
+// 2^-12, a coefficient from the third on adds less than 2^-24 of the
+// result, and the double nearest it errs by less than 2^-77: those are
+// doubles, which load several times faster than extended numbers do.
+inline constexpr long double Sine0 = 1.5707963267948966192313217E+0L;
+inline constexpr long double Sine1 = -6.4596409750624625365575656E-1L;
+inline constexpr double Sine2 = 7.9692626246167045120505549E-2;
+inline constexpr double Sine3 = -4.6817541353186881006854639E-3;
+inline constexpr double Cosine0 = 1;
+inline constexpr long double Cosine1 = -1.2337005501361698273543114E+0L;
+inline constexpr double Cosine2 = 2.5366950790104801363656337E-1;
+inline constexpr double Cosine3 = -2.0863480763352960873051637E-2;
+inline constexpr double Cosine4 = 9.1926027483942658024171622E-4;
 
 // sin and cos of k/64 of a half turn, k = 0 to 16, rounded to extended
 // precision from quadruple; the last two are one value.
@@ -90,16 +90,8 @@ inline constexpr Place Places[] = {
 // Both polynomials at w = r^2 by Horner's rule, side by side so that their
 // steps overlap: the cosine's, and the sine's before its factor r.
 [[gnu::always_inline]] inline void polynomials(long double w, long double& c, long double& s) {
-    static_assert(std::size(Cosine) == std::size(Sine) + 1);
-    long double cs = Cosine[std::size(Cosine) - 1] * w + Cosine[std::size(Cosine) - 2];
-    long double sn = Sine[std::size(Sine) - 1];
-#pragma GCC unroll 16
-    for (std::size_t i = std::size(Sine) - 1; i-- > 0;) {
-        cs = cs * w + Cosine[i];
-        sn = sn * w + Sine[i];
-    }
-    c = cs;
-    s = sn;
+    c = (((Cosine4 * w + Cosine3) * w + Cosine2) * w + Cosine1) * w + Cosine0;
+    s = ((Sine3 * w + Sine2) * w + Sine1) * w + Sine0;
 }
 
 // sin and cos of a turn x >= 0. Four times x and its fraction are exact, so

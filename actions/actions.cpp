@@ -341,6 +341,14 @@ QStringList patternWords() {
     return words;
 }
 
+QStringList quiltWords() {
+    QStringList words;
+    for (const QuiltPattern& q : QuiltGallery) {
+        words << QString::fromUtf8(q.caption);
+    }
+    return words;
+}
+
 QString patternWord(const char* caption) {
     return captionWithoutAccessKey(caption);
 }

@@ -59,6 +59,9 @@ QString actionWord(RenderAction::Kind kind, int value = 0);
 // among them: they are values of another map, which the window lacks.
 QStringList patternWords();
 
+// The words of the gallery's quilts, by their given names, in gallery order.
+QStringList quiltWords();
+
 // The word of a menu command, from its caption.
 QString patternWord(const char* caption);
 

@@ -46,6 +46,13 @@ QPointF ExplorerCanvas::share(QPointF position) const {
     return {position.x() / std::max(1, width()), position.y() / std::max(1, height())};
 }
 
+void ExplorerCanvas::setOutline(const QRectF& shares) {
+    if (shares != outline_) {
+        outline_ = shares;
+        update();
+    }
+}
+
 void ExplorerCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
@@ -58,6 +65,17 @@ void ExplorerCanvas::paintEvent(QPaintEvent*) {
                             logical.height() * scale);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != 1);
         painter.drawImage(target, picture_);
+        if (!outline_.isEmpty()) {
+            // Dashed in white over black, seen on any picture.
+            const QRectF cell(target.x() + outline_.x() * target.width(),
+                              target.y() + outline_.y() * target.height(),
+                              outline_.width() * target.width(), outline_.height() * target.height());
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawRect(cell.adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+            painter.drawRect(cell.adjusted(0.5, 0.5, -0.5, -0.5));
+        }
     }
     if (failed_) {
         painter.fillRect(rect(), QColor(64, 64, 64, 200));

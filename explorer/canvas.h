@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +25,9 @@ public:
     QString message() const { return message_; }
     // Greys the picture: it is not of the values now asked for.
     void setFailed(bool failed);
+    // A rectangle drawn over the picture, in shares of its size (a quilt's
+    // cell); an empty one draws nothing.
+    void setOutline(const QRectF& shares);
     bool failed() const { return failed_; }
     // The canvas's size in device pixels: what a picture should have.
     QSize pixelSize() const;
@@ -58,6 +62,7 @@ private:
     QImage picture_;
     QString message_;
     bool failed_ = false;
+    QRectF outline_;
     bool dragging_ = false;
     QPointF pressed_;
     QPointF shown_; // how far the picture is shown moved while dragged

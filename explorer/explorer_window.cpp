@@ -15,6 +15,9 @@
 #include "orbit_colour.h"
 #include "parameters.h"
 #include "poster_saving.h"
+#include "quilt_gallery.h"
+#include "quilt_layout.h"
+#include "quilt_map.h"
 #include "recipe.h"
 #include "render.h"
 #include "replay.h"
@@ -89,10 +92,28 @@ QImage imageOf(const std::vector<std::uint32_t>& pixels, int width, int height, 
 }
 
 QImage picture(const poster::Densities& densities, poster::Options options) {
+    if (options.cell != poster::QuiltCell::None) {
+        // A quilt's counts are of its cell: the canvas repeats it.
+        const poster::Options cell = poster::gridOptions(options);
+        if (cell.width == densities.width && cell.height == densities.height) {
+            const poster::Size file = poster::fileSize(options);
+            return imageOf(poster::filePixels(poster::toneMap(densities, cell, cores()), options),
+                           file.width, file.height, options.transparent);
+        }
+    }
     options.width = densities.width;
     options.height = densities.height;
     return imageOf(poster::toneMap(densities, options, cores()), densities.width, densities.height,
                    options.transparent);
+}
+
+// The side of a quilt's cell that repeats `across` times over the canvas
+// the short way (the hexagonal rectangle is sqrt 3 times as high as wide),
+// even, as a hexagonal cell's is.
+int quiltCellSide(QSize canvas, poster::QuiltCell cell, int across) {
+    const double high = cell == poster::QuiltCell::Hex ? std::sqrt(3.0) : 1.0;
+    const double side = std::min(canvas.width() / double(across), canvas.height() / (across * high));
+    return std::max(2, int(side) / 2 * 2);
 }
 
 } // namespace
@@ -331,12 +352,20 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
             [this](const QString& word, const QString& text) { valueEdited(word, text, false); });
     connect(values_, &ValuePanel::dragged, this,
             [this](const QString& word, const QString& text) { valueEdited(word, text, true); });
-    connect(values_, &ValuePanel::modeChosen, this, [this](bool symmetric) {
-        if (symmetric == (state_.Mode != 1)) {
+    connect(values_, &ValuePanel::modeChosen, this, [this](int mode) {
+        if (mode == state_.Mode) {
             return;
         }
-        const QString word = symmetric ? patternWord(SymmetricPatterns[0].caption)
-                                       : patternWord(IconPatterns[0].caption);
+        // A mode begins from its first pattern: a quilt from the gallery's
+        // first of its lattice.
+        QString word = mode == 2 ? patternWord(SymmetricPatterns[0].caption)
+                                 : patternWord(IconPatterns[0].caption);
+        for (const QuiltPattern& quilt : QuiltGallery) {
+            if (quilt.mode == mode) {
+                word = QString::fromUtf8(quilt.caption);
+                break;
+            }
+        }
         change(explorationOf({word}, exploration_.look), QStringLiteral("läge"));
     });
     connect(look_, &LookPanel::lookPreviewed, this, [this](const PosterRequest& look) {
@@ -570,6 +599,23 @@ void ExplorerWindow::createMenus() {
         connect(action, &QAction::triggered, this,
                 [this, ppp = choice.pointsPerPixel] { setDetail(ppp); });
     }
+    // A quilt's canvas repeats its cell: how often, and the cell outlined.
+    QMenu* cells = view->addMenu(QStringLiteral("&Lapptäckets celler"));
+    cellChoices_ = new QActionGroup(this);
+    for (int n = 1; n <= MostCellsAcross; ++n) {
+        QAction* action = cells->addAction(
+            n == 1 ? QStringLiteral("&1 cell") : QStringLiteral("&%1 × %1 celler").arg(n));
+        action->setCheckable(true);
+        action->setChecked(n == cellsAcross_);
+        action->setData(n);
+        cellChoices_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, n] { setCellsAcross(n); });
+    }
+    cells->addSeparator();
+    outlineCell_ = cells->addAction(QStringLiteral("Visa cellens &kant"));
+    outlineCell_->setObjectName(QStringLiteral("OutlineCell"));
+    outlineCell_->setCheckable(true);
+    connect(outlineCell_, &QAction::toggled, this, &ExplorerWindow::showCellOutline);
 }
 
 void ExplorerWindow::explore(const Exploration& exploration) {
@@ -691,6 +737,10 @@ void ExplorerWindow::restart(bool live) {
     o.height = size.height();
     o.supersample = Supersample;
     o.points = 0;
+    // A quilt fills the canvas with its cell, cellsAcross_ times the short
+    // way; the view does not apply to it.
+    o.cell = poster::cellOf(state_);
+    o.cellSide = o.cell == poster::QuiltCell::None ? 0 : quiltCellSide(size, o.cell, cellsAcross_);
     if (exploration_.view) {
         o.frame = poster::Framing::View;
         o.view = *exploration_.view;
@@ -729,6 +779,7 @@ void ExplorerWindow::restart(bool live) {
     settledPixels_ = 0;
     fittedView_.reset();
     jobExploration_ = exploration_;
+    jobLayout_ = o;
     refiner_->start({state_, o, perPixel == 0 ? 0 : std::max<std::uint64_t>(1, pixels * perPixel),
                      threads, ++jobId_});
     statusTimer_.start();
@@ -756,6 +807,7 @@ void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
     }
     if (picture.densities) {
         densitiesExploration_ = jobExploration_;
+        densitiesLayout_ = jobLayout_;
         densities_ = picture.densities;
         // An orbit that settled into a few points draws a near-black
         // canvas: the status says so, with how many pixels it keeps to.
@@ -802,7 +854,7 @@ void ExplorerWindow::toneMapAgain() {
     }
     toneAgain_ = false;
     toneWatcher_.setFuture(
-        QtConcurrent::run([densities = densities_, options = effectiveLook().options] {
+        QtConcurrent::run([densities = densities_, options = laidOut(effectiveLook().options)] {
             return Toned{picture(*densities, options),
                          poster::histogramOf(*densities, ToneHistogram::Bins)};
         }));
@@ -823,6 +875,7 @@ void ExplorerWindow::varyIfShown() {
 void ExplorerWindow::toneMapped() {
     const Toned toned = toneWatcher_.result();
     canvas_->setPicture(toned.picture);
+    showCellOutline();
     look_->showHistogram(toned.histogram);
     variations_->setMiddle(canvas_->picture());
     if (followedKey_ && stateGood_ && orbitError_.isEmpty()) {
@@ -930,7 +983,42 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
     change(next, ValuePanel::labelOf(word));
 }
 
+poster::Options ExplorerWindow::laidOut(poster::Options look) const {
+    look.cell = densitiesLayout_.cell;
+    look.cellSide = densitiesLayout_.cellSide;
+    look.width = densitiesLayout_.width;
+    look.height = densitiesLayout_.height;
+    return look;
+}
+
+void ExplorerWindow::setCellsAcross(int cells) {
+    cellsAcross_ = cells;
+    for (QAction* action : cellChoices_->actions()) {
+        action->setChecked(action->data().toInt() == cells);
+    }
+    if (quilts::isQuilt(state_)) {
+        restart();
+    }
+}
+
+void ExplorerWindow::showCellOutline() {
+    const bool quilt = densitiesLayout_.cell != poster::QuiltCell::None;
+    if (!outlineCell_->isChecked() || !quilt || !densities_) {
+        canvas_->setOutline({});
+        return;
+    }
+    const poster::Size cell = poster::cellSize(densitiesLayout_);
+    const poster::Size file = poster::fileSize(densitiesLayout_);
+    canvas_->setOutline(QRectF(0, 0, double(cell.width) / file.width,
+                               double(cell.height) / file.height));
+}
+
 void ExplorerWindow::zoom(QPointF at, double factor) {
+    if (quilts::isQuilt(state_)) {
+        // A quilt has no view: the wheel shows more or fewer of its cells.
+        setCellsAcross(std::clamp(cellsAcross_ + (factor > 1 ? -1 : 1), 1, MostCellsAcross));
+        return;
+    }
     const poster::View view = currentView();
     const QSize size = canvas_->size();
     const double aspect = double(size.height()) / std::max(1, size.width());
@@ -945,6 +1033,9 @@ void ExplorerWindow::zoom(QPointF at, double factor) {
 }
 
 void ExplorerWindow::pan(QPointF by) {
+    if (quilts::isQuilt(state_)) {
+        return; // a quilt's cells go on for ever: there is nowhere to move to
+    }
     const poster::View view = currentView();
     const QSize size = canvas_->size();
     const double aspect = double(size.height()) / std::max(1, size.width());

@@ -115,6 +115,10 @@ private:
     void valueEdited(const QString& word, const QString& text, bool live);
     void zoom(QPointF at, double factor);
     void pan(QPointF by);
+    // The densities' own layout over a look: a quilt's cell repeated.
+    poster::Options laidOut(poster::Options look) const;
+    void setCellsAcross(int cells);
+    void showCellOutline();
     void askToOpen();
     void askToSave();
     void varyIfShown();
@@ -144,6 +148,12 @@ private:
     std::shared_ptr<const poster::Densities> densities_;
     Exploration jobExploration_;       // what the refiner's job draws
     Exploration densitiesExploration_; // what densities_ are the counts of
+    poster::Options jobLayout_;        // the job's size and, for a quilt, its cell
+    poster::Options densitiesLayout_;  // the same for densities_
+    int cellsAcross_ = 2;              // a quilt's cells across the canvas the short way
+    static constexpr int MostCellsAcross = 6;
+    QActionGroup* cellChoices_;
+    QAction* outlineCell_;
     std::uint64_t shownPoints_ = 0;
     poster::View shownView_;
     std::optional<poster::View> fittedView_; // of the current job, when it fits

@@ -2,6 +2,8 @@
 
 #include "actions.h"
 #include "poster_image.h"
+#include "quilt_gallery.h"
+#include "quilt_layout.h"
 #include "render.h"
 #include "replay.h"
 
@@ -63,7 +65,17 @@ QString shownName(const QString& word) {
             return QString::fromUtf8(name.shown);
         }
     }
+    for (const QuiltPattern& quilt : QuiltGallery) {
+        if (word == QString::fromUtf8(quilt.caption)) {
+            return QString::fromUtf8(quilt.swedish);
+        }
+    }
     return word;
+}
+
+// Every built-in pattern: the menus', the gallery's icons and its quilts.
+QStringList builtInWords() {
+    return patternWords() + quiltWords();
 }
 
 } // namespace
@@ -77,7 +89,7 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
     // Wide enough for the longest single word of a name: a name may wrap
     // between words, but no word is cut off.
     int widest = ShownSide + 12;
-    for (const QString& word : patternWords()) {
+    for (const QString& word : builtInWords()) {
         for (const QString& part : shownName(word).split(QLatin1Char(' '))) {
             // The item's text is laid out inside the grid's cell less the
             // view's margins: room enough for those and the focus frame.
@@ -98,7 +110,7 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
         QStringLiteral("QListWidget::item:focus { border: 2px solid palette(highlight); }"));
     QPixmap blank(Side, Side);
     blank.fill(Qt::black);
-    for (const QString& word : patternWords()) {
+    for (const QString& word : builtInWords()) {
         auto* item = new QListWidgetItem(QIcon(blank), shownName(word), this);
         // Every item the whole cell: the view takes all items' size from
         // the first, whose name is one line.
@@ -138,6 +150,13 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
             request.options.width = Side;
             request.options.height = Side;
             request.options.colour = next.state.foreground;
+            // A quilt's thumbnail shows its cell twice across; a hexagonal
+            // cell's side is even.
+            const poster::QuiltCell cell = poster::cellOf(next.state.state);
+            request.options.cell = cell;
+            request.options.cellSide = cell == poster::QuiltCell::None  ? 0
+                                       : cell == poster::QuiltCell::Hex ? Side / 4 * 2
+                                                                        : Side / 2;
             const poster::Poster poster =
                 poster::render(next.state.state, request.options, 1, drawing->progress);
             // A copy: the poster's image is a view of pixels that end here.

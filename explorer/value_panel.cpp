@@ -1,6 +1,7 @@
 #include "value_panel.h"
 
 #include "parameters.h"
+#include "quilt_map.h"
 #include "values.h"
 
 #include <QCheckBox>
@@ -53,8 +54,15 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     auto* top = new QFormLayout;
     mode_ = new QComboBox;
     mode_->setObjectName(QStringLiteral("Mode"));
-    mode_->addItems({QStringLiteral("Ikon"), QStringLiteral("Symmetrisk")});
+    // The items in the order of the engine's modes, 1 to 4.
+    mode_->addItems({QStringLiteral("Ikon"), QStringLiteral("Symmetrisk"),
+                     QStringLiteral("Lapptäcke, kvadratiskt"),
+                     QStringLiteral("Lapptäcke, sexkantigt")});
     top->addRow(QStringLiteral("L&äge:"), mode_);
+    layout->addLayout(top);
+    degreeRow_ = new QWidget;
+    auto* degreeForm = new QFormLayout(degreeRow_);
+    degreeForm->setContentsMargins(0, 0, 0, 0);
     degree_ = new QSpinBox;
     degree_->setObjectName(QStringLiteral("degree"));
     degree_->setRange(1, MaxIconDegree);
@@ -64,8 +72,24 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     degreeRow->addWidget(degreeRefusal_, 1);
     auto* degreeLabel = new QLabel(QStringLiteral("Gra&d:"));
     degreeLabel->setBuddy(degree_);
-    top->addRow(degreeLabel, degreeRow);
-    layout->addLayout(top);
+    degreeForm->addRow(degreeLabel, degreeRow);
+    layout->addWidget(degreeRow_);
+
+    // A quilt's whole multiple of its point and, for a square one, its
+    // shift by half a cell.
+    quiltValues_ = new QWidget;
+    auto* quiltForm = new QFormLayout(quiltValues_);
+    quiltForm->setContentsMargins(0, 0, 0, 0);
+    quiltM_ = new QSpinBox;
+    quiltM_->setObjectName(QStringLiteral("m"));
+    quiltM_->setRange(-quilts::MaxM, quilts::MaxM);
+    auto* mLabel = new QLabel(QStringLiteral("&Heltal m:"));
+    mLabel->setBuddy(quiltM_);
+    quiltForm->addRow(mLabel, quiltM_);
+    quiltV_ = new QCheckBox(QStringLiteral("Förskjuten en &halv cell (v = ½)"));
+    quiltV_->setObjectName(QStringLiteral("v"));
+    quiltForm->addRow(quiltV_);
+    layout->addWidget(quiltValues_);
 
     iconValues_ = new QWidget;
     auto* iconForm = new QFormLayout(iconValues_);
@@ -91,7 +115,17 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(symmetricValues_);
     layout->addStretch(1);
 
-    connect(mode_, &QComboBox::activated, this, [this](int index) { emit modeChosen(index == 1); });
+    connect(mode_, &QComboBox::activated, this, [this](int index) { emit modeChosen(index + 1); });
+    connect(quiltM_, &QSpinBox::valueChanged, this, [this](int value) {
+        if (!showing_) {
+            emit edited(QStringLiteral("m"), QString::number(value));
+        }
+    });
+    connect(quiltV_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) {
+            emit edited(QStringLiteral("v"), on ? QStringLiteral("0.5") : QStringLiteral("0"));
+        }
+    });
     connect(degree_, &QSpinBox::valueChanged, this, [this](int value) {
         if (!showing_) {
             emit edited(QStringLiteral("degree"), QString::number(value));
@@ -164,10 +198,17 @@ QString ValuePanel::sliderText(const Real& real, int position) const {
 
 void ValuePanel::showState(const EngineState& state, std::int32_t tableKind) {
     showing_ = true;
-    const bool symmetric = state.Mode != 1;
-    mode_->setCurrentIndex(symmetric ? 1 : 0);
+    const bool quilt = quilts::isQuilt(state);
+    const bool symmetric = !quilt && state.Mode != 1;
+    mode_->setCurrentIndex(quilt ? state.Mode - 1 : symmetric ? 1 : 0);
+    // A quilt takes the icon's five names, within a narrower reach.
     iconValues_->setVisible(!symmetric);
     symmetricValues_->setVisible(symmetric);
+    degreeRow_->setVisible(!quilt);
+    quiltValues_->setVisible(quilt);
+    quiltM_->setValue(state.QuiltM);
+    quiltV_->setChecked(state.QuiltV.value() != 0);
+    quiltV_->setVisible(state.Mode == quilts::SquareMode);
     degree_->setRange(1, symmetric ? MaxSymmetricDegree : MaxIconDegree);
     degree_->setValue(std::max(1, state.Degree));
     degreeRefusal_->clear();
@@ -181,7 +222,8 @@ void ValuePanel::showState(const EngineState& state, std::int32_t tableKind) {
             // A value beyond the slider's reach widens it, for as long as
             // that value is shown: the next pattern has the usual reach.
             const double value = kept.asDouble();
-            const double reach = std::max(real.reach, std::abs(value) * 1.25);
+            const double usual = quilt ? QuiltReach : real.reach;
+            const double reach = std::max(usual, std::abs(value) * 1.25);
             real.low = -reach;
             real.high = reach;
             real.slider->setValue(
@@ -210,6 +252,9 @@ QString ValuePanel::labelOf(const QString& word) {
     if (word == QLatin1String("degree")) {
         return QStringLiteral("grad");
     }
+    if (word == QLatin1String("m") || word == QLatin1String("v")) {
+        return word;
+    }
     if (word == QLatin1String("kind")) {
         return QStringLiteral("tabelltyp");
     }
@@ -221,7 +266,8 @@ QString ValuePanel::labelOf(const QString& word) {
 
 void ValuePanel::setRefusal(const QString& word, const QString& why) {
     if (word == QLatin1String("degree") || word == QLatin1String("kind") ||
-        word == QLatin1String("reflect")) {
+        word == QLatin1String("reflect") || word == QLatin1String("m") ||
+        word == QLatin1String("v")) {
         degreeRefusal_->setText(why);
         return;
     }

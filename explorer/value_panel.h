@@ -17,7 +17,9 @@ class QSpinBox;
 
 namespace kvirla {
 
-// The values of the picture: its mode, degree, and every real of the mode,
+// The values of the picture: its mode (an icon, a symmetric pattern or a
+// quilt of either lattice), degree or a quilt's m and v, and every real of
+// the mode,
 // each as a field that takes a decimal and shows what the engine keeps, and
 // a slider over the range where that value makes pictures. The panel only
 // tells what the user did; the window decides and shows the outcome.
@@ -34,7 +36,9 @@ public:
     static QString labelOf(const QString& word);
 
 signals:
-    void modeChosen(bool symmetric);
+    // The engine's mode asked for: 1 icon, 2 symmetric, 3 and 4 a square and
+    // a hexagonal quilt.
+    void modeChosen(int mode);
     // A value given: typed, stepped or dropped where a slider was let go.
     void edited(const QString& word, const QString& text);
     // A slider being dragged: the picture follows, no step of undo yet.
@@ -58,6 +62,10 @@ private:
     QSpinBox* kind_;
     QCheckBox* reflect_;
     QLabel* degreeRefusal_;
+    QWidget* degreeRow_;
+    QSpinBox* quiltM_;
+    QCheckBox* quiltV_;
+    QWidget* quiltValues_;
     std::vector<Real> reals_;
     QWidget* iconValues_;
     QWidget* symmetricValues_;

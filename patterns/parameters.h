@@ -79,6 +79,10 @@ inline double parameterReach(ParameterName name) {
     return reachOf(name).values;
 }
 
+// A quilt's reals make pictures within this reach of zero, narrower than
+// an icon's.
+inline constexpr double QuiltReach = 1;
+
 // Finds a parameter by its word, given in lower case.
 const ParameterInfo* findParameter(std::string_view word);
 

@@ -91,7 +91,7 @@ void Refiner::draw(const RefineJob& job) {
     }
     bool exactWindow = false;
     AffineMapping affine = mappingFor(o, job.start, probed.points, exactWindow);
-    if (o.frame == Framing::Fit) {
+    if (o.frame == Framing::Fit && affine.quilt == QuiltCell::None) {
         // What the pictures show from now on is a view: the one saved with them.
         o.view = viewOf(affine);
         o.frame = Framing::View;

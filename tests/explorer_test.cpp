@@ -453,16 +453,27 @@ TEST_F(ExplorerTest, AFileThatIsNotKvirlasLeavesTheExplorerAsItWas) {
 
 TEST_F(ExplorerTest, TheLibrarysThumbnailsAreTheToolsSmallPosters) {
     PatternLibrary& library = explorer->library();
-    EXPECT_EQ(library.count(), 23 + 14);
+    // The menus' patterns, the gallery's icons and its quilts.
+    EXPECT_EQ(library.count(), 23 + 14 + 14);
     QTRY_VERIFY_WITH_TIMEOUT(library.complete(), 120000);
     QTemporaryDir dir;
     // Shown by the names of the window's language; the gallery's published
-    // name is the action word, as on the command line.
-    for (const auto& [name, shown] :
-         {std::pair{"Citrus", "Citrus"}, std::pair{"Kashmir", "Kashmir"},
-          std::pair{"Sand Dollar", "Sanddollarn"}}) {
+    // name is the action word, as on the command line. A quilt shows its
+    // cell twice across.
+    const struct {
+        const char* name;
+        const char* shown;
+        QStringList layout;
+    } shownPatterns[] = {{"Citrus", "Citrus", {}},
+                         {"Kashmir", "Kashmir", {}},
+                         {"Sand Dollar", "Sanddollarn", {}},
+                         {"Roses", "Rosor", {"--cell", "64"}}};
+    for (const auto& [name, shown, layout] : shownPatterns) {
         const QString file = dir.filePath(QStringLiteral("%1.png").arg(name));
-        ASSERT_EQ(test::render({name, "--poster", "128x128", "-o", file, "--quiet"}).status, 0);
+        ASSERT_EQ(test::render(QStringList{name, "--poster", "128x128", "-o", file, "--quiet"} +
+                               layout)
+                      .status,
+                  0);
         const QList<QListWidgetItem*> found = library.findItems(shown, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name;
         EXPECT_EQ(found.front()->data(Qt::UserRole).toStringList(), QStringList{name});
@@ -543,7 +554,7 @@ TEST_F(ExplorerTest, TheSearchFindsWhatTheToolFindsAndAClickLoadsAFind) {
     QTest::mouseClick(part<QPushButton>("MoreButton"), Qt::LeftButton); // "Fler"
     QTRY_VERIFY_WITH_TIMEOUT(!box.searching(), 120000);
     QCoreApplication::processEvents(); // the last finds on their way
-    const int builtIn = 23 + 14;
+    const int builtIn = 23 + 14 + 14;
     ASSERT_EQ(library.count(), builtIn + 2 * SearchBox::Batch);
 
     QTemporaryDir dir;

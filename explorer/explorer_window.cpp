@@ -949,7 +949,7 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
         return;
     }
     // The value the engine keeps, written so that it reads back as itself.
-    const bool real = info->name <= ParameterName::B2;
+    const bool real = realField(info->name) != nullptr || info->name == ParameterName::V;
     Exploration next = exploration_;
     next.setValue(word, real ? QString::fromStdString(film::exactDecimal(setting.value))
                              : QString::number(setting.whole));

@@ -1165,3 +1165,56 @@ TEST_F(ExplorerTest, ClosedAndOpenedAgainTheExplorerKeepsItsWorkAndTheEndAsksFir
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExplorerTest, AQuiltIsAModeWhoseCanvasRepeatsItsCellAndWhoseValuesUndo) {
+    part<QTabWidget>("SidePanel")->setCurrentIndex(1);
+    auto* mode = part<QComboBox>("Mode");
+    mode->setCurrentIndex(2);
+    emit mode->activated(2);
+    EXPECT_EQ(explorer->exploration().actions, QStringList{"Emerald Mosaic"});
+    waitUntilDrawn();
+    EXPECT_FALSE(part<QSpinBox>("degree")->isVisible());
+    ASSERT_TRUE(part<QSpinBox>("m")->isVisible());
+    EXPECT_EQ(part<QSpinBox>("m")->value(), 2);
+
+    // Two cells the short way, each pixel the cell's own.
+    const QImage shown = explorer->canvas().picture();
+    const int side = std::min(shown.width(), shown.height()) / 2 / 2 * 2;
+    int compared = 0;
+    for (int y = 0; y < shown.height(); y += 7) {
+        for (int x = 0; x + side < shown.width(); x += 5) {
+            ASSERT_EQ(shown.pixel(x, y), shown.pixel(x + side, y)) << x << "," << y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+
+    // m and v are values like the others, a step of undo each.
+    const int steps = explorer->history().count();
+    part<QCheckBox>("v")->click();
+    EXPECT_TRUE(explorer->exploration().values.contains("v=0.5"));
+    part<QSpinBox>("m")->setValue(-1);
+    EXPECT_TRUE(explorer->exploration().values.contains("m=-1"));
+    EXPECT_EQ(explorer->history().count(), steps + 2);
+    waitUntilDrawn();
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(explorer->exploration().values.join(' ').contains("v="));
+    EXPECT_EQ(part<QSpinBox>("m")->value(), 2);
+
+    // The hexagonal lattice has no shift; the icon mode takes the degree
+    // back.
+    mode->setCurrentIndex(3);
+    emit mode->activated(3);
+    EXPECT_EQ(explorer->exploration().actions, QStringList{"Snowflake Lace"});
+    EXPECT_FALSE(part<QCheckBox>("v")->isVisible());
+    waitUntilDrawn();
+    mode->setCurrentIndex(0);
+    emit mode->activated(0);
+    EXPECT_TRUE(part<QSpinBox>("degree")->isVisible());
+    EXPECT_FALSE(part<QSpinBox>("m")->isVisible());
+}
+
+} // namespace

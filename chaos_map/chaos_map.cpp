@@ -170,6 +170,7 @@ Cell cellJudged(const discover::Verdict& v) {
         break;
     case Verdict::Outcome::Accepted:
     case Verdict::Outcome::TooSmall:
+    case Verdict::Outcome::Cloud:
         cell.outcome = Outcome::Chaotic;
         break;
     }

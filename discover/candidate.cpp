@@ -43,6 +43,13 @@ constexpr int ShearPart = 150;
 constexpr Range OffsetRanges[] = {{"b1", -600, 600}, {"b2", -600, 600}};
 constexpr int SymmetricDegreeLow = 2, SymmetricDegreeHigh = 12;
 
+// Quilts: ranges around the published ones, half of them with mirrors
+// (omega = 0), m small, and a square one shifted by half a cell or not.
+constexpr Range QuiltRanges[] = {
+    {"lambda", -700, 700}, {"alpha", -500, 500}, {"beta", -300, 300}, {"gamma", -400, 400}};
+constexpr Range QuiltOmegaRange = {"omega", -150, 150};
+constexpr int QuiltMLow = -2, QuiltMHigh = 2;
+
 constexpr const char* IconStartPoint = "point=0.01,0.003";
 constexpr const char* SymmetricStartPoint = "point=0.1,-0.01";
 
@@ -67,12 +74,14 @@ std::string drawn(Draws& draws, const Range& range) {
 
 } // namespace
 
+// A quilt starts from the icon's command, for its colour: its first word
+// turns the engine to the quilt.
 const char* baseCaption(Kind kind) {
-    return kind == Kind::Icon ? iconBase().caption : symmetricBase().caption;
+    return kind == Kind::Symmetric ? symmetricBase().caption : iconBase().caption;
 }
 
 int baseColour(Kind kind) {
-    return kind == Kind::Icon ? iconBase().colour : symmetricBase().colour;
+    return kind == Kind::Symmetric ? symmetricBase().colour : iconBase().colour;
 }
 
 EngineState stateOf(Kind kind, const std::vector<std::string>& words) {
@@ -82,7 +91,7 @@ EngineState stateOf(Kind kind, const std::vector<std::string>& words) {
     PictureSurface controls({}, 0);
     LoadStartValues(s, controls);
     std::int32_t tableKind = 0;
-    if (kind == Kind::Icon) {
+    if (kind != Kind::Symmetric) {
         LoadIconPattern(s, controls, iconBase());
     } else {
         LoadSymmetricPattern(s, controls, symmetricBase());
@@ -109,7 +118,18 @@ Candidate drawCandidate(Kind kind, std::uint64_t seed, std::uint64_t index) {
     Draws draws(seed, index);
     Candidate c;
     c.kind = kind;
-    if (kind == Kind::Icon) {
+    if (kind == Kind::Quilt) {
+        const bool square = draws.coin();
+        c.words.push_back(square ? "quilt=square" : "quilt=hex");
+        for (const Range& range : QuiltRanges) {
+            c.words.push_back(drawn(draws, range));
+        }
+        c.words.push_back(draws.coin() ? drawn(draws, QuiltOmegaRange) : "omega=0");
+        c.words.push_back("m=" + std::to_string(draws.whole(QuiltMLow, QuiltMHigh)));
+        if (square) {
+            c.words.push_back(draws.coin() ? "v=0.5" : "v=0");
+        }
+    } else if (kind == Kind::Icon) {
         for (const Range& range : IconRanges) {
             c.words.push_back(drawn(draws, range));
         }

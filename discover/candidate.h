@@ -8,10 +8,11 @@
 
 namespace kvirla::discover {
 
-enum class Kind { Icon, Symmetric };
+enum class Kind { Icon, Symmetric, Quilt };
 
 // A parameter set drawn at random: the menu command it starts from, then
-// value actions (`lambda=-1.234`, `degree=5`, `point=0.01,0.003`) on top, in
+// value actions (`lambda=-1.234`, `degree=5`, `point=0.01,0.003`; a quilt's
+// first is `quilt=square` or `quilt=hex`) on top, in
 // the words kvirla-render reads. The engine state is what those actions give
 // in a window just started, made by the same loading and the same reading of
 // the words, so a find is made again exactly by its words.

@@ -52,7 +52,7 @@ QRect thumbnailRect(std::size_t i, std::size_t count) {
 
 poster::Options thumbnailOptions(const Find& find, const PosterRequest& look) {
     poster::Options o = look.options;
-    frameAsThumbnail(o);
+    frameAsThumbnail(o, find.candidate.start);
     if (!look.colourNamed()) {
         o.colour = VgaPalette[std::size_t(baseColour(find.candidate.kind))];
     }

@@ -60,7 +60,7 @@ int octaveBelow(double v) {
 
 } // namespace
 
-double correlationDimension(const std::vector<poster::SamplePoint>& points) {
+double correlationDimension(const std::vector<poster::SamplePoint>& points, bool torus) {
     std::vector<poster::SamplePoint> sample;
     for (std::size_t i = 0; i < points.size(); i += PairStride) {
         sample.push_back(points[i]);
@@ -75,7 +75,7 @@ double correlationDimension(const std::vector<poster::SamplePoint>& points) {
         lowY = std::min(lowY, p.y);
         highY = std::max(highY, p.y);
     }
-    const double extent = std::max(highX - lowX, highY - lowY);
+    const double extent = torus ? 1 : std::max(highX - lowX, highY - lowY);
     if (!(extent > 0)) {
         return 0;
     }
@@ -85,8 +85,12 @@ double correlationDimension(const std::vector<poster::SamplePoint>& points) {
     std::array<std::uint64_t, Octaves> pairs{};
     for (std::size_t i = 0; i < sample.size(); ++i) {
         for (std::size_t j = i + 1; j < sample.size(); ++j) {
-            const double dx = sample[i].x - sample[j].x;
-            const double dy = sample[i].y - sample[j].y;
+            double dx = sample[i].x - sample[j].x;
+            double dy = sample[i].y - sample[j].y;
+            if (torus) {
+                dx -= std::round(dx);
+                dy -= std::round(dy);
+            }
             ++pairs[std::size_t(octaveBelow((dx * dx + dy * dy) * scale))];
         }
     }
@@ -120,6 +124,15 @@ Verdict examine(const Candidate& candidate) {
 }
 
 Verdict examineState(const EngineState& start, bool icon, int transientSteps, int measuredSteps) {
+    // A quilt's map is deterministic, as an icon's is: its exponent decides.
+    if (start.Mode == quilts::SquareMode) {
+        return examineOrbit(QuiltEngineOrbit<quilts::SquareMode>{start}, true, transientSteps,
+                            measuredSteps, true);
+    }
+    if (start.Mode == quilts::HexMode) {
+        return examineOrbit(QuiltEngineOrbit<quilts::HexMode>{start}, true, transientSteps,
+                            measuredSteps, true);
+    }
     if (lanes::chosenPath() == lanes::Path::Avx2) {
         return examineInLanes({start}, icon, transientSteps, measuredSteps)[0];
     }
@@ -129,7 +142,8 @@ Verdict examineState(const EngineState& start, bool icon, int transientSteps, in
 
 std::vector<Verdict> examineStates(const std::vector<EngineState>& starts, bool icon,
                                    int transientSteps, int measuredSteps) {
-    if (lanes::chosenPath() == lanes::Path::Avx2) {
+    const bool quilt = !starts.empty() && quilts::isQuilt(starts.front());
+    if (!quilt && lanes::chosenPath() == lanes::Path::Avx2) {
         return examineInLanes(starts, icon, transientSteps, measuredSteps);
     }
     std::vector<Verdict> verdicts;

@@ -4,6 +4,7 @@
 #include "frame.h"
 #include "judgement.h"
 #include "orbit_step.h"
+#include "quilt_map.h"
 
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,19 @@ template <bool Icon> struct EngineOrbit {
     }
 };
 
+// A quilt's orbit on the exact engine, by value, its values worked out once.
+template <std::int32_t Mode> struct QuiltEngineOrbit {
+    EngineState s;
+    quilts::QuiltStepper<Mode> stepper{s};
+    void advance() { stepper.advance(s); }
+    long double x() const { return s.X; }
+    long double y() const { return s.Y; }
+    void moveTo(long double x, long double y) {
+        s.X = x;
+        s.Y = y;
+    }
+};
+
 // Cells of a ThumbnailCells-square thumbnail framed to fit the points.
 int coveredCells(const std::vector<poster::SamplePoint>& points);
 
@@ -34,16 +48,17 @@ std::size_t distinctPoints(std::vector<poster::SamplePoint> points);
 
 // The correlation dimension of a set of points: the slope of the logarithm
 // of the share of pairs closer than r against the logarithm of r, over radii
-// from 1/128 to 1/8 of the set's extent.
-double correlationDimension(const std::vector<poster::SamplePoint>& points);
+// from 1/128 to 1/8 of the set's extent. On the torus (a quilt's cell) the
+// extent is the cell and a distance is the shortest way round it.
+double correlationDimension(const std::vector<poster::SamplePoint>& points, bool torus = false);
 
 // The judgement's steps for any orbit, one after another: the exact
 // engine's, or the same map in plain arithmetic, which the benchmarks compare
 // it with. (Judgement says what the arguments mean.)
 template <typename Orbit>
 Verdict examineOrbit(Orbit orbit, bool exponentDecides, int transientSteps = TransientSteps,
-                     int measuredSteps = MeasuredSteps) {
-    Judgement judgement(exponentDecides, transientSteps, measuredSteps);
+                     int measuredSteps = MeasuredSteps, bool torus = false) {
+    Judgement judgement(exponentDecides, transientSteps, measuredSteps, torus);
     try {
         while (!judgement.done() && !judgement.measuring()) {
             const long double x = orbit.x(), y = orbit.y();
@@ -72,7 +87,8 @@ Verdict examineOrbit(Orbit orbit, bool exponentDecides, int transientSteps = Tra
 Verdict examine(const Candidate& candidate);
 
 // Judges the orbit from `start` on the exact engine, in the AVX2 lanes where
-// the processor has them (lanes/path.h): the same verdict on every path.
+// the processor has them (lanes/path.h): the same verdict on every path. A
+// quilt is judged on the torus, on the x87 path, whatever `icon` says.
 Verdict examineState(const EngineState& start, bool icon, int transientSteps = TransientSteps,
                      int measuredSteps = MeasuredSteps);
 

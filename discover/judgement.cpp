@@ -6,9 +6,9 @@
 
 namespace kvirla::discover {
 
-Judgement::Judgement(bool exponentDecides, int transientSteps, int measuredSteps)
+Judgement::Judgement(bool exponentDecides, int transientSteps, int measuredSteps, bool torus)
     : exponentDecides_(exponentDecides), transientSteps_(transientSteps),
-      measuredSteps_(measuredSteps) {
+      measuredSteps_(measuredSteps), torus_(torus) {
     points_.reserve(std::size_t(std::max(measuredSteps, 0)));
     if (transientSteps_ <= 0) {
         measureNext();
@@ -57,8 +57,12 @@ bool Judgement::measuredStep(long double x0, long double y0, long double x, long
         settle(Verdict::Outcome::Settled);
         return false;
     }
-    const long double dx = sx - x;
-    const long double dy = sy - y;
+    long double dx = sx - x;
+    long double dy = sy - y;
+    if (torus_) {
+        dx -= std::round(dx);
+        dy -= std::round(dy);
+    }
     const long double d = std::sqrt(dx * dx + dy * dy);
     if (d > 0) {
         bits_ += double(std::log2(d / Separation));
@@ -105,9 +109,14 @@ Verdict Judgement::verdict() const {
         verdict.outcome = collapsed ? Outcome::Settled : Outcome::TooSmall;
         return verdict;
     }
-    verdict.dimension = correlationDimension(points_);
+    verdict.dimension = correlationDimension(points_, torus_);
     if (!exponentDecides_ && verdict.dimension < SettledDimension) {
         verdict.outcome = Outcome::Settled;
+    }
+    if (torus_ && verdict.dimension >= CloudDimension) {
+        verdict.outcome = Outcome::Cloud;
+    } else if (torus_ && verdict.dimension < ThinQuiltDimension) {
+        verdict.outcome = Outcome::TooSmall;
     }
     return verdict;
 }

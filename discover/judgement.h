@@ -32,11 +32,18 @@ inline constexpr double SettledDimension = 0.3;
 // ThumbnailCells per side, framed to fit them.
 inline constexpr int ThumbnailCells = 64;
 inline constexpr int MinCoveredCells = 160;
+// On the torus a chaotic orbit can spread over the whole cell nearly evenly:
+// a cloud without a pattern. The published quilts measure 1.58 to 1.93.
+inline constexpr double CloudDimension = 1.95;
+// And one below this keeps to curves and points, which a quilt's picture
+// shows as a few threads across its cell: too little to be a pattern.
+inline constexpr double ThinQuiltDimension = 1.2;
 
 struct Verdict {
     // EscapesLater: bounded for the judgement's steps, but the longer orbit
-    // of the find's thumbnail escapes (the search's second test).
-    enum class Outcome { Accepted, Unbounded, Settled, TooSmall, EscapesLater };
+    // of the find's thumbnail escapes (the search's second test). Cloud: a
+    // quilt whose points fill its cell evenly.
+    enum class Outcome { Accepted, Unbounded, Settled, TooSmall, EscapesLater, Cloud };
     Outcome outcome = Outcome::Accepted;
     double lyapunov = 0;  // bits per step; for an escaped orbit, of the steps before
     double dimension = 0; // correlation dimension, for an accepted candidate
@@ -58,7 +65,9 @@ struct Verdict {
 // parameter sets are judged at a glance (a map of the parameter plane).
 class Judgement {
 public:
-    Judgement(bool exponentDecides, int transientSteps, int measuredSteps);
+    // On the torus (a quilt's cell) the orbit and its shadow are apart by
+    // the shortest way round the cell, and the dimension is measured so.
+    Judgement(bool exponentDecides, int transientSteps, int measuredSteps, bool torus = false);
 
     bool done() const { return phase_ == Phase::Done; }
     // Past the transient: a shadow starts at (x + Separation, y) from where
@@ -94,6 +103,7 @@ private:
 
     bool exponentDecides_;
     int transientSteps_, measuredSteps_;
+    bool torus_;
     Phase phase_ = Phase::Transient;
     int transientTaken_ = 0;
     int measured_ = 0; // -1 after an error

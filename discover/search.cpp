@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include "quilt_layout.h"
 #include "render.h"
 
 #include <exception>
@@ -105,18 +106,21 @@ private:
 
 } // namespace
 
-void frameAsThumbnail(poster::Options& options) {
+void frameAsThumbnail(poster::Options& options, const EngineState& start) {
     options.width = ThumbnailSide;
     options.height = ThumbnailSide;
     options.points = 0;
     options.frame = poster::Framing::Fit;
+    options.cell = poster::cellOf(start);
+    options.cellSide = options.cell == poster::QuiltCell::None ? 0 : ThumbnailSide / 4 * 2;
+    options.tilesAcross = options.tilesDown = 1;
 }
 
 bool drawsItsThumbnail(const Candidate& candidate) {
     // Only the orbit matters: the thumbnail's look changes the grid it is
     // counted on, never the points.
     poster::Options options;
-    frameAsThumbnail(options);
+    frameAsThumbnail(options, candidate.start);
     options.supersample = 1;
     poster::Progress progress;
     return poster::render(candidate.start, options, 1, progress).status ==

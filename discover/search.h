@@ -35,7 +35,8 @@ inline constexpr int ThumbnailSide = 200;
 // The framing of a find's thumbnail on top of any look: its size, its
 // default points and the fit frame. The search's check and the contact
 // sheet both frame it so, and so follow the same orbit.
-void frameAsThumbnail(poster::Options& options);
+// A quilt's thumbnail shows its cell twice across.
+void frameAsThumbnail(poster::Options& options, const EngineState& start);
 
 // Whether the whole orbit of the candidate's thumbnail stays in the engine's
 // range.
@@ -52,7 +53,7 @@ struct Search {
     // the search gave up or stopped), and how they were judged, by
     // Verdict::Outcome.
     std::uint64_t tried = 0;
-    std::array<std::uint64_t, 5> outcomes{};
+    std::array<std::uint64_t, 6> outcomes{};
 };
 
 // The first `count` candidates of the draw with `seed` that pass, judged on

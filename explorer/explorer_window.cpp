@@ -690,7 +690,9 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     }
     state_ = state;
     stateGood_ = true;
-    search_->setKind(state_.Mode == 1 ? discover::Kind::Icon : discover::Kind::Symmetric);
+    search_->setKind(quilts::isQuilt(state_) ? discover::Kind::Quilt
+                     : state_.Mode == 1      ? discover::Kind::Icon
+                                             : discover::Kind::Symmetric);
     tableKind_ = stateMaker_.tableKind();
     if (!live) {
         values_->showState(state_, tableKind_);

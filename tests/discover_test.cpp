@@ -9,6 +9,7 @@
 #include "icon_patterns.h"
 #include "judgement.h"
 #include "lane_path.h"
+#include "quilt_gallery.h"
 #include "render.h"
 #include "search.h"
 #include "symmetric_patterns.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -94,6 +96,41 @@ TEST(Discover, EveryPublishedIconAndEveryMenuPatternPasses) {
         const Verdict v = examineOrbit(EngineOrbit<false>{s}, false);
         EXPECT_EQ(v.outcome, Outcome::Accepted) << p.caption;
         EXPECT_LT(v.lyapunov, 0) << p.caption << ": random maps contract";
+    }
+    // Quilts, on the torus: chaotic, and neither a cloud nor threads.
+    for (const QuiltPattern& p : QuiltGallery) {
+        EngineState s;
+        LoadQuiltPattern(s, p);
+        const Verdict v = examineState(s, true);
+        EXPECT_EQ(v.outcome, Outcome::Accepted) << p.caption;
+        EXPECT_GT(v.lyapunov, 0.5) << p.caption;
+    }
+}
+
+// On the torus the orbit and its shadow are near each other across the
+// cell's edge, and a cloud that fills the cell is told from a pattern.
+TEST(Judgement, OnTheTorusDistancesGoTheShortWayRound) {
+    Judgement plane(true, 0, 1), torus(true, 0, 1, true);
+    // The orbit just right of the left edge, its shadow just left of the
+    // right one: 2e-6 apart round the cell, a cell's width in the plane.
+    for (Judgement* j : {&plane, &torus}) {
+        j->measuredStep(0.5L, 0.5L, 1e-6L, 0.25L, 1 - 1e-6L, 0.25L);
+    }
+    EXPECT_NEAR(torus.verdict().lyapunov, 1, 1e-6); // twice the separation: one bit
+    EXPECT_GT(plane.verdict().lyapunov, 19);
+
+    // Points spread evenly over the cell are a cloud; the same spread over a
+    // quarter of it is merely a find.
+    std::mt19937_64 random(1);
+    for (const double share : {1.0, 0.5}) {
+        Judgement cloud(true, 0, MeasuredSteps, true);
+        for (int i = 0; i < MeasuredSteps; ++i) {
+            const long double x = share * double(random() >> 11) * 0x1p-53;
+            const long double y = share * double(random() >> 11) * 0x1p-53;
+            cloud.measuredStep(0, 0, x, y, x + 2 * Separation, y);
+        }
+        EXPECT_EQ(cloud.verdict().outcome, share == 1 ? Outcome::Cloud : Outcome::Accepted)
+            << share;
     }
 }
 
@@ -212,7 +249,7 @@ TEST(Discover, AFindWhoseThumbnailOrbitEscapesIsRejected) {
     EXPECT_EQ(examine(escaping).outcome, Outcome::Accepted);
     EXPECT_FALSE(drawsItsThumbnail(escaping));
     poster::Options thumbnail;
-    frameAsThumbnail(thumbnail);
+    frameAsThumbnail(thumbnail, escaping.start);
     poster::Progress progress;
     const poster::Poster drawn = poster::render(escaping.start, thumbnail, 1, progress);
     EXPECT_EQ(drawn.status, poster::Poster::Status::Failed);
@@ -245,7 +282,7 @@ TEST(Discover, EveryDegreeDrawnIsInTheRangeTheReadmeGives) {
 }
 
 TEST(Discover, TheSameSeedGivesTheSameFindsOnAnyNumberOfThreads) {
-    for (const Kind kind : {Kind::Icon, Kind::Symmetric}) {
+    for (const Kind kind : {Kind::Icon, Kind::Symmetric, Kind::Quilt}) {
         SearchProgress one, three;
         const Search a = search(kind, 3, 4, 1, one);
         const Search b = search(kind, 3, 4, 3, three);

@@ -34,11 +34,13 @@ namespace {
 TEST(DiscoverTool, FindsAreTheSameEveryTimeAndEachLineDrawsItsThumbnail) {
     const struct {
         const char* kind;
-        QStringList look; // of the thumbnails, and of the posters that make them again
-    } cases[] = {{"icon", {}},
-                 {"icon", {"--colour", "12"}},
-                 {"symmetric", {"--palette", "aurora", "--gamma", "1.8"}}};
-    for (const auto& [kind, look] : cases) {
+        QStringList look;   // of the thumbnails, and of the posters that make them again
+        QStringList layout; // a quilt's thumbnail shows its cell twice across
+    } cases[] = {{"icon", {}, {}},
+                 {"icon", {"--colour", "12"}, {}},
+                 {"symmetric", {"--palette", "aurora", "--gamma", "1.8"}, {}},
+                 {"quilt", {"--palette", "fire"}, {"--cell", "100"}}};
+    for (const auto& [kind, look, layout] : cases) {
         SCOPED_TRACE(kind);
         QTemporaryDir dir;
         const QString found = dir.filePath("found.txt");
@@ -72,8 +74,9 @@ TEST(DiscoverTool, FindsAreTheSameEveryTimeAndEachLineDrawsItsThumbnail) {
                       lines[i].simplified());
             // What `kvirla-render $(cut -f4-) --poster 200x200` draws.
             const QString poster = dir.filePath(QStringLiteral("find%1.png").arg(i + 1));
-            const Outcome drawn = render(fields[3].split(' ') +
-                                         QStringList{"--poster", "200x200", "-o", poster} + look);
+            const Outcome drawn =
+                render(fields[3].split(' ') + QStringList{"--poster", "200x200", "-o", poster} +
+                       look + layout);
             ASSERT_EQ(drawn.status, 0) << drawn.errors.toStdString();
             ASSERT_FALSE(QImage(poster).isNull());
             const QRect place = discover::thumbnailRect(std::size_t(i), 3);

@@ -45,8 +45,10 @@ QString readRequest(const QCommandLineParser& parser, const RenderCommandLine& o
         r.kind = discover::Kind::Icon;
     } else if (kind == QLatin1String("symmetric")) {
         r.kind = discover::Kind::Symmetric;
+    } else if (kind == QLatin1String("quilt")) {
+        r.kind = discover::Kind::Quilt;
     } else {
-        return QStringLiteral("--kind \"%1\" is icon or symmetric").arg(kind.left(80));
+        return QStringLiteral("--kind \"%1\" is icon, symmetric or quilt").arg(kind.left(80));
     }
     if (parser.isSet(o.seed)) {
         const std::optional<std::uint64_t> seed =
@@ -217,14 +219,20 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
     if (showProgress || status != Success) {
         using Outcome = discover::Verdict::Outcome;
         auto count = [&](Outcome o) { return found.outcomes[std::size_t(o)]; };
+        // Clouds are a quilt's alone, and told only where there are some.
+        const QString clouds =
+            count(Outcome::Cloud) == 0
+                ? QString()
+                : QStringLiteral(", %1 clouds filling their cell").arg(count(Outcome::Cloud));
         say(QStringLiteral("%1 finds among %2 candidates (%3 unbounded, %4 settled, %5 too "
-                           "small, %6 escaping later)")
+                           "small, %6 escaping later%7)")
                 .arg(found.finds.size())
                 .arg(found.tried)
                 .arg(count(Outcome::Unbounded))
                 .arg(count(Outcome::Settled))
                 .arg(count(Outcome::TooSmall))
-                .arg(count(Outcome::EscapesLater)));
+                .arg(count(Outcome::EscapesLater))
+                .arg(clouds));
     }
 
     QString lines;

@@ -55,8 +55,8 @@ struct RenderCommandLine {
                        "see. Lists the finds (on standard output unless --found is given)."),
         QStringLiteral("count")};
     QCommandLineOption kind{QStringLiteral("kind"),
-                            QStringLiteral("What --discover searches: icon (default) or "
-                                           "symmetric."),
+                            QStringLiteral("What --discover searches: icon (default), "
+                                           "symmetric or quilt."),
                             QStringLiteral("kind")};
     QCommandLineOption seed{QStringLiteral("seed"),
                             QStringLiteral("The seed of --discover's draw (default 1); the same "

@@ -3,6 +3,7 @@
 #include "examine.h"
 #include "number_text.h"
 #include "parallel.h"
+#include "quilt_map.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,8 +68,9 @@ std::string parseAxis(std::string_view text, bool iconMode, Axis& axis) {
     }
     if (field->icon != iconMode) {
         return "the axis " + quoted(name) + " is a value of the " +
-               (field->icon ? "icon" : "symmetric") + " mode, and the actions end in the " +
-               (iconMode ? "icon" : "symmetric") + " mode";
+               (field->icon ? "icon mode and of quilts" : "symmetric mode") +
+               ", and the actions end in " +
+               (iconMode ? "the icon mode or a quilt" : "the symmetric mode");
     }
     const std::optional<long double> from =
         parseDecimalNumber<long double>(text.substr(equals + 1, colon - equals - 1));
@@ -95,6 +97,10 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
 }
 
 } // namespace
+
+bool takesIconValues(const EngineState& s) {
+    return s.Mode == 1 || quilts::isQuilt(s);
+}
 
 std::string parseAxes(std::string_view text, bool iconMode, Request& request) {
     const std::size_t comma = text.find(',');
@@ -181,13 +187,13 @@ Cell cellJudged(const discover::Verdict& v) {
 
 Cell judge(const EngineState& state) {
     return cellJudged(
-        discover::examineState(state, state.Mode == 1, MapTransientSteps, MapMeasuredSteps));
+        discover::examineState(state, takesIconValues(state), MapTransientSteps, MapMeasuredSteps));
 }
 
 std::vector<Cell> draw(const EngineState& base, const Request& r, int threads, Progress& progress) {
     std::vector<Cell> cells(std::size_t(r.columns) * std::size_t(r.rows));
     std::atomic<int> nextRow{0};
-    const bool icon = base.Mode == 1;
+    const bool icon = takesIconValues(base);
     poster::forRanges(
         threads, std::uint64_t(std::max(threads, 1)), [&](int, std::uint64_t, std::uint64_t) {
             // A piece of a row at a time: the lanes judge its cells side by
@@ -231,7 +237,7 @@ std::optional<std::pair<int, int>> cellOf(const EngineState& base, const Request
 
 std::vector<std::uint32_t> picture(const std::vector<Cell>& cells, const Request& r,
                                    const EngineState& base, bool markBase) {
-    const bool icon = base.Mode == 1;
+    const bool icon = takesIconValues(base);
     std::vector<std::uint32_t> pixels(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cell& c = cells[i];

@@ -52,6 +52,10 @@ struct Cell {
 // over a range of finite decimals from its first value to a larger second.
 // Returns why the text is refused (one line of English), or an empty string.
 std::string parseAxes(std::string_view text, bool iconMode, Request& request);
+
+// Whether the state's map takes the icon's values and, without chance, is
+// judged and coloured by its exponent: an icon or a quilt.
+bool takesIconValues(const EngineState& s);
 // "WxH", each 2 to MaxCells.
 std::string parseCells(std::string_view text, int& columns, int& rows);
 // The text that reads back as the same axes, and cells.

@@ -51,6 +51,33 @@ TEST(ChaosMapTool, TheSameFileOnAnyThreadsAndAgainFromItsRecipe) {
     EXPECT_GT(colours.size(), 20);
 }
 
+TEST(ChaosMapTool, AQuiltsPlaneIsMappedOnTheTorusTheSameOnAnyThreads) {
+    // Around Roses: its orbits never leave the cell, so no cell is black;
+    // some settle and some are chaotic.
+    QTemporaryDir dir;
+    const QString one = dir.filePath("one.png"), three = dir.filePath("three.png");
+    const QStringList map = {"Roses",   "--chaos-map", "lambda=-0.4:0.6,gamma=-0.4:0.6",
+                             "--cells", "40x40",       "--quiet"};
+    ASSERT_EQ(render(map + QStringList{"--threads", "1", "-o", one}).status, 0);
+    ASSERT_EQ(render(map + QStringList{"--threads", "3", "-o", three}).status, 0);
+    EXPECT_EQ(bytesOf(one), bytesOf(three));
+    const QImage picture(one);
+    int blue = 0, warm = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y);
+            EXPECT_NE(c, qRgb(0, 0, 0)) << x << "," << y;
+            blue += qBlue(c) > qRed(c) ? 1 : 0;
+            warm += qRed(c) > qBlue(c) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 40);
+    EXPECT_GT(warm, 40);
+    EXPECT_NE(render({"Roses", "--chaos-map", "a11=0:1,b1=0:1", "-o", dir.filePath("bad.png")})
+                  .status,
+              0);
+}
+
 TEST(ChaosMapTool, BadInputIsRefusedAndWritesNothing) {
     const struct {
         QStringList arguments;

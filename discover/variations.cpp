@@ -1,6 +1,7 @@
 #include "variations.h"
 
 #include "draws.h"
+#include "quilt_map.h"
 #include "parallel.h"
 #include "search.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 // The span over which each value makes pictures, in ten-thousandths: the
 // moves are shares of it.
-std::int64_t spanOf(ParameterName name) {
-    return std::llround(2 * parameterReach(name) * 10000);
+std::int64_t spanOf(ParameterName name, const EngineState& s) {
+    return std::llround(2 * reachOf(name, s).values * 10000);
 }
 
 // A value of ten-thousandths as the decimal a user types.
@@ -36,7 +37,7 @@ Variant drawVariant(const EngineState& base, Strength strength, std::uint64_t se
                     std::uint64_t index) {
     // A stream of its own, apart from the search's with the same seed.
     Draws draws(seed ^ 0x7661726961746573ULL, index);
-    const std::vector<ParameterName>& names = realsOf(base.Mode == 1);
+    const std::vector<ParameterName>& names = realsOf(base);
     std::vector<ParameterName> moved = names;
     // Which values move: a shuffle, of which the first few are taken.
     for (std::size_t i = moved.size() - 1; i > 0; --i) {
@@ -59,7 +60,7 @@ Variant drawVariant(const EngineState& base, Strength strength, std::uint64_t se
     v.start = base;
     for (const ParameterName name : moved) {
         const Real6 before = base.*realField(name);
-        const std::int64_t reach = spanOf(name) * percent / 100;
+        const std::int64_t reach = spanOf(name, base) * percent / 100;
         std::int64_t delta = 0;
         while (delta == 0) {
             delta = draws.whole(-reach, reach);
@@ -76,7 +77,9 @@ Variant drawVariant(const EngineState& base, Strength strength, std::uint64_t se
 
 std::vector<Variant> vary(const EngineState& base, Strength strength, std::uint64_t seed, int count,
                           int threads, const std::atomic<bool>& cancel) {
-    const Kind kind = base.Mode == 1 ? Kind::Icon : Kind::Symmetric;
+    const Kind kind = quilts::isQuilt(base) ? Kind::Quilt
+                      : base.Mode == 1      ? Kind::Icon
+                                            : Kind::Symmetric;
     std::vector<Variant> accepted;
     const std::uint64_t limit = std::uint64_t(count) * TriesPerVariant;
     // Judged a batch at a time on every thread, taken in the order drawn.

@@ -151,12 +151,13 @@ namespace {
 bool mapAlike(EngineState a, const EngineState& b, const chaosmap::Request& r) {
     a.*realField(r.across.name) = b.*realField(r.across.name);
     a.*realField(r.up.name) = b.*realField(r.up.name);
-    for (const ParameterName name : realsOf(a.Mode == 1)) {
+    for (const ParameterName name : realsOf(a)) {
         if ((a.*realField(name)).value() != (b.*realField(name)).value()) {
             return false;
         }
     }
     return a.Mode == b.Mode && a.Degree == b.Degree && a.Reflect == b.Reflect &&
+           a.QuiltM == b.QuiltM && a.QuiltV.value() == b.QuiltV.value() &&
            a.SkipRotateX == b.SkipRotateX && a.SkipRotateY == b.SkipRotateY &&
            a.X.value() == b.X.value() && a.Y.value() == b.Y.value() && a.RandSeed == b.RandSeed &&
            std::equal(a.SinTable.begin(), a.SinTable.end(), b.SinTable.begin(),
@@ -190,8 +191,9 @@ MapPanel::MapPanel(QWidget* parent) : QWidget(parent) {
     range_->setWordWrap(true);
     layout->addWidget(range_);
     auto* key = new QLabel(QStringLiteral("Svart: banan flyr. Blått: den stannar i en punkt "
-                                          "eller cykel. Rött till gult: kaos (ikoner efter "
-                                          "Ljapunovexponenten, symmetriska efter dimensionen)."));
+                                          "eller cykel. Rött till gult: kaos (ikoner och "
+                                          "lapptäcken efter Ljapunovexponenten, symmetriska "
+                                          "efter dimensionen)."));
     key->setWordWrap(true);
     layout->addWidget(key);
     layout->addStretch(1);
@@ -207,13 +209,12 @@ MapPanel::MapPanel(QWidget* parent) : QWidget(parent) {
 MapPanel::~MapPanel() = default;
 
 void MapPanel::mapAround(const EngineState& state) {
-    const bool icon = state.Mode == 1;
-    const bool sameMode = haveBase_ && (base_.Mode == 1) == icon;
+    const bool sameMode = haveBase_ && base_.Mode == state.Mode;
     const bool alike = sameMode && mapAlike(base_, state, request_);
     base_ = state;
     haveBase_ = true;
     if (!sameMode) {
-        const std::vector<ParameterName>& names = realsOf(icon);
+        const std::vector<ParameterName>& names = realsOf(state);
         across_->clear();
         up_->clear();
         for (const ParameterName name : names) {
@@ -249,8 +250,8 @@ void MapPanel::axesChosen() {
         const long double value = (base_.*realField(name)).value();
         chaosmap::Axis a;
         a.name = name;
-        a.from = value - reachOf(name).map;
-        a.to = value + reachOf(name).map;
+        a.from = value - reachOf(name, base_).map;
+        a.to = value + reachOf(name, base_).map;
         return a;
     };
     request_.across = axis(across_);

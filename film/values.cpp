@@ -1,5 +1,7 @@
 #include "values.h"
 
+#include "quilt_map.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -20,7 +22,7 @@ std::uint32_t mixColour(std::uint32_t a, std::uint32_t b, long double t) {
 
 Values valuesOf(const EngineState& s) {
     Values v;
-    for (const ParameterName name : realsOf(s.Mode == 1)) {
+    for (const ParameterName name : realsOf(s)) {
         v.names.push_back(name);
         v.reals.push_back((s.*realField(name)).value());
     }
@@ -77,7 +79,17 @@ std::vector<std::string> valueWords(const Values& v) {
 
 std::string disagreement(const EngineState& a, const EngineState& b) {
     if (a.Mode != b.Mode) {
-        return "the mode (icon or symmetric)";
+        return "the mode (icon, symmetric, or a quilt's lattice)";
+    }
+    if (quilts::isQuilt(a)) {
+        // A quilt's whole multiple and its shift are no values to go between.
+        if (a.QuiltM != b.QuiltM) {
+            return "m (" + std::to_string(a.QuiltM) + " and " + std::to_string(b.QuiltM) + ")";
+        }
+        if (a.QuiltV.value() != b.QuiltV.value()) {
+            return "the shift v";
+        }
+        return {};
     }
     if (a.Degree != b.Degree) {
         return "the degree (" + std::to_string(a.Degree) + " and " + std::to_string(b.Degree) + ")";

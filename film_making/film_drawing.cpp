@@ -6,6 +6,8 @@
 #include "png_text.h"
 #include "poster_image.h"
 #include "poster_shots.h"
+#include "quilt_layout.h"
+#include "quilt_map.h"
 #include "recipe.h"
 #include "replacing_file.h"
 #include "video_file.h"
@@ -38,6 +40,10 @@ QString takeKeyframe(const QString& path, const QString& replayRefused,
     key.state = replayed.state;
     if (!key.request.colourNamed()) {
         key.request.options.colour = replayed.foreground;
+    }
+    // A quilt's keyframe is its cell, tiled as its recipe says.
+    if (const std::string why = poster::layOutFor(key.request.options, key.state); !why.empty()) {
+        return QString::fromStdString(why);
     }
     key.values = film::valuesOf(key.state);
     key.values.gamma = key.request.options.gamma;
@@ -92,6 +98,10 @@ std::optional<std::pair<Disagreement::What, QString>> fixedDisagreement(const Ke
     }
     if (x.width != y.width || x.height != y.height) {
         return differs(What::Size, "the poster's size (--poster)");
+    }
+    if (x.cellSide != y.cellSide || x.tilesAcross != y.tilesAcross ||
+        x.tilesDown != y.tilesDown) {
+        return differs(What::Size, "a quilt's tiles (--tiles, --cell)");
     }
     if (x.supersample != y.supersample) {
         return differs(What::Supersample, "the supersample (--supersample)");
@@ -190,6 +200,10 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path) {
 
 // The arguments that make ffmpeg read raw frames from its input and write
 // the video: H.264 or VP9 at a constant quality, or a GIF that loops.
+QString sizeText(poster::Size size) {
+    return QStringLiteral("%1x%2").arg(size.width).arg(size.height);
+}
+
 QStringList ffmpegArguments(const Film& film, const poster::Options& o) {
     const QString suffix = QFileInfo(film.output).suffix().toLower();
     QStringList arguments = {
@@ -197,7 +211,7 @@ QStringList ffmpegArguments(const Film& film, const poster::Options& o) {
         QStringLiteral("error"),        QStringLiteral("-y"),
         QStringLiteral("-f"),           QStringLiteral("rawvideo"),
         QStringLiteral("-pix_fmt"),     QStringLiteral("bgra"),
-        QStringLiteral("-s"),           QStringLiteral("%1x%2").arg(o.width).arg(o.height),
+        QStringLiteral("-s"),           sizeText(poster::fileSize(o)),
         QStringLiteral("-r"),           QString::number(film.fps),
         QStringLiteral("-i"),           QStringLiteral("-")};
     // Quality 0..100 onto the encoders' constant-quality scales, where a
@@ -404,8 +418,9 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
         // Values between two attractors can lie where the orbit settles into a
         // few points or covers next to nothing: such a frame is drawn as
         // asked, and named at the end, so that the user can move a keyframe.
-        const discover::Kind kind =
-            frame.state.Mode == 1 ? discover::Kind::Icon : discover::Kind::Symmetric;
+        const discover::Kind kind = quilts::isQuilt(frame.state) ? discover::Kind::Quilt
+                                    : frame.state.Mode == 1      ? discover::Kind::Icon
+                                                                 : discover::Kind::Symmetric;
         if (discover::examine(discover::Candidate{kind, {}, frame.state}).outcome !=
             discover::Verdict::Outcome::Accepted) {
             work.dull.append(f + 1);
@@ -422,6 +437,7 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
             request.options.transparent = false;
             request.options.depth = 8;
         }
+
         poster::Poster drawn;
         try {
             drawn = poster::render(shots, request.options, threads, work.progress);

@@ -114,6 +114,17 @@ ParameterReach reachOf(ParameterName name) {
     }
 }
 
+ParameterReach reachOf(ParameterName name, const EngineState& s) {
+    if (quilts::isQuilt(s) && realField(name)) {
+        return {QuiltReach, 0.25L};
+    }
+    return reachOf(name);
+}
+
+const std::vector<ParameterName>& realsOf(const EngineState& s) {
+    return realsOf(quilts::isQuilt(s) || inIconMode(s));
+}
+
 const std::vector<ParameterName>& realsOf(bool iconMode) {
     static const std::vector<ParameterName> icon = {N::Lambda, N::Alpha, N::Beta, N::Gamma,
                                                     N::Omega};

@@ -61,6 +61,8 @@ extern const std::array<ParameterInfo, 19> Parameters;
 // The real values of a mode, in order: the icon map's five, or the
 // symmetric map's six.
 const std::vector<ParameterName>& realsOf(bool iconMode);
+// The real values of the state's map: a quilt takes the icon map's five.
+const std::vector<ParameterName>& realsOf(const EngineState& s);
 // Where the engine keeps a real value (lambda ... b2); null for the others.
 Real6 EngineState::*realField(ParameterName name);
 // The word of a parameter ("lambda").
@@ -75,6 +77,8 @@ struct ParameterReach {
     long double map = 0;
 };
 ParameterReach reachOf(ParameterName name);
+// The same for the map of a state: a quilt's values reach less far.
+ParameterReach reachOf(ParameterName name, const EngineState& s);
 inline double parameterReach(ParameterName name) {
     return reachOf(name).values;
 }

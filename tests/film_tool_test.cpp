@@ -396,6 +396,56 @@ TEST_F(FilmTest, AVideoHasItsFramesSizeAndRate) {
     EXPECT_EQ(kvirla::test::bytesOf(clear), kvirla::test::bytesOf(video));
 }
 
+TEST_F(FilmTest, AQuiltsFilmGoesBetweenQuiltsOfOneLatticeAndM) {
+    const QString roses = dir.filePath("roses.png"), opened = dir.filePath("opened.png");
+    const QStringList tiles = {"--tiles", "2x1", "--quiet"};
+    ASSERT_EQ(render(QStringList{"Roses", "--poster", "48x48", "-o", roses} + tiles).status, 0);
+    ASSERT_EQ(render(QStringList{"Roses", "lambda=0.27", "gamma=0.28", "--poster", "48x48", "-o",
+                                 opened} +
+                     tiles)
+                  .status,
+              0);
+    const Outcome made = film({roses, opened}, {"--frames", "3"});
+    ASSERT_EQ(made.status, 0) << made.errors.toStdString();
+    // Each frame is the cell tiled as the keyframes are, the first the
+    // keyframe's poster, and each is made again from its recipe.
+    EXPECT_EQ(QImage(frame(2)).size(), QSize(128, 64));
+    const QString first = dir.filePath("first.png");
+    ASSERT_EQ(render({"--from", roses, "--poster", "64x64", "--points", "30000", "--quiet", "-o",
+                      first})
+                  .status,
+              0);
+    EXPECT_EQ(QImage(frame(1)), QImage(first));
+    const QString again = dir.filePath("again.png");
+    ASSERT_EQ(render({"--from", frame(2), "--quiet", "-o", again}).status, 0);
+    EXPECT_EQ(bytesOf(again), bytesOf(frame(2)));
+    if (!QStandardPaths::findExecutable("ffprobe").isEmpty()) {
+        const QString video = dir.filePath("quilt.webm");
+        ASSERT_EQ(render({"--film", roses, opened, "--poster", "64x64", "--points", "30000",
+                          "--frames", "4", "--quiet", "-o", video})
+                      .status,
+                  0);
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames",
+                                "-show_entries", "stream=nb_read_frames,width,height", "-of",
+                                "csv=p=0", video});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "128,64,4");
+    }
+    // Another m, or the other lattice, is no film.
+    const QString other = dir.filePath("other.png"), hex = dir.filePath("hex.png");
+    ASSERT_EQ(render(QStringList{"Roses", "m=2", "--poster", "48x48", "-o", other} + tiles).status,
+              0);
+    ASSERT_EQ(render(QStringList{"Beehive", "--poster", "48x84", "-o", hex} + tiles).status, 0);
+    emptyFrames();
+    for (const auto& [key, mentions] : {std::pair{other, "m (1 and 2)"}, std::pair{hex, "mode"}}) {
+        const Outcome refused = film({roses, key}, {"--frames", "3"});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_TRUE(refused.errors.contains(mentions)) << refused.errors.toStdString();
+        EXPECT_TRUE(QDir(dir.filePath("f")).isEmpty());
+    }
+}
+
 TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
     const QString other = dir.filePath("other.png");
     ASSERT_EQ(render({"Halloween", "--poster", "64x64", "--quiet", "-o", other}).status, 0);

@@ -280,13 +280,14 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
             numbers << QString::number(n);
         }
         if (work.dull.size() == 1) {
-            say(QStringLiteral("frame %1 shows no attractor: its orbit settles, escapes or "
-                               "covers next to nothing; keyframes nearer each other avoid that")
+            say(QStringLiteral("frame %1 shows no attractor: its orbit settles, escapes, "
+                               "covers next to nothing or, a quilt's, fills its cell evenly; "
+                               "keyframes nearer each other avoid that")
                     .arg(numbers.front()));
         } else {
             say(QStringLiteral("%1 of the frames (%2%3) show no attractor: their orbits settle, "
-                               "escape or cover next to nothing; keyframes nearer each other "
-                               "avoid that")
+                               "escape, cover next to nothing or, a quilt's, fill their cell "
+                               "evenly; keyframes nearer each other avoid that")
                     .arg(work.dull.size())
                     .arg(numbers.join(QStringLiteral(", ")))
                     .arg(work.dull.size() > 20 ? QStringLiteral(", …") : QString()));

@@ -1,6 +1,7 @@
 #include "orbit_colour.h"
 
 #include "ours.h"
+#include "quilt_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,15 @@ bool colourRuleFor(const Options& o, const EngineState& start, double spread, Co
     const double maps = double(rule.degree) * (rule.reflect ? 2 : 1);
     rule.mapScale = maps > 1 ? 1 / (maps - 1) : 0;
     rule.spread = spread > 0 && std::isfinite(spread) ? spread : 1;
+    // On a quilt's torus nothing lies further from a lattice point than the
+    // corner of the cell about it: half the square's diagonal, or the
+    // hexagonal cell's 1 / sqrt 3.
+    rule.cell = cellOf(start);
+    if (rule.cell == QuiltCell::Square) {
+        rule.spread = 0.70710678118654752440;
+    } else if (rule.cell == QuiltCell::Hex) {
+        rule.spread = 0.57735026918962576451;
+    }
     return true;
 }
 
@@ -37,6 +47,10 @@ const char* whyNotColoured(const Options& o, const EngineState& start) {
     if (o.colourBy == ColourBy::Map && start.Mode == 1) {
         return "--colour-by map colours a symmetric pattern by which of its maps built each "
                "point; an icon has a single map (take speed, direction or radius)";
+    }
+    if (o.colourBy == ColourBy::Map && cellOf(start) != QuiltCell::None) {
+        return "--colour-by map colours a symmetric pattern by which of its maps built each "
+               "point; a quilt has a single map (take speed, direction or radius)";
     }
     return "";
 }

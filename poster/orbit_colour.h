@@ -21,6 +21,10 @@ struct ColourRule {
     bool reflect = false;              // Map: a mirror drawn after the rotation
     double spread = 1;                 // Speed, Radius: the orbit's extent from the centre
     double mapScale = 0; // Map: 1 / (maps - 1), from one map's coordinate to the next; 0: one map
+    // A quilt's cell: steps and radii are measured in the plane the shortest
+    // way round the torus, so that the colours keep the quilt's symmetry and
+    // continue across its cell's edges.
+    QuiltCell cell = QuiltCell::None;
 };
 
 // The rule of a poster of `options` from `start`, whose orbit reaches
@@ -128,7 +132,14 @@ public:
     template <ColourBy By>
     static std::uint8_t coordinateOf(const ColourRule& rule, double x, double y, double fromX,
                                      double fromY) {
-        const double dx = x - fromX, dy = y - fromY;
+        double dx = x - fromX, dy = y - fromY;
+        if (rule.cell != QuiltCell::None) {
+            if constexpr (By == ColourBy::Radius) {
+                shortestOnTorus(rule.cell, x, y); // from the lattice point at the origin
+            } else {
+                shortestOnTorus(rule.cell, dx, dy);
+            }
+        }
         if constexpr (By == ColourBy::Speed) {
             return quantised(std::sqrt(dx * dx + dy * dy) / (2 * rule.spread));
         } else if constexpr (By == ColourBy::Direction) {
@@ -164,6 +175,37 @@ public:
     double x() const { return x_; }
     double y() const { return y_; }
     double blend() const { return blend_; }
+
+    // A displacement in a quilt's cell coordinates, each in (-1, 1), as the
+    // shortest vector of the plane that goes as far round the torus. Square
+    // cells: each coordinate brought within a half. Hexagonal ones, in
+    // lattice coordinates: the same, then the shortest in the plane of it
+    // moved by each lattice vector a k1 + b k2 with a and b from -1 to 1,
+    // among which the shortest of all lies.
+    static void shortestOnTorus(QuiltCell cell, double& dx, double& dy) {
+        const auto half = [](double d) { return d > 0.5 ? d - 1 : d < -0.5 ? d + 1 : d; };
+        dx = half(dx);
+        dy = half(dy);
+        if (cell != QuiltCell::Hex) {
+            return;
+        }
+        constexpr double HalfRootThree = 0.86602540378443864676; // sqrt 3 / 2, rounded once
+        double bestX = 0, bestY = 0, best = -1;
+        for (const double a : {0.0, 1.0, -1.0}) {
+            for (const double b : {0.0, 1.0, -1.0}) {
+                const double u = dx + a, w = dy + b;
+                const double px = u + w * 0.5, py = w * HalfRootThree;
+                const double length = px * px + py * py;
+                if (best < 0 || length < best) {
+                    best = length;
+                    bestX = px;
+                    bestY = py;
+                }
+            }
+        }
+        dx = bestX;
+        dy = bestY;
+    }
 
 private:
     // As Random() advances the generator and draws from it.

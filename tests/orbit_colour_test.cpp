@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace kvirla::poster {
@@ -180,6 +182,32 @@ TEST(OrbitColour, TheLanesGiveEachPointTheEnginePathsCoordinate) {
             // A lane's chain stops where it stops.
             EXPECT_EQ(chains.seeds[lane], alone.seed()) << m.degree << " lane " << lane;
             EXPECT_EQ(chains.blends[lane], alone.blend()) << m.degree << " lane " << lane;
+        }
+    }
+}
+
+TEST(OrbitColour, OnAQuiltsTorusAStepIsTheShortestWayRound) {
+    // Against every way round within two cells, in the plane: the square
+    // lattice's vectors are (1, 0) and (0, 1), the hexagonal one's (1, 0)
+    // and (1/2, sqrt 3 / 2), and a displacement is given in their
+    // coordinates.
+    std::mt19937_64 random(2);
+    std::uniform_real_distribution<double> within(-0.999, 0.999);
+    for (const QuiltCell cell : {QuiltCell::Square, QuiltCell::Hex}) {
+        const bool hex = cell == QuiltCell::Hex;
+        for (int i = 0; i < 20000; ++i) {
+            const double u = within(random), w = within(random);
+            double shortest = 1e9;
+            for (int a = -2; a <= 2; ++a) {
+                for (int b = -2; b <= 2; ++b) {
+                    const double x = hex ? (u + a) + (w + b) / 2 : u + a;
+                    const double y = hex ? (w + b) * std::sqrt(3.0) / 2 : w + b;
+                    shortest = std::min(shortest, std::hypot(x, y));
+                }
+            }
+            double dx = u, dy = w;
+            OrbitColour::shortestOnTorus(cell, dx, dy);
+            ASSERT_NEAR(std::hypot(dx, dy), shortest, 1e-12) << u << "," << w << " hex " << hex;
         }
     }
 }

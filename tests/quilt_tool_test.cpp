@@ -159,6 +159,7 @@ TEST(QuiltTool, HostileValuesAndLayoutsAreRefusedWithNothingWritten) {
         {{"Roses", "--poster", "50x50", "--cell", "1"}, "2 to 32768"},
         {{"Beehive", "--poster", "51x88"}, "even"},
         {{"Citrus", "--poster", "50x50", "--tiles", "2x2"}, "for quilts"},
+        {{"Roses", "--colour-by", "map"}, "a quilt has a single map"},
     };
     for (const auto& c : cases) {
         const QString out = dir.filePath("out.png");

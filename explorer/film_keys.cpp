@@ -2,6 +2,8 @@
 
 #include "messages.h"
 #include "poster_image.h"
+#include "quilt_layout.h"
+#include "quilt_map.h"
 #include "render.h"
 
 namespace kvirla {
@@ -73,7 +75,12 @@ QString swedishWhat(const Disagreement& d, const std::vector<Keyframe>& keys) {
     switch (d.what) {
     case What::Engine:
         if (a.Mode != b.Mode) {
-            return QStringLiteral("läget (ikon eller symmetriskt mönster)");
+            return QStringLiteral("läget (ikon, symmetriskt mönster eller lapptäckets gitter)");
+        }
+        if (quilts::isQuilt(a)) {
+            return a.QuiltM != b.QuiltM
+                       ? QStringLiteral("heltalet m (%1 och %2)").arg(a.QuiltM).arg(b.QuiltM)
+                       : QStringLiteral("förskjutningen v");
         }
         if (a.Degree != b.Degree) {
             return QStringLiteral("graden (%1 och %2)").arg(a.Degree).arg(b.Degree);
@@ -136,6 +143,10 @@ QImage keyThumbnail(const EngineState& state, const Exploration& key, int side) 
     } else {
         o.frame = poster::Framing::Fit;
     }
+    // A quilt's keyframe shows its cell twice across.
+    o.cell = poster::cellOf(state);
+    o.cellSide = o.cell == poster::QuiltCell::None ? 0 : side / 4 * 2;
+    o.tilesAcross = o.tilesDown = 1;
     poster::Progress progress;
     const poster::Poster drawn = poster::render(state, o, 1, progress);
     // A copy: the poster's image shares its pixels, which go with it.

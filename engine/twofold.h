@@ -41,6 +41,18 @@ inline long double timesStored(long double b, const double& a) {
     return b;
 }
 
+// b + a and b - a, a taken from memory as a double, likewise exact in their
+// operand and rounded once.
+inline long double plusStored(long double b, const double& a) {
+    asm("faddl %1" : "+t"(b) : "m"(a));
+    return b;
+}
+
+inline long double minusStored(long double b, const double& a) {
+    asm("fsubl %1" : "+t"(b) : "m"(a));
+    return b;
+}
+
 inline Twofold operator*(const Factor& a, long double b) {
     return {timesStored(b, a.value), timesStored(b, a.fold)};
 }

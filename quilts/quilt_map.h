@@ -52,14 +52,19 @@ inline long double kept(long double x) {
     return r == 1 ? 0.0L : r;
 }
 
+// A kept value as the double it fits exactly.
+inline double keptDouble(long double x) {
+    return static_cast<double>(kept(x));
+}
+
 struct Turn {
-    long double sin, cos;
+    double sin, cos;
 };
 
 [[gnu::always_inline]] inline Turn keptTurn(long double x) {
     long double s, c;
     sinCosTurn(x, s, c);
-    return {kept(s), kept(c)};
+    return {keptDouble(s), keptDouble(c)};
 }
 
 // --- square quilt --------------------------------------------------------
@@ -71,12 +76,13 @@ struct Turn {
 // step takes two reductions and four polynomials.
 
 struct SquareValues {
-    long double lambda, alpha, beta, gamma, omega, v;
-    long double m;
+    double lambda, alpha, beta, gamma, omega, v;
+    double m;
 };
 
 inline SquareValues squareValues(const EngineState& s) {
-    return {s.Lambda, s.Alpha, s.Beta, s.Gamma, s.Omega, s.QuiltV, static_cast<long double>(s.QuiltM)};
+    return {s.Lambda.asDouble(), s.Alpha.asDouble(), s.Beta.asDouble(), s.Gamma.asDouble(),
+            s.Omega.asDouble(),  s.QuiltV.asDouble(), static_cast<double>(s.QuiltM)};
 }
 
 struct PlanePoint {
@@ -88,15 +94,16 @@ struct PlanePoint {
 // all six. Under t -> -t the sines change sign exactly and the cosines stay.
 struct Multiples {
     Turn one;
-    long double sin2, cos2, sin3, cos3;
+    double sin2, cos2, sin3, cos3;
 };
 
 [[gnu::always_inline]] inline Multiples multiplesOf(long double t) {
     const Turn one = keptTurn(t);
-    const long double sinSquared = one.sin * one.sin;
-    const long double cosSquared = one.cos * one.cos;
-    return {one, kept(2 * one.sin * one.cos), kept(1 - 2 * sinSquared),
-            kept(one.sin * (3 - 4 * sinSquared)), kept(one.cos * (4 * cosSquared - 3))};
+    const long double sinSquared = timesStored(one.sin, one.sin);
+    const long double cosSquared = timesStored(one.cos, one.cos);
+    return {one, keptDouble(timesStored(2 * static_cast<long double>(one.sin), one.cos)),
+            keptDouble(1 - 2 * sinSquared), keptDouble(timesStored(3 - 4 * sinSquared, one.sin)),
+            keptDouble(timesStored(4 * cosSquared - 3, one.cos))};
 }
 
 // The map in the plane, before its new point is kept: with omega = 0 it
@@ -105,12 +112,18 @@ struct Multiples {
 [[gnu::always_inline]] inline PlanePoint squareImage(const SquareValues& c, long double x, long double y) {
     const Multiples ax = multiplesOf(x);
     const Multiples ay = multiplesOf(y);
-    const long double multiplierX = kept(c.lambda + c.alpha * ay.one.cos);
-    const long double multiplierY = kept(c.lambda + c.alpha * ax.one.cos);
-    const long double nx = (((c.m * x + c.v) + multiplierX * ax.one.sin) - c.omega * ay.one.sin) +
-                           c.beta * ax.sin2 + (c.gamma * ax.sin3) * ay.cos2;
-    const long double ny = (((c.m * y + c.v) + multiplierY * ay.one.sin) + c.omega * ax.one.sin) +
-                           c.beta * ay.sin2 + (c.gamma * ay.sin3) * ax.cos2;
+    const double multiplierX = keptDouble(plusStored(timesStored(c.alpha, ay.one.cos), c.lambda));
+    const double multiplierY = keptDouble(plusStored(timesStored(c.alpha, ax.one.cos), c.lambda));
+    const long double nx = ((plusStored(timesStored(x, c.m), c.v) +
+                             timesStored(multiplierX, ax.one.sin)) -
+                            timesStored(c.omega, ay.one.sin)) +
+                           timesStored(c.beta, ax.sin2) +
+                           timesStored(timesStored(c.gamma, ax.sin3), ay.cos2);
+    const long double ny = ((plusStored(timesStored(y, c.m), c.v) +
+                             timesStored(multiplierY, ay.one.sin)) +
+                            timesStored(c.omega, ax.one.sin)) +
+                           timesStored(c.beta, ay.sin2) +
+                           timesStored(timesStored(c.gamma, ay.sin3), ax.cos2);
     return {nx, ny};
 }
 
@@ -131,25 +144,25 @@ struct Multiples {
 // e_k.a^_k-1 = -w, e_k.a^_k+1 = -u. Each is kept once, before the orbit.
 
 struct HexValues {
-    long double own, other; // 4 lambda / 3 and -2 lambda / 3
-    long double turn;       // 2 omega / sqrt 3
-    long double across;     // 2 alpha
-    long double u, w, z;
-    long double m;
+    double own, other; // 4 lambda / 3 and -2 lambda / 3
+    double turn;       // 2 omega / sqrt 3
+    double across;     // 2 alpha
+    double u, w, z;
+    double m;
 };
 
 inline HexValues hexValues(const EngineState& s) {
     const long double third = 1 / sqrtl(3); // correctly rounded: the same everywhere
     const long double lambda = s.Lambda, beta = s.Beta, gamma = s.Gamma;
     const long double gammaThird = kept(gamma * third);
-    return {kept(4 * lambda / 3),
-            kept(-2 * lambda / 3),
-            kept(2 * s.Omega * third),
-            kept(2 * s.Alpha),
-            kept(beta - gammaThird),
-            kept(2 * gammaThird),
-            kept(beta + gammaThird),
-            static_cast<long double>(s.QuiltM)};
+    return {keptDouble(4 * lambda / 3),
+            keptDouble(-2 * lambda / 3),
+            keptDouble(2 * s.Omega * third),
+            keptDouble(2 * s.Alpha),
+            keptDouble(beta - gammaThird),
+            keptDouble(2 * gammaThird),
+            keptDouble(beta + gammaThird),
+            static_cast<double>(s.QuiltM)};
 }
 
 // The three lattice coordinates e_k.X' before they are kept, from (b1, b2)
@@ -165,23 +178,29 @@ inline std::array<long double, 3> hexImage(const HexValues& c, long double b1, l
     }
     // sin 2 pi e_k.X, sin 2 pi M_k.X, sin 2 pi N_k.X and sin 2 pi N^_k.X, by
     // the sine of a sum.
-    long double s[3], m[3], n[3], h[3];
+    double s[3], m[3], n[3], h[3];
     for (int k = 0; k < 3; ++k) {
         const Multiples& here = t[k];
         const Multiples& next = t[(k + 1) % 3];
         s[k] = here.one.sin;
-        m[k] = kept(here.sin2 * next.one.cos + here.cos2 * next.one.sin);
-        n[k] = kept(here.sin3 * next.cos2 + here.cos3 * next.sin2);
-        h[k] = kept(here.sin3 * next.one.cos + here.cos3 * next.one.sin);
+        m[k] = keptDouble(timesStored(here.sin2, next.one.cos) +
+                          timesStored(here.cos2, next.one.sin));
+        n[k] = keptDouble(timesStored(here.sin3, next.cos2) + timesStored(here.cos3, next.sin2));
+        h[k] = keptDouble(timesStored(here.sin3, next.one.cos) +
+                          timesStored(here.cos3, next.one.sin));
     }
     std::array<long double, 3> image{};
     for (int k = 0; k < 3; ++k) {
         const int after = (k + 1) % 3, before = (k + 2) % 3;
         image[std::size_t(k)] =
-            c.m * b[k] + (c.own * s[k] + c.other * (s[after] + s[before])) +
-            c.turn * (s[before] - s[after]) + c.across * (m[k] - m[after]) +
-            ((c.u * n[k] + c.w * n[before]) - c.z * n[after]) +
-            ((c.z * h[k] - c.w * h[before]) - c.u * h[after]);
+            timesStored(b[k], c.m) +
+            (timesStored(c.own, s[k]) + timesStored(plusStored(s[after], s[before]), c.other)) +
+            timesStored(minusStored(s[before], s[after]), c.turn) +
+            timesStored(minusStored(m[k], m[after]), c.across) +
+            ((timesStored(c.u, n[k]) + timesStored(c.w, n[before])) -
+             timesStored(c.z, n[after])) +
+            ((timesStored(c.z, h[k]) - timesStored(c.w, h[before])) -
+             timesStored(c.u, h[after]));
     }
     return image;
 }

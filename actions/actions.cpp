@@ -187,7 +187,7 @@ template <typename W> W* control(TFormen& window, const char* name) {
 QStringList renderActionList() {
     QStringList list;
     for (const PatternName& name : patternNames()) {
-        list << (name.gallery  ? name.shown + QStringLiteral("  (gallery icon)")
+        list << (name.gallery ? name.shown + QStringLiteral("  (gallery icon)")
                  : name.quilt ? name.shown + QStringLiteral("  (gallery quilt)")
                               : name.shown);
     }

@@ -169,11 +169,11 @@ PosterCommandLine::PosterCommandLine()
                       "colour|white")) {}
 
 std::vector<const QCommandLineOption*> PosterCommandLine::all() const {
-    return {&poster_,         &paper_,         &points_,        &dpi_,         &tiles_, &cell_, &depth_,
-            &frame_,          &view_,          &shot_,          &supersample_, &tone_,
-            &gamma_,          &brightness_,    &colour_,        &palette_,     &paletteColours_,
-            &paletteReverse_, &paletteRotate_, &paletteRepeat_, &colourBy_,    &colourSpeed_,
-            &background_,     &densest_};
+    return {&poster_,      &paper_,          &points_,         &dpi_,           &tiles_,
+            &cell_,        &depth_,          &frame_,          &view_,          &shot_,
+            &supersample_, &tone_,           &gamma_,          &brightness_,    &colour_,
+            &palette_,     &paletteColours_, &paletteReverse_, &paletteRotate_, &paletteRepeat_,
+            &colourBy_,    &colourSpeed_,    &background_,     &densest_};
 }
 
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {

@@ -82,9 +82,10 @@ private:
     // Every option above, for the walks over all of them.
     std::vector<const QCommandLineOption*> all() const;
 
-    QCommandLineOption poster_, paper_, points_, dpi_, tiles_, cell_, depth_, frame_, view_, shot_, supersample_,
-        tone_, gamma_, brightness_, colour_, palette_, paletteColours_, paletteReverse_,
-        paletteRotate_, paletteRepeat_, colourBy_, colourSpeed_, background_, densest_;
+    QCommandLineOption poster_, paper_, points_, dpi_, tiles_, cell_, depth_, frame_, view_, shot_,
+        supersample_, tone_, gamma_, brightness_, colour_, palette_, paletteColours_,
+        paletteReverse_, paletteRotate_, paletteRepeat_, colourBy_, colourSpeed_, background_,
+        densest_;
 };
 
 } // namespace kvirla

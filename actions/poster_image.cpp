@@ -15,8 +15,8 @@ QImage posterImage(const poster::Poster& drawn, const PosterRequest& request) {
                          ? QImage(reinterpret_cast<const uchar*>(drawn.deepPixels.data()),
                                   size.width, size.height, qsizetype(size.width) * 8,
                                   o.transparent ? QImage::Format_RGBA64 : QImage::Format_RGBX64)
-                         : QImage(reinterpret_cast<const uchar*>(drawn.pixels.data()),
-                                  size.width, size.height, qsizetype(size.width) * 4,
+                         : QImage(reinterpret_cast<const uchar*>(drawn.pixels.data()), size.width,
+                                  size.height, qsizetype(size.width) * 4,
                                   o.transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (request.dotsPerInch > 0) {
         const int perMetre = int(std::lround(request.dotsPerInch / 0.0254));

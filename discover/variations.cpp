@@ -1,8 +1,8 @@
 #include "variations.h"
 
 #include "draws.h"
-#include "quilt_map.h"
 #include "parallel.h"
+#include "quilt_map.h"
 #include "search.h"
 
 #include <algorithm>

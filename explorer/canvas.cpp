@@ -69,7 +69,8 @@ void ExplorerCanvas::paintEvent(QPaintEvent*) {
             // Dashed in white over black, seen on any picture.
             const QRectF cell(target.x() + outline_.x() * target.width(),
                               target.y() + outline_.y() * target.height(),
-                              outline_.width() * target.width(), outline_.height() * target.height());
+                              outline_.width() * target.width(),
+                              outline_.height() * target.height());
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(Qt::black, 1));
             painter.drawRect(cell.adjusted(0.5, 0.5, -0.5, -0.5));

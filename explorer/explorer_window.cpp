@@ -112,7 +112,8 @@ QImage picture(const poster::Densities& densities, poster::Options options) {
 // even, as a hexagonal cell's is.
 int quiltCellSide(QSize canvas, poster::QuiltCell cell, int across) {
     const double high = cell == poster::QuiltCell::Hex ? std::sqrt(3.0) : 1.0;
-    const double side = std::min(canvas.width() / double(across), canvas.height() / (across * high));
+    const double side =
+        std::min(canvas.width() / double(across), canvas.height() / (across * high));
     return std::max(2, int(side) / 2 * 2);
 }
 
@@ -603,8 +604,8 @@ void ExplorerWindow::createMenus() {
     QMenu* cells = view->addMenu(QStringLiteral("&Lapptäckets celler"));
     cellChoices_ = new QActionGroup(this);
     for (int n = 1; n <= MostCellsAcross; ++n) {
-        QAction* action = cells->addAction(
-            n == 1 ? QStringLiteral("&1 cell") : QStringLiteral("&%1 × %1 celler").arg(n));
+        QAction* action = cells->addAction(n == 1 ? QStringLiteral("&1 cell")
+                                                  : QStringLiteral("&%1 × %1 celler").arg(n));
         action->setCheckable(true);
         action->setChecked(n == cellsAcross_);
         action->setData(n);
@@ -1011,8 +1012,8 @@ void ExplorerWindow::showCellOutline() {
     }
     const poster::Size cell = poster::cellSize(densitiesLayout_);
     const poster::Size file = poster::fileSize(densitiesLayout_);
-    canvas_->setOutline(QRectF(0, 0, double(cell.width) / file.width,
-                               double(cell.height) / file.height));
+    canvas_->setOutline(
+        QRectF(0, 0, double(cell.width) / file.width, double(cell.height) / file.height));
 }
 
 void ExplorerWindow::zoom(QPointF at, double factor) {

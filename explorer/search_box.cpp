@@ -66,9 +66,10 @@ SearchBox::~SearchBox() {
 
 void SearchBox::setKind(discover::Kind kind) {
     kind_ = kind;
-    kindLabel_->setText(kind == discover::Kind::Icon        ? QStringLiteral("Ikoner (som läget)")
-                        : kind == discover::Kind::Symmetric ? QStringLiteral("Symmetriska (som läget)")
-                                                            : QStringLiteral("Lapptäcken (som läget)"));
+    kindLabel_->setText(kind == discover::Kind::Icon ? QStringLiteral("Ikoner (som läget)")
+                        : kind == discover::Kind::Symmetric
+                            ? QStringLiteral("Symmetriska (som läget)")
+                            : QStringLiteral("Lapptäcken (som läget)"));
 }
 
 void SearchBox::setSeed(int seed) {

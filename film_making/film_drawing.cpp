@@ -99,8 +99,7 @@ std::optional<std::pair<Disagreement::What, QString>> fixedDisagreement(const Ke
     if (x.width != y.width || x.height != y.height) {
         return differs(What::Size, "the poster's size (--poster)");
     }
-    if (x.cellSide != y.cellSide || x.tilesAcross != y.tilesAcross ||
-        x.tilesDown != y.tilesDown) {
+    if (x.cellSide != y.cellSide || x.tilesAcross != y.tilesAcross || x.tilesDown != y.tilesDown) {
         return differs(What::Size, "a quilt's tiles (--tiles, --cell)");
     }
     if (x.supersample != y.supersample) {
@@ -207,12 +206,10 @@ QString sizeText(poster::Size size) {
 QStringList ffmpegArguments(const Film& film, const poster::Options& o) {
     const QString suffix = QFileInfo(film.output).suffix().toLower();
     QStringList arguments = {
-        QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-        QStringLiteral("error"),        QStringLiteral("-y"),
-        QStringLiteral("-f"),           QStringLiteral("rawvideo"),
-        QStringLiteral("-pix_fmt"),     QStringLiteral("bgra"),
-        QStringLiteral("-s"),           sizeText(poster::fileSize(o)),
-        QStringLiteral("-r"),           QString::number(film.fps),
+        QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+        QStringLiteral("-y"),           QStringLiteral("-f"),        QStringLiteral("rawvideo"),
+        QStringLiteral("-pix_fmt"),     QStringLiteral("bgra"),      QStringLiteral("-s"),
+        sizeText(poster::fileSize(o)),  QStringLiteral("-r"),        QString::number(film.fps),
         QStringLiteral("-i"),           QStringLiteral("-")};
     // Quality 0..100 onto the encoders' constant-quality scales, where a
     // lower number is better.

@@ -148,7 +148,8 @@ void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow
                 std::atomic<std::uint64_t>& done, const ColourRule* rule) {
     // The lanes take the icon and the symmetric maps; a quilt runs on the
     // extended path.
-    if (!exactWindow && affine.quilt == QuiltCell::None && lanes::chosenPath() == lanes::Path::Avx2) {
+    if (!exactWindow && affine.quilt == QuiltCell::None &&
+        lanes::chosenPath() == lanes::Path::Avx2) {
         if (rule) {
             drawColouredChunksInLanes(next, finished, affine, *rule, grid, stop, done);
         } else {

@@ -184,9 +184,9 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
     const auto drawAll = [&](std::size_t t) {
         try {
             const Options grid = gridOptions(options);
-            grids[t] = std::make_unique<HitGrid>(grid.width * grid.supersample,
-                                                 grid.height * grid.supersample,
-                                                 runs.front()->coloured);
+            grids[t] =
+                std::make_unique<HitGrid>(grid.width * grid.supersample,
+                                          grid.height * grid.supersample, runs.front()->coloured);
         } catch (const std::bad_alloc&) {
             outOfMemory.store(true);
             return;

@@ -81,8 +81,9 @@ struct SquareValues {
 };
 
 inline SquareValues squareValues(const EngineState& s) {
-    return {s.Lambda.asDouble(), s.Alpha.asDouble(), s.Beta.asDouble(), s.Gamma.asDouble(),
-            s.Omega.asDouble(),  s.QuiltV.asDouble(), static_cast<double>(s.QuiltM)};
+    return {s.Lambda.asDouble(),          s.Alpha.asDouble(), s.Beta.asDouble(),
+            s.Gamma.asDouble(),           s.Omega.asDouble(), s.QuiltV.asDouble(),
+            static_cast<double>(s.QuiltM)};
 }
 
 struct PlanePoint {
@@ -109,21 +110,20 @@ struct Multiples {
 // The map in the plane, before its new point is kept: with omega = 0 it
 // commutes exactly with the mirrors x -> -x and x <-> y, and with any omega
 // and v = 0 with the quarter turn (x, y) -> (-y, x).
-[[gnu::always_inline]] inline PlanePoint squareImage(const SquareValues& c, long double x, long double y) {
+[[gnu::always_inline]] inline PlanePoint squareImage(const SquareValues& c, long double x,
+                                                     long double y) {
     const Multiples ax = multiplesOf(x);
     const Multiples ay = multiplesOf(y);
     const double multiplierX = keptDouble(plusStored(timesStored(c.alpha, ay.one.cos), c.lambda));
     const double multiplierY = keptDouble(plusStored(timesStored(c.alpha, ax.one.cos), c.lambda));
-    const long double nx = ((plusStored(timesStored(x, c.m), c.v) +
-                             timesStored(multiplierX, ax.one.sin)) -
-                            timesStored(c.omega, ay.one.sin)) +
-                           timesStored(c.beta, ax.sin2) +
-                           timesStored(timesStored(c.gamma, ax.sin3), ay.cos2);
-    const long double ny = ((plusStored(timesStored(y, c.m), c.v) +
-                             timesStored(multiplierY, ay.one.sin)) +
-                            timesStored(c.omega, ax.one.sin)) +
-                           timesStored(c.beta, ay.sin2) +
-                           timesStored(timesStored(c.gamma, ay.sin3), ax.cos2);
+    const long double nx =
+        ((plusStored(timesStored(x, c.m), c.v) + timesStored(multiplierX, ax.one.sin)) -
+         timesStored(c.omega, ay.one.sin)) +
+        timesStored(c.beta, ax.sin2) + timesStored(timesStored(c.gamma, ax.sin3), ay.cos2);
+    const long double ny =
+        ((plusStored(timesStored(y, c.m), c.v) + timesStored(multiplierY, ay.one.sin)) +
+         timesStored(c.omega, ax.one.sin)) +
+        timesStored(c.beta, ay.sin2) + timesStored(timesStored(c.gamma, ay.sin3), ax.cos2);
     return {nx, ny};
 }
 
@@ -155,14 +155,10 @@ inline HexValues hexValues(const EngineState& s) {
     const long double third = 1 / sqrtl(3); // correctly rounded: the same everywhere
     const long double lambda = s.Lambda, beta = s.Beta, gamma = s.Gamma;
     const long double gammaThird = kept(gamma * third);
-    return {keptDouble(4 * lambda / 3),
-            keptDouble(-2 * lambda / 3),
-            keptDouble(2 * s.Omega * third),
-            keptDouble(2 * s.Alpha),
-            keptDouble(beta - gammaThird),
-            keptDouble(2 * gammaThird),
-            keptDouble(beta + gammaThird),
-            static_cast<double>(s.QuiltM)};
+    return {keptDouble(4 * lambda / 3),      keptDouble(-2 * lambda / 3),
+            keptDouble(2 * s.Omega * third), keptDouble(2 * s.Alpha),
+            keptDouble(beta - gammaThird),   keptDouble(2 * gammaThird),
+            keptDouble(beta + gammaThird),   static_cast<double>(s.QuiltM)};
 }
 
 // The three lattice coordinates e_k.X' before they are kept, from (b1, b2)
@@ -183,11 +179,11 @@ inline std::array<long double, 3> hexImage(const HexValues& c, long double b1, l
         const Multiples& here = t[k];
         const Multiples& next = t[(k + 1) % 3];
         s[k] = here.one.sin;
-        m[k] = keptDouble(timesStored(here.sin2, next.one.cos) +
-                          timesStored(here.cos2, next.one.sin));
+        m[k] =
+            keptDouble(timesStored(here.sin2, next.one.cos) + timesStored(here.cos2, next.one.sin));
         n[k] = keptDouble(timesStored(here.sin3, next.cos2) + timesStored(here.cos3, next.sin2));
-        h[k] = keptDouble(timesStored(here.sin3, next.one.cos) +
-                          timesStored(here.cos3, next.one.sin));
+        h[k] =
+            keptDouble(timesStored(here.sin3, next.one.cos) + timesStored(here.cos3, next.one.sin));
     }
     std::array<long double, 3> image{};
     for (int k = 0; k < 3; ++k) {
@@ -197,10 +193,8 @@ inline std::array<long double, 3> hexImage(const HexValues& c, long double b1, l
             (timesStored(c.own, s[k]) + timesStored(plusStored(s[after], s[before]), c.other)) +
             timesStored(minusStored(s[before], s[after]), c.turn) +
             timesStored(minusStored(m[k], m[after]), c.across) +
-            ((timesStored(c.u, n[k]) + timesStored(c.w, n[before])) -
-             timesStored(c.z, n[after])) +
-            ((timesStored(c.z, h[k]) - timesStored(c.w, h[before])) -
-             timesStored(c.u, h[after]));
+            ((timesStored(c.u, n[k]) + timesStored(c.w, n[before])) - timesStored(c.z, n[after])) +
+            ((timesStored(c.z, h[k]) - timesStored(c.w, h[before])) - timesStored(c.u, h[after]));
     }
     return image;
 }

@@ -100,7 +100,8 @@ inline constexpr Place Places[] = {
 // eighth of a turn are one value. Chaotic orbits land in any quarter, so
 // the quarter picks by selections, not by branches the processor would
 // mispredict every other time.
-[[gnu::always_inline]] inline void ofMagnitude(long double x, long double& sine, long double& cosine) {
+[[gnu::always_inline]] inline void ofMagnitude(long double x, long double& sine,
+                                               long double& cosine) {
     const long double four = 4 * x;
     long long quarter;
     long double below;
@@ -139,7 +140,8 @@ inline constexpr Place Places[] = {
 
 // Both of a finite x at once, from one reduction; not a number or an
 // infinity raises the engine's invalid operation.
-[[gnu::always_inline]] inline void sinCosTurn(long double x, long double& sine, long double& cosine) {
+[[gnu::always_inline]] inline void sinCosTurn(long double x, long double& sine,
+                                              long double& cosine) {
     if (!std::isfinite(x)) {
         throw InvalidFloatingPointOperation();
     }

@@ -73,9 +73,9 @@ TEST(ChaosMapTool, AQuiltsPlaneIsMappedOnTheTorusTheSameOnAnyThreads) {
     }
     EXPECT_GT(blue, 40);
     EXPECT_GT(warm, 40);
-    EXPECT_NE(render({"Roses", "--chaos-map", "a11=0:1,b1=0:1", "-o", dir.filePath("bad.png")})
-                  .status,
-              0);
+    EXPECT_NE(
+        render({"Roses", "--chaos-map", "a11=0:1,b1=0:1", "-o", dir.filePath("bad.png")}).status,
+        0);
 }
 
 TEST(ChaosMapTool, BadInputIsRefusedAndWritesNothing) {

@@ -470,10 +470,10 @@ TEST_F(ExplorerTest, TheLibrarysThumbnailsAreTheToolsSmallPosters) {
                          {"Roses", "Rosor", {"--cell", "64"}}};
     for (const auto& [name, shown, layout] : shownPatterns) {
         const QString file = dir.filePath(QStringLiteral("%1.png").arg(name));
-        ASSERT_EQ(test::render(QStringList{name, "--poster", "128x128", "-o", file, "--quiet"} +
-                               layout)
-                      .status,
-                  0);
+        ASSERT_EQ(
+            test::render(QStringList{name, "--poster", "128x128", "-o", file, "--quiet"} + layout)
+                .status,
+            0);
         const QList<QListWidgetItem*> found = library.findItems(shown, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name;
         EXPECT_EQ(found.front()->data(Qt::UserRole).toStringList(), QStringList{name});

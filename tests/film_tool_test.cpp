@@ -411,10 +411,10 @@ TEST_F(FilmTest, AQuiltsFilmGoesBetweenQuiltsOfOneLatticeAndM) {
     // keyframe's poster, and each is made again from its recipe.
     EXPECT_EQ(QImage(frame(2)).size(), QSize(128, 64));
     const QString first = dir.filePath("first.png");
-    ASSERT_EQ(render({"--from", roses, "--poster", "64x64", "--points", "30000", "--quiet", "-o",
-                      first})
-                  .status,
-              0);
+    ASSERT_EQ(
+        render({"--from", roses, "--poster", "64x64", "--points", "30000", "--quiet", "-o", first})
+            .status,
+        0);
     EXPECT_EQ(QImage(frame(1)), QImage(first));
     const QString again = dir.filePath("again.png");
     ASSERT_EQ(render({"--from", frame(2), "--quiet", "-o", again}).status, 0);
@@ -426,9 +426,9 @@ TEST_F(FilmTest, AQuiltsFilmGoesBetweenQuiltsOfOneLatticeAndM) {
                       .status,
                   0);
         QProcess probe;
-        probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames",
-                                "-show_entries", "stream=nb_read_frames,width,height", "-of",
-                                "csv=p=0", video});
+        probe.start("ffprobe",
+                    {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                     "stream=nb_read_frames,width,height", "-of", "csv=p=0", video});
         ASSERT_TRUE(probe.waitForFinished(60000));
         EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "128,64,4");
     }

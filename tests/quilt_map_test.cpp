@@ -71,9 +71,8 @@ TEST(QuiltMap, TheSquareMapCommutesExactlyWithItsGroupsGenerators) {
 
 TEST(QuiltMap, TheHexagonalMapCommutesExactlyWithTheSixthTurn) {
     std::mt19937_64 random(4);
-    for (const EngineState& s :
-         {quilt(HexMode, 0.2, 0.04, 0.1, 0.1, 0, 1, 0), quilt(HexMode, 0.057, -0.01, 0.14, 0.035,
-                                                              0.14, 0, 0)}) {
+    for (const EngineState& s : {quilt(HexMode, 0.2, 0.04, 0.1, 0.1, 0, 1, 0),
+                                 quilt(HexMode, 0.057, -0.01, 0.14, 0.035, 0.14, 0, 0)}) {
         const HexValues values = hexValues(s);
         for (int i = 0; i < 20'000; ++i) {
             const long double b1 = planeValue(random), b2 = planeValue(random);
@@ -93,9 +92,10 @@ TEST(QuiltMap, TheReductionToTheCell) {
         long double value, cell;
     };
     const Case cases[] = {
-        {0.0L, 0},      {-0.0L, 0},     {1, 0},          {3, 0},        {-2, 0},
-        {2.25L, 0.25L}, {-0.25L, 0.75L}, {-0x1p-60L, 0}, {-0x1p-20L, 1 - 0x1p-20L},
-        {0.5L, 0.5L},   {-7.5L, 0.5L},
+        {0.0L, 0},       {-0.0L, 0},     {1, 0},
+        {3, 0},          {-2, 0},        {2.25L, 0.25L},
+        {-0.25L, 0.75L}, {-0x1p-60L, 0}, {-0x1p-20L, 1 - 0x1p-20L},
+        {0.5L, 0.5L},    {-7.5L, 0.5L},
     };
     for (const Case& c : cases) {
         const long double cell = intoCell(c.value);
@@ -127,8 +127,8 @@ template <typename Move> double mismatch(const std::vector<int>& counts, int n, 
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
             const auto [r, c] = move(row, column);
-            differ += std::abs(counts[std::size_t(row * n + column)] -
-                               counts[std::size_t(r * n + c)]);
+            differ +=
+                std::abs(counts[std::size_t(row * n + column)] - counts[std::size_t(r * n + c)]);
             total += counts[std::size_t(row * n + column)];
         }
     }

@@ -25,9 +25,11 @@ TEST(QuiltTool, APosterIsTheSameOnOneAndThreeThreadsAndMadeAgainFromItsRecipe) {
     QTemporaryDir dir;
     const QStringList posters[] = {
         {"Roses", "--poster", "120x120", "--points", "1.5M"},
-        {"Beehive", "--poster", "96x166", "--tiles", "2x1", "--palette", "fire", "--points", "1.5M"},
-        {"quilt=square", "lambda=-0.59", "alpha=0.2", "beta=0.1", "gamma=-0.27", "v=0.5", "--poster",
-         "100x60", "--cell", "40", "--colour-by", "speed", "--palette", "sunset", "--points", "1M"},
+        {"Beehive", "--poster", "96x166", "--tiles", "2x1", "--palette", "fire", "--points",
+         "1.5M"},
+        {"quilt=square", "lambda=-0.59", "alpha=0.2", "beta=0.1", "gamma=-0.27", "v=0.5",
+         "--poster", "100x60", "--cell", "40", "--colour-by", "speed", "--palette", "sunset",
+         "--points", "1M"},
     };
     for (const QStringList& poster : posters) {
         const QString one = dir.filePath("1.png"), three = dir.filePath("3.png"),
@@ -43,7 +45,8 @@ TEST(QuiltTool, APosterIsTheSameOnOneAndThreeThreadsAndMadeAgainFromItsRecipe) {
 
 TEST(QuiltTool, CountsOfAQuiltGiveItsPosterAgainAndSharesMergeIntoIt) {
     QTemporaryDir dir;
-    const QStringList poster = {"Beehive", "--poster", "60x104", "--tiles", "2x1", "--points", "600k"};
+    const QStringList poster = {"Beehive", "--poster", "60x104", "--tiles",
+                                "2x1",     "--points", "600k"};
     const QString direct = dir.filePath("direct.png");
     ASSERT_EQ(render(poster + QStringList{"--palette", "fire", "-o", direct}).status, 0);
     const QString counts = dir.filePath("all.exr");
@@ -54,9 +57,9 @@ TEST(QuiltTool, CountsOfAQuiltGiveItsPosterAgainAndSharesMergeIntoIt) {
     QStringList merge = {"--merge"};
     for (const char* part : {"1/2", "2/2"}) {
         const QString share = dir.filePath(QStringLiteral("share%1.exr").arg(part[0]));
-        ASSERT_EQ(render(poster + QStringList{"--palette", "fire", "--part", part, "-o", share})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            render(poster + QStringList{"--palette", "fire", "--part", part, "-o", share}).status,
+            0);
         merge << share;
     }
     const QString merged = dir.filePath("merged.png");
@@ -98,8 +101,8 @@ TEST(QuiltTool, TilesRepeatTheCellAndTheirSeamsAreOnesTheCellHasItself) {
     ASSERT_EQ(render(look + QStringList{"--poster", "90x90", "-o", cell}).status, 0);
     ASSERT_EQ(render(look + QStringList{"--poster", "90x90", "--tiles", "2x2", "-o", tiled}).status,
               0);
-    ASSERT_EQ(render(look + QStringList{"--poster", "200x130", "--cell", "90", "-o", filled}).status,
-              0);
+    ASSERT_EQ(
+        render(look + QStringList{"--poster", "200x130", "--cell", "90", "-o", filled}).status, 0);
     const QImage c = pixelsOf(QImage(cell)), t = pixelsOf(QImage(tiled)),
                  f = pixelsOf(QImage(filled));
     ASSERT_EQ(t.size(), QSize(2 * w, 2 * w));
@@ -135,8 +138,8 @@ TEST(QuiltTool, AHexagonalCellsHalvesMeetWithoutASeam) {
               0);
     const QImage p = pixelsOf(QImage(path)).transformed(QTransform().rotate(90));
     const int h = 208;
-    const double typical = (typicalColumnStep(p, 10, h / 2 - 10) +
-                            typicalColumnStep(p, h / 2 + 10, h - 10)) / 2;
+    const double typical =
+        (typicalColumnStep(p, 10, h / 2 - 10) + typicalColumnStep(p, h / 2 + 10, h - 10)) / 2;
     EXPECT_LT(columnStep(p, h / 2 - 1, h / 2), 1.5 * typical);
     EXPECT_LT(columnStep(p, h - 1, h), 1.5 * typical);
 }

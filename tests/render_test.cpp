@@ -87,7 +87,7 @@ TEST(Render, WritesThePictureAndTheTraceOfTheStartUpIcon) {
 }
 
 TEST(Render, UnderstandsCaptionsAsAUserWritesThem) {
-    const QStringList spellings = {"  santa chiara ", "SNÖYXAN", "Hybrid Fuchsia", "bländaren",
+    const QStringList spellings = {"  santa chiara ", "SNÖYXAN",  "Hybrid Fuchsia", "bländaren",
                                    "variant=b",       "kattögon", "Cats Eyes"};
     const ParsedActions parsed = parseRenderActions(spellings);
     EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();

@@ -54,9 +54,8 @@ int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, in
     }
     const EngineState& base = replayed.state;
     chaosmap::Request request;
-    std::string bad =
-        chaosmap::parseAxes(parser.value(o.chaosMap).toStdString(),
-                            chaosmap::takesIconValues(base), request);
+    std::string bad = chaosmap::parseAxes(parser.value(o.chaosMap).toStdString(),
+                                          chaosmap::takesIconValues(base), request);
     if (bad.empty() && parser.isSet(o.cells)) {
         bad = chaosmap::parseCells(parser.value(o.cells).toStdString(), request.columns,
                                    request.rows);

@@ -42,8 +42,8 @@
 #include <new>
 #include <thread>
 #include <tuple>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 

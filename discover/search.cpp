@@ -111,9 +111,7 @@ void frameAsThumbnail(poster::Options& options, const EngineState& start) {
     options.height = ThumbnailSide;
     options.points = 0;
     options.frame = poster::Framing::Fit;
-    options.cell = poster::cellOf(start);
-    options.cellSide = options.cell == poster::QuiltCell::None ? 0 : ThumbnailSide / 4 * 2;
-    options.tilesAcross = options.tilesDown = 1;
+    poster::twiceAcross(options, start);
 }
 
 bool drawsItsThumbnail(const Candidate& candidate) {

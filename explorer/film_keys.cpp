@@ -143,10 +143,7 @@ QImage keyThumbnail(const EngineState& state, const Exploration& key, int side) 
     } else {
         o.frame = poster::Framing::Fit;
     }
-    // A quilt's keyframe shows its cell twice across.
-    o.cell = poster::cellOf(state);
-    o.cellSide = o.cell == poster::QuiltCell::None ? 0 : side / 4 * 2;
-    o.tilesAcross = o.tilesDown = 1;
+    poster::twiceAcross(o, state);
     poster::Progress progress;
     const poster::Poster drawn = poster::render(state, o, 1, progress);
     // A copy: the poster's image shares its pixels, which go with it.

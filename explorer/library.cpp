@@ -150,13 +150,7 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
             request.options.width = Side;
             request.options.height = Side;
             request.options.colour = next.state.foreground;
-            // A quilt's thumbnail shows its cell twice across; a hexagonal
-            // cell's side is even.
-            const poster::QuiltCell cell = poster::cellOf(next.state.state);
-            request.options.cell = cell;
-            request.options.cellSide = cell == poster::QuiltCell::None  ? 0
-                                       : cell == poster::QuiltCell::Hex ? Side / 4 * 2
-                                                                        : Side / 2;
+            poster::twiceAcross(request.options, next.state.state);
             const poster::Poster poster =
                 poster::render(next.state.state, request.options, 1, drawing->progress);
             // A copy: the poster's image is a view of pixels that end here.

@@ -2,6 +2,7 @@
 
 #include "parameters.h"
 #include "poster_image.h"
+#include "quilt_layout.h"
 #include "render.h"
 
 #include <QComboBox>
@@ -174,6 +175,7 @@ void VariationsPanel::work(const Job& job) {
     request.options.frame = poster::Framing::Fit;
     poster::Progress progress;
     for (std::size_t i = 0; i < variants.size() && !cancel_.load(); ++i) {
+        poster::twiceAcross(request.options, variants[i].start);
         const poster::Poster poster =
             poster::render(variants[i].start, request.options, threads, progress);
         if (poster.status == poster::Poster::Status::Done) {

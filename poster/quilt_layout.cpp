@@ -66,6 +66,12 @@ std::string layOutFor(Options& o, const EngineState& s) {
     return whyNotLaidOut(o);
 }
 
+void twiceAcross(Options& o, const EngineState& s) {
+    o.cell = cellOf(s);
+    o.cellSide = o.cell == QuiltCell::None ? 0 : o.width / 4 * 2;
+    o.tilesAcross = o.tilesDown = 1;
+}
+
 namespace {
 
 // Each pixel of the file taken back to the cell's picture by whole numbers

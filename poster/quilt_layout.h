@@ -47,6 +47,11 @@ std::string whyNotLaidOut(const Options& o);
 // call before a poster of that state is drawn.
 std::string layOutFor(Options& o, const EngineState& s);
 
+// A small picture of the state, width x height, that shows a quilt's cell
+// twice across (its side even, as a hexagonal cell's is): thumbnails of
+// the library, the search, the variations and a film's keyframes.
+void twiceAcross(Options& o, const EngineState& s);
+
 // The file's pixels from the grid's picture (gridOptions' size).
 std::vector<std::uint32_t> filePixels(const std::vector<std::uint32_t>& grid, const Options& o);
 std::vector<std::uint64_t> filePixels(const std::vector<std::uint64_t>& grid, const Options& o);

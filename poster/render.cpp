@@ -134,9 +134,14 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
     for (const Shot& shot : shots) {
         if (cellOf(shot.start) != options.cell) {
             counts.status = Poster::Status::Failed;
-            counts.error = "a quilt's poster is its cell, and the options' cell is another map's";
+            counts.error = "a poster's shots are of one map, and its options' cell is that map's";
             return counts;
         }
+    }
+    if (const std::string why = whyNotLaidOut(options); !why.empty()) {
+        counts.status = Poster::Status::Failed;
+        counts.error = why;
+        return counts;
     }
     const std::uint64_t points = pointsFor(options);
     const std::uint64_t count = shots.size();
@@ -240,9 +245,14 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
     return counts;
 }
 
-Poster render(const std::vector<Shot>& shots, const Options& options, int threads,
+Poster render(const std::vector<Shot>& shots, const Options& given, int threads,
               Progress& progress) {
     Poster poster;
+    // The cell is the map's: a quilt's poster is its cell whoever asks.
+    Options options = given;
+    if (!shots.empty()) {
+        options.cell = cellOf(shots.front().start);
+    }
     Counts counts = countHits(shots, options, threads, progress);
     poster.status = counts.status;
     poster.error = counts.error;

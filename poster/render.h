@@ -44,7 +44,8 @@ int threadsThatFit(const Options& options, int wanted, std::uint64_t memory);
 // Draws the run that "Skapa Fraktal" would make next from `start`, continued
 // for pointsFor(options) points, on `threads` threads. `start` is not moved:
 // the poster works on copies. The same state and options give the same
-// pixels for any number of threads.
+// pixels for any number of threads. The options' cell is taken from the
+// state (a quilt's poster is its cell); countHits() takes it as given.
 Poster render(const EngineState& start, const Options& options, int threads, Progress& progress);
 
 // One of the moments a frame of a film is spread over, for motion blur: the

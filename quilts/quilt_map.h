@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace kvirla::quilts {
 
@@ -217,26 +218,29 @@ inline void HexQuiltStep(EngineState& s, const HexValues& c) {
 
 // A quilt's orbit with its values worked out once, for loops that take many
 // steps: the map step, then the new point becomes the current one.
-template <std::int32_t Mode> struct QuiltStepper;
+template <std::int32_t Mode> struct QuiltStepper {
+    static_assert(Mode == SquareMode || Mode == HexMode);
+    static constexpr bool Square = Mode == SquareMode;
 
-template <> struct QuiltStepper<SquareMode> {
-    explicit QuiltStepper(const EngineState& s) : values(squareValues(s)) {}
+    explicit QuiltStepper(const EngineState& s) : values(valuesOf(s)) {}
     void advance(EngineState& s) const {
-        SquareQuiltStep(s, values);
+        if constexpr (Square) {
+            SquareQuiltStep(s, values);
+        } else {
+            HexQuiltStep(s, values);
+        }
         s.X = s.NextX;
         s.Y = s.NextY;
     }
-    SquareValues values;
-};
 
-template <> struct QuiltStepper<HexMode> {
-    explicit QuiltStepper(const EngineState& s) : values(hexValues(s)) {}
-    void advance(EngineState& s) const {
-        HexQuiltStep(s, values);
-        s.X = s.NextX;
-        s.Y = s.NextY;
+    static auto valuesOf(const EngineState& s) {
+        if constexpr (Square) {
+            return squareValues(s);
+        } else {
+            return hexValues(s);
+        }
     }
-    HexValues values;
+    decltype(valuesOf(std::declval<const EngineState&>())) values;
 };
 
 // One step of whichever map the state's mode names, quilts included, for

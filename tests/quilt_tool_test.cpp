@@ -126,22 +126,34 @@ TEST(QuiltTool, TilesRepeatTheCellAndTheirSeamsAreOnesTheCellHasItself) {
     EXPECT_LT(rowStep(t, w - 1, w), 1.5 * typical);
 }
 
-TEST(QuiltTool, AHexagonalCellsHalvesMeetWithoutASeam) {
+TEST(QuiltTool, AHexagonalCellsHalvesMeetWithoutASeamAndACellSideFillsAnySize) {
     // The rectangle of repeat is its lower half twice, the upper copy moved
     // on by half the width: where they meet, and where the rectangle meets
     // the next one up, neighbouring rows differ as rows inside it do.
     QTemporaryDir dir;
     const QString path = dir.filePath("hex.png");
-    ASSERT_EQ(render({"Snowflake Lace", "--poster", "120x208", "--tiles", "1x2", "--points", "4M",
-                      "--palette", "fire", "-o", path})
-                  .status,
-              0);
+    const QStringList look = {"Snowflake Lace", "--points", "4M", "--palette", "fire"};
+    ASSERT_EQ(
+        render(look + QStringList{"--poster", "120x208", "--tiles", "1x2", "-o", path}).status, 0);
     const QImage p = pixelsOf(QImage(path)).transformed(QTransform().rotate(90));
     const int h = 208;
     const double typical =
         (typicalColumnStep(p, 10, h / 2 - 10) + typicalColumnStep(p, h / 2 + 10, h - 10)) / 2;
     EXPECT_LT(columnStep(p, h / 2 - 1, h / 2), 1.5 * typical);
     EXPECT_LT(columnStep(p, h - 1, h), 1.5 * typical);
+
+    // --cell 120 makes the rectangle 120 x 208 (the even height nearest
+    // sqrt 3 times 120) and repeats it over any size.
+    const QString filled = dir.filePath("filled.png");
+    ASSERT_EQ(
+        render(look + QStringList{"--poster", "300x500", "--cell", "120", "-o", filled}).status, 0);
+    const QImage cell = pixelsOf(QImage(path)), f = pixelsOf(QImage(filled));
+    ASSERT_EQ(f.size(), QSize(300, 500));
+    for (int y = 0; y < f.height(); ++y) {
+        for (int x = 0; x < f.width(); ++x) {
+            ASSERT_EQ(f.pixel(x, y), cell.pixel(x % 120, y % h)) << x << "," << y;
+        }
+    }
 }
 
 TEST(QuiltTool, HostileValuesAndLayoutsAreRefusedWithNothingWritten) {

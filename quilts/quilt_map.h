@@ -12,9 +12,14 @@
 //
 // Kept values, as the other maps keep theirs by the store rule: every sine
 // and cosine, every double and triple angle and every sine of a sum of
-// them, the square map's two
-// multipliers and the hexagonal map's coefficients, and the new point before
-// and after its reduction to the cell. Everything else stays extended.
+// them, the square map's two multipliers and the hexagonal map's
+// coefficients, and the new point before and after its reduction to the
+// cell. Everything else stays extended.
+//
+// A kept value fits a double exactly and is held as one: it enters the
+// extended products and sums straight from memory (timesStored and its
+// kin), where an extended temporary would be spilled and reloaded as ten
+// bytes, which these processors do in microcode.
 
 #include "engine_state.h"
 #include "orbit_step.h"

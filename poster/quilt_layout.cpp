@@ -78,7 +78,10 @@ namespace {
 // alone, so that every seam between cells is exact.
 template <typename Pixel>
 std::vector<Pixel> laidOut(const std::vector<Pixel>& grid, const Options& o) {
-    if (o.cell == QuiltCell::None) {
+    const Options counted = gridOptions(o);
+    // A tone map that was cancelled leaves no picture to lay out.
+    if (o.cell == QuiltCell::None ||
+        grid.size() != std::size_t(counted.width) * std::size_t(counted.height)) {
         return grid;
     }
     const Size cell = cellSize(o);

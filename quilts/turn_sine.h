@@ -72,7 +72,7 @@ struct Place {
 };
 
 // sin and cos of k/256 of a turn, k = 0 to 32, rounded to extended precision
-// from quadruple; the last two are one value.
+// from quadruple; at k = 32 the two are one value.
 inline constexpr Place FirstEighth[] = {
     {0.000000000000000000000000e+00L, 1.000000000000000000000000e+00L},
     {2.454122852291228803212346e-02L, 9.996988186962042200974822e-01L},
@@ -114,22 +114,12 @@ inline constexpr Place FirstEighth[] = {
 // the one before turned on, (sin, cos) -> (cos, -sin).
 inline constexpr auto Places = [] {
     std::array<Place, 256> places{};
-    for (int k = 0; k <= 64; ++k) {
-        const Place p =
+    for (int k = 0; k < 64; ++k) {
+        Place p =
             k <= 32 ? FirstEighth[k] : Place{FirstEighth[64 - k].cos, FirstEighth[64 - k].sin};
         for (int quarter = 0; quarter < 4; ++quarter) {
-            const int at = k + 64 * quarter;
-            if (at < 256 && (k < 64 || quarter == 3)) {
-                const long double s = quarter == 0   ? p.sin
-                                      : quarter == 1 ? p.cos
-                                      : quarter == 2 ? -p.sin
-                                                     : -p.cos;
-                const long double c = quarter == 0   ? p.cos
-                                      : quarter == 1 ? -p.sin
-                                      : quarter == 2 ? -p.cos
-                                                     : p.sin;
-                places[std::size_t(at)] = {s, c};
-            }
+            places[std::size_t(k + 64 * quarter)] = p;
+            p = {p.cos, -p.sin};
         }
     }
     return places;

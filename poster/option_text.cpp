@@ -31,6 +31,18 @@ template <typename T> bool wholeNumber(std::string_view text, T& value) {
     return number.has_value();
 }
 
+// "AxB" or "AXB", two whole numbers, and whether each is 1 to MaxSide: a size or a
+// count of tiles.
+bool twoSides(std::string_view text, int& a, int& b, bool& inRange) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), a) ||
+        !wholeNumber(text.substr(x + 1), b)) {
+        return false;
+    }
+    inRange = a >= 1 && b >= 1 && a <= MaxSide && b <= MaxSide;
+    return true;
+}
+
 bool decimal(std::string_view text, double& value) {
     const std::optional<double> number = parseDecimalNumber<double>(text);
     if (!number) {
@@ -53,13 +65,12 @@ std::uint64_t pointsFor(const Options& options) {
 }
 
 std::string parseSize(std::string_view text, int& width, int& height) {
-    const std::size_t x = text.find_first_of("xX");
     int w = 0, h = 0;
-    if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), w) ||
-        !wholeNumber(text.substr(x + 1), h)) {
+    bool inRange = false;
+    if (!twoSides(text, w, h, inRange)) {
         return "the size " + quoted(text) + " is not WIDTHxHEIGHT, such as 3840x2160";
     }
-    if (w < 1 || h < 1 || w > MaxSide || h > MaxSide) {
+    if (!inRange) {
         return "the size " + quoted(text) + " must be 1 to " + std::to_string(MaxSide) +
                " pixels on each side";
     }
@@ -69,10 +80,9 @@ std::string parseSize(std::string_view text, int& width, int& height) {
 }
 
 std::string parseTiles(std::string_view text, int& across, int& down) {
-    const std::size_t x = text.find_first_of("xX");
     int c = 0, r = 0;
-    if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), c) ||
-        !wholeNumber(text.substr(x + 1), r) || c < 1 || r < 1 || c > MaxSide || r > MaxSide) {
+    bool inRange = false;
+    if (!twoSides(text, c, r, inRange) || !inRange) {
         return "--tiles " + quoted(text) + " is CxR, two whole numbers from 1 to " +
                std::to_string(MaxSide) + ", such as 3x3";
     }

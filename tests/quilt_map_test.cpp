@@ -157,3 +157,95 @@ TEST(QuiltMap, TheAttractorsPicturesHaveTheirSymmetryAfterTheRounding) {
     EXPECT_LT(mismatch(flowers, n, quarterTurn), 0.03);
     EXPECT_GT(mismatch(flowers, n, mirror), 0.1);
 }
+
+namespace {
+
+constexpr long double TwoPi = 6.28318530717958647692528676655900577L;
+
+long double sin2pi(long double t) {
+    return std::sin(TwoPi * t);
+}
+
+} // namespace
+
+TEST(QuiltMap, EachMapIsTheFormulaAsPublishedWrittenOutInThePlane) {
+    // The maps' own values, before the new point is kept, against their
+    // formulas evaluated directly with the C library's sines: the kept
+    // sines differ from those by a few parts in 2^40, the sums by no more.
+    std::mt19937_64 random(9);
+    std::uniform_real_distribution<double> cell(0, 1);
+    const struct {
+        double lambda, alpha, beta, gamma, omega;
+        int m;
+        double v;
+    } square[] = {{-0.59, 0.2, 0.1, -0.33, 0, 2, 0}, {-0.11, -0.26, 0.19, -0.059, 0.07, 2, 0.5}};
+    for (const auto& q : square) {
+        const SquareValues values =
+            squareValues(quilt(SquareMode, q.lambda, q.alpha, q.beta, q.gamma, q.omega, q.m, q.v));
+        for (int i = 0; i < 1000; ++i) {
+            const long double x = cell(random), y = cell(random);
+            const long double nx = q.m * x + q.v +
+                                   (q.lambda + q.alpha * std::cos(TwoPi * y)) * sin2pi(x) -
+                                   q.omega * sin2pi(y) + q.beta * sin2pi(2 * x) +
+                                   q.gamma * sin2pi(3 * x) * std::cos(TwoPi * 2 * y);
+            const long double ny = q.m * y + q.v +
+                                   (q.lambda + q.alpha * std::cos(TwoPi * x)) * sin2pi(y) +
+                                   q.omega * sin2pi(x) + q.beta * sin2pi(2 * y) +
+                                   q.gamma * sin2pi(3 * y) * std::cos(TwoPi * 2 * x);
+            const PlanePoint p = squareImage(values, x, y);
+            ASSERT_NEAR(double(p.x), double(nx), 1e-9);
+            ASSERT_NEAR(double(p.y), double(ny), 1e-9);
+        }
+    }
+
+    // The hexagonal map in the plane, with the lattice's dual vectors, and
+    // its image taken back to lattice coordinates: b2 = 2y/sqrt 3, b1 = x -
+    // b2/2.
+    struct V {
+        long double x, y;
+    };
+    const auto add = [](V a, V b) { return V{a.x + b.x, a.y + b.y}; };
+    const auto scale = [](long double k, V a) { return V{k * a.x, k * a.y}; };
+    const auto dot = [](V a, V b) { return a.x * b.x + a.y * b.y; };
+    const auto turned = [](V a) { // by 120 degrees
+        const long double c = -0.5L, s = std::sqrt(3.0L) / 2;
+        return V{c * a.x - s * a.y, s * a.x + c * a.y};
+    };
+    const long double root3 = std::sqrt(3.0L);
+    const V e[3] = {{1, -1 / root3}, {0, 2 / root3}, {-1, -1 / root3}};
+    const struct {
+        double lambda, alpha, beta, gamma, omega;
+        int m;
+    } hex[] = {{0.2, 0.04, 0.1, 0.1, 0, 1}, {0.057, -0.01, 0.14, 0.035, 0.14, 0}};
+    for (const auto& q : hex) {
+        const HexValues values =
+            hexValues(quilt(HexMode, q.lambda, q.alpha, q.beta, q.gamma, q.omega, q.m, 0));
+        V a[3] = {{q.beta, q.gamma}}, ah[3] = {{q.beta, -q.gamma}};
+        for (int j = 1; j < 3; ++j) {
+            a[j] = turned(a[j - 1]);
+            ah[j] = turned(ah[j - 1]);
+        }
+        for (int i = 0; i < 1000; ++i) {
+            const long double b1 = cell(random), b2 = cell(random);
+            const V X{b1 + b2 / 2, b2 * root3 / 2};
+            V S{0, 0}, rest{0, 0};
+            for (int j = 0; j < 3; ++j) {
+                const V next = e[(j + 1) % 3];
+                const V M = add(scale(2, e[j]), next);
+                const V N = add(scale(3, e[j]), scale(2, next));
+                const V Nh = add(scale(3, e[j]), next);
+                S = add(S, scale(sin2pi(dot(e[j], X)), e[j]));
+                rest = add(rest, scale(q.alpha * sin2pi(dot(M, X)), M));
+                rest = add(rest, scale(sin2pi(dot(N, X)), a[j]));
+                rest = add(rest, scale(sin2pi(dot(Nh, X)), ah[j]));
+            }
+            const V image = add(
+                add(add(scale(q.m, X), scale(q.lambda, S)), scale(q.omega, V{-S.y, S.x})), rest);
+            const long double c2 = 2 * image.y / root3, c1 = image.x - c2 / 2;
+            const std::array<long double, 3> ours = hexImage(values, b1, b2);
+            ASSERT_NEAR(double(ours[0]), double(c1), 1e-9);
+            ASSERT_NEAR(double(ours[1]), double(c2), 1e-9);
+            ASSERT_NEAR(double(ours[2]), double(-c1 - c2), 1e-9);
+        }
+    }
+}

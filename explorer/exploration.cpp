@@ -99,13 +99,14 @@ PosterRequest defaultLook() {
 }
 
 QStringList recipeWords(const Exploration& e, int width, int height, std::uint64_t points,
-                        const poster::View& view) {
+                        const poster::View& view, int cellSide) {
     PosterRequest request = e.look;
     request.wanted = true;
     poster::Options& o = request.options;
     o.width = width;
     o.height = height;
     o.points = points;
+    o.cellSide = cellSide;
     o.frame = poster::Framing::View;
     o.view = view;
     if (!o.gradient && !request.colourNamed()) {

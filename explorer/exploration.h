@@ -62,8 +62,9 @@ PosterRequest defaultLook();
 
 // The words of a picture that kvirla-render --from makes again: the poster
 // options of `width` x `height` pixels, `points` points, the view, the look,
-// then the actions and the values.
+// then the actions and the values. A quilt's picture is its cell
+// `cellSide` pixels wide, repeated over the size (0: the plane's picture).
 QStringList recipeWords(const Exploration& exploration, int width, int height, std::uint64_t points,
-                        const poster::View& view);
+                        const poster::View& view, int cellSide = 0);
 
 } // namespace kvirla

@@ -1125,9 +1125,14 @@ QString ExplorerWindow::savePicture(const QString& path) {
     const PosterRequest look = effectiveLook();
     Exploration saved = exploration_;
     saved.look = look;
-    const QImage image = picture(*densities_, look.options);
+    // A quilt's picture is its cell repeated as the canvas shows it.
+    const poster::Options layout = laidOut(look.options);
+    const QImage image = picture(*densities_, layout);
     const QStringList words =
-        recipeWords(saved, densities_->width, densities_->height, shownPoints_, shownView_);
+        layout.cell == poster::QuiltCell::None
+            ? recipeWords(saved, densities_->width, densities_->height, shownPoints_, shownView_)
+            : recipeWords(saved, image.width(), image.height(), shownPoints_, shownView_,
+                          layout.cellSide);
     const QString why = recipe::writePng(image, words, path);
     if (why.isEmpty()) {
         history_.setClean(); // what is explored is kept in a file

@@ -1191,6 +1191,22 @@ TEST_F(ExplorerTest, AQuiltIsAModeWhoseCanvasRepeatsItsCellAndWhoseValuesUndo) {
     }
     EXPECT_GT(compared, 1000);
 
+    // A saved picture is the canvas's, and its recipe makes it again: the
+    // cells repeated over the canvas's size, a hexagonal one's two halves
+    // laid out as the tool lays them.
+    QTemporaryDir dir;
+    const auto savedIsMadeAgain = [&](const char* name) {
+        const QString saved = dir.filePath(QStringLiteral("%1.png").arg(name));
+        const QString again = dir.filePath(QStringLiteral("%1-again.png").arg(name));
+        ASSERT_EQ(explorer->savePicture(saved), QString());
+        const test::Outcome outcome = test::render({"--from", saved, "-o", again, "--quiet"});
+        ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+        const QImage a(saved), b(again);
+        EXPECT_EQ(a.size(), explorer->canvas().pixelSize()) << name;
+        EXPECT_TRUE(test::pixelsOf(a) == test::pixelsOf(b)) << name;
+    };
+    savedIsMadeAgain("square");
+
     // m and v are values like the others, a step of undo each.
     const int steps = explorer->history().count();
     part<QCheckBox>("v")->click();
@@ -1211,6 +1227,7 @@ TEST_F(ExplorerTest, AQuiltIsAModeWhoseCanvasRepeatsItsCellAndWhoseValuesUndo) {
     EXPECT_EQ(explorer->exploration().actions, QStringList{"Snowflake Lace"});
     EXPECT_FALSE(part<QCheckBox>("v")->isVisible());
     waitUntilDrawn();
+    savedIsMadeAgain("hexagonal");
     mode->setCurrentIndex(0);
     emit mode->activated(0);
     EXPECT_TRUE(part<QSpinBox>("degree")->isVisible());

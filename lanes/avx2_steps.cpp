@@ -7,19 +7,15 @@
 // nothing but plain data and the intrinsics, so no inline function of a
 // header is ever compiled here with instructions an older processor lacks.
 
+#include "avx2_kept.h"
+#include "avx2_quilt_steps.h"
 #include "lane_data.h"
-
-#include <immintrin.h>
-
-#define Avx2 __attribute__((target("avx2,fma")))
-#define Avx2Inline __attribute__((target("avx2,fma"), always_inline))
 
 namespace kvirla::lanes {
 
 namespace {
 
-using V = __m256d;
-using I = __m256i;
+using namespace avx2;
 
 // ---------------------------------------------------------------------------
 // Why a kept value on the lanes is the x87 engine's, bit for bit.
@@ -126,10 +122,6 @@ Avx2 inline Product lone(V a) {
     return {a, _mm256_setzero_pd()};
 }
 
-Avx2 inline V magnitude(V a) {
-    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a);
-}
-
 // s + t == a + b exactly, whatever the sizes of a and b.
 Avx2 inline void twoSum(V a, V b, V& s, V& t) {
     s = _mm256_add_pd(a, b);
@@ -156,51 +148,32 @@ Avx2 inline V noneLeft(V a, V b, V c) {
 // them), and keeps exact zeros; the first passes `terms` as the largest
 // term instead.
 template <int Margin, bool Thorough> Avx2 inline V rounded(V sum, V terms, V exact, I& sure) {
-    const I bits = _mm256_castpd_si256(sum);
-    const I cut = _mm256_set1_epi64x(0x1fff);
     const V size = magnitude(sum);
     V clearOfMidpoints;
     if constexpr (Thorough) {
-        // d = min(|c - 4096|, 2048), worked out in each lane's low 32 bits
-        // (the high ones stay zero), then made a double by the bits of
-        // 2^52 + d.
-        const I fromMidpoint =
-            _mm256_min_epi32(_mm256_abs_epi32(_mm256_sub_epi32(_mm256_and_si256(bits, cut),
-                                                               _mm256_set1_epi64x(0x1000))),
-                             _mm256_set1_epi64x(2048));
-        const V twoTo52 = _mm256_set1_pd(0x1p52);
-        const V d = _mm256_sub_pd(
-            _mm256_castsi256_pd(_mm256_or_si256(fromMidpoint, _mm256_castpd_si256(twoTo52))),
-            twoTo52);
-        const V power =
-            _mm256_and_pd(sum, _mm256_castsi256_pd(_mm256_set1_epi64x(0x7ff0000000000000)));
         clearOfMidpoints = _mm256_cmp_pd(
-            _mm256_mul_pd(_mm256_sub_pd(d, _mm256_set1_pd(1.5)), power),
+            _mm256_mul_pd(_mm256_sub_pd(unitsFromMidpoint(sum), _mm256_set1_pd(1.5)), powerOf(sum)),
             _mm256_mul_pd(_mm256_add_pd(terms, size), _mm256_set1_pd(BoundFactor)), _CMP_GT_OQ);
     } else {
         // The cut bits moved so that those within Margin of the midpoint
         // read 0 .. 2 Margin.
-        const I fromMidpoint =
-            _mm256_and_si256(_mm256_sub_epi64(bits, _mm256_set1_epi64x(0x1000 - Margin)), cut);
+        const I fromMidpoint = _mm256_and_si256(
+            _mm256_sub_epi64(_mm256_castpd_si256(sum), _mm256_set1_epi64x(0x1000 - Margin)),
+            cutBits());
         const I clear = _mm256_cmpgt_epi64(fromMidpoint, _mm256_set1_epi64x(2 * Margin));
         const V noCancellation =
             _mm256_cmp_pd(terms, _mm256_mul_pd(size, _mm256_set1_pd(Cancellation)), _CMP_LE_OQ);
         clearOfMidpoints = _mm256_and_pd(_mm256_castsi256_pd(clear), noCancellation);
     }
 
-    V inRange = _mm256_and_pd(_mm256_cmp_pd(size, _mm256_set1_pd(0x1p-128), _CMP_GE_OQ),
-                              _mm256_cmp_pd(size, _mm256_set1_pd(0x1p126), _CMP_LT_OQ));
+    V inRange = inKeptRange(size);
     if constexpr (Thorough) {
         inRange = _mm256_or_pd(
             inRange, _mm256_and_pd(exact, _mm256_cmp_pd(sum, _mm256_setzero_pd(), _CMP_EQ_OQ)));
     }
     const I decided = _mm256_castpd_si256(_mm256_or_pd(clearOfMidpoints, exact));
     sure = _mm256_and_si256(sure, _mm256_and_si256(decided, _mm256_castpd_si256(inRange)));
-
-    // Half a unit of the 40th bit added to the magnitude, the cut bits
-    // dropped: a carry moves into the exponent as it should.
-    const I half = _mm256_set1_epi64x(0x1000);
-    return _mm256_castsi256_pd(_mm256_andnot_si256(cut, _mm256_add_epi64(bits, half)));
+    return halfUp40(sum);
 }
 
 // a1*b1 + a2*b2, or a1*b1 - a2*b2 when Minus. The value takes one product,
@@ -453,9 +426,18 @@ struct CountedColouredCells {
     }
 };
 
-template <bool Icon, typename Out>
+template <LaneMap Map, typename Out>
 Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
+    constexpr bool Quilt = Map == LaneMap::SquareQuilt || Map == LaneMap::HexQuilt;
     const Pattern c = patternOf(d);
+    const SquareQuilt square{_mm256_load_pd(d.lambda.data()), _mm256_load_pd(d.alpha.data()),
+                             _mm256_load_pd(d.beta.data()),   _mm256_load_pd(d.gamma.data()),
+                             _mm256_load_pd(d.omega.data()),  _mm256_load_pd(d.v.data()),
+                             _mm256_load_pd(d.m.data())};
+    const HexQuilt hex{_mm256_load_pd(d.own.data()),  _mm256_load_pd(d.other.data()),
+                       _mm256_load_pd(d.turn.data()), _mm256_load_pd(d.across.data()),
+                       _mm256_load_pd(d.u.data()),    _mm256_load_pd(d.w.data()),
+                       _mm256_load_pd(d.z.data()),    _mm256_load_pd(d.m.data())};
     V x = _mm256_load_pd(d.x.data());
     V y = _mm256_load_pd(d.y.data());
     I seed = _mm256_load_si256(reinterpret_cast<const I*>(d.seed.data()));
@@ -466,8 +448,12 @@ Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
     // an orbit that sits on an axis takes its steps on the lanes.
     auto step = [&]<bool Thorough>(I& nextSeedOf, V& nextX, V& nextY) Avx2Inline {
         I sure = _mm256_set1_epi64x(-1);
-        if constexpr (Icon) {
+        if constexpr (Map == LaneMap::Icon) {
             iconStep<Thorough>(c, x, y, nextX, nextY, sure);
+        } else if constexpr (Map == LaneMap::SquareQuilt) {
+            squareQuiltStep(square, *d.turnTable, x, y, nextX, nextY, sure);
+        } else if constexpr (Map == LaneMap::HexQuilt) {
+            hexQuiltStep(hex, *d.turnTable, x, y, nextX, nextY, sure);
         } else {
             symmetricStep<Thorough>(c, x, y, nextSeedOf, nextX, nextY, sure);
         }
@@ -479,7 +465,8 @@ Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
         I sure = step.template operator()<false>(nextSeedOf, nextX, nextY);
         unsigned undecided =
             ~unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(sure))) & d.liveMask & 0xfu;
-        if (undecided != 0) [[unlikely]] {
+        // A quilt's bounds are each value's own from the start.
+        if (!Quilt && undecided != 0) [[unlikely]] {
             nextSeedOf = seed;
             sure = step.template operator()<true>(nextSeedOf, nextX, nextY);
             undecided =
@@ -505,23 +492,35 @@ Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
     return stop;
 }
 
+template <typename Out> Avx2 LaneStop advanceMap(LaneData& d, int from, int to, const Out& out) {
+    switch (d.map) {
+    case LaneMap::Icon:
+        return advance<LaneMap::Icon>(d, from, to, out);
+    case LaneMap::Symmetric:
+        return advance<LaneMap::Symmetric>(d, from, to, out);
+    case LaneMap::SquareQuilt:
+        return advance<LaneMap::SquareQuilt>(d, from, to, out);
+    case LaneMap::HexQuilt:
+        return advance<LaneMap::HexQuilt>(d, from, to, out);
+    }
+    return {from, d.liveMask};
+}
+
 } // namespace
 
 Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, double* x, double* y) {
-    const Points out{x, y};
-    return d.icon ? advance<true>(d, from, to, out) : advance<false>(d, from, to, out);
+    return advanceMap(d, from, to, Points{x, y});
 }
 
 Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells,
                           Tally& tally) {
-    const CountedCells out{Cells::of(map, cells), &tally};
-    return d.icon ? advance<true>(d, from, to, out) : advance<false>(d, from, to, out);
+    return advanceMap(d, from, to, CountedCells{Cells::of(map, cells), &tally});
 }
 
 Avx2 LaneStop advanceAvx2(LaneData& d, int from, int to, const CellMap& map, std::int64_t* cells,
                           double* x, double* y, ColouredTally& tally) {
-    const CountedColouredCells out{Cells::of(map, cells), Points{x, y}, &tally};
-    return d.icon ? advance<true>(d, from, to, out) : advance<false>(d, from, to, out);
+    return advanceMap(d, from, to,
+                      CountedColouredCells{Cells::of(map, cells), Points{x, y}, &tally});
 }
 
 namespace {

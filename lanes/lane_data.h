@@ -9,6 +9,19 @@ inline constexpr int Width = 4;
 // Entries of the symmetric step's rotation tables, as in the engine.
 inline constexpr int TableEntries = 100;
 
+// Which map the lanes step.
+enum class LaneMap : std::int32_t { Icon, Symmetric, SquareQuilt, HexQuilt };
+
+// Sine and cosine of 256 places round the turn, and the polynomials of the
+// rest, as the quilts' turn sines have them (quilts/turn_sine.h): each
+// place's pair as the doubles nearest the engine's extended values, the
+// coefficients as the doubles nearest its own.
+struct TurnTable {
+    std::array<double, 512> places{}; // place k: sin at 2k, cos at 2k + 1
+    std::array<double, 4> sine{};     // of r^0, r^2, r^4, r^6, before the factor r
+    std::array<double, 5> cosine{};   // of r^0 .. r^8
+};
+
 // What the AVX2 steps read and write: the pattern's values as doubles (a
 // kept value is exactly a double), each lane's own (the lanes share the
 // degree, the flags and the tables), and each lane's point and generator. The
@@ -22,12 +35,18 @@ struct LaneData {
     alignas(32) std::array<std::uint64_t, Width> seed{}; // 32-bit seeds
     unsigned liveMask = 0;                               // bit k: lane k has an orbit
 
-    bool icon = true;
+    LaneMap map = LaneMap::Icon;
     std::int32_t degree = 0;
     bool reflect = false, skipRotateX = false, skipRotateY = false;
     alignas(32) Lanes lambda{}, alpha{}, beta{}, gamma{}, omega{};
     alignas(32) Lanes a11{}, a12{}, a21{}, a22{}, b1{}, b2{};
     std::array<double, TableEntries> cosTable{}, sinTable{};
+
+    // A square quilt takes lambda .. omega as they are and v, m; a
+    // hexagonal one the coefficients its map works out of them, and m.
+    alignas(32) Lanes v{}, m{};
+    alignas(32) Lanes own{}, other{}, turn{}, across{}, u{}, w{}, z{};
+    const TurnTable* turnTable = nullptr;
 };
 
 // Where a point falls on a grid of width x height cells, row by row: column

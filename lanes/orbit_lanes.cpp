@@ -1,6 +1,7 @@
 #include "orbit_lanes.h"
 
 #include "orbit_step.h"
+#include "quilt_map.h"
 
 #include <bit>
 
@@ -25,14 +26,67 @@ constexpr OwnValue OwnValues[] = {
     {&EngineState::B2, &LaneData::b2},
 };
 
+// The quilts' turn sines as the lanes take them: the doubles nearest the
+// engine's places and coefficients.
+const TurnTable& turnTable() {
+    static const TurnTable table = [] {
+        using namespace quilts::turn_detail;
+        TurnTable t;
+        for (std::size_t k = 0; k < Places.size(); ++k) {
+            t.places[2 * k] = static_cast<double>(Places[k].sin);
+            t.places[2 * k + 1] = static_cast<double>(Places[k].cos);
+        }
+        t.sine = {static_cast<double>(Sine0), static_cast<double>(Sine1), Sine2, Sine3};
+        t.cosine = {Cosine0, static_cast<double>(Cosine1), Cosine2, Cosine3, Cosine4};
+        return t;
+    }();
+    return table;
+}
+
+LaneMap mapOf(const EngineState& s) {
+    switch (s.Mode) {
+    case 1: // as the plot run dispatches
+        return LaneMap::Icon;
+    case quilts::SquareMode:
+        return LaneMap::SquareQuilt;
+    case quilts::HexMode:
+        return LaneMap::HexQuilt;
+    default:
+        return LaneMap::Symmetric;
+    }
+}
+
 } // namespace
+
+void OrbitLanes::setQuiltValues(int lane, const EngineState& s) {
+    const auto k = std::size_t(lane);
+    LaneData& d = data_;
+    d.m[k] = s.QuiltM;
+    d.v[k] = s.QuiltV.asDouble();
+    if (d.map == LaneMap::HexQuilt) {
+        const quilts::HexValues c = quilts::hexValues(s);
+        d.own[k] = c.own;
+        d.other[k] = c.other;
+        d.turn[k] = c.turn;
+        d.across[k] = c.across;
+        d.u[k] = c.u;
+        d.w[k] = c.w;
+        d.z[k] = c.z;
+    }
+}
 
 OrbitLanes::OrbitLanes(const EngineState& pattern) : pattern_(pattern) {
     LaneData& d = data_;
-    d.icon = pattern.Mode == 1; // as the plot run dispatches
+    d.map = mapOf(pattern);
     d.degree = pattern.Degree;
     for (const OwnValue& v : OwnValues) {
         (d.*v.lanes).fill((pattern.*v.engine).asDouble());
+    }
+    if (quilt()) {
+        d.turnTable = &turnTable();
+        for (int lane = 0; lane < Width; ++lane) {
+            setQuiltValues(lane, pattern);
+        }
     }
     d.reflect = pattern.Reflect == 1;
     d.skipRotateX = pattern.SkipRotateX != 0;
@@ -47,6 +101,9 @@ OrbitLanes::OrbitLanes(const EngineState& pattern) : pattern_(pattern) {
 void OrbitLanes::loadValues(int lane, const EngineState& s) {
     for (const OwnValue& v : OwnValues) {
         (data_.*v.lanes)[std::size_t(lane)] = (s.*v.engine).asDouble();
+    }
+    if (quilt()) {
+        setQuiltValues(lane, s);
     }
     if (valuesHeld_ == lane || valuesHeld_ == EveryLane) {
         valuesHeld_ = NoLane;
@@ -82,7 +139,7 @@ EngineState OrbitLanes::state(int lane) const {
     s.NextX = s.X;
     s.NextY = s.Y;
     s.RandSeed = std::uint32_t(data_.seed[k]);
-    if (data_.icon && data_.degree >= 2) {
+    if (data_.map == LaneMap::Icon && data_.degree >= 2) {
         s.LoopCounter = data_.degree - 1;
     }
     return s;
@@ -102,10 +159,19 @@ bool OrbitLanes::exactStep(int lane) {
     s.Y.setKept(data_.y[k]);
     s.RandSeed = std::uint32_t(data_.seed[k]);
     try {
-        if (data_.icon) {
+        switch (data_.map) {
+        case LaneMap::Icon:
             AdvanceOrbitIn<true>(s);
-        } else {
+            break;
+        case LaneMap::Symmetric:
             AdvanceOrbitIn<false>(s);
+            break;
+        case LaneMap::SquareQuilt:
+            quilts::QuiltStepper<quilts::SquareMode>(s).advance(s);
+            break;
+        case LaneMap::HexQuilt:
+            quilts::QuiltStepper<quilts::HexMode>(s).advance(s);
+            break;
         }
     } catch (const FloatingPointError& e) {
         errors_[k] = e.what();

@@ -9,7 +9,8 @@
 
 namespace kvirla::lanes {
 
-// Up to four orbits of one pattern, followed side by side in AVX2 lanes:
+// Up to four orbits of one pattern (an icon, a symmetric pattern or a
+// quilt), followed side by side in AVX2 lanes:
 // exactly the points the engine's own steps give each of them, from the
 // same state. A lane's step that the lanes cannot be sure of is taken by the
 // engine itself, which raises the engine's errors too: such a lane stops
@@ -68,6 +69,12 @@ public:
     std::uint64_t fallbacks() const { return fallbacks_; }
 
 private:
+    bool quilt() const {
+        return data_.map == LaneMap::SquareQuilt || data_.map == LaneMap::HexQuilt;
+    }
+    // A quilt lane's values beside lambda .. omega: its m and v, and a
+    // hexagonal quilt's coefficients.
+    void setQuiltValues(int lane, const EngineState& s);
     bool exactStep(int lane);
     // Runs the lanes' steps, taking the undecided ones with the engine and
     // handing each of their points to `write(step, lane)`.

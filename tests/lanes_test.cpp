@@ -9,6 +9,8 @@
 #include "orbit_lanes.h"
 #include "orbit_step.h"
 #include "path.h"
+#include "quilt_gallery.h"
+#include "quilt_map.h"
 #include "symmetric_patterns.h"
 
 #include <gtest/gtest.h>
@@ -304,7 +306,7 @@ void expectSameOrbits(const std::vector<EngineState>& starts, int steps, int blo
         for (std::size_t k = 0; k < starts.size(); ++k) {
             for (int j = 0; j < block && engineFailedAt[k] < 0; ++j) {
                 try {
-                    AdvanceOrbit(engine[k]);
+                    quilts::AdvanceAnyOrbit(engine[k]);
                 } catch (const FloatingPointError& e) {
                     engineFailedAt[k] = done + j;
                     engineError[k] = e.what();
@@ -455,6 +457,72 @@ TEST(OrbitLanes, TakeRandomStepsOfRandomPatternsAsTheEngineDoes) {
                 withPoint(s, v.any(-reach, reach), v.any(-reach, reach), std::uint32_t(v.rng()())));
         }
         expectSameOrbits(starts, 16, 4);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// Every quilt of the gallery, four of a poster's orbits at once, and the
+// share of lane steps the engine had to take.
+TEST(OrbitLanes, FollowEveryQuiltOfTheGalleryAsTheEngineDoes) {
+    REQUIRE_AVX2();
+    for (const QuiltPattern& p : QuiltGallery) {
+        EngineState start;
+        LoadQuiltPattern(start, p);
+        const poster::Probe probed = poster::probe(start, poster::ProbePoints);
+        ASSERT_TRUE(probed.error.empty()) << p.caption;
+        std::vector<EngineState> starts{start};
+        for (std::uint64_t c = 1; c < Width; ++c) {
+            starts.push_back(poster::chunkStart(start, probed.points, c * 97));
+        }
+        SCOPED_TRACE(p.caption);
+        expectSameOrbits(starts, 60'000, 4096);
+        if (HasFailure()) {
+            return;
+        }
+        OrbitLanes lanes(start);
+        for (int k = 0; k < Width; ++k) {
+            lanes.load(k, starts[std::size_t(k)]);
+        }
+        std::vector<double> xs(20'000 * Width), ys(xs.size());
+        lanes.advance(20'000, xs.data(), ys.data());
+        EXPECT_LT(lanes.fallbacks() * 20, lanes.laneSteps()) << "over 5 % left to the engine";
+    }
+}
+
+// Random quilts from the points where their steps are hardest to be sure
+// of: the cell's corners and edges (whole and half turns, whose sines are
+// exactly zero), just inside them, tiny coordinates, and anywhere; random
+// values of every size the engine keeps, m up to 64 either way, both v.
+TEST(OrbitLanes, TakeRandomStepsOfRandomQuiltsAsTheEngineDoes) {
+    REQUIRE_AVX2();
+    KeptValues v(33 + std::uint64_t(soakRounds()));
+    const double edges[] = {0.0, 0.5, 0.25, 0.75, 1 - 0x1p-40, 0x1p-40, 0x1p-100, 0.5 - 0x1p-41};
+    const auto coordinate = [&] {
+        switch (v.pick(3)) {
+        case 0:
+            return edges[v.pick(std::size(edges))];
+        case 1:
+            return std::fabs(v.any(-60, -1));
+        default:
+            return std::ldexp(double(v.rng()() >> 24), -40);
+        }
+    };
+    for (int round = 0; round < 20'000 * soakRounds(); ++round) {
+        EngineState s;
+        s.Mode = round % 2 == 0 ? quilts::SquareMode : quilts::HexMode;
+        const int spread = round % 3 == 0 ? 8 : 0;
+        for (Real6* value : {&s.Lambda, &s.Alpha, &s.Beta, &s.Gamma, &s.Omega}) {
+            value->setKept(v.pick(5) == 0 ? 0.0 : v.any(-12, spread - 1));
+        }
+        s.QuiltM = std::int32_t(v.pick(2 * quilts::MaxM + 1)) - quilts::MaxM;
+        s.QuiltV.setKept(s.Mode == quilts::SquareMode && v.pick(2) ? 0.5 : 0.0);
+        std::vector<EngineState> starts;
+        for (int k = 0; k < Width; ++k) {
+            starts.push_back(withPoint(s, coordinate(), coordinate(), 0));
+        }
+        expectSameOrbits(starts, 8, 4);
         if (HasFailure()) {
             return;
         }

@@ -1,6 +1,7 @@
 #include "path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -34,18 +35,30 @@ Path pathFor(const char* forced, std::string* warning) {
     return fastest;
 }
 
-Path chosenPath() {
-    // Read once: a process takes one path, and says once why it ignores a
-    // value that names none.
-    static const Path chosen = [] {
+namespace {
+
+std::atomic<Path>& chosen() {
+    // The environment is read once: a process takes one path unless a test
+    // chooses another, and says once why it ignores a value that names none.
+    static std::atomic<Path> path{[] {
         std::string warning;
-        const Path path = pathFor(std::getenv("KVIRLA_LANES"), &warning);
+        const Path named = pathFor(std::getenv("KVIRLA_LANES"), &warning);
         if (!warning.empty()) {
             std::fprintf(stderr, "kvirla: %s\n", warning.c_str());
         }
-        return path;
-    }();
-    return chosen;
+        return named;
+    }()};
+    return path;
+}
+
+} // namespace
+
+Path chosenPath() {
+    return chosen().load(std::memory_order_relaxed);
+}
+
+void choosePath(Path path) {
+    chosen().store(available(path) ? path : Path::X87, std::memory_order_relaxed);
 }
 
 std::string_view nameOf(Path path) {

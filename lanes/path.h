@@ -21,6 +21,11 @@ bool available(Path path);
 // told about once, on standard error, and the fastest path is taken.
 Path chosenPath();
 
+// The path chosenPath() gives from now on, whatever the environment said
+// (one the processor lacks gives the x87 path): for tests that draw the same
+// thing on each path within one process.
+void choosePath(Path path);
+
 // The path for a value of KVIRLA_LANES (null or empty: unset), with what to
 // tell about a value that names none.
 Path pathFor(const char* forced, std::string* warning);

@@ -2,23 +2,15 @@
 
 #include "path.h"
 
-#include <cstdlib>
-#include <string>
-
 namespace kvirla::test {
 
-// Runs `work` with the orbits on `path`, as KVIRLA_LANES chooses it, and
-// puts the variable back as it was.
+// Runs `work` with the orbits on `path` (the x87 path where the processor
+// lacks it), and puts the path back as it was.
 template <typename Work> auto onPath(lanes::Path path, Work work) {
-    const char* before = std::getenv("KVIRLA_LANES");
-    const std::string kept = before ? before : "";
-    setenv("KVIRLA_LANES", std::string(lanes::nameOf(path)).c_str(), 1);
+    const lanes::Path before = lanes::chosenPath();
+    lanes::choosePath(path);
     auto result = work();
-    if (before) {
-        setenv("KVIRLA_LANES", kept.c_str(), 1);
-    } else {
-        unsetenv("KVIRLA_LANES");
-    }
+    lanes::choosePath(before);
     return result;
 }
 

@@ -146,9 +146,9 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
 void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow,
                 const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
                 std::atomic<std::uint64_t>& done, const ColourRule* rule) {
-    // The lanes take the icon and the symmetric maps; a quilt runs on the
+    // The lanes take every map; a quilt coloured by its orbit runs on the
     // extended path.
-    if (!exactWindow && affine.quilt == QuiltCell::None &&
+    if (!exactWindow && (affine.quilt == QuiltCell::None || !rule) &&
         lanes::chosenPath() == lanes::Path::Avx2) {
         if (rule) {
             drawColouredChunksInLanes(next, finished, affine, *rule, grid, stop, done);

@@ -3,6 +3,7 @@
 #include "colour_lanes.h"
 
 #include "orbit_lanes.h"
+#include "quilt_orbit.h"
 
 #include <algorithm>
 #include <array>
@@ -77,6 +78,20 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
     int deferredCount = 0;                               // cells of the other block still to count
     std::vector<std::int64_t> wrapped(blocks[0].size()); // counts that wrapped during the steps
     std::vector<std::int64_t> cells(blocks[0].size());
+    // A quilt's points are binned here, by the whole-number binning its
+    // extended path does, as the lanes give them: its steps take long
+    // enough that the counts' trips to memory need no overlapping.
+    const bool quilt = mapping.quilt != QuiltCell::None;
+    std::vector<double> xs(quilt ? blocks[0].size() : 0), ys(xs.size());
+    const QuiltCellMapping<quilts::SquareMode> squareCells{mapping.width, mapping.height};
+    const QuiltCellMapping<quilts::HexMode> hexCells{mapping.width, mapping.height};
+    const auto cellAt = [&](const std::int64_t* stepCells, std::size_t at) {
+        if (!quilt) {
+            return stepCells[at];
+        }
+        return mapping.quilt == QuiltCell::Square ? squareCells.cellOf(xs[at], ys[at])
+                                                  : hexCells.cellOf(xs[at], ys[at]);
+    };
     const auto busy = [&] {
         return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.busy; });
     };
@@ -94,7 +109,11 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
         const std::int64_t* deferred = blocks[std::size_t(current ^ 1)].data();
         std::int64_t* stepCells = blocks[std::size_t(current)].data();
         lanes::Tally tally{deferred, deferredCount, 0, grid.lowHalves(), wrapped.data(), 0};
-        orbits->advance(int(steps), map, stepCells, tally);
+        if (quilt) {
+            orbits->advance(int(steps), xs.data(), ys.data());
+        } else {
+            orbits->advance(int(steps), map, stepCells, tally);
+        }
         // What the steps left, where a lane stopped early or this block is
         // shorter than the last. A count wraps at most once in a block of
         // 2,048 hits, so its carry may come after the block's other hits:
@@ -106,7 +125,7 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
         // Where every lane drew the whole block, its cells are counted as
         // they lie, during the next block; otherwise each lane's drawn steps
         // are picked out and counted now.
-        bool allDrew = true;
+        bool allDrew = !quilt;
         for (int lane = 0; lane < Width; ++lane) {
             const Slot& slot = slots[std::size_t(lane)];
             allDrew = allDrew && slot.busy && slot.settleLeft == 0 && orbits->failedStep(lane) < 0;
@@ -128,7 +147,8 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
                 slot.settleLeft -= taken;
             } else {
                 for (std::uint64_t j = 0; j < taken && !allDrew; ++j) {
-                    cells[std::size_t(pending++)] = stepCells[j * Width + std::size_t(lane)];
+                    cells[std::size_t(pending++)] =
+                        cellAt(stepCells, j * Width + std::size_t(lane));
                 }
                 slot.countLeft -= taken;
                 slot.drawn += taken;

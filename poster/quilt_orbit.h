@@ -33,14 +33,19 @@ template <std::int32_t Mode> struct QuiltCellMapping {
     int height = 0;
 
     template <typename Orbit> std::int64_t cell(const Orbit& orbit) const {
+        return cellOf(orbit.s.X.value(), orbit.s.Y.value());
+    }
+
+    // The cell of a point of the cell, (b1, b2) for a hexagonal quilt.
+    std::int64_t cellOf(long double x, long double y) const {
         long long column, row;
-        long double across = orbit.s.X.value();
+        long double across = x;
         if constexpr (Mode == quilts::HexMode) {
-            across += orbit.s.Y.value() * 0.5L;
+            across += y * 0.5L;
             across = across >= 1 ? across - 1 : across;
         }
         quilts::wholeBelow(across * width, column);
-        quilts::wholeBelow(orbit.s.Y.value() * height, row);
+        quilts::wholeBelow(y * height, row);
         column = std::min<long long>(column, width - 1); // a rounded sum may reach the edge
         return std::int64_t(height - 1 - row) * width + column;
     }

@@ -13,6 +13,8 @@
 #include "parameters.h"
 #include "path.h"
 #include "plan.h"
+#include "quilt_gallery.h"
+#include "quilt_layout.h"
 #include "refine.h"
 #include "render.h"
 #include "start_states.h"
@@ -517,6 +519,30 @@ TEST(PosterRender, EveryPathDrawsTheSamePosterAndTheSameFailure) {
     EXPECT_EQ(avx2.status, Poster::Status::Failed);
     EXPECT_EQ(avx2.error, x87.error);
     EXPECT_EQ(avx2.drawn, x87.drawn);
+}
+
+// Square and hexagonal quilts, with and without omega and v, on the lanes
+// and on the x87 path: the same pixels.
+TEST(PosterRender, EveryQuiltIsTheSamePosterOnEitherPath) {
+    if (!lanes::available(lanes::Path::Avx2)) {
+        GTEST_SKIP() << "this processor has only the x87 path";
+    }
+    for (const std::size_t k : {0, 10, 11, 13}) { // Emerald Mosaic, Flowers with Ribbons,
+                                                  // Snowflake Lace, Pinwheels
+        EngineState start;
+        LoadQuiltPattern(start, QuiltGallery[k]);
+        Options o = smallOptions(160, 160, 2);
+        o.points = 3 * ChunkPoints + 333;
+        ASSERT_EQ(layOutFor(o, start), "");
+        const auto [x87, avx2] = onBothPaths(start, o);
+        ASSERT_EQ(x87.status, Poster::Status::Done);
+        ASSERT_EQ(avx2.status, Poster::Status::Done);
+        EXPECT_EQ(x87.drawn, avx2.drawn);
+        EXPECT_EQ(x87.pixels, avx2.pixels) << QuiltGallery[k].caption;
+        EXPECT_LT(std::count(x87.pixels.begin(), x87.pixels.end(), o.background),
+                  std::ptrdiff_t(x87.pixels.size()))
+            << "something drawn";
+    }
 }
 
 // Four orbits of equal length on a grid of 96 cells, drawn on the lanes and

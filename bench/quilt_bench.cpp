@@ -1,12 +1,19 @@
 // A quilt's points a second on one core: the poster's loop for a square and
-// a hexagonal quilt on the grid of a 1920 x 1080 wallpaper's cell, the map
-// step alone, and the turn sines alone on the orbit's own arguments, to give
-// the share the sines take of a step.
+// a hexagonal quilt on the grid of a 1920 x 1080 wallpaper's cell, on the
+// x87 path and on the lanes; a whole wallpaper on one thread on each path;
+// the map step alone, and the turn sines alone on the orbit's own arguments,
+// to give the share the sines take of a step.
 
+#include "chunk_orbits.h"
 #include "hit_grid.h"
+#include "lane_chunks.h"
 #include "orbit.h"
+#include "path.h"
+#include "plan.h"
 #include "quilt_gallery.h"
+#include "quilt_layout.h"
 #include "quilt_orbit.h"
+#include "render.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +60,89 @@ template <std::int32_t Mode> void posterLoop(benchmark::State& bench, const char
     bench.SetItemsProcessed(std::int64_t(bench.iterations()) * std::int64_t(BlockPoints));
 }
 
+// The same grid drawn by the lanes: four of the poster's chunks at a time,
+// each BlockPoints long, as the poster starts them.
+template <std::int32_t Mode> void lanePosterLoop(benchmark::State& bench, const char* name) {
+    if (!lanes::available(lanes::Path::Avx2)) {
+        bench.SkipWithError("no AVX2 with FMA on this processor");
+        return;
+    }
+    const EngineState s = galleryQuilt(name);
+    const Probe probed = probe(s, ProbePoints);
+    AffineMapping cell;
+    cell.width = Mode == quilts::SquareMode ? 1080 : 624;
+    cell.height = Mode == quilts::SquareMode ? 1080 : 540;
+    cell.quilt = Mode == quilts::SquareMode ? QuiltCell::Square : QuiltCell::Hex;
+    HitGrid grid(cell.width, cell.height);
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> done{0};
+    std::string error;
+    for (auto _ : bench) {
+        std::uint64_t handed = 0;
+        const NextTask next = [&](ChunkTask& task) {
+            if (handed == lanes::Width) {
+                return false;
+            }
+            task = ChunkTask{};
+            task.state = handed == 0 ? s : chunkStart(s, probed.points, handed);
+            task.count = BlockPoints;
+            task.id = handed++;
+            return true;
+        };
+        const TaskDone finished = [&](const ChunkTask&, const OrbitOutcome& outcome,
+                                      const EngineState&) {
+            if (!outcome.error.empty()) {
+                error = outcome.error;
+            }
+        };
+        drawChunksInLanes(next, finished, cell, grid, stop, done);
+    }
+    if (!error.empty()) {
+        bench.SkipWithError(error.c_str());
+    }
+    bench.SetItemsProcessed(std::int64_t(bench.iterations()) * lanes::Width *
+                            std::int64_t(BlockPoints));
+}
+
+// A 1920 x 1080 wallpaper of cells 540 pixels high, the tool's supersample
+// and points a pixel, the whole poster on one thread, on the path the
+// benchmark's argument names (0 x87, 1 the lanes).
+void wallpaper(benchmark::State& bench, const char* name) {
+    const lanes::Path path = bench.range(0) == 0 ? lanes::Path::X87 : lanes::Path::Avx2;
+    if (!lanes::available(path)) {
+        bench.SkipWithError("no AVX2 with FMA on this processor");
+        return;
+    }
+    EngineState s;
+    for (const QuiltPattern& p : QuiltGallery) {
+        if (std::strcmp(p.caption, name) == 0) {
+            LoadQuiltPattern(s, p);
+        }
+    }
+    Options o;
+    o.width = 1920;
+    o.height = 1080;
+    o.cellSide = 540;
+    o.supersample = 2;
+    if (const std::string why = layOutFor(o, s); !why.empty()) {
+        bench.SkipWithError(why.c_str());
+        return;
+    }
+    lanes::choosePath(path);
+    std::uint64_t points = 0;
+    for (auto _ : bench) {
+        Progress progress;
+        const Poster poster = render(s, o, 1, progress);
+        if (poster.status != Poster::Status::Done) {
+            bench.SkipWithError("the poster failed");
+            break;
+        }
+        points += pointsFor(o);
+    }
+    bench.counters["points_per_second"] =
+        benchmark::Counter(double(points), benchmark::Counter::kIsRate);
+}
+
 template <std::int32_t Mode> void stepAlone(benchmark::State& bench, const char* name) {
     EngineState s = galleryQuilt(name);
     const quilts::QuiltStepper<Mode> stepper(s);
@@ -93,6 +183,12 @@ void squarePoster(benchmark::State& bench, const char* name) {
 void hexPoster(benchmark::State& bench, const char* name) {
     posterLoop<quilts::HexMode>(bench, name);
 }
+void squareLanePoster(benchmark::State& bench, const char* name) {
+    lanePosterLoop<quilts::SquareMode>(bench, name);
+}
+void hexLanePoster(benchmark::State& bench, const char* name) {
+    lanePosterLoop<quilts::HexMode>(bench, name);
+}
 void squareStep(benchmark::State& bench, const char* name) {
     stepAlone<quilts::SquareMode>(bench, name);
 }
@@ -104,6 +200,20 @@ void hexStep(benchmark::State& bench, const char* name) {
 
 BENCHMARK_CAPTURE(squarePoster, EmeraldMosaic, "Emerald Mosaic");
 BENCHMARK_CAPTURE(hexPoster, SnowflakeLace, "Snowflake Lace");
+BENCHMARK_CAPTURE(squareLanePoster, EmeraldMosaic, "Emerald Mosaic");
+BENCHMARK_CAPTURE(hexLanePoster, SnowflakeLace, "Snowflake Lace");
+BENCHMARK_CAPTURE(wallpaper, EmeraldMosaic, "Emerald Mosaic")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(wallpaper, SnowflakeLace, "Snowflake Lace")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(squareStep, EmeraldMosaic, "Emerald Mosaic");
 BENCHMARK_CAPTURE(hexStep, SnowflakeLace, "Snowflake Lace");
 BENCHMARK_CAPTURE(turnSines, SquareStep, "Emerald Mosaic", 2);

@@ -4,6 +4,7 @@
 #include "quilt_map.h"
 
 #include <bit>
+#include <limits>
 
 namespace kvirla::lanes {
 
@@ -63,16 +64,26 @@ void OrbitLanes::setQuiltValues(int lane, const EngineState& s) {
     LaneData& d = data_;
     d.m[k] = s.QuiltM;
     d.v[k] = s.QuiltV.asDouble();
-    if (d.map == LaneMap::HexQuilt) {
-        const quilts::HexValues c = quilts::hexValues(s);
-        d.own[k] = c.own;
-        d.other[k] = c.other;
-        d.turn[k] = c.turn;
-        d.across[k] = c.across;
-        d.u[k] = c.u;
-        d.w[k] = c.w;
-        d.z[k] = c.z;
+    if (d.map != LaneMap::HexQuilt) {
+        return;
     }
+    quilts::HexValues c;
+    try {
+        c = quilts::hexValues(s);
+    } catch (const FloatingPointError&) {
+        // Values whose coefficients the engine cannot keep: not a number
+        // leaves every step of the lane undecided, and the engine's own
+        // step then fails as it should.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        c = {nan, nan, nan, nan, nan, nan, nan, double(s.QuiltM)};
+    }
+    d.own[k] = c.own;
+    d.other[k] = c.other;
+    d.turn[k] = c.turn;
+    d.across[k] = c.across;
+    d.u[k] = c.u;
+    d.w[k] = c.w;
+    d.z[k] = c.z;
 }
 
 OrbitLanes::OrbitLanes(const EngineState& pattern) : pattern_(pattern) {

@@ -512,9 +512,15 @@ TEST(OrbitLanes, TakeRandomStepsOfRandomQuiltsAsTheEngineDoes) {
     for (int round = 0; round < 20'000 * soakRounds(); ++round) {
         EngineState s;
         s.Mode = round % 2 == 0 ? quilts::SquareMode : quilts::HexMode;
-        const int spread = round % 3 == 0 ? 8 : 0;
+        // Now and then values so large that the engine overflows; in the
+        // second round a hexagonal quilt's as soon as it works out its
+        // coefficients (4 lambda / 3).
+        const int spread = round % 50 == 0 ? 127 : round % 3 == 0 ? 8 : 0;
         for (Real6* value : {&s.Lambda, &s.Alpha, &s.Beta, &s.Gamma, &s.Omega}) {
             value->setKept(v.pick(5) == 0 ? 0.0 : v.any(-12, spread - 1));
+        }
+        if (round == 1) {
+            s.Lambda.setKept(0x1.cp126);
         }
         s.QuiltM = std::int32_t(v.pick(2 * quilts::MaxM + 1)) - quilts::MaxM;
         s.QuiltV.setKept(s.Mode == quilts::SquareMode && v.pick(2) ? 0.5 : 0.0);

@@ -1,12 +1,14 @@
 // The kept-value kernels of the lanes against the store rule: six kept values
 // from the input (any six bytes are one), summed as two or three products.
 // Where the lanes say they are sure, their value must be the engine's, and
-// the engine must not raise. Then one lane step of an icon or a symmetric
-// pattern made of the same values, against the engine's own step.
+// the engine must not raise. Then one lane step of an icon, a symmetric
+// pattern or a quilt made of the same values, against the engine's own step:
+// a quilt where the byte after the values says so, with m from the next.
 
 #include "orbit_lanes.h"
 #include "orbit_step.h"
 #include "path.h"
+#include "quilt_map.h"
 
 #include <bit>
 #include <cstddef>
@@ -82,12 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s.SinTable[k] = r[(k + 3) % 6];
     }
     s.RandSeed = std::uint32_t(size * 2654435761u);
+    const std::uint8_t quilt = at < size ? data[at] : 0;
+    if (quilt & 1) {
+        s.Mode = (quilt & 2) ? quilts::HexMode : quilts::SquareMode;
+        const std::uint8_t m = at + 1 < size ? data[at + 1] : 0;
+        s.QuiltM = std::int32_t(m % (2 * quilts::MaxM + 1)) - quilts::MaxM;
+        s.QuiltV = (quilt & 4) ? 0.5L : 0.0L;
+    }
     lanes::OrbitLanes orbits(s);
     orbits.load(0, s);
     double x[lanes::Width], y[lanes::Width];
     orbits.advance(1, x, y);
     try {
-        AdvanceOrbit(s);
+        quilts::AdvanceAnyOrbit(s);
     } catch (const FloatingPointError& e) {
         check(orbits.failedStep(0) == 0 && orbits.error(0) == e.what());
         return 0;

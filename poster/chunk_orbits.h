@@ -59,10 +59,17 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
                        std::atomic<std::uint64_t>& done, const ColourRule* rule = nullptr,
                        double blend = OrbitColour::StartBlend);
 
+// How many orbits a thread of drawChunks follows at once with this mapping:
+// the lanes' width where it draws on the lanes (the processor has them,
+// lanes/path.h, the mapping is not the window's own, and a quilt is not
+// coloured by its orbit), else one. Tasks handed out that many to a thread
+// keep every lane busy.
+int orbitsAtOnce(bool exactWindow, const AffineMapping& affine, bool coloured);
+
 // Draws every task `next` hands out, reporting each to `finished`: on the
-// lanes where the processor has them (lanes/path.h) and the mapping is an
-// affine one, else one orbit at a time with drawChunk. Either way the same
-// cells are counted and the same outcomes reported.
+// lanes where orbitsAtOnce() says so, else one orbit at a time with
+// drawChunk. Either way the same cells are counted and the same outcomes
+// reported.
 void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow,
                 const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
                 std::atomic<std::uint64_t>& done, const ColourRule* rule = nullptr);

@@ -114,7 +114,11 @@ void Refiner::draw(const RefineJob& job) {
     EngineState firstOrbit = job.start;          // chunk 0 goes on from step to step
     double firstBlend = OrbitColour::StartBlend; // and so does its colour by map
     std::uint64_t drawn = 0;
-    std::uint64_t chunksPerStep = std::uint64_t(threads);
+    // Whole chunks go out a multiple of the orbits all threads follow at
+    // once: on the lanes four a thread, else one.
+    const std::uint64_t atOnce =
+        std::uint64_t(threads) * std::uint64_t(orbitsAtOnce(exactWindow, affine, coloured));
+    std::uint64_t chunksPerStep = atOnce;
     while (drawn < target && !stop_.load()) {
         const Clock::time_point stepBegun = Clock::now();
         const std::uint64_t goal = std::min(target, nextStop(drawn, windowPoints, chunksPerStep));
@@ -191,13 +195,14 @@ void Refiner::draw(const RefineJob& job) {
         deliver_(picture);
 
         // Steps of whole chunks sized to the speed seen, a multiple of the
-        // threads so that none waits long at the step's end.
+        // orbits followed at once so that no thread waits long at the
+        // step's end and no lane stands empty.
         const double stepSeconds = std::chrono::duration<double>(Clock::now() - stepBegun).count();
         if (drawn >= first && stepSeconds > 0) {
             const double wanted = StepSeconds / stepSeconds * double(pieces.size());
-            const auto perThread = std::uint64_t(
-                std::clamp(wanted / threads, 1.0, double(MostChunksPerStep) / threads));
-            chunksPerStep = std::max<std::uint64_t>(perThread, 1) * std::uint64_t(threads);
+            const double most = std::max(1.0, double(MostChunksPerStep) / double(atOnce));
+            const auto rounds = std::uint64_t(std::clamp(wanted / double(atOnce), 1.0, most));
+            chunksPerStep = std::max<std::uint64_t>(rounds, 1) * atOnce;
         }
     }
 }

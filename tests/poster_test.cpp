@@ -660,7 +660,9 @@ TEST(Refine, EveryPictureIsThePosterOfItsPointsOnAnyThreadCount) {
         const std::uint64_t target = 4 * ChunkPoints + 12345;
         refiner.start({start, o, target, 3, 7});
         const std::vector<RefinedPicture> all = pictures.untilFinished(7);
-        ASSERT_GE(all.size(), 4u) << "a few quick pictures, then whole chunks";
+        // On the lanes the chunks after the first may all come in one step,
+        // as many as the threads follow at once.
+        ASSERT_GE(all.size(), 3u) << "a few quick pictures, then whole chunks";
         EXPECT_EQ(all.front().points, ProbePoints);
         EXPECT_EQ(all.back().points, target);
         for (std::size_t i = 0; i < all.size(); ++i) {

@@ -107,16 +107,6 @@ QImage picture(const poster::Densities& densities, poster::Options options) {
                    options.transparent);
 }
 
-// The side of a quilt's cell that repeats `across` times over the canvas
-// the short way (the hexagonal rectangle is sqrt 3 times as high as wide),
-// even, as a hexagonal cell's is.
-int quiltCellSide(QSize canvas, poster::QuiltCell cell, int across) {
-    const double high = cell == poster::QuiltCell::Hex ? std::sqrt(3.0) : 1.0;
-    const double side =
-        std::min(canvas.width() / double(across), canvas.height() / (across * high));
-    return std::max(2, int(side) / 2 * 2);
-}
-
 } // namespace
 
 // A step of the history that changed the film: its keyframes and loop
@@ -287,9 +277,13 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
             look.colourRgb = look.options.colour;
         }
         const QSize canvas = canvas_->pixelSize();
-        return PosterSaving::Subject{state_, exploration_.actions + exploration_.values,
-                                     look.options.colour, look,
-                                     double(canvas.height()) / std::max(1, canvas.width())};
+        return PosterSaving::Subject{
+            state_,
+            exploration_.actions + exploration_.values,
+            look.options.colour,
+            look,
+            double(canvas.height()) / std::max(1, canvas.width()),
+            poster::cellOf(state_) == poster::QuiltCell::None ? 0 : cellsAcross_};
     });
 
     filmSaving_ = new FilmSaving(*this);
@@ -743,7 +737,9 @@ void ExplorerWindow::restart(bool live) {
     // A quilt fills the canvas with its cell, cellsAcross_ times the short
     // way; the view does not apply to it.
     o.cell = poster::cellOf(state_);
-    o.cellSide = o.cell == poster::QuiltCell::None ? 0 : quiltCellSide(size, o.cell, cellsAcross_);
+    o.cellSide = o.cell == poster::QuiltCell::None
+                     ? 0
+                     : poster::cellSideFor(size.width(), size.height(), o.cell, cellsAcross_);
     if (exploration_.view) {
         o.frame = poster::Framing::View;
         o.view = *exploration_.view;

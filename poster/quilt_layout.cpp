@@ -66,6 +66,12 @@ std::string layOutFor(Options& o, const EngineState& s) {
     return whyNotLaidOut(o);
 }
 
+int cellSideFor(int width, int height, QuiltCell cell, int across) {
+    const double high = cell == QuiltCell::Hex ? std::sqrt(3.0) : 1.0;
+    const double side = std::min(width / double(across), height / (across * high));
+    return std::max(2, int(side) / 2 * 2);
+}
+
 void twiceAcross(Options& o, const EngineState& s) {
     o.cell = cellOf(s);
     o.cellSide = o.cell == QuiltCell::None ? 0 : o.width / 4 * 2;

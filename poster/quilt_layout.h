@@ -47,6 +47,11 @@ std::string whyNotLaidOut(const Options& o);
 // call before a poster of that state is drawn.
 std::string layOutFor(Options& o, const EngineState& s);
 
+// The side of a quilt's cell that repeats `across` times over a picture of
+// width x height the short way (the hexagonal rectangle is sqrt 3 times as
+// high as wide), even, as a hexagonal cell's is, and at least 2.
+int cellSideFor(int width, int height, QuiltCell cell, int across);
+
 // A small picture of the state, width x height, that shows a quilt's cell
 // twice across (its side even, as a hexagonal cell's is): thumbnails of
 // the library, the search, the variations and a film's keyframes.

@@ -1,9 +1,12 @@
 #include "poster_saving.h"
 
+#include "quilt_layout.h"
+
 #include "main_window.h"
 #include "memory.h"
 #include "poster_dialog.h"
 #include "poster_image.h"
+#include "quilt_layout.h"
 #include "recipe.h"
 #include "render.h"
 #include "save_path.h"
@@ -137,6 +140,14 @@ void PosterSaving::save() {
         const double posterAspect = double(o.height) / std::max(1, o.width);
         if (look.options.frame == poster::Framing::View && subject.frameAspect > posterAspect) {
             look.options.view.width *= subject.frameAspect / posterAspect;
+        }
+        if (subject.quiltCellsAcross > 0) {
+            // The window's pattern of cells at the dialog's size, not one
+            // cell stretched to it.
+            look.options.cell = poster::cellOf(subject.start);
+            look.options.cellSide =
+                poster::cellSideFor(o.width, o.height, look.options.cell, subject.quiltCellsAcross);
+            look.options.tilesAcross = look.options.tilesDown = 1;
         }
         request = look;
     } else if (!request->options.gradient) {

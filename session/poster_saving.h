@@ -44,6 +44,10 @@ public:
         std::uint32_t colour = 0;
         std::optional<PosterRequest> look; // with its frame and view
         double frameAspect = 0;            // height / width of what framed the view, 0: none
+        // A quilt's cells the short way of what shows it: its poster fills
+        // the dialog's size with cells as many across, 0: the dialog's
+        // size is the cell.
+        int quiltCellsAcross = 0;
     };
     using Source = std::function<Subject()>;
 

@@ -1178,7 +1178,6 @@ TEST_F(ExplorerTest, AQuiltIsAModeWhoseCanvasRepeatsItsCellAndWhoseValuesUndo) {
     EXPECT_FALSE(part<QSpinBox>("degree")->isVisible());
     ASSERT_TRUE(part<QSpinBox>("m")->isVisible());
     EXPECT_EQ(part<QSpinBox>("m")->value(), 2);
-
     // Two cells the short way, each pixel the cell's own.
     const QImage shown = explorer->canvas().picture();
     const int side = std::min(shown.width(), shown.height()) / 2 / 2 * 2;
@@ -1219,6 +1218,39 @@ TEST_F(ExplorerTest, AQuiltIsAModeWhoseCanvasRepeatsItsCellAndWhoseValuesUndo) {
     QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(explorer->exploration().values.join(' ').contains("v="));
     EXPECT_EQ(part<QSpinBox>("m")->value(), 2);
+    waitUntilDrawn();
+
+    // A poster is the canvas's pattern at the dialog's size: as many cells
+    // across the short way, each cell whole, not one cell stretched to the
+    // size; and its recipe makes it again.
+    auto* saving = explorer->findChild<PosterSaving*>();
+    ASSERT_NE(saving, nullptr);
+    saving->setAsker([] {
+        PosterRequest request;
+        request.wanted = true;
+        request.options.width = 320;
+        request.options.height = 200;
+        request.options.points = 400000;
+        return std::optional<PosterRequest>(request);
+    });
+    const QString posterPath = dir.filePath("quilt-poster.png");
+    saving->setChooser([&](const QString&) { return posterPath; });
+    QSignalSpy idle(saving, &PosterSaving::idle);
+    explorer->findChild<QAction*>("SavePoster")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(idle.count() == 1, 60000);
+    QStringList words;
+    ASSERT_EQ(recipe::readPng(posterPath, words), QString());
+    EXPECT_TRUE(words.contains("--cell=100")) << words.join(' ').toStdString();
+    const QImage poster(posterPath);
+    ASSERT_EQ(poster.size(), QSize(320, 200));
+    for (int y = 0; y < 200; y += 3) {
+        for (int x = 0; x + 100 < 320; x += 3) {
+            ASSERT_EQ(poster.pixel(x, y), poster.pixel(x + 100, y)) << x << "," << y;
+        }
+    }
+    const QString posterAgain = dir.filePath("quilt-poster-again.png");
+    ASSERT_EQ(test::render({"--from", posterPath, "-o", posterAgain, "--quiet"}).status, 0);
+    EXPECT_TRUE(QImage(posterPath) == QImage(posterAgain));
 
     // The hexagonal lattice has no shift; the icon mode takes the degree
     // back.

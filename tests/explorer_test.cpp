@@ -141,6 +141,28 @@ struct ExplorerTest : WindowTest {
         QApplication::sendEvent(&canvas, &event);
     }
 
+    // "Spara affisch…" of width x height and `points`, answered without
+    // dialogs, into `path`: the poster's recipe, once it is written.
+    QStringList savePoster(const QString& path, int width, int height, std::uint64_t points) {
+        auto* saving = explorer->findChild<PosterSaving*>();
+        EXPECT_NE(saving, nullptr);
+        saving->setAsker([=] {
+            PosterRequest request;
+            request.wanted = true;
+            request.options.width = width;
+            request.options.height = height;
+            request.options.points = points;
+            return std::optional<PosterRequest>(request);
+        });
+        saving->setChooser([=](const QString&) { return path; });
+        QSignalSpy idle(saving, &PosterSaving::idle);
+        explorer->findChild<QAction*>("SavePoster")->trigger();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(idle.count() == 1, 60000); }();
+        QStringList words;
+        EXPECT_EQ(recipe::readPng(path, words), QString());
+        return words;
+    }
+
     SessionRecord record{form};
     ExplorerLauncher launcher{form, record};
     ExplorerWindow* explorer = nullptr;
@@ -821,23 +843,8 @@ TEST_F(ExplorerTest, TheWindowOpensWithinTheScreenAndWhereItWasLeft) {
 
 TEST_F(ExplorerTest, APosterWiderThanTheCanvasStillHoldsAllTheCanvasShows) {
     waitUntilDrawn();
-    auto* saving = explorer->findChild<PosterSaving*>();
     QTemporaryDir dir;
-    const QString path = dir.filePath("wide.png");
-    saving->setAsker([] {
-        PosterRequest request;
-        request.wanted = true;
-        request.options.width = 192;
-        request.options.height = 54;
-        request.options.points = 30000;
-        return std::optional<PosterRequest>(request);
-    });
-    saving->setChooser([&](const QString&) { return path; });
-    QSignalSpy idle(saving, &PosterSaving::idle);
-    explorer->findChild<QAction*>("SavePoster")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(idle.count() == 1, 60000);
-    QStringList words;
-    ASSERT_EQ(recipe::readPng(path, words), QString());
+    const QStringList words = savePoster(dir.filePath("wide.png"), 192, 54, 30000);
     const QString view = words.filter("--view=").value(0).section('=', 1);
     ASSERT_FALSE(view.isEmpty()) << words.join(' ').toStdString();
     const double posterWidth = view.section(',', 2).toDouble();
@@ -1223,23 +1230,8 @@ TEST_F(ExplorerTest, AQuiltIsAModeWhoseCanvasRepeatsItsCellAndWhoseValuesUndo) {
     // A poster is the canvas's pattern at the dialog's size: as many cells
     // across the short way, each cell whole, not one cell stretched to the
     // size; and its recipe makes it again.
-    auto* saving = explorer->findChild<PosterSaving*>();
-    ASSERT_NE(saving, nullptr);
-    saving->setAsker([] {
-        PosterRequest request;
-        request.wanted = true;
-        request.options.width = 320;
-        request.options.height = 200;
-        request.options.points = 400000;
-        return std::optional<PosterRequest>(request);
-    });
     const QString posterPath = dir.filePath("quilt-poster.png");
-    saving->setChooser([&](const QString&) { return posterPath; });
-    QSignalSpy idle(saving, &PosterSaving::idle);
-    explorer->findChild<QAction*>("SavePoster")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(idle.count() == 1, 60000);
-    QStringList words;
-    ASSERT_EQ(recipe::readPng(posterPath, words), QString());
+    const QStringList words = savePoster(posterPath, 320, 200, 400000);
     EXPECT_TRUE(words.contains("--cell=100")) << words.join(' ').toStdString();
     const QImage poster(posterPath);
     ASSERT_EQ(poster.size(), QSize(320, 200));

@@ -143,18 +143,15 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
                                                                       grid, stop, done);
 }
 
-int orbitsAtOnce(bool exactWindow, const AffineMapping& affine, bool coloured) {
-    // The lanes take every map; a quilt coloured by its orbit runs on the
-    // extended path.
-    const bool onLanes = !exactWindow && (affine.quilt == QuiltCell::None || !coloured) &&
-                         lanes::chosenPath() == lanes::Path::Avx2;
+int orbitsAtOnce(bool exactWindow) {
+    const bool onLanes = !exactWindow && lanes::chosenPath() == lanes::Path::Avx2;
     return onLanes ? lanes::Width : 1;
 }
 
 void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow,
                 const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
                 std::atomic<std::uint64_t>& done, const ColourRule* rule) {
-    if (orbitsAtOnce(exactWindow, affine, rule != nullptr) > 1) {
+    if (orbitsAtOnce(exactWindow) > 1) {
         if (rule) {
             drawColouredChunksInLanes(next, finished, affine, *rule, grid, stop, done);
         } else {

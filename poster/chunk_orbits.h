@@ -59,12 +59,11 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
                        std::atomic<std::uint64_t>& done, const ColourRule* rule = nullptr,
                        double blend = OrbitColour::StartBlend);
 
-// How many orbits a thread of drawChunks follows at once with this mapping:
-// the lanes' width where it draws on the lanes (the processor has them,
-// lanes/path.h, the mapping is not the window's own, and a quilt is not
-// coloured by its orbit), else one. Tasks handed out that many to a thread
-// keep every lane busy.
-int orbitsAtOnce(bool exactWindow, const AffineMapping& affine, bool coloured);
+// How many orbits a thread of drawChunks follows at once: the lanes' width
+// where it draws on the lanes (the processor has them, lanes/path.h, and
+// the mapping is not the window's own), else one. Tasks handed out that
+// many to a thread keep every lane busy.
+int orbitsAtOnce(bool exactWindow);
 
 // Draws every task `next` hands out, reporting each to `finished`: on the
 // lanes where orbitsAtOnce() says so, else one orbit at a time with

@@ -29,6 +29,21 @@ struct Slot {
     bool busy = false;
 };
 
+// A quilt's points binned as its extended path bins them, by whole numbers:
+// its steps take long enough that the counts' trips to memory need no
+// overlapping with them.
+struct QuiltBins {
+    QuiltCell cell;
+    QuiltCellMapping<quilts::SquareMode> square;
+    QuiltCellMapping<quilts::HexMode> hex;
+
+    explicit QuiltBins(const AffineMapping& m)
+        : cell(m.quilt), square{m.width, m.height}, hex{m.width, m.height} {}
+    std::int64_t operator()(double x, double y) const {
+        return cell == QuiltCell::Square ? square.cellOf(x, y) : hex.cellOf(x, y);
+    }
+};
+
 } // namespace
 
 void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const AffineMapping& mapping,
@@ -78,19 +93,12 @@ void drawChunksInLanes(const NextTask& next, const TaskDone& finished, const Aff
     int deferredCount = 0;                               // cells of the other block still to count
     std::vector<std::int64_t> wrapped(blocks[0].size()); // counts that wrapped during the steps
     std::vector<std::int64_t> cells(blocks[0].size());
-    // A quilt's points are binned here, by the whole-number binning its
-    // extended path does, as the lanes give them: its steps take long
-    // enough that the counts' trips to memory need no overlapping.
+    // A quilt's points are binned here as the lanes give them.
     const bool quilt = mapping.quilt != QuiltCell::None;
     std::vector<double> xs(quilt ? blocks[0].size() : 0), ys(xs.size());
-    const QuiltCellMapping<quilts::SquareMode> squareCells{mapping.width, mapping.height};
-    const QuiltCellMapping<quilts::HexMode> hexCells{mapping.width, mapping.height};
+    const QuiltBins quiltBins(mapping);
     const auto cellAt = [&](const std::int64_t* stepCells, std::size_t at) {
-        if (!quilt) {
-            return stepCells[at];
-        }
-        return mapping.quilt == QuiltCell::Square ? squareCells.cellOf(xs[at], ys[at])
-                                                  : hexCells.cellOf(xs[at], ys[at]);
+        return quilt ? quiltBins(xs[at], ys[at]) : stepCells[at];
     };
     const auto busy = [&] {
         return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.busy; });
@@ -209,6 +217,8 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
     // and the drawn hits are counted during the next block's steps, as the
     // grid of counts alone is (see drawChunksInLanes).
     const std::size_t blockCells = std::size_t(BlockSteps) * Width;
+    const bool quilt = mapping.quilt != QuiltCell::None;
+    const QuiltBins quiltBins(mapping);
     std::vector<double> xs(blockCells), ys(blockCells);
     std::vector<std::int64_t> stepCells(blockCells), hits(blockCells);
     std::vector<std::uint8_t> coordinates(blockCells), entryCoordinates(blockCells);
@@ -235,7 +245,13 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
         lanes::ColouredTally tally{hits.data(), coordinates.data(),  pendingHits,
                                    0,           grid.packedHalves(), countWraps.data(),
                                    0,           sumWraps.data(),     0};
-        orbits->advance(int(steps), map, stepCells.data(), xs.data(), ys.data(), tally);
+        if (quilt) {
+            // Nothing counted during the steps: all the last block's hits
+            // are counted just below.
+            orbits->advance(int(steps), xs.data(), ys.data());
+        } else {
+            orbits->advance(int(steps), map, stepCells.data(), xs.data(), ys.data(), tally);
+        }
         grid.hitAll(hits.data() + tally.done, coordinates.data() + tally.done,
                     pendingHits - tally.done);
         grid.carryWrapped(countWraps.data(), tally.countWrapCount);
@@ -269,7 +285,19 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
         // Every entry's coordinate, a step of the four lanes at a time; a
         // lane's entries past its last step are worked out too, and never
         // counted.
-        if (rule.by == ColourBy::Map) {
+        if (quilt) {
+            // The coordinates on the torus and the cells, lane by lane, by
+            // the extended path's own code for each point.
+            byMode(rule.by, [&]<ColourBy By>() {
+                for (std::size_t lane = 0; lane < Width; ++lane) {
+                    for (std::size_t j = 0; j < taken[lane]; ++j) {
+                        const std::size_t at = j * Width + lane;
+                        entryCoordinates[at] = colours[lane]->next<By>(rule, xs[at], ys[at]);
+                        stepCells[at] = quiltBins(xs[at], ys[at]);
+                    }
+                }
+            });
+        } else if (rule.by == ColourBy::Map) {
             lanes::MapChains chains;
             for (std::size_t lane = 0; lane < Width; ++lane) {
                 if (colours[lane]) {

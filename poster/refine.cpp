@@ -116,8 +116,7 @@ void Refiner::draw(const RefineJob& job) {
     std::uint64_t drawn = 0;
     // Whole chunks go out a multiple of the orbits all threads follow at
     // once: on the lanes four a thread, else one.
-    const std::uint64_t atOnce =
-        std::uint64_t(threads) * std::uint64_t(orbitsAtOnce(exactWindow, affine, coloured));
+    const std::uint64_t atOnce = std::uint64_t(threads) * std::uint64_t(orbitsAtOnce(exactWindow));
     std::uint64_t chunksPerStep = atOnce;
     while (drawn < target && !stop_.load()) {
         const Clock::time_point stepBegun = Clock::now();

@@ -9,6 +9,7 @@
 #include "icon_patterns.h"
 #include "lane_path.h"
 #include "option_text.h"
+#include "orbit_colour.h"
 #include "ours.h"
 #include "parameters.h"
 #include "path.h"
@@ -521,24 +522,40 @@ TEST(PosterRender, EveryPathDrawsTheSamePosterAndTheSameFailure) {
     EXPECT_EQ(avx2.drawn, x87.drawn);
 }
 
-// Square and hexagonal quilts, with and without omega and v, on the lanes
-// and on the x87 path: the same pixels.
+// Square and hexagonal quilts, with and without omega and v, by density and
+// coloured by their orbits on the torus, on the lanes and on the x87 path:
+// the same pixels.
 TEST(PosterRender, EveryQuiltIsTheSamePosterOnEitherPath) {
     if (!lanes::available(lanes::Path::Avx2)) {
         GTEST_SKIP() << "this processor has only the x87 path";
     }
-    for (const std::size_t k : {0, 10, 11, 13}) { // Emerald Mosaic, Flowers with Ribbons,
-                                                  // Snowflake Lace, Pinwheels
+    const struct {
+        std::size_t quilt;
+        ColourBy by;
+    } cases[] = {
+        {0, ColourBy::Density},    // Emerald Mosaic
+        {10, ColourBy::Density},   // Flowers with Ribbons
+        {11, ColourBy::Density},   // Snowflake Lace
+        {13, ColourBy::Density},   // Pinwheels
+        {3, ColourBy::Speed},      // Roses
+        {10, ColourBy::Direction}, // Flowers with Ribbons
+        {13, ColourBy::Radius},    // Pinwheels
+        {12, ColourBy::Speed},     // Beehive
+    };
+    for (const auto& c : cases) {
         EngineState start;
-        LoadQuiltPattern(start, QuiltGallery[k]);
+        LoadQuiltPattern(start, QuiltGallery[c.quilt]);
         Options o = smallOptions(160, 160, 2);
         o.points = 3 * ChunkPoints + 333;
+        o.colourBy = c.by;
+        giveOrbitColourAGradient(o);
         ASSERT_EQ(layOutFor(o, start), "");
         const auto [x87, avx2] = onBothPaths(start, o);
         ASSERT_EQ(x87.status, Poster::Status::Done);
         ASSERT_EQ(avx2.status, Poster::Status::Done);
         EXPECT_EQ(x87.drawn, avx2.drawn);
-        EXPECT_EQ(x87.pixels, avx2.pixels) << QuiltGallery[k].caption;
+        EXPECT_EQ(x87.pixels, avx2.pixels)
+            << QuiltGallery[c.quilt].caption << ", colour by " << int(c.by);
         EXPECT_LT(std::count(x87.pixels.begin(), x87.pixels.end(), o.background),
                   std::ptrdiff_t(x87.pixels.size()))
             << "something drawn";

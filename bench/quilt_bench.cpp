@@ -1,6 +1,7 @@
 // A quilt's points a second on one core: the poster's loop for a square and
 // a hexagonal quilt on the grid of a 1920 x 1080 wallpaper's cell, on the
-// x87 path and on the lanes; a whole wallpaper on one thread on each path;
+// x87 path and on the lanes; a whole wallpaper on one thread on each path,
+// by density and coloured by the orbit;
 // the map step alone, and the turn sines alone on the orbit's own arguments,
 // to give the share the sines take of a step.
 
@@ -8,6 +9,7 @@
 #include "hit_grid.h"
 #include "lane_chunks.h"
 #include "orbit.h"
+#include "orbit_colour.h"
 #include "path.h"
 #include "plan.h"
 #include "quilt_gallery.h"
@@ -107,7 +109,7 @@ template <std::int32_t Mode> void lanePosterLoop(benchmark::State& bench, const 
 // A 1920 x 1080 wallpaper of cells 540 pixels high, the tool's supersample
 // and points a pixel, the whole poster on one thread, on the path the
 // benchmark's argument names (0 x87, 1 the lanes).
-void wallpaper(benchmark::State& bench, const char* name) {
+void wallpaper(benchmark::State& bench, const char* name, ColourBy by) {
     const lanes::Path path = bench.range(0) == 0 ? lanes::Path::X87 : lanes::Path::Avx2;
     if (!lanes::available(path)) {
         bench.SkipWithError("no AVX2 with FMA on this processor");
@@ -124,6 +126,8 @@ void wallpaper(benchmark::State& bench, const char* name) {
     o.height = 1080;
     o.cellSide = 540;
     o.supersample = 2;
+    o.colourBy = by;
+    giveOrbitColourAGradient(o);
     if (const std::string why = layOutFor(o, s); !why.empty()) {
         bench.SkipWithError(why.c_str());
         return;
@@ -202,13 +206,25 @@ BENCHMARK_CAPTURE(squarePoster, EmeraldMosaic, "Emerald Mosaic");
 BENCHMARK_CAPTURE(hexPoster, SnowflakeLace, "Snowflake Lace");
 BENCHMARK_CAPTURE(squareLanePoster, EmeraldMosaic, "Emerald Mosaic");
 BENCHMARK_CAPTURE(hexLanePoster, SnowflakeLace, "Snowflake Lace");
-BENCHMARK_CAPTURE(wallpaper, EmeraldMosaic, "Emerald Mosaic")
+BENCHMARK_CAPTURE(wallpaper, EmeraldMosaic, "Emerald Mosaic", ColourBy::Density)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
-BENCHMARK_CAPTURE(wallpaper, SnowflakeLace, "Snowflake Lace")
+BENCHMARK_CAPTURE(wallpaper, SnowflakeLace, "Snowflake Lace", ColourBy::Density)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(wallpaper, RosesBySpeed, "Roses", ColourBy::Speed)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(wallpaper, PinwheelsByRadius, "Pinwheels", ColourBy::Radius)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

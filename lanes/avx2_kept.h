@@ -20,6 +20,22 @@ Avx2Inline inline V magnitude(V a) {
     return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a);
 }
 
+// s + t == a + b exactly, whatever the sizes of a and b.
+Avx2Inline inline void twoSum(V a, V b, V& s, V& t) {
+    s = _mm256_add_pd(a, b);
+    const V bPart = _mm256_sub_pd(s, a);
+    const V aPart = _mm256_sub_pd(s, bPart);
+    t = _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
+}
+
+// Whether r, the rounded sum of x and y, is their sum exactly: subtracting
+// the larger of the two from r is exact (the lemma behind Fast2Sum), so a
+// test that gives back each from the other has found r - x = y exactly.
+Avx2Inline inline V exactSum(V r, V x, V y) {
+    return _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(r, x), y, _CMP_EQ_OQ),
+                         _mm256_cmp_pd(_mm256_sub_pd(r, y), x, _CMP_EQ_OQ));
+}
+
 // The 13 bits of a double below the 40 a kept value has.
 Avx2Inline inline I cutBits() {
     return _mm256_set1_epi64x(0x1fff);

@@ -92,10 +92,6 @@ Avx2Inline inline V isZero(V a) {
     return _mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_EQ_OQ);
 }
 
-Avx2Inline inline V equal(V a, V b) {
-    return _mm256_cmp_pd(a, b, _CMP_EQ_OQ);
-}
-
 // `a` kept, where `bound` (in units of 2^-52 of a's power, as the sines'
 // bound and K W above) leaves it sure; `exact` where a is the engine's value
 // before it keeps it.
@@ -123,13 +119,6 @@ Avx2Inline inline Tracked exactly(V a) {
 // The W of a result r of operations whose W so far is w: w + |r|.
 Avx2Inline inline V grown(V w, V r) {
     return _mm256_add_pd(w, magnitude(r));
-}
-
-// Whether r, a rounded sum of x and y, is their sum exactly: subtracting the
-// larger of the two from r is exact (the lemma behind Fast2Sum), so a test
-// that gives back each from the other has found r - x = y exactly.
-Avx2Inline inline V exactSum(V r, V x, V y) {
-    return _mm256_and_pd(equal(_mm256_sub_pd(r, x), y), equal(_mm256_sub_pd(r, y), x));
 }
 
 // t times a kept k.
@@ -241,13 +230,9 @@ Avx2Inline inline KeptMultiples keptMultiples(const TurnTable& table, V t, I& su
 // --- into the cell -----------------------------------------------------------
 
 Avx2Inline inline V intoCell(V k, I& sure) {
-    const V f = _mm256_floor_pd(k);
-    // r = k - f and what that lost, by TwoSum.
-    const V r = _mm256_sub_pd(k, f);
-    const V fPart = _mm256_sub_pd(r, k);
-    const V kPart = _mm256_sub_pd(r, fPart);
-    const V lost = _mm256_add_pd(_mm256_sub_pd(k, kPart),
-                                 _mm256_sub_pd(_mm256_sub_pd(_mm256_setzero_pd(), f), fPart));
+    // r = k - floor(k), and what that lost.
+    V r, lost;
+    twoSum(k, _mm256_sub_pd(_mm256_setzero_pd(), _mm256_floor_pd(k)), r, lost);
     const V inWholeRange = _mm256_cmp_pd(magnitude(k), _mm256_set1_pd(2147483647.0), _CMP_LT_OQ);
     sure = _mm256_and_si256(sure, _mm256_castpd_si256(_mm256_and_pd(inWholeRange, isZero(lost))));
     const V one = _mm256_set1_pd(1.0);
@@ -294,11 +279,9 @@ Avx2Inline inline void squareQuiltStep(const SquareQuilt& c, const TurnTable& ta
 Avx2Inline inline void hexQuiltStep(const HexQuilt& c, const TurnTable& table, V b1, V b2,
                                     V& nextB1, V& nextB2, I& sure) {
     // b3 = -b1 - b2 as the engine rounds it, where that is exact.
-    const V minusB1 = _mm256_sub_pd(_mm256_setzero_pd(), b1);
-    const V b3 = _mm256_sub_pd(minusB1, b2);
-    const V b2Part = _mm256_sub_pd(minusB1, b3);
-    const V b1Part = _mm256_sub_pd(b3, _mm256_sub_pd(_mm256_setzero_pd(), b2Part));
-    const V lost = _mm256_add_pd(_mm256_sub_pd(minusB1, b1Part), _mm256_sub_pd(b2Part, b2));
+    const V zero = _mm256_setzero_pd();
+    V b3, lost;
+    twoSum(_mm256_sub_pd(zero, b1), _mm256_sub_pd(zero, b2), b3, lost);
     sure = _mm256_and_si256(sure, _mm256_castpd_si256(isZero(lost)));
 
     const V b[3] = {b1, b2, b3};

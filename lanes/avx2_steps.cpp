@@ -122,14 +122,6 @@ Avx2 inline Product lone(V a) {
     return {a, _mm256_setzero_pd()};
 }
 
-// s + t == a + b exactly, whatever the sizes of a and b.
-Avx2 inline void twoSum(V a, V b, V& s, V& t) {
-    s = _mm256_add_pd(a, b);
-    const V bPart = _mm256_sub_pd(s, a);
-    const V aPart = _mm256_sub_pd(s, bPart);
-    t = _mm256_add_pd(_mm256_sub_pd(a, aPart), _mm256_sub_pd(b, bPart));
-}
-
 // Whether every one of the parts is zero: the products and the partial sums
 // all exact in 53 bits. (Their bits or'ed together are at most a sign bit,
 // and -0 compares equal to zero.)
@@ -202,9 +194,7 @@ template <bool Thorough, bool Minus> Avx2 inline V keepTwo(V a1, V b1, V a2, V b
     // gives back the other only if nothing was lost (the subtraction from
     // the larger term is exact, as in Fast2Sum).
     const V exact =
-        _mm256_and_pd(noneLeft(first.e, e2, _mm256_setzero_pd()),
-                      _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(sum, first.p), q2, _CMP_EQ_OQ),
-                                    _mm256_cmp_pd(_mm256_sub_pd(sum, q2), first.p, _CMP_EQ_OQ)));
+        _mm256_and_pd(noneLeft(first.e, e2, _mm256_setzero_pd()), exactSum(sum, first.p, q2));
     return rounded<TwoTermMargin, Thorough>(sum, terms, exact, sure);
 }
 
@@ -230,9 +220,7 @@ Avx2 inline V keepThree(Product t1, Product t2, V a3, V b3, I& sure) {
     // Exact where the products are, the first partial sum (t) and the
     // second, tested as keepTwo() tests its sum.
     const V exact =
-        _mm256_and_pd(noneLeft(t1.e, t2.e, _mm256_or_pd(third.e, t)),
-                      _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(sum, s), q3, _CMP_EQ_OQ),
-                                    _mm256_cmp_pd(_mm256_sub_pd(sum, q3), s, _CMP_EQ_OQ)));
+        _mm256_and_pd(noneLeft(t1.e, t2.e, _mm256_or_pd(third.e, t)), exactSum(sum, s, q3));
     return rounded<ThreeTermMargin, Thorough>(sum, terms, exact, sure);
 }
 

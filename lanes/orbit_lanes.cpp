@@ -178,10 +178,8 @@ bool OrbitLanes::exactStep(int lane) {
             AdvanceOrbitIn<false>(s);
             break;
         case LaneMap::SquareQuilt:
-            quilts::QuiltStepper<quilts::SquareMode>(s).advance(s);
-            break;
         case LaneMap::HexQuilt:
-            quilts::QuiltStepper<quilts::HexMode>(s).advance(s);
+            quilts::AdvanceAnyOrbit(s);
             break;
         }
     } catch (const FloatingPointError& e) {

@@ -27,13 +27,20 @@ using namespace kvirla::poster;
 
 namespace {
 
-EngineState galleryQuilt(const char* name) {
+// The gallery's quilt as it loads, at its start point.
+EngineState galleryStart(const char* name) {
     EngineState s;
     for (const QuiltPattern& p : QuiltGallery) {
         if (std::strcmp(p.caption, name) == 0) {
             LoadQuiltPattern(s, p);
         }
     }
+    return s;
+}
+
+// The same, moved on onto its attractor.
+EngineState galleryQuilt(const char* name) {
+    EngineState s = galleryStart(name);
     for (int i = 0; i < 10000; ++i) {
         quilts::AdvanceAnyOrbit(s);
     }
@@ -115,12 +122,7 @@ void wallpaper(benchmark::State& bench, const char* name, ColourBy by) {
         bench.SkipWithError("no AVX2 with FMA on this processor");
         return;
     }
-    EngineState s;
-    for (const QuiltPattern& p : QuiltGallery) {
-        if (std::strcmp(p.caption, name) == 0) {
-            LoadQuiltPattern(s, p);
-        }
-    }
+    const EngineState s = galleryStart(name);
     Options o;
     o.width = 1920;
     o.height = 1080;
@@ -200,6 +202,11 @@ void hexStep(benchmark::State& bench, const char* name) {
     stepAlone<quilts::HexMode>(bench, name);
 }
 
+// A wallpaper is long: once on the x87 path (0) and once on the lanes (1).
+void onEachPathOnce(benchmark::internal::Benchmark* b) {
+    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(squarePoster, EmeraldMosaic, "Emerald Mosaic");
@@ -207,29 +214,12 @@ BENCHMARK_CAPTURE(hexPoster, SnowflakeLace, "Snowflake Lace");
 BENCHMARK_CAPTURE(squareLanePoster, EmeraldMosaic, "Emerald Mosaic");
 BENCHMARK_CAPTURE(hexLanePoster, SnowflakeLace, "Snowflake Lace");
 BENCHMARK_CAPTURE(wallpaper, EmeraldMosaic, "Emerald Mosaic", ColourBy::Density)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+    ->Apply(onEachPathOnce);
 BENCHMARK_CAPTURE(wallpaper, SnowflakeLace, "Snowflake Lace", ColourBy::Density)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(wallpaper, RosesBySpeed, "Roses", ColourBy::Speed)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+    ->Apply(onEachPathOnce);
+BENCHMARK_CAPTURE(wallpaper, RosesBySpeed, "Roses", ColourBy::Speed)->Apply(onEachPathOnce);
 BENCHMARK_CAPTURE(wallpaper, PinwheelsByRadius, "Pinwheels", ColourBy::Radius)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+    ->Apply(onEachPathOnce);
 BENCHMARK_CAPTURE(squareStep, EmeraldMosaic, "Emerald Mosaic");
 BENCHMARK_CAPTURE(hexStep, SnowflakeLace, "Snowflake Lace");
 BENCHMARK_CAPTURE(turnSines, SquareStep, "Emerald Mosaic", 2);

@@ -522,6 +522,28 @@ TEST(PosterRender, EveryPathDrawsTheSamePosterAndTheSameFailure) {
     EXPECT_EQ(avx2.drawn, x87.drawn);
 }
 
+// The side of a quilt's cell that fits `across` cells the short way, worked
+// out by hand: the hexagonal rectangle is sqrt 3 times as high as wide, and
+// a side is even and at least 2.
+TEST(QuiltLayout, ACellSideFitsItsCellsTheShortWay) {
+    const struct {
+        int width, height;
+        QuiltCell cell;
+        int across, side;
+    } cases[] = {
+        {1920, 1080, QuiltCell::Square, 2, 540}, // the height decides
+        {200, 320, QuiltCell::Square, 2, 100},   // the width decides
+        {320, 200, QuiltCell::Hex, 2, 56},       // 200 / (2 sqrt 3) = 57.7
+        {1280, 720, QuiltCell::Hex, 3, 138},     // 720 / (3 sqrt 3) = 138.6
+        {101, 101, QuiltCell::Square, 1, 100},   // even
+        {3, 3, QuiltCell::Square, 6, 2},         // never below 2
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cellSideFor(c.width, c.height, c.cell, c.across), c.side)
+            << c.width << "x" << c.height << ", " << c.across << " across";
+    }
+}
+
 // Square and hexagonal quilts, with and without omega and v, by density and
 // coloured by their orbits on the torus, on the lanes and on the x87 path:
 // the same pixels.

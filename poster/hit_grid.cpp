@@ -1,5 +1,7 @@
 #include "hit_grid.h"
 
+#include "parallel.h"
+
 #include <cstring>
 #include <new>
 
@@ -139,6 +141,24 @@ void HitGrid::add(const HitGrid& other, std::size_t begin, std::size_t end) {
             set(i, sum > Full ? Full : Count(sum));
         }
     }
+}
+
+void HitGrid::addAll(const std::vector<const HitGrid*>& others, int threads,
+                     const std::atomic<bool>& stop) {
+    // A block's high parts are made lazily by whichever thread first needs
+    // them: ranges that met inside a block would race to make them, and the
+    // loser's sums would be lost.
+    const std::uint64_t blocks = (size() + BlockMask) >> BlockBits;
+    forRanges(threads, blocks, [&](int, std::uint64_t first, std::uint64_t last) {
+        const std::size_t begin = std::size_t(first) << BlockBits;
+        const std::size_t end = std::min(size(), std::size_t(last) << BlockBits);
+        for (const HitGrid* other : others) {
+            if (stop.load()) {
+                return;
+            }
+            add(*other, begin, end);
+        }
+    });
 }
 
 } // namespace kvirla::poster

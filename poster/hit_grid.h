@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -140,6 +141,13 @@ public:
     // Adds cells [begin, end) of another grid of the same size and kind,
     // the counts saturating, the sums of a coloured grid whole.
     void add(const HitGrid& other, std::size_t begin = 0, std::size_t end = SIZE_MAX);
+
+    // Adds every one of `others` on `threads` threads. Each thread owns
+    // whole blocks of cells, so no two of them make or touch one block's
+    // high parts: the result is the same on any number of threads. Stops
+    // between grids once `stop` is set, leaving this grid part-added.
+    void addAll(const std::vector<const HitGrid*>& others, int threads,
+                const std::atomic<bool>& stop);
 
     // Adds a count (saturating) and, on a coloured grid, a sum of colour
     // coordinates to one cell: what a grid read back from a file adds, cell

@@ -232,11 +232,11 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
     }
     counts.workers = workers;
     // The threads' grids into the first, each thread adding a range of cells.
-    forRanges(workers, grids[0]->size(), [&](int, std::uint64_t begin, std::uint64_t end) {
-        for (std::size_t t = 1; t < grids.size() && !progress.cancel.load(); ++t) {
-            grids[0]->add(*grids[t], begin, end);
-        }
-    });
+    std::vector<const HitGrid*> others;
+    for (std::size_t t = 1; t < grids.size(); ++t) {
+        others.push_back(grids[t].get());
+    }
+    grids[0]->addAll(others, workers, progress.cancel);
     if (progress.cancel.load()) {
         counts.status = Poster::Status::Cancelled;
         return counts;

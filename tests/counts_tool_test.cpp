@@ -3,8 +3,10 @@
 
 #include "render_process.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <OpenEXR/ImfMultiPartInputFile.h>
 #include <gtest/gtest.h>
 
 using kvirla::test::bytesOf;
@@ -13,6 +15,19 @@ using kvirla::test::Outcome;
 using kvirla::test::render;
 
 namespace {
+
+// OpenEXR's own judgement of a file: every part's table of chunks points at
+// its chunks. A reader rebuilds a broken table silently, so reading the
+// pixels back would not show it.
+bool everyPartComplete(const QString& path) {
+    Imf::MultiPartInputFile file(QFile::encodeName(path).constData(), 1, false);
+    for (int part = 0; part < file.parts(); ++part) {
+        if (!file.partComplete(part)) {
+            return false;
+        }
+    }
+    return file.parts() > 0;
+}
 
 TEST(CountsTool, ThreeSharesMergedAreTheFileOneMachineMakes) {
     for (const char* pattern : {"Citrus", "Kashmir"}) {
@@ -35,6 +50,18 @@ TEST(CountsTool, ThreeSharesMergedAreTheFileOneMachineMakes) {
             render({"--merge", parts[2], parts[0], parts[1], "-o", merged, "--quiet"});
         ASSERT_EQ(merge.status, 0) << merge.errors.toStdString();
         EXPECT_EQ(bytesOf(merged), bytesOf(whole));
+        // The counts too: every share and the one machine's file whole, and
+        // the merged counts the very file one machine writes.
+        const QString wholeCounts = dir.filePath("whole.exr");
+        ASSERT_EQ(render(poster + QStringList{"-o", wholeCounts}).status, 0);
+        const QString mergedCounts = dir.filePath("merged.exr");
+        ASSERT_EQ(
+            render({"--merge", parts[1], parts[2], parts[0], "-o", mergedCounts, "--quiet"}).status,
+            0);
+        for (const QString& file : parts + QStringList{wholeCounts, mergedCounts}) {
+            EXPECT_TRUE(everyPartComplete(file)) << file.toStdString();
+        }
+        EXPECT_TRUE(bytesOf(mergedCounts) == bytesOf(wholeCounts));
     }
 }
 

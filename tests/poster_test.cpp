@@ -232,6 +232,64 @@ TEST(HitGrid, CountsCarryPastSixteenBitsAndStopAtTheTop) {
     EXPECT_EQ(below.at(2), HitGrid::Full);
 }
 
+// The threads' coloured grids are merged on many threads at once. Sums that
+// pass 16 bits right where two threads' ranges of cells would meet make the
+// high parts of one block on both sides of the meeting: the merge must come
+// out the same on any number of threads, every sum whole.
+TEST(HitGrid, ColouredGridsMergeTheSameOnAnyNumberOfThreads) {
+    constexpr int Width = 301, Height = 97, Sources = 5;
+    const std::size_t cells = std::size_t(Width) * Height;
+    std::vector<std::unique_ptr<HitGrid>> sources;
+    for (int k = 0; k < Sources; ++k) {
+        sources.push_back(std::make_unique<HitGrid>(Width, Height, true));
+    }
+    std::vector<const HitGrid*> others;
+    for (const auto& grid : sources) {
+        others.push_back(grid.get());
+    }
+    // Around every place a range of 2 to 16 threads would begin: 300 hits
+    // of the largest coordinate carry each sum past 65,535.
+    for (int threads = 2; threads <= 16; ++threads) {
+        for (int part = 1; part < threads; ++part) {
+            const std::size_t meet = cells * std::size_t(part) / std::size_t(threads);
+            for (std::size_t cell = meet - 2; cell < meet + 2; ++cell) {
+                for (int i = 0; i < 300; ++i) {
+                    sources[std::size_t(i) % Sources]->hit(cell, HitGrid::MaxCoordinate);
+                }
+            }
+        }
+    }
+    sources[0]->hit(0, 17);
+    sources[1]->hit(cells - 1, 3);
+    const std::atomic<bool> stop{false};
+    HitGrid alone(Width, Height, true);
+    alone.addAll(others, 1, stop);
+    std::uint64_t carried = 0;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        std::uint64_t count = 0, sum = 0;
+        for (const HitGrid* grid : others) {
+            count += grid->at(cell);
+            sum += grid->sumAt(cell);
+        }
+        ASSERT_EQ(alone.at(cell), count) << cell;
+        ASSERT_EQ(alone.sumAt(cell), sum) << cell;
+        carried += sum > 0xffff;
+    }
+    ASSERT_GT(carried, 100u); // the sums pass 16 bits where the ranges meet
+    for (int threads = 2; threads <= 16; ++threads) {
+        for (int round = 0; round < 4; ++round) {
+            HitGrid merged(Width, Height, true);
+            merged.addAll(others, threads, stop);
+            std::size_t differ = 0;
+            for (std::size_t cell = 0; cell < cells; ++cell) {
+                differ +=
+                    merged.at(cell) != alone.at(cell) || merged.sumAt(cell) != alone.sumAt(cell);
+            }
+            ASSERT_EQ(differ, 0u) << threads << " threads";
+        }
+    }
+}
+
 TEST(ToneMap, FlatColoursEveryHitPixelAndLogGrowsWithDensity) {
     Options o = smallOptions(4, 1, 1);
     HitGrid grid(4, 1);

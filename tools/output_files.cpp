@@ -104,7 +104,13 @@ QString OutputFiles::commitAll() {
 
 StoppableDevice::StoppableDevice(QIODevice& target, std::function<bool()> stop)
     : target_(target), stop_(std::move(stop)) {
-    open(QIODevice::WriteOnly);
+    // Unbuffered: each write reaches the target at the place sought to.
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QIODevice::seek(target_.pos());
+}
+
+bool StoppableDevice::seek(qint64 pos) {
+    return target_.seek(pos) && QIODevice::seek(pos);
 }
 
 qint64 StoppableDevice::writeData(const char* data, qint64 size) {

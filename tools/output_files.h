@@ -52,10 +52,15 @@ private:
 
 // A device that passes writes on to another until `stop` says so, and then
 // fails them: a writer of a large file (the PNG encoder) gives up at its
-// next block instead of running to the end.
+// next block instead of running to the end. Seeks go through too: OpenEXR
+// seeks back to fill in its tables of chunks.
 class StoppableDevice : public QIODevice {
 public:
     StoppableDevice(QIODevice& target, std::function<bool()> stop);
+
+    bool isSequential() const override { return target_.isSequential(); }
+    bool seek(qint64 pos) override;
+    qint64 size() const override { return target_.size(); }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }

@@ -32,13 +32,23 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# build DIR [cmake options...]: the developers' build, where a warning is an
-# error.
+# build DIR [cmake options...] [--target T...]: the developers' build,
+# where a warning is an error; of the targets named, or of everything.
 build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVIRLA_WERROR=ON "$@" >/dev/null
-    cmake --build "$dir"
+    local options=() targets=()
+    while [ $# -gt 0 ]; do
+        if [ "$1" = --target ]; then
+            shift
+            targets=("$@")
+            break
+        fi
+        options+=("$1")
+        shift
+    done
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVIRLA_WERROR=ON "${options[@]}" >/dev/null
+    cmake --build "$dir" ${targets[@]:+--target "${targets[@]}"}
 }
 
 case "${1:-}" in
@@ -59,6 +69,15 @@ test)
     echo "== The same tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-sanitize -DKVIRLA_SANITIZE=ON -DKVIRLA_BUILD_BENCHMARKS=OFF
     ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+
+    echo "== The tests that run threads, with ThreadSanitizer: any report fails the run"
+    build build-tsan -DKVIRLA_TSAN=ON -DKVIRLA_BUILD_BENCHMARKS=OFF --target engine_tests image_file_tests
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+    build-tsan/tests/engine_tests --gtest_brief=1
+    KVIRLA_LANES=x87 build-tsan/tests/engine_tests --gtest_brief=1 \
+        --gtest_filter='PosterRender.*:Refine.*:HitGrid.*'
+    build-tsan/tests/image_file_tests --gtest_brief=1
+    unset TSAN_OPTIONS
 
     echo "== The fuzz corpora of the engine, the lanes, the action words, the PNG files, the gradients, the film files and the counts files, replayed"
     CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

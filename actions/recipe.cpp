@@ -2,6 +2,7 @@
 
 #include "png_encoder.h"
 #include "png_text.h"
+#include "tiff_description.h"
 #include "tiff_file.h"
 
 #include <QColorSpace>
@@ -158,7 +159,7 @@ QString readPng(const QString& path, QStringList& list) {
     if (image_files::startsLikeTiff(start, std::size_t(in.gcount()))) {
         std::string description;
         if (const std::string why = image_files::readTiffDescription(
-                QFile::encodeName(path).toStdString(), std::size_t(MaxBytes), description);
+                in, std::uint64_t(info.size()), std::size_t(MaxBytes), description);
             !why.empty()) {
             return QString::fromStdString(why);
         }

@@ -154,37 +154,4 @@ std::string writeTiff(const Pixels& p, const TiffInfo& info, const Sink& sink) {
                                                           : "the file could not be written";
 }
 
-bool startsLikeTiff(const char* bytes, std::size_t size) {
-    return size >= 4 &&
-           (std::memcmp(bytes, "II*\0", 4) == 0 || std::memcmp(bytes, "MM\0*", 4) == 0 ||
-            std::memcmp(bytes, "II+\0", 4) == 0 || std::memcmp(bytes, "MM\0+", 4) == 0);
-}
-
-std::string readTiffDescription(const std::string& path, std::size_t maxText,
-                                std::string& description) {
-    description.clear();
-    TIFFSetErrorHandler(quiet);
-    TIFFSetWarningHandler(quiet);
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    // A directory of ours is a few kilobytes besides the recipe.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(maxText) + (1 << 20));
-    // The first directory is read, no strip; "m": the file is not mapped.
-    TIFF* tiff = TIFFOpenExt(path.c_str(), "rm", options);
-    TIFFOpenOptionsFree(options);
-    if (!tiff) {
-        return "it is a damaged TIFF file";
-    }
-    char* text = nullptr;
-    std::string why;
-    if (TIFFGetField(tiff, TIFFTAG_IMAGEDESCRIPTION, &text) != 1 || !text) {
-        why = "it is a TIFF file without a description";
-    } else if (std::strlen(text) > maxText) {
-        why = "its description is longer than " + std::to_string(maxText) + " bytes";
-    } else {
-        description = text;
-    }
-    TIFFClose(tiff);
-    return why;
-}
-
 } // namespace kvirla::image_files

@@ -25,14 +25,4 @@ inline constexpr int TiffRowsPerStrip = 64;
 // Returns why it failed, or an empty string.
 std::string writeTiff(const Pixels& pixels, const TiffInfo& info, const Sink& sink);
 
-// Whether a file's first bytes are a TIFF's.
-bool startsLikeTiff(const char* bytes, std::size_t size);
-
-// The description of the first image of the TIFF file at `path`, at most
-// `maxText` bytes: libtiff reads only the file's first directory, and no
-// allocation of its may pass a few megabytes, whatever a hostile file
-// claims. Returns why it has none, or an empty string.
-std::string readTiffDescription(const std::string& path, std::size_t maxText,
-                                std::string& description);
-
 } // namespace kvirla::image_files

@@ -3,6 +3,7 @@
 // and the recipe.
 
 #include "render_process.h"
+#include "tiff_description.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <sstream>
+#include <streambuf>
 #include <vector>
 
 using kvirla::test::render;
@@ -108,6 +111,105 @@ TEST(TiffFile, IsThePngsPosterWithItsResolutionProfileAndRecipe) {
     EXPECT_EQ(jpeg.status, 2);
     EXPECT_TRUE(jpeg.errors.contains("PNG (.png), TIFF (.tif, .tiff) or its counts"))
         << jpeg.errors.toStdString();
+}
+
+// A TIFF of one pixel written by libtiff, classic or BigTIFF, in either
+// byte order, with `description` as its image description.
+std::string tiffWith(const std::string& description, const char* mode) {
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("d.tif").toLocal8Bit();
+    TIFF* tiff = TIFFOpen(path.constData(), mode);
+    EXPECT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 1);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_IMAGEDESCRIPTION, description.c_str());
+    unsigned char pixel = 7;
+    TIFFWriteScanline(tiff, &pixel, 0, 0);
+    TIFFClose(tiff);
+    QFile file(QString::fromLocal8Bit(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().toStdString();
+}
+
+// Counts the bytes read through it, to bound what a walk costs.
+struct CountedBytes : std::stringbuf {
+    explicit CountedBytes(const std::string& bytes) : std::stringbuf(bytes) {}
+    std::streamsize xsgetn(char* s, std::streamsize n) override {
+        const std::streamsize got = std::stringbuf::xsgetn(s, n);
+        read += std::uint64_t(got);
+        return got;
+    }
+    std::uint64_t read = 0;
+};
+
+struct Walked {
+    std::string why, description;
+    std::uint64_t read = 0;
+};
+
+Walked walk(const std::string& bytes, std::size_t maxText) {
+    CountedBytes counted(bytes);
+    std::istream in(&counted);
+    Walked w;
+    w.why = kvirla::image_files::readTiffDescription(in, bytes.size(), maxText, w.description);
+    w.read = counted.read;
+    return w;
+}
+
+// The recipe is found in every kind of TIFF libtiff writes, up to the limit
+// and not a byte beyond it.
+TEST(TiffFile, TheDescriptionIsReadInEveryByteOrderUpToItsLimit) {
+    const std::string text(300, 'r');
+    for (const char* mode : {"wl", "wb", "w8l", "w8b"}) {
+        SCOPED_TRACE(mode);
+        const std::string file = tiffWith(text, mode);
+        Walked w = walk(file, 300);
+        EXPECT_EQ(w.why, "");
+        EXPECT_EQ(w.description, text);
+        w = walk(file, 299);
+        EXPECT_EQ(w.why, "its TIFF description is longer than 299 bytes");
+        EXPECT_EQ(w.description, "");
+    }
+    // Short enough to lie in its entry.
+    EXPECT_EQ(walk(tiffWith("ab", "wl"), 10).description, "ab");
+    EXPECT_EQ(walk(tiffWith("abcdefg", "w8b"), 10).description, "abcdefg");
+}
+
+// A hostile file of thousands of large tags, every one pointing at one blob,
+// costs libtiff thousands of times its size; the walk reads the entries and
+// the description alone, never more than the file.
+TEST(TiffFile, AFileOfManyLargeTagsIsWalkedForItsDescriptionAlone) {
+    constexpr std::uint32_t Tags = 3000, Blob = 1 << 20;
+    std::string file("II*\0\x08\0\0\0", 8);
+    auto put = [&](std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            file.push_back(char(value >> (8 * i)));
+        }
+    };
+    const std::uint32_t textAt = 8 + 2 + (Tags + 1) * 12 + 4;
+    const std::string text = "Citrus";
+    const std::uint32_t blobAt = textAt + std::uint32_t(text.size()) + 1;
+    put(Tags + 1, 2);
+    put(270, 2), put(2, 2), put(text.size() + 1, 4), put(textAt, 4);
+    for (std::uint32_t k = 0; k < Tags; ++k) {
+        put(40000 + k, 2), put(1, 2), put(Blob, 4), put(blobAt, 4); // unknown, BYTE
+    }
+    put(0, 4);
+    file += text + '\0';
+    file += std::string(Blob, 'x');
+    const Walked w = walk(file, 1 << 20);
+    EXPECT_EQ(w.why, "");
+    EXPECT_EQ(w.description, text);
+    EXPECT_LT(w.read, 64u * 1024u) << "of a file of " << file.size() << " bytes";
+    // An entry count beyond the file's end, and a text outside the file.
+    std::string claims = file.substr(0, 8) + std::string("\xff\xff", 2);
+    EXPECT_EQ(walk(claims, 100).why, "it is a damaged TIFF file");
+    std::string outside = file;
+    outside[8 + 2 + 8] = '\xff', outside[8 + 2 + 11] = '\x7f';
+    EXPECT_EQ(walk(outside, 100).why, "it is a damaged TIFF file");
 }
 
 } // namespace

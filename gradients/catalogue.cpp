@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -52,7 +53,16 @@ eachFlam3Palette(const QString& path,
     }
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"palette") {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        // Entities declared in a DTD are expanded wherever they are named,
+        // so a small file could cost gigabytes; flam3's own file has none.
+        if (token == QXmlStreamReader::DTD) {
+            return QStringLiteral("\"%1\" is not a flam3 palette file (line %2: it declares a "
+                                  "DTD, which palette files never have)")
+                .arg(path)
+                .arg(xml.lineNumber());
+        }
+        if (token == QXmlStreamReader::StartElement && xml.name() == u"palette") {
             const QXmlStreamAttributes a = xml.attributes();
             if (!take(a.value(QLatin1String("number")).toString(),
                       a.value(QLatin1String("name")).toString(), a.value(QLatin1String("data")))) {
@@ -104,42 +114,78 @@ QString readFile(const QString& path, Gradient& gradient, std::string* innerName
                        : QStringLiteral("\"%1\": %2").arg(path, QString::fromStdString(why));
 }
 
+// A palette of one file by its number or its name, the first that matches;
+// `found` tells whether one did. Returns why it was refused.
+QString readFlam3Palette(const QString& file, const QString& wanted, Gradient& gradient,
+                         bool& found, QString& damaged) {
+    QString why;
+    found = false;
+    damaged = eachFlam3Palette(file, [&](const QString& number, const QString& name,
+                                         QStringView data) {
+        if (number != wanted && name != wanted) {
+            return true;
+        }
+        found = true;
+        const QByteArray bytes = data.toLatin1();
+        const std::string said =
+            readFlam3Data({bytes.constData(), std::size_t(bytes.size())}, gradient);
+        if (!said.empty()) {
+            why =
+                QStringLiteral("%1 in \"%2\": %3").arg(wanted, file, QString::fromStdString(said));
+        }
+        return false;
+    });
+    return why;
+}
+
 QString findFlam3(const QString& wanted, Gradient& gradient) {
-    bool anyFile = false;
-    for (const QString& file : flam3Files()) {
-        if (!QFileInfo(file).isFile()) {
-            continue;
-        }
-        anyFile = true;
-        QString why;
-        bool found = false;
-        const QString refused = eachFlam3Palette(
-            file, [&](const QString& number, const QString& name, QStringView data) {
-                if (number != wanted && name != wanted) {
-                    return true;
-                }
-                found = true;
-                const QByteArray bytes = data.toLatin1();
-                const std::string said =
-                    readFlam3Data({bytes.constData(), std::size_t(bytes.size())}, gradient);
-                if (!said.empty()) {
-                    why = QStringLiteral("flam3:%1 in \"%2\": %3")
-                              .arg(wanted, file, QString::fromStdString(said));
-                }
-                return false;
-            });
-        if (found) {
-            return why;
-        }
-        if (!refused.isEmpty()) {
-            return refused;
-        }
-    }
-    if (!anyFile) {
+    const QString file = flam3PaletteFile();
+    if (!QFileInfo(file).isFile()) {
         return QStringLiteral("flam3's palettes are not installed (apt-get install "
                               "flam3-palette)");
     }
+    bool found = false;
+    QString damaged;
+    const QString why = readFlam3Palette(file, wanted, gradient, found, damaged);
+    if (found) {
+        return why.isEmpty() ? why : QStringLiteral("flam3:") + why;
+    }
+    if (!damaged.isEmpty()) {
+        return damaged;
+    }
     return QStringLiteral("no flam3 palette is numbered or named \"%1\"").arg(wanted);
+}
+
+// A palette of one of the user's flam3 files: user:FILE:NUMBER, or
+// user:FILE:NAME.
+QString findUserFlam3(const QString& file, const QString& wanted, Gradient& gradient) {
+    bool found = false;
+    QString damaged;
+    const QString why = readFlam3Palette(file, wanted, gradient, found, damaged);
+    if (!damaged.isEmpty()) {
+        return damaged;
+    }
+    if (!found) {
+        return QStringLiteral("no palette is numbered or named \"%1\" in \"%2\"").arg(wanted, file);
+    }
+    return why;
+}
+
+// The user's flam3 file that user:FILE:PALETTE names, or an empty string.
+QString userFlam3File(const QString& name) {
+    if (!name.startsWith(QLatin1String("user:"))) {
+        return {};
+    }
+    const qsizetype colon = name.lastIndexOf(u':');
+    if (colon <= 5) {
+        return {};
+    }
+    const QString stem = name.mid(5, colon - 5);
+    if (stem.contains(u'/')) {
+        return {};
+    }
+    const QString file = userGradientFolder() + u'/' + stem + QStringLiteral(".xml");
+    return QFileInfo(file).isFile() ? file : QString();
 }
 
 QString findGimp(const QString& wanted, const QString& folder, const QString& prefix,
@@ -183,22 +229,42 @@ QString userGradientFolder() {
            QStringLiteral("/kvirla/gradients");
 }
 
-QList<CatalogueEntry> catalogue(bool colours) {
+QList<CatalogueEntry> catalogue(bool colours, QStringList* skipped) {
     QList<CatalogueEntry> list;
+    QSet<QString> words;
+    // Every word listed chooses what it lists: a second palette of one
+    // number, or one without a number, cannot be chosen by it.
+    auto append = [&](CatalogueEntry&& entry) {
+        if (!words.contains(entry.word)) {
+            words.insert(entry.word);
+            list.append(std::move(entry));
+        }
+    };
+    auto skip = [&](const QString& why) {
+        if (skipped) {
+            skipped->append(why);
+        }
+    };
     for (const OurGradient& g : ours()) {
-        list.append({QString::fromLatin1(g.word), QString::fromUtf8(g.swedish),
-                     QStringLiteral("kvirla"), QString(), colours ? sharedOurs(g.word) : nullptr});
+        append({QString::fromLatin1(g.word), QString::fromUtf8(g.swedish), QStringLiteral("kvirla"),
+                QString(), colours ? sharedOurs(g.word) : nullptr});
     }
     for (const QString& file : flam3Files()) {
         if (!QFileInfo(file).isFile()) {
             continue;
         }
-        const QString source =
-            file == flam3PaletteFile() ? QStringLiteral("flam3") : QStringLiteral("user");
+        const bool theirs = file == flam3PaletteFile();
+        const QString source = theirs ? QStringLiteral("flam3") : QStringLiteral("user");
+        const QString prefix =
+            theirs ? QStringLiteral("flam3:")
+                   : QStringLiteral("user:") + QFileInfo(file).completeBaseName() + u':';
         QList<CatalogueEntry> found;
         const QString why = eachFlam3Palette(file, [&](const QString& number, const QString& name,
                                                        QStringView data) {
-            CatalogueEntry entry{QStringLiteral("flam3:") + number, name, source, file, {}};
+            if (number.isEmpty()) {
+                return true;
+            }
+            CatalogueEntry entry{prefix + number, name, source, file, {}};
             if (colours) {
                 auto g = std::make_shared<Gradient>();
                 const QByteArray bytes = data.toLatin1();
@@ -212,7 +278,11 @@ QList<CatalogueEntry> catalogue(bool colours) {
             return true;
         });
         if (why.isEmpty()) {
-            list += found;
+            for (CatalogueEntry& entry : found) {
+                append(std::move(entry));
+            }
+        } else {
+            skip(why);
         }
     }
     const struct {
@@ -232,12 +302,14 @@ QList<CatalogueEntry> catalogue(bool colours) {
         for (const QString& file : filesIn(f.folder, f.patterns)) {
             auto g = std::make_shared<Gradient>();
             std::string inner;
-            if (readFile(file, *g, &inner).isEmpty()) {
+            if (const QString why = readFile(file, *g, &inner); why.isEmpty()) {
                 const QString stem = QFileInfo(file).completeBaseName();
                 g->name = (f.prefix + u':' + stem).toStdString();
-                list.append({f.prefix + u':' + stem,
-                             inner.empty() ? stem : QString::fromStdString(inner), f.source, file,
-                             colours ? std::move(g) : nullptr});
+                append({f.prefix + u':' + stem,
+                        inner.empty() ? stem : QString::fromStdString(inner), f.source, file,
+                        colours ? std::move(g) : nullptr});
+            } else {
+                skip(why);
             }
         }
     }
@@ -254,6 +326,8 @@ QString findGradient(const QString& name, Gradient& gradient) {
     } else if (name.startsWith(QLatin1String("gimp:"))) {
         why = findGimp(name.mid(5), gimpGradientFolder(), QStringLiteral("gimp"),
                        {QStringLiteral("*.ggr")}, found);
+    } else if (const QString xml = userFlam3File(name); !xml.isEmpty()) {
+        why = findUserFlam3(xml, name.mid(name.lastIndexOf(u':') + 1), found);
     } else if (name.startsWith(QLatin1String("user:"))) {
         why = findGimp(name.mid(5), userGradientFolder(), QStringLiteral("user"),
                        {QStringLiteral("*.ggr"), QStringLiteral("*.map")}, found);

@@ -145,6 +145,13 @@ std::string readGgr(std::string_view bytes, Gradient& gradient, std::string& nam
         }
         read.segments.push_back(s);
     }
+    // Whatever follows the last segment is no part of the gradient: a file
+    // cut from another or joined to one is refused, not half read.
+    while (lines.next(line)) {
+        if (std::string_view text = line; !word(text).empty()) {
+            return atLine(lines.number(), "the file goes on after its last segment");
+        }
+    }
     if (const std::string why = whyUnsound(read); !why.empty()) {
         return why;
     }
@@ -220,6 +227,10 @@ std::string ggrText(const Gradient& g, std::string_view name) {
 std::string readMap(std::string_view bytes, Gradient& gradient) {
     if (bytes.size() > MaxFileBytes) {
         return "the file is larger than any colour map";
+    }
+    // Editors on some systems begin a text file with UTF-8's byte-order mark.
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
     }
     Lines lines(bytes);
     std::string_view line;

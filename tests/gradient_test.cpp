@@ -146,6 +146,9 @@ TEST(GradientFiles, DamagedAndHostileFilesAreRefusedWithOneLineAtOnce) {
         {"a middle outside", "GIMP Gradient\n1\n0 1.5 1 0 0 0 1 1 1 1 1 0 0\n"},
         {"short of 1", "GIMP Gradient\n1\n0 0.25 0.5 0 0 0 1 1 1 1 1 0 0\n"},
         {"too many numbers", "GIMP Gradient\n1\n0 0.5 1 0 0 0 1 1 1 1 1 0 0 0 0 0\n"},
+        {"blending 6", "GIMP Gradient\n1\n0 0.5 1 0 0 0 1 1 1 1 1 6 0\n"},
+        {"colouring 3", "GIMP Gradient\n1\n0 0.5 1 0 0 0 1 1 1 1 1 0 3\n"},
+        {"junk after the last segment", "GIMP Gradient\n1\n" + line + "\n\njunk\n"},
     };
     for (const auto& c : ggrs) {
         Gradient g;
@@ -198,6 +201,18 @@ TEST(GradientFiles, AMapAndAGgrOfOursReadBack) {
     ASSERT_EQ(readMap("255 0 0 red\n0 0 255\r\n\n", map), "");
     EXPECT_EQ(colourAt(map, 0.49), 0xffff0000u);
     EXPECT_EQ(colourAt(map, 0.5), 0xff0000ffu);
+    // The same map from an editor that begins it with a byte-order mark;
+    // a GIMP file may end in blank lines.
+    Gradient marked;
+    ASSERT_EQ(readMap("\xEF\xBB\xBF"
+                      "255 0 0 red\n0 0 255\r\n",
+                      marked),
+              "");
+    EXPECT_EQ(marked.colours, map.colours);
+    Gradient blankEnd;
+    std::string blankName;
+    EXPECT_EQ(readGgr("GIMP Gradient\n1\n0 0.5 1 0 0 0 1 1 1 1 1 0 0\n\n \n", blankEnd, blankName),
+              "");
     // A gradient of ours written as GIMP's file reads back within a step of
     // a byte anywhere: straight pieces of its OKLab path.
     const Gradient& sunset = findOurs("sunset")->gradient;

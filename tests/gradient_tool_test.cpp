@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,55 @@ TEST(GradientTool, ATurnedGradientIsKeptInItsRecipeAndTheListNamesEverySource) {
         EXPECT_TRUE(list.output.split('\n').contains(line)) << line.toStdString();
     }
     EXPECT_FALSE(list.output.contains("broken")); // a damaged file is left out of the list
+    QDir(folder).removeRecursively();
+}
+
+// The user's flam3 files: a damaged one is skipped with one warning that
+// names it and never stops a look-up in flam3's own; one that declares
+// entities (which could expand a small file into gigabytes) is refused as
+// damaged; every word listed chooses the very palette it lists.
+TEST(GradientTool, TheUsersFlam3FilesAreListedByWordsThatChooseThem) {
+    const QString folder = userFolder();
+    const QByteArray data = "data=\"" + QByteArray(256 * 8, 'f') + "\"";
+    write(folder + "/mine.xml", "<palettes>\n<palette number=\"5\" name=\"own five\" " + data +
+                                    "/>\n<palette name=\"nameless\" " + data +
+                                    "/>\n<palette number=\"5\" name=\"second five\" " + data +
+                                    "/>\n</palettes>\n");
+    write(folder + "/damaged.xml", "<palettes><palette number=\"1\"");
+    const QByteArray entity = QByteArray(4000, 'e');
+    write(folder + "/bomb.xml", "<!DOCTYPE palettes [<!ENTITY e \"" + entity +
+                                    "\">]>\n<palettes><palette number=\"1\" name=\"&e;&e;&e;\" " +
+                                    data + "/></palettes>\n");
+    const Outcome list = render({"--palette-list"});
+    ASSERT_EQ(list.status, 0);
+    const QStringList lines = list.output.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression("^flam3:5\t")).size(), 1);
+    EXPECT_TRUE(lines.contains("user:mine:5\town five\t" + folder + "/mine.xml"));
+    EXPECT_EQ(lines.filter("user:mine:").size(), 1) << list.output.toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression("^flam3:\t")).size(), 0);
+    EXPECT_FALSE(list.output.contains(folder + "/bomb.xml"));
+    for (const char* file : {"/damaged.xml", "/bomb.xml"}) {
+        EXPECT_EQ(list.errors.count(folder + file), 1) << list.errors.toStdString();
+    }
+    EXPECT_TRUE(list.errors.contains("DTD")) << list.errors.toStdString();
+    // Every word of the user's draws, and the user's palette is its own.
+    QTemporaryDir dir;
+    for (const QString& line : lines) {
+        const QString word = line.section('\t', 0, 0);
+        if (!word.startsWith("user:") && word != "flam3:5") {
+            continue;
+        }
+        const Outcome run =
+            render(Poster + QStringList{"--palette", word, "-o", dir.filePath("w.png")});
+        EXPECT_EQ(run.status, 0) << word.toStdString() << ": " << run.errors.toStdString();
+    }
+    const QString theirs = dir.filePath("theirs.png"), own = dir.filePath("own.png");
+    ASSERT_EQ(render(Poster + QStringList{"--palette", "flam3:5", "-o", theirs}).status, 0);
+    ASSERT_EQ(render(Poster + QStringList{"--palette", "user:mine:5", "-o", own}).status, 0);
+    EXPECT_NE(QImage(theirs), QImage(own));
+    const Outcome bomb = render(Poster + QStringList{"--palette", "user:bomb:1", "-o", own});
+    EXPECT_EQ(bomb.status, 2);
+    EXPECT_TRUE(bomb.errors.contains("DTD")) << bomb.errors.toStdString();
     QDir(folder).removeRecursively();
 }
 

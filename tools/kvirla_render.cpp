@@ -256,7 +256,13 @@ int run() {
         return Success;
     }
     if (parser.isSet(o.paletteList)) {
-        for (const kvirla::gradients::CatalogueEntry& e : kvirla::gradients::catalogue()) {
+        QStringList skipped;
+        const QList<kvirla::gradients::CatalogueEntry> all =
+            kvirla::gradients::catalogue(false, &skipped);
+        for (const QString& why : skipped) {
+            say(QStringLiteral("warning: skipped %1").arg(why));
+        }
+        for (const kvirla::gradients::CatalogueEntry& e : all) {
             std::printf("%s\t%s\t%s\n", e.word.toLocal8Bit().constData(),
                         e.name.toLocal8Bit().constData(),
                         (e.file.isEmpty() ? e.source : e.file).toLocal8Bit().constData());

@@ -9,6 +9,8 @@
 // on any number of threads. No Qt here: the pixels come in the packed
 // layouts the callers hold, and the bytes go to a sink.
 
+#include "memory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,8 +46,7 @@ struct PngInfo {
 // writing stops there.
 using Sink = std::function<bool(const char* data, std::size_t size)>;
 
-// The filtered rows of one strip take about this many bytes.
-inline constexpr std::size_t StripBytes = 256 * 1024;
+inline constexpr std::size_t StripBytes = poster::EncoderStripBytes;
 
 // Deflate's level: the quick one, where a poster of millions of pixels
 // spends little time for a file a tenth larger than the slowest would make.

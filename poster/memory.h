@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,11 @@ namespace kvirla::poster {
 // process's own limits leave, and what its control group's limit leaves. 0
 // where none of them can be told.
 std::uint64_t availableMemory();
+
+// The filtered rows of one strip of a poster's file take about this many
+// bytes: the encoder cuts its file into strips of this size, and a poster's
+// memory counts the strips it holds at once.
+inline constexpr std::size_t EncoderStripBytes = 256 * 1024;
 
 // "3.2 GB", "640 MB": a size for a message.
 std::string memoryText(std::uint64_t bytes);

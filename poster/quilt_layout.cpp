@@ -82,8 +82,7 @@ namespace {
 
 // Each pixel of the file taken back to the cell's picture by whole numbers
 // alone, so that every seam between cells is exact.
-template <typename Pixel>
-std::vector<Pixel> laidOut(const std::vector<Pixel>& grid, const Options& o) {
+template <typename Pixel> std::vector<Pixel> laidOut(std::vector<Pixel> grid, const Options& o) {
     const Options counted = gridOptions(o);
     // A tone map that was cancelled leaves no picture to lay out.
     if (o.cell == QuiltCell::None ||
@@ -113,12 +112,12 @@ std::vector<Pixel> laidOut(const std::vector<Pixel>& grid, const Options& o) {
 
 } // namespace
 
-std::vector<std::uint32_t> filePixels(const std::vector<std::uint32_t>& grid, const Options& o) {
-    return laidOut(grid, o);
+std::vector<std::uint32_t> filePixels(std::vector<std::uint32_t> grid, const Options& o) {
+    return laidOut(std::move(grid), o);
 }
 
-std::vector<std::uint64_t> filePixels(const std::vector<std::uint64_t>& grid, const Options& o) {
-    return laidOut(grid, o);
+std::vector<std::uint64_t> filePixels(std::vector<std::uint64_t> grid, const Options& o) {
+    return laidOut(std::move(grid), o);
 }
 
 } // namespace kvirla::poster

@@ -57,8 +57,9 @@ int cellSideFor(int width, int height, QuiltCell cell, int across);
 // the library, the search, the variations and a film's keyframes.
 void twiceAcross(Options& o, const EngineState& s);
 
-// The file's pixels from the grid's picture (gridOptions' size).
-std::vector<std::uint32_t> filePixels(const std::vector<std::uint32_t>& grid, const Options& o);
-std::vector<std::uint64_t> filePixels(const std::vector<std::uint64_t>& grid, const Options& o);
+// The file's pixels from the grid's picture (gridOptions' size): the grid's
+// own where nothing is laid out, so that a poster's picture is held once.
+std::vector<std::uint32_t> filePixels(std::vector<std::uint32_t> grid, const Options& o);
+std::vector<std::uint64_t> filePixels(std::vector<std::uint64_t> grid, const Options& o);
 
 } // namespace kvirla::poster

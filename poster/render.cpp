@@ -1,6 +1,7 @@
 #include "render.h"
 
 #include "chunk_orbits.h"
+#include "memory.h"
 #include "parallel.h"
 #include "plan.h"
 #include "quilt_layout.h"
@@ -81,11 +82,21 @@ void work(SharedRun& run, HitGrid& grid) {
 
 std::uint64_t bytesNeeded(const Options& options, int threads) {
     const Options o = gridOptions(options);
+    const std::uint64_t workers = std::uint64_t(std::max(threads, 1));
     const std::uint64_t grid = HitGrid::bytesFor(o.width * o.supersample, o.height * o.supersample,
                                                  o.colourBy != ColourBy::Density);
+    const std::uint64_t pixelBytes = o.depth == 16 ? 8 : 4;
     const Size file = fileSize(options);
-    const std::uint64_t picture = std::uint64_t(file.width) * std::uint64_t(file.height) * 4;
-    return std::uint64_t(std::max(threads, 1)) * grid + picture;
+    const std::uint64_t picture =
+        std::uint64_t(file.width) * std::uint64_t(file.height) * pixelBytes;
+    // A quilt's cell is tone-mapped into a picture of its own, then laid
+    // out into the file; any other poster's picture is the file.
+    const std::uint64_t cell = options.cell == QuiltCell::None
+                                   ? 0
+                                   : std::uint64_t(o.width) * std::uint64_t(o.height) * pixelBytes;
+    // The encoder's window: four strips a thread, each raw and compressed.
+    const std::uint64_t strips = workers * 4 * 2 * EncoderStripBytes;
+    return std::max(workers * grid, grid + cell + picture + strips);
 }
 
 int threadsThatFit(const Options& options, int wanted, std::uint64_t memory) {

@@ -32,8 +32,11 @@ struct Poster {
 // Whether a drawn poster shows nothing but its background.
 bool backgroundAlone(const Poster& poster, const Options& options);
 
-// The memory a poster takes at its peak with `threads` threads: a grid of
-// counts for each thread (the first one adds into the total) and the picture.
+// The memory a poster takes at its peak with `threads` threads, from its
+// layout (a quilt's cell, its tiles): while it counts, a grid of counts for
+// each thread (the first one adds into the total); then the total with the
+// picture of the grid at its depth, a quilt's laid-out file beside it, and
+// the strips the encoder holds.
 std::uint64_t bytesNeeded(const Options& options, int threads);
 
 // How many of `wanted` threads a poster can use in `memory` bytes: fewer

@@ -452,6 +452,45 @@ TEST(TimeLeft, IsToldOnceSteadyAndInHoursMinutesAndSeconds) {
 
 using test::stateAfter;
 
+// A poster's memory from its layout, worked out by hand: the threads' grids
+// while it counts, then the total grid with the picture at its depth (a
+// quilt's cell picture and its laid-out file both) and the encoder's
+// window of four strips a thread, raw and compressed, of 256 KB.
+TEST(PosterMemory, IsCountedFromTheLayoutAndTheDepth) {
+    const std::uint64_t strip = 2 * 4 * 256 * 1024;
+    struct Case {
+        const char* what;
+        int width, height, supersample, depth, threads;
+        QuiltCell cell;
+        int cellSide, tiles;
+        std::uint64_t bytes;
+    } cases[] = {
+        {"a plain poster at 8 bits", 20000, 20000, 1, 8, 1, QuiltCell::None, 0, 1,
+         800'000'000ull + 1'600'000'000ull + strip},
+        {"and at 16 bits", 20000, 20000, 1, 16, 1, QuiltCell::None, 0, 1,
+         800'000'000ull + 3'200'000'000ull + strip},
+        {"many threads' grids", 4000, 3000, 4, 8, 8, QuiltCell::None, 0, 1,
+         8 * 16000ull * 12000 * 2},
+        {"a quilt's tiles", 2, 2, 2, 8, 1, QuiltCell::Square, 0, 16384,
+         4 * 4 * 2 + 2 * 2 * 4 + 32768ull * 32768 * 4 + strip},
+        {"a quilt's cell", 100, 100, 2, 8, 3, QuiltCell::Square, 16000, 1,
+         3 * 32000ull * 32000 * 2},
+        {"a hexagonal cell", 200, 100, 1, 16, 1, QuiltCell::Hex, 1000, 1,
+         1000ull * 866 * 2 + 1000ull * 866 * 8 + 200ull * 100 * 8 + strip}, // half a cell counted
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.width = c.width;
+        o.height = c.height;
+        o.supersample = c.supersample;
+        o.depth = c.depth;
+        o.cell = c.cell;
+        o.cellSide = c.cellSide;
+        o.tilesAcross = o.tilesDown = c.tiles;
+        EXPECT_EQ(bytesNeeded(o, c.threads), c.bytes) << c.what;
+    }
+}
+
 TEST(PosterRender, TheSamePixelsForAnyThreadCountAndNoMoveOfTheState) {
     for (const bool symmetric : {false, true}) {
         const EngineState start = stateAfter(symmetric);

@@ -178,6 +178,11 @@ TEST(PosterTool, BadInputIsRefusedInOneLineAndWritesNothing) {
     const QString names = withRecipe("names.png", {"--output=/tmp/elsewhere.png", "Citrus"});
     const QString shell = withRecipe("shell.png", {"Citrus", "plot; rm -rf ~"});
     const QString longRecipe = withRecipe("long.png", QStringList(300000, "plot"));
+    // A quilt whose cell alone is larger than any machine's memory: refused
+    // from its layout before a grid is made, from a recipe as on the line.
+    const QStringList hugeCell = {"Victorian Tiles", "--poster=100x100", "--cell=32768",
+                                  "--supersample=4", "--points=2G"};
+    const QString cellRecipe = withRecipe("cell.png", hugeCell);
 
     const struct {
         QStringList arguments;
@@ -186,6 +191,8 @@ TEST(PosterTool, BadInputIsRefusedInOneLineAndWritesNothing) {
         {{"--poster", "0x10"}, "1 to 32768"},
         {{"--poster", "32769x100"}, "1 to 32768"},
         {{"--poster", "32768x32768", "--supersample", "4"}, "of memory"},
+        {hugeCell, "a poster of 100 x 100 of cells of 32768 x 32768 with supersample 4 needs 36.0 GB"},
+        {{"--from", cellRecipe}, "of cells of 32768 x 32768 with supersample 4 needs 36.0 GB"},
         {{"--poster", "100x100", "--points", "0"}, "number of points"},
         {{"--points", "5000"}, "need --poster"},
         {{"--poster", "100x100", "--supersample", "5"}, "supersample"},

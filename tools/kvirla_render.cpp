@@ -423,13 +423,6 @@ int run() {
             say(QStringLiteral("a poster needs -o FILE.png"));
             return BadInput;
         }
-        const std::uint64_t memory = kvirla::poster::availableMemory();
-        // Fewer threads where their grids would not fit: the poster is the same.
-        threads = kvirla::poster::threadsThatFit(request.options, threads, memory);
-        if (threads == 0) {
-            say(kvirla::memoryMessage(QStringLiteral("poster"), request.options, memory));
-            return BadInput;
-        }
     }
 
     // Every output is named and opened before any work begins.
@@ -503,6 +496,14 @@ int run() {
         if (const std::string why = kvirla::poster::whyNotColoured(request.options, engineState);
             !why.empty()) {
             say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
+            return BadInput;
+        }
+        // The memory from the layout, a quilt's cell and tiles known: fewer
+        // threads where their grids would not fit (the poster is the same).
+        const std::uint64_t memory = kvirla::poster::availableMemory();
+        threads = kvirla::poster::threadsThatFit(request.options, threads, memory);
+        if (threads == 0) {
+            say(kvirla::memoryMessage(QStringLiteral("poster"), request.options, memory));
             return BadInput;
         }
         std::vector<kvirla::poster::Shot> shots;

@@ -2,6 +2,7 @@
 
 #include "memory.h"
 #include "options.h"
+#include "quilt_layout.h"
 #include "render.h"
 
 #include <QString>
@@ -14,11 +15,18 @@ namespace kvirla {
 // the memory available now, with both figures in MB or GB.
 inline QString memoryMessage(const QString& what, const poster::Options& options,
                              std::uint64_t available) {
-    return QStringLiteral("a %1 of %2 x %3 with supersample %4 needs %5 of memory; %6 is "
+    const poster::Size file = poster::fileSize(options);
+    const poster::Size cell = poster::cellSize(options);
+    const QString layout =
+        options.cell == poster::QuiltCell::None
+            ? QString()
+            : QStringLiteral(" of cells of %1 x %2").arg(cell.width).arg(cell.height);
+    return QStringLiteral("a %1 of %2 x %3%4 with supersample %5 needs %6 of memory; %7 is "
                           "available; nothing written")
         .arg(what)
-        .arg(options.width)
-        .arg(options.height)
+        .arg(file.width)
+        .arg(file.height)
+        .arg(layout)
         .arg(options.supersample)
         .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(options, 1))))
         .arg(available ? QString::fromStdString(poster::memoryText(available))

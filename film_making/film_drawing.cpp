@@ -188,15 +188,6 @@ Frame blurredFrameAt(const std::vector<Keyframe>& keys, const std::vector<film::
     return f;
 }
 
-// The file a path reaches, through any spelling, link or second hard link.
-std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path) {
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        return std::nullopt;
-    }
-    return std::pair{info.st_dev, info.st_ino};
-}
-
 // The arguments that make ffmpeg read raw frames from its input and write
 // the video: H.264 or VP9 at a constant quality, or a GIF that loops.
 QString sizeText(poster::Size size) {
@@ -238,15 +229,14 @@ QStringList ffmpegArguments(const Film& film, const poster::Options& o) {
 // A film must never write over its own keyframes: one that did would lose
 // them, and a run resumed after would read frames as keyframes.
 QString outputIsAnInput(const Film& film) {
-    std::map<std::pair<dev_t, ino_t>, QString> inputs;
+    std::map<QString, QString> inputs;
     for (const Keyframe& key : film.keys) {
-        if (const auto id = fileIdentity(key.path)) {
-            inputs.emplace(*id, key.path);
+        if (QFileInfo::exists(key.path)) {
+            inputs.emplace(fileKey(key.path), key.path);
         }
     }
     auto check = [&](const QString& output) -> QString {
-        const auto id = fileIdentity(output);
-        const auto found = id ? inputs.find(*id) : inputs.end();
+        const auto found = inputs.find(fileKey(output));
         if (found == inputs.end()) {
             return {};
         }

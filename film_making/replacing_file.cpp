@@ -52,6 +52,21 @@ QString putInPlace(QTemporaryFile& file, const QString& target) {
     return {};
 }
 
+QString fileKey(const QString& path) {
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        return QStringLiteral("file %1:%2").arg(info.st_dev).arg(info.st_ino);
+    }
+    QFileInfo at(path);
+    // A link to a file not there yet is where that file would be made.
+    for (int links = 0; at.isSymLink() && links < 40; ++links) {
+        at = QFileInfo(at.symLinkTarget());
+    }
+    const QString folder = QFileInfo(at.absolutePath()).canonicalFilePath();
+    return QStringLiteral("path ") +
+           (folder.isEmpty() ? at.absoluteFilePath() : folder + QLatin1Char('/') + at.fileName());
+}
+
 QString writePngReplacing(const QImage& picture, const QStringList& words, const QString& target) {
     QString why;
     const std::unique_ptr<QTemporaryFile> file = fileBeside(target, why);

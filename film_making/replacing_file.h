@@ -24,6 +24,12 @@ std::unique_ptr<QTemporaryFile> fileBeside(const QString& target, QString& why);
 // then removed when `file` goes.
 QString putInPlace(QTemporaryFile& file, const QString& target);
 
+// What tells two paths of one file apart from two files: the device and
+// inode of the file a path reaches, through any spelling, link or second
+// hard link; for a path to no file yet, the absolute path it would make,
+// through a dangling link and any spelling of its folder.
+QString fileKey(const QString& path);
+
 // A PNG with its recipe, written so.
 QString writePngReplacing(const QImage& picture, const QStringList& words, const QString& target);
 

@@ -80,6 +80,8 @@ TEST(CountsTool, SharesMissingRepeatedOrOfAnotherPosterAreRefused) {
     const QString one = part("1.exr", {"--part", "1/2"}), two = part("2.exr", {"--part", "2/2"});
     const QString wider = part("w.exr", {"--part", "2/2", "--poster", "90x60"});
     const QString whole = part("whole.exr", {});
+    const QString link = dir.filePath("link.exr");
+    ASSERT_TRUE(QFile::link(one, link));
     const struct {
         QStringList arguments;
         const char* mentions;
@@ -87,6 +89,11 @@ TEST(CountsTool, SharesMissingRepeatedOrOfAnotherPosterAreRefused) {
         {{"--merge", one}, "share 2 of 2 is missing"},
         {{"--merge", one, one}, "are both share 1 of 2"},
         {{"--merge", one, wider}, "another poster"},
+        {{"--merge", one, one, one, one, two}, "are both share 1 of 2"},
+        {{"--merge", one, two, "-o", one}, "is the input"},
+        {{"--merge", one, two, "-o", link}, "is the input"},
+        {{"--merge", link, two, "-o", one}, "is the input"},
+        {{"--from", whole, "-o", whole}, "is the input"},
         {{"--from", one}, "give all 2 to --merge"},
         {{"--from", whole, "--poster", "40x30"}, "only the look can change"},
         {{"--from", whole, "plot"}, "actions"},

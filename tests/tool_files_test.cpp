@@ -8,6 +8,7 @@
 #include "render_process.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -94,7 +95,7 @@ TEST(ToolFiles, AnOutputThatIsNoRegularFileOrNamesAnotherFormatIsRefusedUntouche
         {{"--trace", fifo}, "not a regular file"},
         {{"--screenshot", dir.path()}, "not a regular file"},
         {{"-o", dir.filePath("bild.jpg")}, ".jpg"},
-        {{"-o", png, "--screenshot", dir.path() + "/./a.png"}, "both"},
+        {{"-o", png, "--screenshot", dir.path() + "/./a.png"}, "are one file"},
         {{"--poster", "4000x4000", "-o", "/nonexistent-folder/p.png"}, "cannot write"},
     };
     for (const auto& c : cases) {
@@ -112,6 +113,51 @@ TEST(ToolFiles, AnOutputThatIsNoRegularFileOrNamesAnotherFormatIsRefusedUntouche
     EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
     // Nothing beside the FIFO and the device, which QDir lists as no files.
     EXPECT_EQ(filesIn(dir), 0);
+}
+
+// Two outputs that are one file through a link, or an output that is the
+// input, are refused before any work: one of them would be silently lost.
+// A link at a single output's name is replaced by the file, its target left
+// as it was.
+TEST(ToolFiles, OutputsAreToldApartByTheFileTheyReachAndALinkIsReplaced) {
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.filePath(name); };
+    ASSERT_EQ(render({"Asti", "plot", "-o", at("target.png")}).status, 0);
+    const QByteArray targetBytes = bytesOf(at("target.png"));
+    for (const auto& [link, to] : {std::pair{"y.png", "x.png"}, std::pair{"t.csv", "p.png"},
+                                   std::pair{"s.png", "f.txt"}, std::pair{"l.png", "target.png"},
+                                   std::pair{"d.png", "dangling.png"}}) {
+        ASSERT_TRUE(QFile::link(at(to), at(link)));
+    }
+    QFile existing(at("x.png"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const struct {
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {{"Citrus", "--poster", "64x64", "-o", at("x.png"), "--screenshot", at("y.png")},
+         "are one file"},
+        {{"Citrus", "plot", "-o", at("p.png"), "--trace", at("t.csv")}, "are one file"},
+        {{"Citrus", "plot", "-o", at("dangling.png"), "--screenshot", at("d.png")},
+         "are one file"},
+        {{"--discover", "2", "--seed", "1", "--found", at("f.txt"), "--sheet", at("s.png")},
+         "are one file"},
+        {{"--from", at("target.png"), "-o", at("l.png")}, "is the input"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = render(c.arguments + QStringList{"--quiet"});
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(QLatin1String(c.says))) << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count('\n'), 1) << run.errors.toStdString();
+    }
+    EXPECT_EQ(bytesOf(at("x.png")), QByteArray());
+    EXPECT_FALSE(QFile::exists(at("dangling.png")));
+    const Outcome run = render({"Citrus", "plot", "-o", at("l.png")});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_TRUE(bytesOf(at("target.png")) == targetBytes);
+    EXPECT_FALSE(QFileInfo(at("l.png")).isSymLink());
+    EXPECT_FALSE(QImage(at("l.png")).isNull());
 }
 
 TEST(ToolFiles, ARunThatFailsLeavesTheFileItWouldHaveReplaced) {

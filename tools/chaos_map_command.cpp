@@ -75,7 +75,7 @@ int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, in
                            "written"));
         return BadInput;
     }
-    OutputFiles outputs;
+    OutputFiles outputs(inputsOf(parser, o));
     if (const QString why = outputs.add(QStringLiteral("map"), o.output.names().constLast(),
                                         parser.value(o.output), OutputFiles::Format::Png, true);
         !why.isEmpty()) {

@@ -40,28 +40,33 @@ bool sameDrawing(const PosterRequest& a, const PosterRequest& b) {
            a.shots == b.shots;
 }
 
-// The shares given to --merge: N files of one recipe, each share once.
-QString checkShares(const std::vector<Source>& sources) {
-    const Source& first = sources.front();
+// The shares given to --merge are N files of one recipe, each share once:
+// each file is judged as it is read, against the first, so that a repeated
+// or foreign share is refused before the rest are read, and only the
+// first's recipe is kept.
+QString checkShare(const Source& first, const Source& s, std::vector<QString>& byShare) {
     const int shares = first.info.shares;
-    QList<const Source*> byShare(shares, nullptr);
-    for (const Source& s : sources) {
-        if (s.info.recipe != first.info.recipe || s.info.shares != shares) {
-            return QStringLiteral("\"%1\" is a share of another poster than \"%2\" (their "
-                                  "recipes differ); nothing written")
-                .arg(s.path, first.path);
-        }
-        if (const Source* other = byShare[s.info.share - 1]) {
-            return QStringLiteral("\"%1\" and \"%2\" are both share %3 of %4; nothing written")
-                .arg(other->path, s.path)
-                .arg(s.info.share)
-                .arg(shares);
-        }
-        byShare[s.info.share - 1] = &s;
+    if (s.info.recipe != first.info.recipe || s.info.shares != shares) {
+        return QStringLiteral("\"%1\" is a share of another poster than \"%2\" (their "
+                              "recipes differ); nothing written")
+            .arg(s.path, first.path);
     }
+    byShare.resize(std::size_t(shares));
+    QString& seen = byShare[std::size_t(s.info.share - 1)];
+    if (!seen.isEmpty()) {
+        return QStringLiteral("\"%1\" and \"%2\" are both share %3 of %4; nothing written")
+            .arg(seen, s.path)
+            .arg(s.info.share)
+            .arg(shares);
+    }
+    seen = s.path;
+    return {};
+}
+
+QString missingShares(const std::vector<QString>& byShare) {
     QStringList missing;
-    for (int k = 0; k < shares; ++k) {
-        if (!byShare[k]) {
+    for (std::size_t k = 0; k < byShare.size(); ++k) {
+        if (byShare[k].isEmpty()) {
             missing << QString::number(k + 1);
         }
     }
@@ -69,7 +74,7 @@ QString checkShares(const std::vector<Source>& sources) {
         return QStringLiteral("share%1 %2 of %3 %4 missing; nothing written")
             .arg(missing.size() == 1 ? QString() : QStringLiteral("s"),
                  missing.mid(0, 10).join(QLatin1Char(',')))
-            .arg(shares)
+            .arg(byShare.size())
             .arg(missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
     }
     return {};
@@ -122,15 +127,28 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
     }
 
     std::vector<Source> sources;
+    std::vector<QString> byShare;
     for (const QString& path : files) {
         Source s{path, {}, {}};
         QString why = counts::readInfo(path, s.info, s.words);
-        if (why.isEmpty()) {
+        if (why.isEmpty() && sources.empty()) {
             why = o.checkStoredWords(s.words);
         }
         if (!why.isEmpty()) {
             say(QStringLiteral("%1 \"%2\": %3").arg(command, path, why));
             return BadInput;
+        }
+        if (merging) {
+            if (const QString refused =
+                    checkShare(sources.empty() ? s : sources.front(), s, byShare);
+                !refused.isEmpty()) {
+                say(refused);
+                return BadInput;
+            }
+            if (!sources.empty()) {
+                s.info.recipe.clear(); // the first's, as checked
+                s.words.clear();
+            }
         }
         sources.push_back(std::move(s));
     }
@@ -143,7 +161,7 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
         return BadInput;
     }
     if (merging) {
-        if (const QString why = checkShares(sources); !why.isEmpty()) {
+        if (const QString why = missingShares(byShare); !why.isEmpty()) {
             say(why);
             return BadInput;
         }
@@ -220,7 +238,7 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
         return BadInput;
     }
 
-    OutputFiles outputs;
+    OutputFiles outputs(inputsOf(parser, o));
     if (const QString why = outputs.add(QStringLiteral("poster"), QStringLiteral("output"),
                                         parser.value(o.output), OutputFiles::Format::Poster, true);
         !why.isEmpty()) {

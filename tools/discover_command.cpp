@@ -119,7 +119,7 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
     }
     // Both outputs are opened before the search, so that a path that cannot
     // be written is told at once; neither appears until both are complete.
-    OutputFiles outputs;
+    OutputFiles outputs(inputsOf(parser, o));
     for (const auto& [name, option, format] :
          {std::tuple{QStringLiteral("found"), &o.found, OutputFiles::Format::Text},
           std::tuple{QStringLiteral("sheet"), &o.sheet, OutputFiles::Format::Png}}) {

@@ -426,7 +426,7 @@ int run() {
     }
 
     // Every output is named and opened before any work begins.
-    kvirla::OutputFiles outputs;
+    kvirla::OutputFiles outputs(kvirla::inputsOf(parser, o));
     using Format = kvirla::OutputFiles::Format;
     const QString pictureName =
         request.wanted ? QStringLiteral("poster") : QStringLiteral("picture");

@@ -1,32 +1,38 @@
 #include "output_files.h"
 
+#include "replacing_file.h"
+
 #include <QFileInfo>
 
 #include <cstdio>
 
 namespace kvirla {
 
-namespace {
-
-// The file a path names, so that two spellings of one file are seen as one.
-QString identity(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty()) {
-        return canonical;
+OutputFiles::OutputFiles(const QStringList& inputs) {
+    for (const QString& path : inputs) {
+        if (!path.isEmpty() && path != QLatin1String("-") && QFileInfo::exists(path)) {
+            inputs_.emplace_back(fileKey(path), path);
+        }
     }
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
 }
 
-} // namespace
+QStringList inputsOf(const QCommandLineParser& parser, const RenderCommandLine& o) {
+    QStringList inputs;
+    if (parser.isSet(o.from)) {
+        inputs << parser.value(o.from);
+    }
+    if (parser.isSet(o.merge)) {
+        inputs << parser.positionalArguments();
+    }
+    return inputs;
+}
 
 QString OutputFiles::add(const QString& what, const QString& option, const QString& path,
                          Format format, bool mayBeStdout) {
     if (path.isEmpty()) {
         return QStringLiteral("--%1 needs a file name").arg(option);
     }
-    Output output{what, path, nullptr, nullptr};
+    Output output{what, path, {}, nullptr, nullptr};
     if (path == QLatin1String("-") && mayBeStdout) {
         output.buffer = std::make_unique<QBuffer>();
         output.buffer->open(QIODevice::WriteOnly);
@@ -53,15 +59,24 @@ QString OutputFiles::add(const QString& what, const QString& option, const QStri
                    "(.png), TIFF (.tif, .tiff) or its counts as OpenEXR (.exr)")
             .arg(what, path, suffix);
     }
-    for (const Output& other : outputs_) {
-        if (!other.buffer && identity(other.path) == identity(path)) {
-            return QStringLiteral("the %1 and the %2 are both \"%3\"").arg(other.what, what, path);
+    output.key = fileKey(path);
+    for (const auto& [key, input] : inputs_) {
+        if (key == output.key) {
+            return QStringLiteral("the %1 \"%2\" is the input \"%3\"; nothing is written over "
+                                  "what a command reads")
+                .arg(what, path, input);
         }
     }
-    output.file = std::make_unique<QSaveFile>(path);
-    if (!output.file->open(QIODevice::WriteOnly)) {
-        return QStringLiteral("cannot write the %1 \"%2\": %3")
-            .arg(what, path, output.file->errorString());
+    for (const Output& other : outputs_) {
+        if (!other.buffer && other.key == output.key) {
+            return QStringLiteral("the %1 \"%2\" and the %3 \"%4\" are one file")
+                .arg(other.what, other.path, what, path);
+        }
+    }
+    QString why;
+    output.file = fileBeside(path, why);
+    if (!output.file) {
+        return QStringLiteral("cannot write the %1 \"%2\": %3").arg(what, path, why);
     }
     outputs_.push_back(std::move(output));
     return {};
@@ -93,9 +108,9 @@ QString OutputFiles::commitAll() {
                 std::fflush(stdout) != 0) {
                 return QStringLiteral("cannot write the %1 to standard output").arg(output.what);
             }
-        } else if (!output.file->commit()) {
+        } else if (const QString why = putInPlace(*output.file, output.path); !why.isEmpty()) {
             return QStringLiteral("cannot write the %1 \"%2\": %3")
-                .arg(output.what, output.path, output.file->errorString());
+                .arg(output.what, output.path, why);
         }
     }
     outputs_.clear();

@@ -4,21 +4,31 @@
 // and opened before any work begins, so that a path that cannot be written
 // is told at once; each is written beside its final name and only put in
 // place when every one of them is complete, so that a run that fails or is
-// interrupted leaves nothing behind and never half of its outputs.
+// interrupted leaves nothing behind and never half of its outputs. A link
+// at an output's name is replaced by the file, never written through.
+
+#include "render_command_line.h"
 
 #include <QBuffer>
+#include <QCommandLineParser>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kvirla {
 
 class OutputFiles {
 public:
+    // `inputs` are the files the command reads: no output may be one of
+    // them, whatever its spelling or link.
+    explicit OutputFiles(const QStringList& inputs = {});
+
     enum class Format {
         Png,
         Poster, // PNG, TIFF or OpenEXR, by the name's suffix
@@ -44,9 +54,11 @@ private:
     struct Output {
         QString what;
         QString path;
-        std::unique_ptr<QSaveFile> file; // or
-        std::unique_ptr<QBuffer> buffer; // for standard output
+        QString key;                          // the file it is, see fileKey()
+        std::unique_ptr<QTemporaryFile> file; // beside its name until committed, or
+        std::unique_ptr<QBuffer> buffer;      // for standard output
     };
+    std::vector<std::pair<QString, QString>> inputs_; // key, path
     std::vector<Output> outputs_;
 };
 
@@ -70,5 +82,9 @@ private:
     QIODevice& target_;
     std::function<bool()> stop_;
 };
+
+// The files a command line reads: --from's, and the counts files given to
+// --merge.
+QStringList inputsOf(const QCommandLineParser& parser, const RenderCommandLine& o);
 
 } // namespace kvirla

@@ -31,14 +31,37 @@ std::string tenThousandths(std::int64_t k) {
     return fraction.empty() ? text : text + "." + fraction;
 }
 
+bool movable(ParameterName name, const EngineState& s) {
+    return std::fabs((s.*realField(name)).value()) <= MaxVariedValue;
+}
+
+std::vector<ParameterName> movableValues(const EngineState& s) {
+    std::vector<ParameterName> names;
+    for (const ParameterName name : realsOf(s)) {
+        if (movable(name, s)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 } // namespace
+
+bool canVaryAny(const EngineState& base) {
+    return !movableValues(base).empty();
+}
 
 Variant drawVariant(const EngineState& base, Strength strength, std::uint64_t seed,
                     std::uint64_t index) {
     // A stream of its own, apart from the search's with the same seed.
     Draws draws(seed ^ 0x7661726961746573ULL, index);
-    const std::vector<ParameterName>& names = realsOf(base);
-    std::vector<ParameterName> moved = names;
+    std::vector<ParameterName> moved = movableValues(base);
+    Variant v;
+    v.index = index;
+    v.start = base;
+    if (moved.empty()) {
+        return v;
+    }
     // Which values move: a shuffle, of which the first few are taken.
     for (std::size_t i = moved.size() - 1; i > 0; --i) {
         std::swap(moved[i], moved[std::size_t(draws.whole(0, std::int64_t(i)))]);
@@ -52,12 +75,9 @@ Variant drawVariant(const EngineState& base, Strength strength, std::uint64_t se
         many = std::size_t(draws.whole(2, 3));
         percent = 5;
     }
-    moved.resize(many);
+    moved.resize(std::min(many, moved.size()));
     std::sort(moved.begin(), moved.end());
 
-    Variant v;
-    v.index = index;
-    v.start = base;
     for (const ParameterName name : moved) {
         const Real6 before = base.*realField(name);
         const std::int64_t reach = spanOf(name, base) * percent / 100;
@@ -67,7 +87,11 @@ Variant drawVariant(const EngineState& base, Strength strength, std::uint64_t se
         }
         const auto at = std::int64_t(std::llround(before.value() * 10000.0L));
         const std::string text = tenThousandths(at + delta);
-        const Real6 after = *parseReal(text);
+        const std::optional<Real6> parsed = parseReal(text);
+        if (!parsed) {
+            continue; // not a value the engine holds: this one stays
+        }
+        const Real6 after = *parsed;
         v.start.*realField(name) = after;
         v.words.push_back(std::string(wordOf(name)) + "=" + text);
         v.changes.push_back({name, before.value(), after.value()});
@@ -81,6 +105,9 @@ std::vector<Variant> vary(const EngineState& base, Strength strength, std::uint6
                       : base.Mode == 1      ? Kind::Icon
                                             : Kind::Symmetric;
     std::vector<Variant> accepted;
+    if (!canVaryAny(base)) {
+        return accepted;
+    }
     const std::uint64_t limit = std::uint64_t(count) * TriesPerVariant;
     // Judged a batch at a time on every thread, taken in the order drawn.
     const std::uint64_t batch = std::uint64_t(std::max(threads, 1)) * 2;

@@ -39,13 +39,25 @@ inline constexpr int VariantsShown = 8;
 // Variants drawn for each one asked for before fewer are given.
 inline constexpr int TriesPerVariant = 6;
 
-// Variant `index` of the draw with `seed` around `base`, not yet judged.
+// The largest value, to either side, that is moved: a move is drawn in
+// ten-thousandths, which the engine's 40 bits of a real tell apart up to
+// about 5e7 (and 64-bit whole numbers of them up to 9e14); a value beyond
+// this is an orbit far outside any picture anyway. Larger values stay as
+// they are.
+inline constexpr long double MaxVariedValue = 1e7L;
+
+// Whether any of the state's values can be moved.
+bool canVaryAny(const EngineState& base);
+
+// Variant `index` of the draw with `seed` around `base`, not yet judged;
+// only the values within MaxVariedValue move.
 Variant drawVariant(const EngineState& base, Strength strength, std::uint64_t seed,
                     std::uint64_t index);
 
 // The first `count` variants of the draw that pass the judgement, in the
 // order drawn, judged on `threads` threads; fewer where count *
-// TriesPerVariant were drawn first, none when cancelled.
+// TriesPerVariant were drawn first, none when cancelled or when no value
+// can be moved.
 std::vector<Variant> vary(const EngineState& base, Strength strength, std::uint64_t seed, int count,
                           int threads, const std::atomic<bool>& cancel);
 

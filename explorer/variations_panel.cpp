@@ -155,6 +155,14 @@ void VariationsPanel::vary(const EngineState& base, const PosterRequest& look,
         }
     }
     shown_.clear();
+    if (!discover::canVaryAny(base)) {
+        drawing_ = false;
+        worker_->stop(); // what was asked before is not wanted
+        ++lastId_;
+        status_->setText(QStringLiteral("Inga varianter: varje värde är större än 10⁷ till "
+                                        "beloppet, och så stora värden varieras inte."));
+        return;
+    }
     drawing_ = true;
     status_->setText(QStringLiteral("Varianter ritas…"));
     // The variants being drawn are not wanted any more.

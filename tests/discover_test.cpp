@@ -439,6 +439,44 @@ EngineState iconOf(int gallery) {
     return s;
 }
 
+// A value too large to move in ten-thousandths of a 64-bit number stays as
+// it is, whatever the strength, and the others move; a state of nothing but
+// such values has no variants at all. At the bound a value still moves.
+TEST(Variations, ValuesTooLargeToMoveStayAndTheOthersMove) {
+    const struct {
+        long double lambda;
+        bool moves;
+    } cases[] = {{1e19L, false}, {999999999999999.0L, false}, {1e38L, false},
+                 {-2e7L, false},  {1e7L, true},                {-1e7L, true}};
+    for (const auto& c : cases) {
+        EngineState base = iconOf(7);
+        base.Lambda = Real6::keep(c.lambda);
+        std::set<std::string> moved;
+        for (const Strength strength : {Strength::Small, Strength::Medium, Strength::Large}) {
+            for (std::uint64_t i = 0; i < 60; ++i) {
+                const Variant v = drawVariant(base, strength, 3, i);
+                EXPECT_FALSE(v.changes.empty());
+                for (const Change& change : v.changes) {
+                    moved.insert(wordOf(change.name));
+                    EXPECT_NE(change.after, change.before);
+                }
+            }
+        }
+        EXPECT_EQ(moved.count("lambda"), c.moves ? 1u : 0u) << double(c.lambda);
+        EXPECT_EQ(moved.size(), 5u - (c.moves ? 0u : 1u)) << double(c.lambda);
+    }
+    EngineState huge = iconOf(7);
+    for (Real6 EngineState::*field :
+         {&EngineState::Lambda, &EngineState::Alpha, &EngineState::Beta, &EngineState::Gamma,
+          &EngineState::Omega}) {
+        huge.*field = Real6::keep(1e19L);
+    }
+    EXPECT_FALSE(canVaryAny(huge));
+    const std::atomic<bool> go{false};
+    EXPECT_TRUE(vary(huge, Strength::Large, 1, 4, 2, go).empty());
+    EXPECT_TRUE(drawVariant(huge, Strength::Large, 1, 0).changes.empty());
+}
+
 // Every value is the one moved by some small variation, and a large one
 // moves each value by up to a tenth of its range's width, worked out by
 // hand: lambda and alpha 0.6 (their range is -3 to 3), beta, gamma, omega

@@ -26,7 +26,8 @@ QString replayActions(const QStringList& words, ReplayedState& out, const Replay
     QString failed;
     window.setErrorReporter([&failed](const QString& message) { failed = message; });
     ActionReplay replay(window);
-    std::uint64_t steps = 0;
+    std::uint64_t own = 0;
+    std::uint64_t& steps = limits.spent ? *limits.spent : own;
     for (const RenderAction& action : parsed.actions) {
         if (action.kind == RenderAction::Kind::Plot && limits.maxSteps != 0) {
             // A run makes Iterations + 1 steps; the sum is checked before

@@ -30,6 +30,9 @@ struct ReplayedState {
 // no limit, and Ctrl-C ends it at once while it replays.
 struct ReplayLimits {
     std::uint64_t maxSteps = 0; // 0: no limit
+    // Where several replays share one limit (a film's keyframes): the steps
+    // the earlier ones took, which this one adds to.
+    std::uint64_t* spent = nullptr;
 };
 
 // The steps a window replays at most: a few seconds of plot runs, well above

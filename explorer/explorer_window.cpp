@@ -616,6 +616,25 @@ void ExplorerWindow::createMenus() {
 void ExplorerWindow::explore(const Exploration& exploration) {
     history_.clear();
     apply(exploration);
+    savedPicture_ = exploration_; // nothing explored yet
+}
+
+bool ExplorerWindow::pictureUnsaved() const {
+    return !savedPicture_ || !(*savedPicture_ == exploration_);
+}
+
+std::string ExplorerWindow::filmText() const {
+    return film_->keys().empty() ? std::string() : film::filmFileText(film_->filmFile(1280, 720));
+}
+
+bool ExplorerWindow::filmUnsaved() const {
+    return filmText() != savedFilm_;
+}
+
+void ExplorerWindow::endWork() {
+    filmSaving_->stopNow();
+    refiner_->stop();
+    search_->cancel();
 }
 
 void ExplorerWindow::takeUp(const Exploration& exploration, const QString& what) {
@@ -1096,6 +1115,7 @@ QString ExplorerWindow::open(const QString& path) {
     }
     setNotice({});
     change(next, QFileInfo(path).fileName());
+    savedPicture_ = exploration_; // as the file keeps it
     return {};
 }
 
@@ -1131,7 +1151,8 @@ QString ExplorerWindow::savePicture(const QString& path) {
                           layout.cellSide);
     const QString why = recipe::writePng(image, words, path);
     if (why.isEmpty()) {
-        history_.setClean(); // what is explored is kept in a file
+        history_.setClean();
+        savedPicture_ = exploration_; // what is explored is kept in a file
     }
     return why;
 }
@@ -1273,6 +1294,8 @@ QString ExplorerWindow::openFilm(const QString& path) {
         file.path.value_or(file.keys.size() >= 3 ? film::Path::Smooth : film::Path::Linear),
         file.ease.value_or(film::Ease::Linear)};
     film_->setFilm(std::move(read));
+    // One step of undo: the film and the canvas on its first keyframe.
+    history_.beginMacro(QFileInfo(path).fileName());
     history_.push(new FilmChange(*film_, before, QFileInfo(path).fileName(), NoMerge));
     QPointer<ExplorerWindow> self(this);
     (void)QtConcurrent::run([self, opened, states = std::move(states), looks = std::move(looks)] {
@@ -1293,6 +1316,8 @@ QString ExplorerWindow::openFilm(const QString& path) {
     if (!film_->keys().empty()) {
         change(film_->keys().front().exploration, QFileInfo(path).fileName());
     }
+    history_.endMacro();
+    savedFilm_ = filmText(); // as the file keeps it
     return {};
 }
 
@@ -1304,11 +1329,12 @@ QString ExplorerWindow::saveFilm(const QString& path) {
     if (!out.open(QIODevice::WriteOnly)) {
         return out.errorString();
     }
-    const std::string text = film::filmFileText(film_->filmFile(1280, 720));
+    const std::string text = filmText();
     out.write(text.data(), qint64(text.size()));
     if (!out.commit()) {
         return out.errorString();
     }
+    savedFilm_ = text;
     return {};
 }
 

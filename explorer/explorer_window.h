@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class QActionGroup;
 class QLabel;
@@ -81,6 +82,15 @@ public:
     // The line told after an open that failed, or empty.
     QString notice() const;
 
+    // Whether closing would lose work: values explored since the picture
+    // was last saved (or opened, or begun), or a film edited since it was
+    // last saved or opened. The picture and the film are saved apart.
+    bool pictureUnsaved() const;
+    bool filmUnsaved() const;
+    bool hasUnsavedWork() const { return pictureUnsaved() || filmUnsaved(); }
+    // The program ends: a film being drawn is stopped, and leaves no file.
+    void endWork();
+
 signals:
     // A new picture reached the canvas.
     void pictureShown();
@@ -130,6 +140,10 @@ private:
     Exploration exploration_;
     ExplorationState stateMaker_;
     EngineState state_;
+    // What was last kept in a file (or begun from): see pictureUnsaved().
+    std::optional<Exploration> savedPicture_;
+    std::string savedFilm_; // the film file's text; empty for no film
+    std::string filmText() const;
     bool stateGood_ = false;
     std::int32_t tableKind_ = 0;
     QUndoStack history_;

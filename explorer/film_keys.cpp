@@ -34,22 +34,27 @@ QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vect
                        std::vector<EngineState>& states) {
     keys.clear();
     states.clear();
+    // The window replays the whole film within one limit, not each keyframe
+    // within it: a film of a thousand costly keyframes would hold it for
+    // minutes.
+    std::uint64_t spent = 0;
+    const ReplayLimits film{WindowReplaySteps, &spent};
     for (std::size_t k = 0; k < file.keys.size(); ++k) {
         const film::KeyLine& line = file.keys[k];
         ReplayedState replayed;
         QString why;
         if (!line.png.empty()) {
             why = replayPicture(folder.filePath(QString::fromStdString(line.png)), {}, replayed,
-                                ReplayLimits{WindowReplaySteps});
+                                film);
         } else {
             QStringList words;
             for (const std::string& word : line.recipe) {
                 words << QString::fromStdString(word);
             }
-            why = replayRecipe(words, {}, replayed, ReplayLimits{WindowReplaySteps});
+            why = replayRecipe(words, {}, replayed, film);
         }
         if (!why.isEmpty()) {
-            return QStringLiteral("keyframe %1: %2").arg(k + 1).arg(why);
+            return QStringLiteral("nyckelbild %1: %2").arg(k + 1).arg(swedish(why));
         }
         FilmKey key;
         key.frames = line.frames;
@@ -115,7 +120,9 @@ QString swedishWhat(const Disagreement& d, const std::vector<Keyframe>& keys) {
 QString replayFilmKeys(const film::FilmFile& file, const QStringList& lineOptions,
                        std::vector<Keyframe>& keys) {
     keys.clear();
-    if (const QString why = keyframesOf(file, QDir::current(), lineOptions, keys); !why.isEmpty()) {
+    if (const QString why =
+            keyframesOf(file, QDir::current(), lineOptions, keys, ReplayLimits{WindowReplaySteps});
+        !why.isEmpty()) {
         return QStringLiteral("nyckelbild %1 går inte att läsa: %2")
             .arg(keys.size() + 1)
             .arg(swedish(why));

@@ -208,6 +208,18 @@ QString FilmSaving::start(const film::FilmFile& file, const Settings& s) {
     return {};
 }
 
+void FilmSaving::stopNow() {
+    if (running_) {
+        running_->work.progress.cancel.store(true);
+        running_->worker.join();
+        running_.reset();
+        timer_.stop();
+        if (dialog_) {
+            dialog_->hide();
+        }
+    }
+}
+
 void FilmSaving::cancel() {
     if (running_) {
         running_->work.progress.cancel.store(true);

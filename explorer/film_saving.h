@@ -51,6 +51,9 @@ public:
 
     bool busy() const { return running_ != nullptr; }
     void cancel();
+    // Cancels a film being drawn and waits until it has stopped, with
+    // nothing of it left behind; no `finished` is told.
+    void stopNow();
 
 signals:
     // The film was written, failed or was cancelled: `message` tells which.

@@ -28,11 +28,14 @@ ExplorerLauncher::ExplorerLauncher(TFormen& window, const SessionRecord& record)
             explorer.explore(next);
         }
     });
-    // Closing the main window ends the program, and the explorer with it.
+    // Closing the main window ends the program, and the explorer with it;
+    // so does closing the explorer once the main window is closed.
     window.installEventFilter(this);
-    asker_ = [&window] {
+    asker_ = [this] {
+        QWidget* over =
+            window_.isVisible() || !explorer_ ? static_cast<QWidget*>(&window_) : explorer_.get();
         return QMessageBox::question(
-                   &window, QStringLiteral("Avsluta Kvirla"),
+                   over, QStringLiteral("Avsluta Kvirla"),
                    QStringLiteral("Det du utforskat sedan det sparades sist går förlorat. "
                                   "Avsluta ändå?"),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
@@ -40,10 +43,32 @@ ExplorerLauncher::ExplorerLauncher(TFormen& window, const SessionRecord& record)
 }
 
 bool ExplorerLauncher::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Close && explorer_ &&
-        !explorer_->history().isClean() && !asker_()) {
+    const bool mainWindow = watched == &window_;
+    const bool explorer = explorer_ && watched == explorer_.get();
+    if (event->type() != QEvent::Close || ending_ || !explorer_ || !(mainWindow || explorer)) {
+        return QObject::eventFilter(watched, event);
+    }
+    // Whichever window is the last to close ends the program, and the
+    // question comes there; closing the main window with work unsaved asks
+    // too, and "Ja" ends it all, a film being drawn with it. Without
+    // unsaved work the explorer goes on alone.
+    const bool unsaved = explorer_->hasUnsavedWork();
+    if (explorer && !mainClosed_) {
+        return QObject::eventFilter(watched, event); // the main window goes on
+    }
+    if (mainWindow && !unsaved && explorer_->isVisible()) {
+        mainClosed_ = true;
+        return QObject::eventFilter(watched, event);
+    }
+    if (unsaved && !asker_()) {
         event->ignore();
         return true;
+    }
+    explorer_->endWork();
+    if (mainWindow && explorer_->isVisible()) {
+        ending_ = true;
+        explorer_->close();
+        ending_ = false;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -53,6 +78,7 @@ ExplorerLauncher::~ExplorerLauncher() = default;
 ExplorerWindow& ExplorerLauncher::open() {
     if (!explorer_) {
         explorer_ = std::make_unique<ExplorerWindow>();
+        explorer_->installEventFilter(this);
     }
     explorer_->show();
     explorer_->raise();

@@ -14,7 +14,8 @@ class TFormen;
 // Opens the explorer from the main window's "Utforska…" on the run the window
 // would make next, in the colour picked: its record of actions replayed. One
 // explorer, made when first asked for and kept until the program ends, its
-// history with it; the program asks before it ends with exploring unsaved.
+// history with it; the program asks before it ends with exploring or a film
+// unsaved, whichever window closes last.
 class ExplorerLauncher : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ private:
     TFormen& window_;
     const SessionRecord& record_;
     std::unique_ptr<ExplorerWindow> explorer_;
+    bool ending_ = false;     // the explorer closed because the program ends
+    bool mainClosed_ = false; // and the explorer is the last window
 };
 
 } // namespace kvirla

@@ -255,27 +255,33 @@ QString outputIsAnInput(const Film& film) {
     return {};
 }
 
-QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key) {
+QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key,
+                     const ReplayLimits& limits) {
     ReplayedState replayed;
-    const QString why = replayPicture(path, lineOptions, replayed);
+    const QString why = replayPicture(path, lineOptions, replayed, limits);
     return takeKeyframe(path, why, replayed, key);
 }
 
 QString keyframesOf(const film::FilmFile& file, const QDir& folder, const QStringList& lineOptions,
-                    std::vector<Keyframe>& keys) {
+                    std::vector<Keyframe>& keys, ReplayLimits limits) {
+    std::uint64_t spent = 0;
+    if (!limits.spent) {
+        limits.spent = &spent; // one limit for the whole film
+    }
     for (std::size_t k = 0; k < file.keys.size(); ++k) {
         const film::KeyLine& line = file.keys[k];
         Keyframe key;
         QString why;
         if (!line.png.empty()) {
-            why = readKeyframe(folder.filePath(QString::fromStdString(line.png)), lineOptions, key);
+            why = readKeyframe(folder.filePath(QString::fromStdString(line.png)), lineOptions, key,
+                               limits);
         } else {
             QStringList words;
             for (const std::string& word : line.recipe) {
                 words << QString::fromStdString(word);
             }
             ReplayedState replayed;
-            const QString refused = replayRecipe(words, lineOptions, replayed);
+            const QString refused = replayRecipe(words, lineOptions, replayed, limits);
             why = takeKeyframe(QStringLiteral("keyframe %1 of the film file").arg(k + 1), refused,
                                replayed, key);
         }

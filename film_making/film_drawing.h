@@ -34,12 +34,14 @@ struct Keyframe {
 
 // Reads the keyframe a picture holds. Returns why it cannot be one, or an
 // empty string.
-QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key);
+QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key,
+                     const ReplayLimits& limits = {});
 
-// The keyframes of a film file, its pictures' paths relative to `folder`.
-// Returns why one cannot be used, naming it, or an empty string.
+// The keyframes of a film file, its pictures' paths relative to `folder`,
+// all of their replays within `limits` together. Returns why one cannot be
+// used, naming it, or an empty string.
 QString keyframesOf(const film::FilmFile& file, const QDir& folder, const QStringList& lineOptions,
-                    std::vector<Keyframe>& keys);
+                    std::vector<Keyframe>& keys, ReplayLimits limits = {});
 
 // The first two neighbouring keyframes (with a loop, the last and the first
 // too) that differ in what cannot move between them.

@@ -1175,6 +1175,103 @@ TEST_F(ExplorerTest, ClosedAndOpenedAgainTheExplorerKeepsItsWorkAndTheEndAsksFir
 
 namespace {
 
+// The picture and the film are saved apart: saving one never marks the
+// other saved. Whichever window closes last asks before unsaved work is
+// lost, the explorer too once the main window is closed; "Ja" ends it all.
+TEST_F(ExplorerTest, TheLastWindowClosedAsksForUnsavedFilmAndPicturesAndFilmsAreSavedApart) {
+    int asked = 0;
+    bool answer = false;
+    launcher.setAsker([&] {
+        ++asked;
+        return answer;
+    });
+    QTemporaryDir dir;
+    form.show();
+    part<QTabWidget>("SidePanel")->setCurrentWidget(&explorer->film());
+    addKeyframes({{}, {"lambda=-2.3"}});
+    ASSERT_TRUE(explorer->filmUnsaved());
+    // "Spara bild" keeps the picture, not the film: ending still asks.
+    waitUntilDrawn();
+    ASSERT_EQ(explorer->savePicture(dir.filePath("p.png")), "");
+    EXPECT_FALSE(explorer->pictureUnsaved());
+    EXPECT_TRUE(explorer->filmUnsaved());
+    EXPECT_FALSE(form.close()); // "Arkiv" > "Avsluta", answered "Nej"
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form.isVisible());
+    // The film file keeps the film: nothing is unsaved, and the main window
+    // closes alone, the explorer going on.
+    ASSERT_EQ(explorer->saveFilm(dir.filePath("f.kvfilm")), "");
+    EXPECT_FALSE(explorer->hasUnsavedWork());
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(explorer->isVisible());
+    // A change of the film in the explorer, now the last window: Ctrl+W asks.
+    typeValue("lambda", "-2.2");
+    QTest::mouseClick(part<QPushButton>("AddKey"), Qt::LeftButton);
+    EXPECT_TRUE(explorer->filmUnsaved());
+    EXPECT_FALSE(explorer->close());
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(explorer->isVisible());
+    answer = true;
+    EXPECT_TRUE(explorer->close());
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(explorer->isVisible());
+
+    // A film file opened is saved as it is, in one step of undo that shows
+    // its first keyframe.
+    explorer->show();
+    const int steps = explorer->history().count();
+    ASSERT_EQ(explorer->openFilm(dir.filePath("f.kvfilm")), "");
+    EXPECT_EQ(explorer->history().count(), steps + 1);
+    EXPECT_FALSE(explorer->filmUnsaved());
+    EXPECT_TRUE(explorer->exploration() == explorer->film().keys().front().exploration);
+    explorer->history().undo();
+    EXPECT_EQ(explorer->film().keys().size(), 3u);
+    EXPECT_TRUE(explorer->filmUnsaved());
+}
+
+// A film's keyframes are replayed within one limit for the whole film, as
+// one picture's are: each of these within it, all of them beyond it, is
+// refused at once, the window unchanged.
+TEST_F(ExplorerTest, AFilmWhoseKeyframesTogetherReplayTooLongIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("costly.kvfilm");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "kvirla-film 1\n";
+    const QByteArray runs = QByteArray("\tplot").repeated(30); // 3 million steps
+    for (int k = 0; k < 10; ++k) {
+        text += "frames=2 hold=0 recipe=Citrus\titerations=100000\tlambda=-2.3" + runs + "\n";
+    }
+    file.write(text);
+    file.close();
+    const int steps = explorer->history().count();
+    const QString why = explorer->openFilm(path);
+    EXPECT_TRUE(why.contains("nyckelbild 7")) << why.toStdString();
+    EXPECT_TRUE(why.contains(QString::number(WindowReplaySteps))) << why.toStdString();
+    EXPECT_EQ(explorer->history().count(), steps);
+    EXPECT_TRUE(explorer->film().keys().empty());
+}
+
+// "Ja" to ending the program while the explorer draws a film as a video
+// stops the drawing and closes both windows; no video is left.
+TEST_F(ExplorerTest, EndingTheProgramWhileAFilmIsDrawnStopsItAndLeavesNoFile) {
+    launcher.setAsker([] { return true; });
+    form.show();
+    part<QTabWidget>("SidePanel")->setCurrentWidget(&explorer->film());
+    addKeyframes({{}, {"lambda=-2.3"}});
+    QTemporaryDir dir;
+    const QString video = dir.filePath("film.gif");
+    explorer->filmSaving().setAsker(
+        [&] { return std::optional(FilmSaving::Settings{320, 240, 30, 4, 80, video}); });
+    QTest::mouseClick(part<QPushButton>("SaveFilm"), Qt::LeftButton);
+    ASSERT_TRUE(explorer->filmSaving().busy());
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(explorer->filmSaving().busy());
+    EXPECT_FALSE(explorer->isVisible());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
 TEST_F(ExplorerTest, AQuiltIsAModeWhoseCanvasRepeatsItsCellAndWhoseValuesUndo) {
     part<QTabWidget>("SidePanel")->setCurrentIndex(1);
     auto* mode = part<QComboBox>("Mode");

@@ -85,10 +85,12 @@ std::uint64_t filmFrames(std::uint64_t frames, std::size_t keys, std::uint64_t h
 
 std::string parseRange(const std::string& text, std::uint64_t frames, std::uint64_t& first,
                        std::uint64_t& last) {
+    // Both ends always: "3" could mean the third frame or frames from 3 on.
     const std::size_t dash = text.find('-', 1);
     const auto a = parseWholeNumber<std::uint64_t>(text.substr(0, dash));
-    const auto b =
-        dash == std::string::npos ? a : parseWholeNumber<std::uint64_t>(text.substr(dash + 1));
+    const auto b = dash == std::string::npos
+                       ? std::nullopt
+                       : parseWholeNumber<std::uint64_t>(text.substr(dash + 1));
     if (!a || !b || *a < 1 || *a > *b || *b > frames) {
         return "--frame-range \"" + text.substr(0, 80) +
                "\" is A-B with 1 <= A <= B <= " + std::to_string(frames) + ", the film's frames";

@@ -116,12 +116,12 @@ std::string parsePaper(std::string_view text, int dotsPerInch, int& width, int& 
     std::string name(text.substr(0, text.find(',')));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    const std::string_view turn = text.find(',') == std::string_view::npos
-                                      ? std::string_view()
-                                      : text.substr(text.find(',') + 1);
+    const bool turned = text.find(',') != std::string_view::npos;
+    const std::string_view turn = turned ? text.substr(text.find(',') + 1) : std::string_view();
     const auto found = std::find_if(std::begin(papers), std::end(papers),
                                     [&](const auto& p) { return name == p.name; });
-    if (found == std::end(papers) || (!turn.empty() && turn != "landscape" && turn != "portrait")) {
+    // A comma says which way: "A4," says nothing and is refused.
+    if (found == std::end(papers) || (turned && turn != "landscape" && turn != "portrait")) {
         return "the paper " + quoted(text) +
                " is A0 to A6, B4, B5, letter, legal or tabloid, with ,landscape to turn it";
     }

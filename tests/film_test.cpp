@@ -78,10 +78,10 @@ TEST(FilmTimeline, KeyframesFallOnFramesExactlyAndALoopComesRound) {
     EXPECT_EQ(parseRange("3-7", 10, first, last), "");
     EXPECT_EQ(first, 2u);
     EXPECT_EQ(last, 6u);
-    EXPECT_EQ(parseRange("4", 10, first, last), "");
+    EXPECT_EQ(parseRange("4-4", 10, first, last), "");
     EXPECT_EQ(first, 3u);
     EXPECT_EQ(last, 3u);
-    for (const char* bad : {"0-3", "5-4", "3-11", "a-b", "3-", "-3", " 3-4"}) {
+    for (const char* bad : {"0-3", "5-4", "3-11", "a-b", "3-", "-3", " 3-4", "4"}) {
         EXPECT_NE(parseRange(bad, 10, first, last), "") << bad;
     }
 }

@@ -503,6 +503,13 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
         {{sand, flower}, {"--frames", "4", "--blur", "0"}, "--blur"},
         {{sand, flower}, {"--frames", "4", "--blur", "65"}, "--blur"},
         {{sand, flower}, {"--frames", "4", "--shot", "lambda=-2"}, "--shot is written"},
+        {{sand, flower}, {"--frames", "1000001"}, "--frames"},
+        {{sand, flower}, {"--frames", "4", "--frame-range", "1"}, "--frame-range"},
+        {{sand, flower}, {"--frames", "4", "--frame-range", "2-"}, "--frame-range"},
+        {{sand, flower}, {"--frames", "4", "--resume", "-o", dir.filePath("f/film.gif")},
+         "--resume"},
+        {{sand, flower}, {"--frames", "4", "--frame-range", "1-2", "-o", dir.filePath("f/film.gif")},
+         "--frame-range"},
     };
     for (const auto& c : cases) {
         const Outcome run = film(c.keys, c.more);
@@ -638,6 +645,16 @@ TEST_F(FilmTest, AFilmNeverWritesOverItsKeyframes) {
         EXPECT_EQ(bytesOf(two), before) << c.output.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("kf/3.png")));
+    // The last frame's name is a keyframe's.
+    const QString a = dir.filePath("kf/a.png"), last = dir.filePath("kf/3.png");
+    ASSERT_TRUE(QFile::copy(sand, a) && QFile::copy(flower, last));
+    const QByteArray lastBefore = bytesOf(last);
+    const Outcome run = render({"--film", a, last, "--poster", "32x32", "--frames", "3", "--quiet",
+                                "-o", dir.filePath("kf/%d.png")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.errors.contains("keyframe")) << run.errors.toStdString();
+    EXPECT_EQ(bytesOf(last), lastBefore);
+    EXPECT_FALSE(QFile::exists(dir.filePath("kf/1.png.part")));
 }
 
 TEST_F(FilmTest, CtrlCIsHonouredWhileKeyframesReplayAndWhileTheVideoIsEncoded) {

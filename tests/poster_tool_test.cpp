@@ -209,6 +209,7 @@ TEST(PosterTool, BadInputIsRefusedInOneLineAndWritesNothing) {
         {{"--poster", "100x100", "--background", "#12345"}, "#rrggbb"},
         {{"--poster", "100x100", "--depth", "12"}, "8 or 16"},
         {{"--paper", "A7"}, "A0 to A6"},
+        {{"--paper", "A4,"}, "A0 to A6"},
         {{"--paper", "A0", "--dpi", "1200"}, "39732 x 56173"},
         {{"--poster", "100x100", "--colour", "16"}, "0 to 15"},
         {{"--poster", "100x100", "--gamma", "-1"}, "above 0"},

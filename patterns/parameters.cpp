@@ -327,6 +327,11 @@ std::string applyParameter(EngineState& s, std::int32_t& tableKind,
         s.QuiltM = whole;
         break;
     case N::V:
+        // The hexagonal lattice's map has no shift: a v it would ignore is
+        // refused rather than kept in a recipe that does nothing with it.
+        if (s.Mode == quilts::HexMode && setting.value.value() != 0) {
+            return "v is the shift of a square quilt; a hexagonal quilt has none (v=0)";
+        }
         s.QuiltV = setting.value;
         break;
     case N::Quilt:

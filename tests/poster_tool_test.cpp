@@ -219,6 +219,7 @@ TEST(PosterTool, BadInputIsRefusedInOneLineAndWritesNothing) {
         {{"Asti", "degree=101"}, "tables hold"},
         {{"lambda=1e39"}, "engine can hold"},
         {{"iterations=0"}, "1 to 2147483647"},
+        {{"quilt=hex", "v=0.5"}, "a hexagonal quilt has none"},
         {{"--from", plain}, "a PNG file without a Kvirla recipe"},
         {{"--from", text}, "not a PNG file"},
         {{"--from", dir.filePath("missing.png")}, "no such file"},

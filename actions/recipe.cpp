@@ -1,5 +1,6 @@
 #include "recipe.h"
 
+#include "cores.h"
 #include "png_encoder.h"
 #include "png_text.h"
 #include "tiff_description.h"
@@ -104,7 +105,7 @@ QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
             {note.key.toLatin1().toStdString(), note.text.simplified().toStdString()});
     }
     if (threads < 1) {
-        threads = int(std::max(1u, std::thread::hardware_concurrency()));
+        threads = poster::usableCores();
     }
     return reasonOf(image_files::writePng(e.pixels, info, threads, sinkOf(out)), out);
 }

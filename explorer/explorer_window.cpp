@@ -3,6 +3,7 @@
 #include "actions.h"
 #include "application.h"
 #include "canvas.h"
+#include "cores.h"
 #include "film_keys.h"
 #include "film_panel.h"
 #include "film_saving.h"
@@ -77,7 +78,7 @@ constexpr qint64 ZoomGestureMs = 600;
 enum MergeId { NoMerge = -1, ZoomMerge = 1, FilmFrameMerge = 2, FilmMergeBase = 1000 };
 
 int cores() {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    return poster::usableCores();
 }
 
 // A transparent look's pixels keep their alpha, so that the canvas and a
@@ -446,7 +447,8 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
 bool ExplorerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
             event->ignore(); // not the field's: the window's shortcut runs
             return true;
         }
@@ -554,7 +556,9 @@ void ExplorerWindow::createMenus() {
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* redo = history_.createRedoAction(this, QStringLiteral("&Gör om"));
     redo->setObjectName(QStringLiteral("Redo"));
-    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    // Both keys that programs use for it.
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
 

@@ -1,5 +1,6 @@
 #include "film_saving.h"
 
+#include "cores.h"
 #include "film_drawing.h"
 #include "film_keys.h"
 #include "memory.h"
@@ -180,8 +181,7 @@ QString FilmSaving::start(const film::FilmFile& file, const Settings& s) {
     }
     const poster::Options& options = film.keys.front().request.options;
     const std::uint64_t memory = poster::availableMemory();
-    running->threads = poster::threadsThatFit(
-        options, int(std::max(1u, std::thread::hardware_concurrency())), memory);
+    running->threads = poster::threadsThatFit(options, poster::usableCores(), memory);
     if (running->threads == 0) {
         return QStringLiteral("en bild på %1 × %2 bildpunkter får inte plats i minnet")
             .arg(s.width)

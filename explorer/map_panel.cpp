@@ -1,5 +1,6 @@
 #include "map_panel.h"
 
+#include "cores.h"
 #include "value_panel.h"
 
 #include <QComboBox>
@@ -287,7 +288,7 @@ void MapPanel::mark() {
 }
 
 void MapPanel::work(const Job& job) {
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = poster::usableCores();
     for (int cells = 16; cells <= FinestCells && !progress_.cancel.load(); cells *= 2) {
         chaosmap::Request r = job.request;
         r.columns = cells;

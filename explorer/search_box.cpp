@@ -1,5 +1,6 @@
 #include "search_box.h"
 
+#include "cores.h"
 #include "found_list.h"
 
 #include <QGridLayout>
@@ -92,7 +93,7 @@ void SearchBox::search(bool more) {
     const discover::Kind kind = searchedKind_;
     const std::uint64_t seed = searchedSeed_;
     const std::uint64_t first = nextCandidate_;
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = poster::usableCores();
     QPointer<SearchBox> self(this);
     const int numberBefore = finds_;
     running->worker = std::thread([running, kind, seed, first, threads, self, numberBefore] {

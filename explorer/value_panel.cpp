@@ -86,7 +86,7 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     auto* mLabel = new QLabel(QStringLiteral("&Heltal m:"));
     mLabel->setBuddy(quiltM_);
     quiltForm->addRow(mLabel, quiltM_);
-    quiltV_ = new QCheckBox(QStringLiteral("Förskjuten en &halv cell (v = ½)"));
+    quiltV_ = new QCheckBox(QStringLiteral("Förskjuten en halv &cell (v = ½)"));
     quiltV_->setObjectName(QStringLiteral("v"));
     quiltForm->addRow(quiltV_);
     layout->addWidget(quiltValues_);

@@ -1,5 +1,6 @@
 #include "variations_panel.h"
 
+#include "cores.h"
 #include "parameters.h"
 #include "poster_image.h"
 #include "quilt_layout.h"
@@ -171,7 +172,7 @@ void VariationsPanel::vary(const EngineState& base, const PosterRequest& look,
 }
 
 void VariationsPanel::work(const Job& job) {
-    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = poster::usableCores();
     std::vector<discover::Variant> variants =
         discover::vary(job.base, job.strength, job.seed, discover::VariantsShown, threads, cancel_);
     std::vector<QImage> pictures(variants.size());

@@ -1,5 +1,6 @@
 #include "poster_saving.h"
 
+#include "cores.h"
 #include "quilt_layout.h"
 
 #include "main_window.h"
@@ -168,8 +169,7 @@ void PosterSaving::save() {
 
 bool PosterSaving::start(Job job) {
     const std::uint64_t memory = poster::availableMemory();
-    const int threads = poster::threadsThatFit(
-        job.request.options, int(std::max(1u, std::thread::hardware_concurrency())), memory);
+    const int threads = poster::threadsThatFit(job.request.options, poster::usableCores(), memory);
     if (threads == 0) {
         reportMemory(job.request.options, memory);
         return false;

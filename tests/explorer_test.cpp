@@ -214,8 +214,13 @@ TEST_F(ExplorerTest, EveryStepUndoesAndAPictureSavedWhileRefiningIsMadeAgain) {
         QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
     }
     EXPECT_TRUE(explorer->exploration() == start);
+    // Redone by either key, also from a value's field.
     for (int i = explorer->history().count(); i > 0; --i) {
-        QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        if (i % 2 == 0) {
+            QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(part<QLineEdit>("lambda"), Qt::Key_Y, Qt::ControlModifier);
+        }
     }
     EXPECT_EQ(explorer->history().index(), explorer->history().count());
 

@@ -2,6 +2,7 @@
 // text, the tone map's edge cases, and the same grid for any thread count.
 
 #include "chunk_orbits.h"
+#include "cores.h"
 #include "density_histogram.h"
 #include "fake_surface.h"
 #include "frame.h"
@@ -451,6 +452,22 @@ TEST(TimeLeft, IsToldOnceSteadyAndInHoursMinutesAndSeconds) {
 }
 
 using test::stateAfter;
+
+// The cores counted are those the process may run on: a thread pinned to
+// one counts one, whatever the machine has.
+TEST(PosterMemory, TheCoresCountedAreThoseTheAffinityAllows) {
+    int pinned = 0, free = 0;
+    std::thread([&] {
+        free = usableCores();
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        pinned = usableCores();
+    }).join();
+    EXPECT_EQ(pinned, 1);
+    EXPECT_GE(free, pinned);
+}
 
 // A poster's memory from its layout, worked out by hand: the threads' grids
 // while it counts, then the total grid with the picture at its depth (a

@@ -9,6 +9,7 @@
 #include "background_work.h"
 #include "catalogue.h"
 #include "chaos_map_command.h"
+#include "cores.h"
 #include "counts_command.h"
 #include "counts_recipe.h"
 #include "discover_command.h"
@@ -86,7 +87,7 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 // grids in memory, and the picture is the same for any number.
 int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLine& o,
                 int& threads) {
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = kvirla::poster::usableCores();
     threads = cores;
     if (parser.isSet(o.threads)) {
         threads = kvirla::parseWholeNumber<int>(parser.value(o.threads).toStdString()).value_or(0);

@@ -7,9 +7,11 @@
 #include <QStandardPaths>
 #include <QStyleFactory>
 
+#include <clocale>
+
 namespace kvirla {
 
-void setUpApplication() {
+void setUpApplication(Speaks speaks) {
     QCoreApplication::setApplicationName(QStringLiteral("Kvirla"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KVIRLA_VERSION));
     // One style everywhere, so that the controls look and measure the same on
@@ -21,6 +23,12 @@ void setUpApplication() {
                            QStringLiteral("/kvirla");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    if (speaks == Speaks::English) {
+        // The C library's messages ("No space left on device") as well,
+        // whatever the environment's language.
+        std::setlocale(LC_MESSAGES, "C");
+        return;
+    }
     // Qt's own dialogs and buttons (the file dialog, "Ja"/"Nej") in the
     // window's language.
     auto* translator = new QtSwedish(qApp);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -158,6 +159,42 @@ TEST(ToolFiles, OutputsAreToldApartByTheFileTheyReachAndALinkIsReplaced) {
     EXPECT_TRUE(bytesOf(at("target.png")) == targetBytes);
     EXPECT_FALSE(QFileInfo(at("l.png")).isSymLink());
     EXPECT_FALSE(QImage(at("l.png")).isNull());
+}
+
+// A write that fails says why in English, whatever the language around
+// it: a file that reaches the size limit as a full disk does, and a folder
+// that is not there. Nothing is left behind.
+TEST(ToolFiles, AWriteThatFailsSaysItsCauseInEnglish) {
+    QTemporaryDir dir;
+    const struct {
+        QStringList arguments;
+        const char* cause;
+    } cases[] = {
+        {{"Citrus", "--poster", "600x600", "-o", dir.filePath("p.png")}, "File too large"},
+        {{"Citrus", "--poster", "600x600", "-o", dir.filePath("p.tif")}, "File too large"},
+        {{"Citrus", "--poster", "600x600", "-o", dir.filePath("p.exr")}, "File too large"},
+        {{"Citrus", "--poster", "60x60", "-o", dir.filePath("none/p.png")},
+         "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LANG", "sv_SE.UTF-8");
+        environment.insert("LC_ALL", "sv_SE.UTF-8");
+        process.setProcessEnvironment(environment);
+        process.setChildProcessModifier([] {
+            const rlimit limit{40000, 40000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        process.start(QStringLiteral(KVIRLA_RENDER_PATH), c.arguments + QStringList{"--quiet"});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << c.cause;
+        EXPECT_NE(process.exitCode(), 0) << c.cause;
+        EXPECT_TRUE(errors.contains(QLatin1String(c.cause))) << errors.toStdString();
+        EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
+    }
+    EXPECT_EQ(filesIn(dir), 0);
 }
 
 TEST(ToolFiles, ARunThatFailsLeavesTheFileItWouldHaveReplaced) {

@@ -209,8 +209,11 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQtMessages);
     std::signal(SIGINT, onInterrupt);
+    // A file that reaches the size limit (ulimit -f) is a write that fails
+    // and is said so, not a process killed with half a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
-    kvirla::setUpApplication();
+    kvirla::setUpApplication(kvirla::Speaks::English);
     QCoreApplication::setApplicationName(QStringLiteral("kvirla-render"));
     try {
         return run();

@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace kvirla {
 
@@ -133,7 +135,15 @@ qint64 StoppableDevice::writeData(const char* data, qint64 size) {
         setErrorString(QStringLiteral("interrupted"));
         return -1;
     }
-    return target_.write(data, size);
+    errno = 0;
+    const qint64 written = target_.write(data, size);
+    if (written != size) {
+        // A short write leaves the file's own error unset or vague; the
+        // system's says why ("No space left on device").
+        setErrorString(errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                  : target_.errorString());
+    }
+    return written;
 }
 
 } // namespace kvirla

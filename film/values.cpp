@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace kvirla::film {
 
@@ -57,12 +58,27 @@ Values between(const Values& a, const Values& b, long double t) {
 }
 
 std::string exactDecimal(Real6 kept) {
-    char text[48];
-    for (int digits = 1; digits <= 21; ++digits) {
+    char text[64];
+    int digits = 1;
+    for (; digits <= 21; ++digits) {
         std::snprintf(text, sizeof text, "%.*Lg", digits, kept.value());
         const std::optional<Real6> back = parseReal(text);
         if (back && back->value() == kept.value()) {
             break;
+        }
+    }
+    // The same digits written out where a user would write them so (10,
+    // not 1e+01); beyond 1e15 a kept value's integer digits would not all be
+    // the ones typed, and the exponent stays.
+    const long double magnitude = std::fabs(kept.value());
+    if (std::strchr(text, 'e') && magnitude >= 1e-5L && magnitude < 1e15L) {
+        const int exponent = int(std::floor(std::log10(magnitude)));
+        char plain[64];
+        std::snprintf(plain, sizeof plain, "%.*Lf", std::max(0, digits - 1 - exponent),
+                      kept.value());
+        const std::optional<Real6> back = parseReal(plain);
+        if (back && back->value() == kept.value()) {
+            return plain;
         }
     }
     return text;

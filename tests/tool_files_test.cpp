@@ -197,6 +197,19 @@ TEST(ToolFiles, AWriteThatFailsSaysItsCauseInEnglish) {
     EXPECT_EQ(filesIn(dir), 0);
 }
 
+// A recipe whose plot runs a window would refuse is drawn by the tool, and
+// said to be long before it is replayed.
+TEST(ToolFiles, ALongReplayIsToldBeforeItTakesLong) {
+    QTemporaryDir dir;
+    const QStringList costly = {"Citrus", "iterations=10000000", "plot", "plot", "plot"};
+    const Outcome told = render(costly + QStringList{"-o", dir.filePath("p.png")});
+    EXPECT_EQ(told.status, 0) << told.errors.toStdString();
+    EXPECT_TRUE(told.errors.contains("3 plot runs take more than 20000000 steps"))
+        << told.errors.toStdString();
+    const Outcome quiet = render(costly + QStringList{"--quiet", "-o", dir.filePath("q.png")});
+    EXPECT_EQ(quiet.errors, "");
+}
+
 TEST(ToolFiles, ARunThatFailsLeavesTheFileItWouldHaveReplaced) {
     QTemporaryDir dir;
     const QString keep = dir.filePath("keep.png");

@@ -195,8 +195,16 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
     // A quilt's cell, too, is the state's: a recipe that names one is
     // replayed for it (it has no plot runs to wait for).
     if (!request.colourNamed() || namesQuilt(actions)) {
+        // The look needs the colour grid and the map, not the orbit: the
+        // plot runs, however many, are not replayed.
+        QStringList setters;
+        for (const RenderAction& action : parseRenderActions(actions).actions) {
+            if (action.kind != RenderAction::Kind::Plot) {
+                setters << action.text;
+            }
+        }
         ReplayedState replayed;
-        if (const QString why = replayActions(actions, replayed); !why.isEmpty()) {
+        if (const QString why = replayActions(setters, replayed); !why.isEmpty()) {
             say(QStringLiteral("%1 \"%2\": %3; nothing written").arg(command, first.path, why));
             return replayed.badInput ? BadInput : Failure;
         }

@@ -29,6 +29,7 @@
 #include "recipe.h"
 #include "render.h"
 #include "render_command_line.h"
+#include "replay.h"
 #include "tool_output.h"
 #include "trace_writer.h"
 
@@ -464,7 +465,24 @@ int run() {
     window.showCentred();
 
     kvirla::ActionReplay replay(window);
+    // A window would refuse a replay this long; the tool draws it, and says
+    // so once before it takes long, so a costly recipe is no silent wait.
+    const qsizetype plots = std::count_if(
+        parsed.actions.begin(), parsed.actions.end(),
+        [](const kvirla::RenderAction& a) { return a.kind == kvirla::RenderAction::Kind::Plot; });
+    std::uint64_t steps = 0;
+    bool told = false;
     for (const kvirla::RenderAction& action : parsed.actions) {
+        if (action.kind == kvirla::RenderAction::Kind::Plot) {
+            steps += std::uint64_t(std::max<std::int32_t>(0, engineState.Iterations)) + 1;
+            if (!told && steps > kvirla::WindowReplaySteps && !parser.isSet(o.quiet)) {
+                say(QStringLiteral("the actions' %1 plot runs take more than %2 steps of the map; "
+                                   "replaying them may take a while (Ctrl-C stops)")
+                        .arg(plots)
+                        .arg(kvirla::WindowReplaySteps));
+                told = true;
+            }
+        }
         const kvirla::ActionReplay::Result result = replay.perform(action);
         using Outcome = kvirla::ActionReplay::Outcome;
         if (result.outcome == Outcome::Refused) {

@@ -90,13 +90,14 @@ QString readInfo(const QString& path, image_files::CountsInfo& info, QStringList
     return recipe::words(QString::fromStdString(info.recipe), words);
 }
 
-QString add(const QString& path, poster::HitGrid& grid) {
+QString add(const QString& path, poster::HitGrid& grid, const std::atomic<bool>* stop,
+            std::atomic<std::uint64_t>* rowsDone) {
     std::unique_ptr<Imf::StdIFStream> stream;
     if (const QString why = open(path, stream); !why.isEmpty()) {
         return why;
     }
-    return QString::fromStdString(
-        image_files::addCounts(*stream, std::uint64_t(QFileInfo(path).size()), grid));
+    return QString::fromStdString(image_files::addCounts(
+        *stream, std::uint64_t(QFileInfo(path).size()), grid, 256, stop, rowsDone));
 }
 
 } // namespace kvirla::counts

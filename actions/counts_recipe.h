@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <cstdint>
+
 namespace kvirla::counts {
 
 // Whether a path names an OpenEXR file by its suffix.
@@ -26,6 +29,7 @@ QString write(const poster::HitGrid& grid, const QStringList& words, int share, 
 QString readInfo(const QString& path, image_files::CountsInfo& info, QStringList& words);
 
 // Adds a counts file's counts into the grid.
-QString add(const QString& path, poster::HitGrid& grid);
+QString add(const QString& path, poster::HitGrid& grid, const std::atomic<bool>* stop = nullptr,
+            std::atomic<std::uint64_t>* rowsDone = nullptr);
 
 } // namespace kvirla::counts

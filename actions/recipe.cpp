@@ -110,14 +110,15 @@ QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
     return reasonOf(image_files::writePng(e.pixels, info, threads, sinkOf(out)), out);
 }
 
-QString writeTiff(const QImage& picture, const QStringList& list, QIODevice& out) {
+QString writeTiff(const QImage& picture, const QStringList& list, QIODevice& out,
+                  const std::function<bool()>& stop) {
     const Encodable e = encodable(picture);
     image_files::TiffInfo info;
     info.dotsPerInch = int(std::lround(std::max(0, e.image.dotsPerMeterX()) * 0.0254));
     info.iccProfile = QColorSpace(QColorSpace::SRgb).iccProfile().toStdString();
     info.software = software().toStdString();
     info.description = text(list).toStdString();
-    return reasonOf(image_files::writeTiff(e.pixels, info, sinkOf(out)), out);
+    return reasonOf(image_files::writeTiff(e.pixels, info, sinkOf(out), stop), out);
 }
 
 bool namesTiff(const QString& path) {

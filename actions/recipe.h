@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kvirla {
 
 // A picture's recipe: the words of the command line that made it (poster
@@ -53,7 +55,8 @@ QString writePng(const QImage& picture, const QStringList& words, const QString&
 // Writes the picture as TIFF for print (8 or 16 bits a channel as writePng
 // chooses, deflate, the print resolution and sRGB's ICC profile), with the
 // recipe's text as its description and the program's name and version.
-QString writeTiff(const QImage& picture, const QStringList& words, QIODevice& out);
+QString writeTiff(const QImage& picture, const QStringList& words, QIODevice& out,
+                  const std::function<bool()>& stop = {});
 
 // A picture as the file writers take it: `image` holds the pixels in one of
 // their layouts (8 bits a channel as 0xAARRGGBB words, alpha straight, or 16

@@ -427,7 +427,8 @@ std::string readCountsInfo(Imf::IStream& in, std::uint64_t fileBytes, CountsInfo
 }
 
 std::string addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid& grid,
-                      int bandRows) {
+                      int bandRows, const std::atomic<bool>* stop,
+                      std::atomic<std::uint64_t>* rowsDone) {
     try {
         CountsInfo info;
         if (const std::string why = readCountsInfo(in, fileBytes, info); !why.empty()) {
@@ -450,6 +451,9 @@ std::string addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid
         const int width = grid.width();
         std::vector<std::uint32_t> count, low, high;
         for (int y0 = 0; y0 < grid.height(); y0 += bandRows) {
+            if (stop && stop->load()) {
+                return "interrupted";
+            }
             const int rows = std::min(bandRows, grid.height() - y0);
             const std::size_t n = std::size_t(rows) * std::size_t(width);
             count.assign(n, 0);
@@ -469,6 +473,9 @@ std::string addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid
                 if (count[i] != 0 || sum != 0) {
                     grid.addCell(first + i, count[i], sum);
                 }
+            }
+            if (rowsDone) {
+                rowsDone->fetch_add(std::uint64_t(rows));
             }
         }
     } catch (const std::exception& e) {

@@ -22,6 +22,7 @@
 
 #include <OpenEXR/ImfForward.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,7 +60,10 @@ std::string readCountsInfo(Imf::IStream& in, std::uint64_t fileBytes, CountsInfo
 
 // Adds the file's counts into `grid` (of the size the file claims), a band
 // of rows at a time: at most `bandRows` rows of the file are in memory.
+// Between bands it adds the rows done to `rowsDone` and gives up once `stop`
+// is set, saying "interrupted".
 std::string addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid& grid,
-                      int bandRows = 256);
+                      int bandRows = 256, const std::atomic<bool>* stop = nullptr,
+                      std::atomic<std::uint64_t>* rowsDone = nullptr);
 
 } // namespace kvirla::image_files

@@ -92,7 +92,8 @@ void quiet(const char*, const char*, va_list) {}
 
 } // namespace
 
-std::string writeTiff(const Pixels& p, const TiffInfo& info, const Sink& sink) {
+std::string writeTiff(const Pixels& p, const TiffInfo& info, const Sink& sink,
+                      const std::function<bool()>& stop) {
     if (p.width < 1 || p.height < 1 || (p.depth != 8 && p.depth != 16)) {
         return "a TIFF of " + std::to_string(p.width) + " x " + std::to_string(p.height) +
                " pixels at " + std::to_string(p.depth) + " bits cannot be written";
@@ -142,6 +143,10 @@ std::string writeTiff(const Pixels& p, const TiffInfo& info, const Sink& sink) {
     std::vector<unsigned char> row(std::size_t(p.width) * std::size_t(channels * p.depth / 8));
     bool ok = true;
     for (int y = 0; y < p.height && ok; ++y) {
+        if (y % TiffRowsPerStrip == 0 && stop && stop()) {
+            TIFFClose(tiff);
+            return "interrupted";
+        }
         sampleRow(p, y, row);
         ok = TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0) == 1;
     }

@@ -8,6 +8,7 @@
 
 #include "png_encoder.h"
 
+#include <functional>
 #include <string>
 
 namespace kvirla::image_files {
@@ -23,6 +24,10 @@ struct TiffInfo {
 inline constexpr int TiffRowsPerStrip = 64;
 
 // Returns why it failed, or an empty string.
-std::string writeTiff(const Pixels& pixels, const TiffInfo& info, const Sink& sink);
+// The whole file is made in memory first (libtiff seeks back to its
+// directory) and handed to the sink at the end; `stop`, asked between
+// strips, ends the making early with "interrupted".
+std::string writeTiff(const Pixels& pixels, const TiffInfo& info, const Sink& sink,
+                      const std::function<bool()>& stop = {});
 
 } // namespace kvirla::image_files

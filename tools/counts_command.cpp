@@ -6,6 +6,7 @@
 #include "memory.h"
 #include "output_files.h"
 #include "poster_image.h"
+#include "poster_progress.h"
 #include "quilt_layout.h"
 #include "recipe.h"
 #include "render.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <new>
 
@@ -255,30 +257,59 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
     }
     QStringList recipeWords = PosterCommandLine::words(request) + actions;
 
-    // The counts added up and the poster made, off the thread that watches
-    // for Ctrl-C.
+    // The counts added up, the poster made and written, off the thread that
+    // watches for Ctrl-C: every phase gives up within a band of rows, a
+    // strip or a block of the file once it is pressed.
     std::unique_ptr<poster::HitGrid> grid;
-    poster::Poster picture;
     poster::Progress progress;
-    QString failed;
+    std::atomic<std::uint64_t> rowsAdded{0};
+    const std::uint64_t rows = std::uint64_t(first.info.cellsHigh) * sources.size();
+    ProgressLine line(rows, showProgress);
+    line.setLabel("adding the counts up");
+    QString failed, why;
     bool outOfMemory = false;
+    const QString output = parser.value(o.output);
+    QIODevice& out = *outputs.device(QStringLiteral("poster"));
+    const auto stopped = [&] { return progress.cancel.load(); };
     runInBackground(
         [&] {
             try {
                 grid = std::make_unique<poster::HitGrid>(first.info.cellsWide, first.info.cellsHigh,
                                                          first.info.coloured);
                 for (const Source& s : sources) {
+                    if (const QString refused =
+                            counts::add(s.path, *grid, &progress.cancel, &rowsAdded);
+                        !refused.isEmpty()) {
+                        if (!progress.cancel.load()) {
+                            failed = QStringLiteral("%1 \"%2\": %3").arg(command, s.path, refused);
+                        }
+                        return;
+                    }
+                }
+                StoppableDevice device(out, stopped);
+                if (counts::namesExr(output)) {
+                    poster::Options deep = look;
+                    deep.depth = 16;
+                    const poster::Poster wide = poster::pictureOf(*grid, deep, threads, progress);
                     if (progress.cancel.load()) {
                         return;
                     }
-                    if (const QString why = counts::add(s.path, *grid); !why.isEmpty()) {
-                        failed = QStringLiteral("%1 \"%2\": %3").arg(command, s.path, why);
-                        return;
-                    }
+                    PosterRequest deepRequest = request;
+                    deepRequest.options = deep;
+                    const QImage image = posterImage(wide, deepRequest);
+                    why = counts::write(*grid, recipeWords, 1, 1, &image, device);
+                    return;
                 }
-                if (!counts::namesExr(parser.value(o.output))) {
-                    picture = poster::pictureOf(*grid, look, threads, progress);
+                const poster::Poster picture = poster::pictureOf(*grid, look, threads, progress);
+                if (progress.cancel.load()) {
+                    return;
                 }
+                grid.reset(); // its memory is the encoder's now
+                why = recipe::namesTiff(output)
+                          ? recipe::writeTiff(posterImage(picture, request), recipeWords, device,
+                                              stopped)
+                          : recipe::writePng(posterImage(picture, request), recipeWords, device, {},
+                                             threads);
             } catch (const std::bad_alloc&) {
                 outOfMemory = true;
             }
@@ -287,8 +318,9 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
             if (interrupts()) {
                 progress.cancel.store(true);
             }
+            line.draw(rowsAdded.load());
         });
-    (void)showProgress; // adding counts up takes a read of each file, no more
+    line.finish();
     if (outOfMemory) {
         say(QStringLiteral("out of memory; nothing written"));
         return BadInput;
@@ -300,21 +332,6 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
     if (progress.cancel.load() || interrupts()) {
         say(QStringLiteral("interrupted; nothing written"));
         return Interrupted;
-    }
-    QIODevice& out = *outputs.device(QStringLiteral("poster"));
-    QString why;
-    if (counts::namesExr(parser.value(o.output))) {
-        poster::Options deep = look;
-        deep.depth = 16;
-        const poster::Poster wide = poster::pictureOf(*grid, deep, threads, progress);
-        PosterRequest deepRequest = request;
-        deepRequest.options = deep;
-        const QImage image = posterImage(wide, deepRequest);
-        why = counts::write(*grid, recipeWords, 1, 1, &image, out);
-    } else if (recipe::namesTiff(parser.value(o.output))) {
-        why = recipe::writeTiff(posterImage(picture, request), recipeWords, out);
-    } else {
-        why = recipe::writePng(posterImage(picture, request), recipeWords, out, {}, threads);
     }
     if (!why.isEmpty()) {
         say(QStringLiteral("cannot write the poster: %1").arg(why));

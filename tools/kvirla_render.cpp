@@ -108,7 +108,7 @@ int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLin
 QString encode(const QImage& picture, const QStringList& words, QIODevice& out, int threads,
                bool tiff = false) {
     kvirla::StoppableDevice device(out, stopAsked);
-    return tiff ? kvirla::recipe::writeTiff(picture, words, device)
+    return tiff ? kvirla::recipe::writeTiff(picture, words, device, stopAsked)
                 : kvirla::recipe::writePng(picture, words, device, {}, threads);
 }
 

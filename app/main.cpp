@@ -2,6 +2,7 @@
 #include "engine_state.h"
 #include "explorer_window.h"
 #include "launcher.h"
+#include "memory.h"
 #include "picture_saving.h"
 #include "poster_saving.h"
 #include "program_windows.h"
@@ -31,6 +32,7 @@ bool onlyAsksForText(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    kvirla::poster::returnLargeBlocksWhenFreed();
     if (onlyAsksForText(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace kvirla::poster {
@@ -86,6 +87,10 @@ std::uint64_t availableMemory() {
         }
     }
     return known ? std::max<std::uint64_t>(least, 1) : 0;
+}
+
+void returnLargeBlocksWhenFreed() {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20); // a fixed bound, no longer raised
 }
 
 std::string memoryText(std::uint64_t bytes) {

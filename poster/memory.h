@@ -17,6 +17,13 @@ std::uint64_t availableMemory();
 // memory counts the strips it holds at once.
 inline constexpr std::size_t EncoderStripBytes = 256 * 1024;
 
+// Makes every allocation of a megabyte or more a mapping of its own, given
+// back to the system when freed. The C library otherwise raises that bound
+// as large blocks are freed, and the grids that drawing threads make and
+// free then stay in its per-thread pools: a long session of the explorer
+// grew to a gigabyte. Called once, first thing in a program.
+void returnLargeBlocksWhenFreed();
+
 // "3.2 GB", "640 MB": a size for a message.
 std::string memoryText(std::uint64_t bytes);
 

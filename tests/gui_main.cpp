@@ -2,6 +2,7 @@
 // sets up its own.
 
 #include "application.h"
+#include "memory.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,6 +23,7 @@ void quietOffscreenRemarks(QtMsgType type, const QMessageLogContext&, const QStr
 } // namespace
 
 int main(int argc, char* argv[]) {
+    kvirla::poster::returnLargeBlocksWhenFreed(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietOffscreenRemarks);
     ::testing::InitGoogleTest(&argc, argv);

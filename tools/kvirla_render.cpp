@@ -15,6 +15,7 @@
 #include "discover_command.h"
 #include "film_command.h"
 #include "main_window.h"
+#include "memory.h"
 #include "memory_message.h"
 #include "number_text.h"
 #include "option_text.h"
@@ -206,6 +207,7 @@ int run();
 } // namespace
 
 int main(int argc, char* argv[]) {
+    kvirla::poster::returnLargeBlocksWhenFreed();
     // No screen needed, whatever the environment says.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQtMessages);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -90,6 +92,12 @@ std::uint64_t availableMemory() {
 }
 
 void returnLargeBlocksWhenFreed() {
+    // A bound the user gave the C library is theirs to keep.
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (std::getenv("MALLOC_MMAP_THRESHOLD_") ||
+        (tunables && std::strstr(tunables, "mmap_threshold"))) {
+        return;
+    }
     mallopt(M_MMAP_THRESHOLD, 1 << 20); // a fixed bound, no longer raised
 }
 

@@ -21,7 +21,8 @@ inline constexpr std::size_t EncoderStripBytes = 256 * 1024;
 // back to the system when freed. The C library otherwise raises that bound
 // as large blocks are freed, and the grids that drawing threads make and
 // free then stay in its per-thread pools: a long session of the explorer
-// grew to a gigabyte. Called once, first thing in a program.
+// grew to a gigabyte. Called once, first thing in a program; a bound set
+// in the environment for the C library is left as it is.
 void returnLargeBlocksWhenFreed();
 
 // "3.2 GB", "640 MB": a size for a message.

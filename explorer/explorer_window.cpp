@@ -250,7 +250,9 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     auto* side = new QDockWidget(QStringLiteral("Bilden"));
     side->setObjectName(QStringLiteral("SideDock"));
     side->setWidget(tabs);
-    side->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    // Docked to either side, never floating over the canvas it works on.
+    side->setFeatures(QDockWidget::DockWidgetMovable);
+    side->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, side);
 
     status_ = new QLabel;
@@ -708,6 +710,14 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     }
     state_ = state;
     stateGood_ = true;
+    poster::Options byMap;
+    byMap.colourBy = poster::ColourBy::Map;
+    look_->offerMapColouring(
+        *poster::whyNotColoured(byMap, state_) == '\0',
+        QStringLiteral("Bara symmetriska mönster har flera avbildningar att färga efter; %1 har "
+                       "en enda.")
+            .arg(quilts::isQuilt(state_) ? QStringLiteral("ett lapptäcke")
+                                         : QStringLiteral("en ikon")));
     search_->setKind(quilts::isQuilt(state_) ? discover::Kind::Quilt
                      : state_.Mode == 1      ? discover::Kind::Icon
                                              : discover::Kind::Symmetric);

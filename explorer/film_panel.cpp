@@ -181,6 +181,8 @@ FilmPanel::FilmPanel(QWidget* parent) : QWidget(parent) {
     player_->setInterval(100); // ten frames a second of preview
     connect(player_, &QTimer::timeout, this, &FilmPanel::step);
     connect(play_, &QPushButton::toggled, this, [this](bool on) {
+        // The button says what a press does now.
+        play_->setText(on ? QStringLiteral("Sto&ppa") : QStringLiteral("S&pela"));
         if (on) {
             frameDrawn_ = true;
             player_->start();

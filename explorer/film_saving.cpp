@@ -266,9 +266,15 @@ void FilmSaving::poll() {
                                  "(%1).")
                       .arg(r.work.message);
     } else {
-        message = QStringLiteral("Filmen sparades: %1 bilder i ”%2”.")
-                      .arg(count)
-                      .arg(QDir::toNativeSeparators(r.film.output));
+        message = r.film.video
+                      ? QStringLiteral("Filmen sparades: %1 bilder i ”%2”.")
+                            .arg(count)
+                            .arg(QDir::toNativeSeparators(r.film.output))
+                      // Numbered pictures: the folder they are in, not the
+                      // pattern of their names.
+                      : QStringLiteral("Filmen sparades: %1 numrerade bilder i mappen ”%2”.")
+                            .arg(count)
+                            .arg(QDir::toNativeSeparators(QFileInfo(r.film.output).absolutePath()));
         if (!r.work.dull.isEmpty()) {
             message += QStringLiteral(" %1 av bilderna visar ingen attraktor; de är märkta på "
                                       "tidslinjen.")

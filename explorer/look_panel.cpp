@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -136,6 +137,16 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     connect(white_, &QCheckBox::toggled, this, changed);
     connect(gamma_, &QDoubleSpinBox::valueChanged, this, changed);
     connect(brightness_, &QDoubleSpinBox::valueChanged, this, changed);
+}
+
+void LookPanel::offerMapColouring(bool offered, const QString& why) {
+    auto* model = qobject_cast<QStandardItemModel*>(colourBy_->model());
+    QStandardItem* map = model ? model->item(int(poster::ColourBy::Map)) : nullptr;
+    if (!map) {
+        return;
+    }
+    map->setEnabled(offered);
+    map->setToolTip(offered ? QString() : why);
 }
 
 void LookPanel::showLook(const PosterRequest& look) {

@@ -28,6 +28,10 @@ public:
 
     // Shows a look, sends nothing.
     void showLook(const PosterRequest& look);
+    // Offers colour by which map built each point only where there is more
+    // than one map (a symmetric pattern); elsewhere the choice is shown
+    // greyed, with `why` beside it.
+    void offerMapColouring(bool offered, const QString& why);
 
     // The densities of the picture shown, under the tone controls.
     void showHistogram(const poster::DensityHistogram& histogram);

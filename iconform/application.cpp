@@ -4,6 +4,7 @@
 #include "qt_swedish.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QStyleFactory>
 
@@ -29,6 +30,9 @@ void setUpApplication(Speaks speaks) {
         std::setlocale(LC_MESSAGES, "C");
         return;
     }
+    // Numbers as Swedish is written ("39 451 968", "2,20"), whatever the
+    // environment's locale, as every word the windows show is Swedish.
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
     // Qt's own dialogs and buttons (the file dialog, "Ja"/"Nej") in the
     // window's language.
     auto* translator = new QtSwedish(qApp);

@@ -47,6 +47,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTabWidget>
@@ -189,7 +190,7 @@ TEST_F(ExplorerTest, EveryStepUndoesAndAPictureSavedWhileRefiningIsMadeAgain) {
     // engine cannot hold is refused beside its field, and nothing changes.
     typeValue("lambda", "-2.41");
     EXPECT_TRUE(explorer->exploration().values.contains("lambda=-2.41"));
-    EXPECT_EQ(part<QLineEdit>("lambda")->text(), "-2.41");
+    EXPECT_EQ(part<QLineEdit>("lambda")->text(), "-2,41"); // as Swedish writes it
     const Exploration beforeRefusal = explorer->exploration();
     typeValue("alpha", "1e40");
     EXPECT_TRUE(part<QLabel>("alphaRefusal")->isVisible());
@@ -283,7 +284,13 @@ TEST_F(ExplorerTest, ColourByTheOrbitDrawsAnewIsMadeAgainFromItsSaveAndIsRefused
     ASSERT_TRUE(part<GradientChooser>("Gradient")->choose("viridis"));
     EXPECT_EQ(explorer->restarts(), restarts + 1);
 
-    by->setCurrentIndex(1); // "Avbildning", of which an icon has one
+    // "Avbildning" is not offered for an icon, which has one map; set
+    // anyway (as a recipe may), it is refused on the canvas.
+    const auto* choices = qobject_cast<const QStandardItemModel*>(by->model());
+    ASSERT_NE(choices, nullptr);
+    EXPECT_FALSE(choices->item(1)->isEnabled());
+    EXPECT_TRUE(choices->item(1)->toolTip().contains("en ikon"));
+    by->setCurrentIndex(1);
     EXPECT_TRUE(explorer->canvas().failed());
     EXPECT_TRUE(explorer->canvas().message().contains("symmetriska"));
     EXPECT_FALSE(explorer->savePicture(dir.filePath("lie.png")).isEmpty());
@@ -917,8 +924,10 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     auto* play = part<QPushButton>("Play");
     const int width = explorer->canvas().pixelSize().width();
     play->click();
+    EXPECT_EQ(play->text(), "Sto&ppa");
     QTRY_COMPARE_WITH_TIMEOUT(explorer->canvas().picture().width(), width / 2, 30000);
     play->click();
+    EXPECT_EQ(play->text(), "S&pela");
     QTRY_COMPARE_WITH_TIMEOUT(explorer->canvas().picture().width(), width, 30000);
 
     QTemporaryDir dir;

@@ -942,6 +942,14 @@ void ExplorerWindow::showStatus() {
                                              : QStringLiteral("bildpunkter"));
     }
     const int threads = cores();
+    if (!orbitError_.isEmpty()) {
+        // The greyed picture is not of these values: no figures of it.
+        status_->setText(QStringLiteral("ingen bild av dessa värden  ·  %1 %2  ·  %3")
+                             .arg(threads)
+                             .arg(threads == 1 ? QStringLiteral("tråd") : QStringLiteral("trådar"))
+                             .arg(doing));
+        return;
+    }
     status_->setText(QStringLiteral("%1 punkter  ·  %2 miljoner punkter/s  ·  %3 punkter per "
                                     "bildpunkt  ·  %4 %5  ·  %6")
                          .arg(locale.toString(qulonglong(shownPoints_)))

@@ -987,6 +987,10 @@ TEST_F(ExplorerTest, AnEditAtAKeyframeIsTheKeyframesAndAPreviewMarksAnEscape) {
 
     typeValue("lambda", "3"); // an orbit that escapes at once
     EXPECT_EQ(panel.keys()[1].exploration.values, QStringList{"lambda=3"});
+    // No figures of the old picture while there is none of these values.
+    QTRY_VERIFY_WITH_TIMEOUT(explorer->canvas().failed(), 30000);
+    EXPECT_FALSE(part<QLabel>("Status")->text().contains("punkter"))
+        << part<QLabel>("Status")->text().toStdString();
     EXPECT_EQ(panel.keys()[0].exploration.values, QStringList{});
     explorer->history().undo();
     EXPECT_EQ(panel.keys()[1].exploration.values, QStringList{"lambda=-2.3"});

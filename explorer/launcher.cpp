@@ -10,6 +10,22 @@
 
 namespace kvirla {
 
+namespace {
+
+// What ending now would lose: the picture explored, the film, or both.
+QString lossText(const ExplorerWindow& explorer) {
+    const bool picture = explorer.pictureUnsaved(), film = explorer.filmUnsaved();
+    const QString lost = picture && film ? QStringLiteral("Det du utforskat och filmen sedan de "
+                                                          "sparades sist går förlorade.")
+                         : film ? QStringLiteral("Filmen går förlorad: den har ändrats sedan den "
+                                                 "sparades sist.")
+                                : QStringLiteral("Det du utforskat sedan det sparades sist går "
+                                                 "förlorat.");
+    return lost + QStringLiteral(" Avsluta ändå?");
+}
+
+} // namespace
+
 ExplorerLauncher::ExplorerLauncher(TFormen& window, const SessionRecord& record)
     : QObject(&window), window_(window), record_(record) {
     connect(&window, &TFormen::exploreRequested, this, [this] {
@@ -34,11 +50,9 @@ ExplorerLauncher::ExplorerLauncher(TFormen& window, const SessionRecord& record)
     asker_ = [this] {
         QWidget* over =
             window_.isVisible() || !explorer_ ? static_cast<QWidget*>(&window_) : explorer_.get();
-        return QMessageBox::question(
-                   over, QStringLiteral("Avsluta Kvirla"),
-                   QStringLiteral("Det du utforskat sedan det sparades sist går förlorat. "
-                                  "Avsluta ändå?"),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        return QMessageBox::question(over, QStringLiteral("Avsluta Kvirla"), lossText(*explorer_),
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
 }
 

@@ -62,8 +62,9 @@ constexpr Message Messages[] = {
      "dess ritningar tar mer än %1 steg av avbildningen (ett fönster spelar upp högst så "
      "många); kvirla-render --from ritar den utan gräns"},
     {"an action holds a control character", "en handling innehåller ett styrtecken"},
+    // The tool's list of actions is no help in a window.
     {"unknown action \"%1\"; did you mean %2? (--list shows all)",
-     "okänd handling ”%1”; menade du %2? (--list visar alla)"},
+     "okänd handling ”%1”; menade du %2?"},
     {"\"%1\" not done: %2 cannot be reached now", "”%1” gjordes inte: %2 går inte att nå nu"},
     {"\"%1\": the variant is A, B, C or D", "”%1”: varianten är A, B, C eller D"},
     {"\"%1\": \"%2\" is not a whole number", "”%1”: ”%2” är inget heltal"},
@@ -104,6 +105,17 @@ constexpr Message Messages[] = {
     {"the spin button", "pilknapparna"},
     {"the scale bar", "skalans rullist"},
     {"the variant buttons", "variantknapparna"},
+    // A poster's options, as a recipe gives them.
+    {"the size \"%1\" must be 1 to %2 pixels on each side",
+     "storleken ”%1” ska vara 1 till %2 bildpunkter åt varje håll"},
+    {"the size \"%1\" is not WIDTHxHEIGHT, such as 3840x2160",
+     "storleken ”%1” är inte BREDDxHÖJD, till exempel 3840x2160"},
+    {"the number of points \"%1\" must be a whole number from 1 to 1e12, such as 100000000, "
+     "1e8 or 100M",
+     "antalet punkter ”%1” ska vara ett heltal från 1 till 1e12, till exempel 100000000, 1e8 "
+     "eller 100M"},
+    // The last of a list of names offered ("\"x\", \"y\" or \"m\"").
+    {"%1 or \"%2\"", "%1 eller ”%2”"},
 };
 // clang-format on
 

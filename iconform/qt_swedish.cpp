@@ -15,12 +15,20 @@ struct Missing {
     const char* swedish;
 };
 
-// What the file dialog shows that the catalogue has no text for.
+// What the file and colour dialogs show that the catalogue has no text for.
 constexpr Missing MissingTexts[] = {
     {"QFileDialog", "Look in:", "Leta i:"},
     {"QFileDialog", "Confirm Overwrite", "Bekräfta överskrivning"},
     {"QFileDialog", "Recent Places", "Senaste platser"},
     {"QFileDialog", "&New Folder", "&Ny mapp"},
+    {"QFileDialog", "&Choose", "&Välj"},
+    {"QFileSystemModel", "Computer", "Dator"},
+    {"QAbstractFileIconProvider", "Folder", "Mapp"},
+    {"QAbstractFileIconProvider", "File", "Fil"},
+    {"QAbstractFileIconProvider", "Drive", "Enhet"},
+    {"QColorDialog", "&Pick Screen Color", "&Hämta färg från skärmen"},
+    {"QColorDialog", "Cursor at %1, %2\nPress ESC to cancel",
+     "Pekaren vid %1, %2\nTryck Esc för att avbryta"},
 };
 
 } // namespace

@@ -3,9 +3,11 @@
 // the zoom a command loads after the scale bar was moved, the grid's marks.
 
 #include "colour_grid.h"
+#include "messages.h"
 #include "window_fixture.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -76,10 +78,37 @@ TEST(QtsOwnTexts, AreSwedishLikeTheWindow) {
                     QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
     EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Nej"));
-    for (const char* english : {"Look in:", "File &name:", "Files of type:", "Confirm Overwrite",
-                                "%1 already exists.\nDo you want to replace it?"}) {
-        EXPECT_NE(QCoreApplication::translate("QFileDialog", english), QLatin1String(english))
-            << english;
+    const struct {
+        const char* context;
+        const char* english;
+    } texts[] = {
+        {"QFileDialog", "Look in:"},
+        {"QFileDialog", "File &name:"},
+        {"QFileDialog", "Files of type:"},
+        {"QFileDialog", "Confirm Overwrite"},
+        {"QFileDialog", "%1 already exists.\nDo you want to replace it?"},
+        {"QFileDialog", "&Choose"},
+        {"QFileSystemModel", "Computer"},
+        {"QAbstractFileIconProvider", "Folder"},
+        {"QColorDialog", "&Pick Screen Color"},
+    };
+    for (const auto& t : texts) {
+        EXPECT_NE(QCoreApplication::translate(t.context, t.english), QLatin1String(t.english))
+            << t.english;
+    }
+    // Numbers as Swedish writes them, whatever the environment says.
+    EXPECT_EQ(QLocale().toString(39451968ULL), QString::fromUtf8("39\u00a0451\u00a0968"));
+    EXPECT_EQ(QLocale().toString(2.2, 'f', 2), "2,20");
+    // The refusals a window shows of a recipe, Swedish throughout.
+    for (const char* english :
+         {"the number of points \"0\" must be a whole number from 1 to 1e12, such as 100000000, "
+          "1e8 or 100M",
+          "the size \"200000x200000\" must be 1 to 32768 pixels on each side",
+          "unknown action \"q\"; did you mean \"x\", \"y\" or \"m\"? (--list shows all)"}) {
+        const QString text = swedish(QString::fromUtf8(english));
+        for (const char* word : {" or ", "must", "size", "--list", "did you"}) {
+            EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
+        }
     }
 }
 

@@ -1316,6 +1316,7 @@ QString ExplorerWindow::openFilm(const QString& path) {
         file.path.value_or(file.keys.size() >= 3 ? film::Path::Smooth : film::Path::Linear),
         file.ease.value_or(film::Ease::Linear)};
     film_->setFilm(std::move(read));
+    film_->showStart();
     // One step of undo: the film and the canvas on its first keyframe.
     history_.beginMacro(QFileInfo(path).fileName());
     history_.push(new FilmChange(*film_, before, QFileInfo(path).fileName(), NoMerge));

@@ -298,6 +298,17 @@ void FilmPanel::setFrame(std::uint64_t frame) {
     scrubber_->setValue(int(frame));
 }
 
+void FilmPanel::showStart() {
+    {
+        const QSignalBlocker quietScrubber(scrubber_);
+        const QSignalBlocker quietTimeline(timeline_);
+        scrubber_->setValue(0);
+        timeline_->setCurrentRow(keys_.empty() ? -1 : 0);
+    }
+    showChosen();
+    showFrames();
+}
+
 void FilmPanel::stopPlaying() {
     play_->setChecked(false);
 }

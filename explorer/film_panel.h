@@ -64,6 +64,9 @@ public:
     // The frame the scrubber stands on, from 0.
     std::uint64_t frame() const;
     void setFrame(std::uint64_t frame);
+    // The first keyframe chosen and the scrubber on the first frame, as a
+    // film just opened shows them; sends nothing.
+    void showStart();
     // A keyframe edited where it is shown: its exploration and picture
     // follow the edit. Not a change of the film's frames or order.
     void setKey(std::size_t index, const Exploration& exploration);

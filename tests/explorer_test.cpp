@@ -1243,6 +1243,9 @@ TEST_F(ExplorerTest, TheLastWindowClosedAsksForUnsavedFilmAndPicturesAndFilmsAre
     EXPECT_EQ(explorer->history().count(), steps + 1);
     EXPECT_FALSE(explorer->filmUnsaved());
     EXPECT_TRUE(explorer->exploration() == explorer->film().keys().front().exploration);
+    // The panel says what the canvas shows: the first keyframe, frame 1.
+    EXPECT_EQ(part<QListWidget>("Timeline")->currentRow(), 0);
+    EXPECT_EQ(explorer->film().frame(), 0u);
     explorer->history().undo();
     EXPECT_EQ(explorer->film().keys().size(), 3u);
     EXPECT_TRUE(explorer->filmUnsaved());

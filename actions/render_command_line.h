@@ -78,9 +78,11 @@ struct RenderCommandLine {
     QCommandLineOption film{
         QStringLiteral("film"),
         QStringLiteral("Make a film through the keyframes given as arguments (pictures written "
-                       "by Kvirla): each frame a poster of the values between them, with "
-                       "--poster and the look options given. -o frames/%05d.png writes numbered "
-                       "PNGs; -o film.mp4, film.webm or film.gif a video through ffmpeg.")};
+                       "by Kvirla), or through those of a film file (.kvfilm, as the explorer "
+                       "saves one) given alone: each frame a poster of the values between them, "
+                       "with --poster and the look options given. -o frames/%05d.png writes "
+                       "numbered PNGs; -o film.mp4, film.webm or film.gif a video through "
+                       "ffmpeg.")};
     QCommandLineOption frames{QStringLiteral("frames"),
                               QStringLiteral("The film's number of frames."), QStringLiteral("N")};
     QCommandLineOption loop{QStringLiteral("loop"),

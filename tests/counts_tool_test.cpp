@@ -82,6 +82,12 @@ TEST(CountsTool, SharesMissingRepeatedOrOfAnotherPosterAreRefused) {
     const QString whole = part("whole.exr", {});
     const QString link = dir.filePath("link.exr");
     ASSERT_TRUE(QFile::link(one, link));
+    const QString third = part("3of3.exr", {"--part", "3/3"});
+    const QString byMap = dir.filePath("map.exr");
+    ASSERT_EQ(render({"Asti", "--poster", "80x60", "--points", "300000", "--colour-by", "map",
+                      "--colour-speed", "0.5", "--quiet", "-o", byMap})
+                  .status,
+              0);
     const struct {
         QStringList arguments;
         const char* mentions;
@@ -90,6 +96,8 @@ TEST(CountsTool, SharesMissingRepeatedOrOfAnotherPosterAreRefused) {
         {{"--merge", one, one}, "are both share 1 of 2"},
         {{"--merge", one, wider}, "another poster"},
         {{"--merge", one, one, one, one, two}, "are both share 1 of 2"},
+        {{"--merge", one, third}, "another poster"}, // cut into other numbers of shares
+        {{"--from", byMap, "--colour-by", "map", "--colour-speed", "0.25"}, "--colour-by can be"},
         {{"--merge", one, two, "-o", one}, "is the input"},
         {{"--merge", one, two, "-o", link}, "is the input"},
         {{"--merge", link, two, "-o", one}, "is the input"},

@@ -57,6 +57,25 @@ TEST(OkLab, RedAndBlueAreThePublishedValuesAndTheirMidpointIsMixedThere) {
     for (const std::uint32_t grey : {0x000000u, 0x808080u, 0xffffffu}) {
         EXPECT_EQ(rgbFromOkLab(okLabFromRgb(grey)), grey);
     }
+    // To the last digit the published matrices give, worked out from them
+    // apart from this code: red, and white where their ten decimals put it
+    // (the rows of the second sum to 0.9999999935, 0 and 3.73e-8).
+    EXPECT_NEAR(red.L, 0.62795536061455, 1e-12);
+    EXPECT_NEAR(red.a, 0.22486306106597, 1e-12);
+    EXPECT_NEAR(red.b, 0.12584629853074, 1e-12);
+    const OkLab white = okLabFromRgb(0xffffff);
+    EXPECT_NEAR(white.L, 0.99999999347, 1e-11);
+    EXPECT_NEAR(white.a, 0, 1e-9);
+    EXPECT_NEAR(white.b, 3.727e-8, 1e-10);
+}
+
+// A hard step: two stops at one place, the later one's colour from there.
+TEST(GradientText, AHardStepTakesTheLaterStopsColourAtItsPlace) {
+    Gradient g;
+    ASSERT_EQ(parseGradientText("oklab:0:000000,0.5:ff0000,0.5:0000ff,1:ffffff", g), "");
+    EXPECT_EQ(colourAt(g, 0.5), 0xffff0000u) << std::hex << colourAt(g, 0.5);
+    EXPECT_EQ(colourAt(g, 0.4999) & 0xff, 0u);
+    EXPECT_EQ(colourAt(g, 0.5001) & 0xffff00, 0u);
 }
 
 TEST(GimpGradient, EachBlendingAndColouringIsGimpsFormula) {
@@ -86,6 +105,12 @@ TEST(GimpGradient, EachBlendingAndColouringIsGimpsFormula) {
               0xff00ff00u);
     EXPECT_EQ(colourAt(segment(Blend::Linear, Colouring::HsvClockwise, red, blue, 0.5), 0.5),
               0xffff00ffu);
+    // Counter-clockwise between two colours of one hue goes the whole turn,
+    // as GIMP goes it: halfway, the hue is cyan at the mean value.
+    EXPECT_EQ(colourAt(segment(Blend::Linear, Colouring::HsvCounterClockwise, red,
+                               {0.5, 0, 0, 1}, 0.5),
+                       0.5),
+              0xff00bfbfu);
     // A middle at the right end gives the curved factor an infinite
     // exponent: the colour is still the segment's own.
     EXPECT_EQ(

@@ -7,6 +7,7 @@
 #include "orbit_colour.h"
 #include "ours.h"
 #include "path.h"
+#include "quilt_map.h"
 #include "tone_map.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,41 @@ TEST(OrbitColour, EachModeGivesTheCoordinateWorkedOutByHand) {
     EXPECT_EQ(a.next(direction, -1, 4), 0);   // down
     EXPECT_EQ(a.next(direction, -2, 5), 160); // up and left: 2.5 / 4
     EXPECT_EQ(a.next(direction, -2, 5), 0);   // no move
+}
+
+// The rule a poster takes from its state, worked out by hand: a map's
+// coordinate steps by 1 / (maps - 1), maps the degree's rotations, twice
+// with the mirror; one map has no steps. A quilt's spread is its cell's.
+TEST(OrbitColour, TheRuleOfAStateIsItsMapsAndItsSpread) {
+    const struct {
+        std::int32_t degree, reflect;
+        double mapScale;
+    } maps[] = {{2, 1, 1.0 / 3}, {5, 0, 1.0 / 4}, {1, 0, 0}, {1, 1, 1.0}, {6, 1, 1.0 / 11}};
+    for (const auto& m : maps) {
+        EngineState s;
+        s.Mode = 2;
+        s.Degree = m.degree;
+        s.Reflect = m.reflect;
+        Options o;
+        o.colourBy = ColourBy::Map;
+        ColourRule rule;
+        ASSERT_TRUE(colourRuleFor(o, s, 2.5, rule));
+        EXPECT_DOUBLE_EQ(rule.mapScale, m.mapScale) << m.degree << (m.reflect ? " mirrored" : "");
+        EXPECT_EQ(rule.spread, 2.5);
+    }
+    EngineState s;
+    Options o;
+    ColourRule rule;
+    EXPECT_FALSE(colourRuleFor(o, s, 1, rule)); // by density: no rule
+    o.colourBy = ColourBy::Radius;
+    ASSERT_TRUE(colourRuleFor(o, s, std::numeric_limits<double>::infinity(), rule));
+    EXPECT_EQ(rule.spread, 1); // a spread that cannot be one
+    s.Mode = kvirla::quilts::SquareMode;
+    ASSERT_TRUE(colourRuleFor(o, s, 9, rule));
+    EXPECT_DOUBLE_EQ(rule.spread, std::sqrt(0.5)); // half the unit square's diagonal
+    s.Mode = kvirla::quilts::HexMode;
+    ASSERT_TRUE(colourRuleFor(o, s, 9, rule));
+    EXPECT_DOUBLE_EQ(rule.spread, 1 / std::sqrt(3.0));
 }
 
 TEST(OrbitColour, APixelTakesTheGradientAtTheMeanOfItsCellsAndTheDensityItsBrightness) {

@@ -17,6 +17,7 @@
 #include "plan.h"
 #include "quilt_gallery.h"
 #include "quilt_layout.h"
+#include "quilt_map.h"
 #include "refine.h"
 #include "render.h"
 #include "start_states.h"
@@ -656,6 +657,33 @@ TEST(QuiltLayout, ACellSideFitsItsCellsTheShortWay) {
         EXPECT_EQ(cellSideFor(c.width, c.height, c.cell, c.across), c.side)
             << c.width << "x" << c.height << ", " << c.across << " across";
     }
+}
+
+// A tiled file of exactly the largest side is laid out and one pixel more is
+// refused; a thumbnail shows the cell twice across, its side even (a
+// hexagonal quilt 102 wide: cells of 50).
+TEST(QuiltLayout, TheLargestTiledFileIsLaidOutAndAThumbnailsCellIsEven) {
+    const struct {
+        int width, tiles;
+        bool laidOut;
+    } cases[] = {{1, 32768, true}, {1, 32769, false}, {8192, 4, true}, {8193, 4, false}};
+    for (const auto& c : cases) {
+        Options o;
+        o.width = c.width;
+        o.height = 2;
+        o.cell = QuiltCell::Square;
+        o.tilesAcross = c.tiles;
+        EXPECT_EQ(whyNotLaidOut(o).empty(), c.laidOut) << c.width << " x " << c.tiles;
+    }
+    EngineState hex;
+    hex.Mode = kvirla::quilts::HexMode;
+    Options thumbnail;
+    thumbnail.width = 102;
+    thumbnail.height = 102;
+    twiceAcross(thumbnail, hex);
+    EXPECT_EQ(thumbnail.cell, QuiltCell::Hex);
+    EXPECT_EQ(thumbnail.cellSide, 50);
+    EXPECT_EQ(whyNotLaidOut(thumbnail), "");
 }
 
 // Square and hexagonal quilts, with and without omega and v, by density and

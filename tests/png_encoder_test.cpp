@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <random>
@@ -179,6 +180,37 @@ TEST(PngEncoder, TheFileIsTheSameOnAnyNumberOfThreads) {
     EXPECT_EQ(encoded(s.pixels, 7), one);
     const Source deep = source(640, 300, 16, true);
     EXPECT_EQ(encoded(deep.pixels, 3), encoded(deep.pixels, 1));
+}
+
+// Of filters that cost the same, the first is taken, as libpng takes it: a
+// uniform picture's first row is Sub's (a pixel, then zeros), and every row
+// after it Up's, though Paeth's costs as little.
+TEST(PngEncoder, OfFiltersEqualInCostTheFirstIsChosen) {
+    std::vector<std::uint32_t> grey(8 * 5, 0xff404040u);
+    const Pixels p{8, 5, 8, false, grey.data(), 8 * 4};
+    const std::string file = encoded(p, 1);
+    std::string deflated;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint32_t length = std::uint32_t(std::uint8_t(file[at])) << 24 |
+                                     std::uint32_t(std::uint8_t(file[at + 1])) << 16 |
+                                     std::uint32_t(std::uint8_t(file[at + 2])) << 8 |
+                                     std::uint8_t(file[at + 3]);
+        if (file.compare(at + 4, 4, "IDAT") == 0) {
+            deflated += file.substr(at + 8, length);
+        }
+        at += 12 + length;
+    }
+    std::vector<unsigned char> rows(5 * (1 + 8 * 3));
+    uLongf size = uLongf(rows.size());
+    ASSERT_EQ(uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(deflated.data()),
+                         uLong(deflated.size())),
+              Z_OK);
+    ASSERT_EQ(size, rows.size());
+    std::string filters;
+    for (std::size_t row = 0; row < 5; ++row) {
+        filters += char('0' + rows[row * (1 + 8 * 3)]);
+    }
+    EXPECT_EQ(filters, "12222");
 }
 
 TEST(PngEncoder, TextsAndTheResolutionAreReadBackByQt) {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -125,9 +126,9 @@ TEST(ToolFiles, OutputsAreToldApartByTheFileTheyReachAndALinkIsReplaced) {
     const auto at = [&](const char* name) { return dir.filePath(name); };
     ASSERT_EQ(render({"Asti", "plot", "-o", at("target.png")}).status, 0);
     const QByteArray targetBytes = bytesOf(at("target.png"));
-    for (const auto& [link, to] : {std::pair{"y.png", "x.png"}, std::pair{"t.csv", "p.png"},
-                                   std::pair{"s.png", "f.txt"}, std::pair{"l.png", "target.png"},
-                                   std::pair{"d.png", "dangling.png"}}) {
+    for (const auto& [link, to] :
+         {std::pair{"y.png", "x.png"}, std::pair{"t.csv", "p.png"}, std::pair{"s.png", "f.txt"},
+          std::pair{"l.png", "target.png"}, std::pair{"d.png", "dangling.png"}}) {
         ASSERT_TRUE(QFile::link(at(to), at(link)));
     }
     QFile existing(at("x.png"));
@@ -140,8 +141,7 @@ TEST(ToolFiles, OutputsAreToldApartByTheFileTheyReachAndALinkIsReplaced) {
         {{"Citrus", "--poster", "64x64", "-o", at("x.png"), "--screenshot", at("y.png")},
          "are one file"},
         {{"Citrus", "plot", "-o", at("p.png"), "--trace", at("t.csv")}, "are one file"},
-        {{"Citrus", "plot", "-o", at("dangling.png"), "--screenshot", at("d.png")},
-         "are one file"},
+        {{"Citrus", "plot", "-o", at("dangling.png"), "--screenshot", at("d.png")}, "are one file"},
         {{"--discover", "2", "--seed", "1", "--found", at("f.txt"), "--sheet", at("s.png")},
          "are one file"},
         {{"--from", at("target.png"), "-o", at("l.png")}, "is the input"},
@@ -208,6 +208,38 @@ TEST(ToolFiles, ALongReplayIsToldBeforeItTakesLong) {
         << told.errors.toStdString();
     const Outcome quiet = render(costly + QStringList{"--quiet", "-o", dir.filePath("q.png")});
     EXPECT_EQ(quiet.errors, "");
+}
+
+// What the tool writes is shared as the user's files are: under umask 022 a
+// poster, a trace, a film's frames and its video are 0644, never the
+// private mode their temporary files began with.
+TEST(ToolFiles, EveryFileWrittenTakesTheUsersUmask) {
+    QTemporaryDir dir;
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.setChildProcessModifier([] { ::umask(022); });
+        process.start(QStringLiteral(KVIRLA_RENDER_PATH), arguments + QStringList{"--quiet"});
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    };
+    run({"Citrus", "plot", "-o", dir.filePath("a.png"), "--trace", dir.filePath("t.csv")});
+    run({"Asti", "plot", "-o", dir.filePath("b.png")});
+    run({"Citrus", "--poster", "40x30", "-o", dir.filePath("p.tif")});
+    QDir(dir.path()).mkdir("f");
+    run({"--film", dir.filePath("a.png"), dir.filePath("a.png"), "--poster", "32x32", "--frames",
+         "2", "-o", dir.filePath("f/%d.png")});
+    QStringList files = {"a.png", "t.csv", "p.tif", "f/1.png", "f/2.png"};
+    if (!QStandardPaths::findExecutable("ffmpeg").isEmpty()) {
+        run({"--film", dir.filePath("a.png"), dir.filePath("a.png"), "--poster", "32x32",
+             "--frames", "2", "-o", dir.filePath("f.gif")});
+        files << "f.gif";
+    }
+    for (const QString& name : files) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(name)).constData(), &info), 0)
+            << name.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0644u) << name.toStdString();
+    }
 }
 
 TEST(ToolFiles, ARunThatFailsLeavesTheFileItWouldHaveReplaced) {

@@ -5,6 +5,8 @@
 #include "turn_sine.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <quadmath.h>
 
 #include <cmath>
@@ -81,4 +83,25 @@ TEST(TurnSine, TheQuiltsSymmetriesAreExact) {
     EXPECT_EQ(sinTurn(0.125L), cosTurn(0.125L));
     EXPECT_THROW(sinTurn(std::nanl("")), kvirla::FloatingPointError);
     EXPECT_THROW(cosTurn(HUGE_VALL), kvirla::FloatingPointError);
+}
+
+// The sines' bits, pinned: a coefficient changed within the stated bound
+// still changes kept values, and with them the quilts' pictures. A hash of
+// the extended bits at 100,000 fixed places, recorded when the pictures
+// were last checked against the true maps; a change here must be meant.
+TEST(TurnSine, ItsBitsAreThoseThePicturesWereMadeWith) {
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    const auto mix = [&](long double v) {
+        unsigned char bytes[10];
+        std::memcpy(bytes, &v, sizeof bytes);
+        for (const unsigned char b : bytes) {
+            hash = (hash ^ b) * 1099511628211ull;
+        }
+    };
+    for (int k = 0; k < 100000; ++k) {
+        const long double x = (k - 50000) / 12345.678L;
+        mix(sinTurn(x));
+        mix(cosTurn(x));
+    }
+    EXPECT_EQ(hash, 0x8ffebaa45a77cf73ull) << std::hex << hash;
 }

@@ -1,5 +1,7 @@
 #include "film_saving.h"
 
+#include "application.h"
+
 #include "cores.h"
 #include "film_drawing.h"
 #include "film_keys.h"
@@ -60,21 +62,28 @@ std::optional<FilmSaving::Settings> askSettings(QWidget& parent) {
         box->setValue(value);
         return box;
     };
-    auto* width = spin(16, poster::MaxSide, 1280);
-    auto* height = spin(16, poster::MaxSide, 720);
+    // The last choices, as the poster dialog keeps its own.
+    const std::unique_ptr<QSettings> kept = openSettings();
+    const auto last = [&](const char* key, int fallback) {
+        return kept->value(QStringLiteral("film/") + QLatin1String(key), fallback).toInt();
+    };
+    auto* width = spin(16, poster::MaxSide, last("width", 1280));
+    auto* height = spin(16, poster::MaxSide, last("height", 720));
     auto* size = new QHBoxLayout;
     size->addWidget(width);
     size->addWidget(height);
-    auto* fps = spin(1, 240, 30);
-    auto* blur = spin(1, MaxShots, 1);
+    auto* fps = spin(1, 240, last("fps", 30));
+    auto* blur = spin(1, MaxShots, last("blur", 1));
     blur->setToolTip(QStringLiteral("Varje bild ritas av så många ögonblick över sin tid "
                                     "(rörelseoskärpa); 1: skarp."));
-    auto* quality = spin(0, 100, 80);
+    auto* quality = spin(0, 100, last("quality", 80));
     auto* kind = new QComboBox;
     kind->addItem(QStringLiteral("MP4-video (H.264)"), QStringLiteral("mp4"));
     kind->addItem(QStringLiteral("WebM-video (VP9)"), QStringLiteral("webm"));
     kind->addItem(QStringLiteral("GIF-animation"), QStringLiteral("gif"));
     kind->addItem(QStringLiteral("Numrerade PNG-bilder"), QStringLiteral("png"));
+    kind->setCurrentIndex(
+        std::max(0, kind->findData(kept->value(QStringLiteral("film/format")).toString())));
     // A row of two fields takes its access key through a label of its own.
     auto* sizeLabel = new QLabel(QStringLiteral("&Storlek (bredd × höjd):"));
     sizeLabel->setBuddy(width);
@@ -93,6 +102,12 @@ std::optional<FilmSaving::Settings> askSettings(QWidget& parent) {
     FilmSaving::Settings s{width->value(), height->value(),  fps->value(),
                            blur->value(),  quality->value(), {}};
     const QString suffix = kind->currentData().toString();
+    kept->setValue(QStringLiteral("film/width"), s.width);
+    kept->setValue(QStringLiteral("film/height"), s.height);
+    kept->setValue(QStringLiteral("film/fps"), s.fps);
+    kept->setValue(QStringLiteral("film/blur"), s.blur);
+    kept->setValue(QStringLiteral("film/quality"), s.quality);
+    kept->setValue(QStringLiteral("film/format"), suffix);
     const QString kindName = QStringLiteral("films");
     if (suffix == QLatin1String("png")) {
         const QString folder = QFileDialog::getExistingDirectory(

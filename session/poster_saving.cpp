@@ -67,8 +67,12 @@ PosterSaving::PosterSaving(QWidget& parent, Source source)
     : QObject(&parent), parent_(parent), source_(std::move(source)) {
     asker_ = [this]() -> std::optional<PosterRequest> {
         PosterDialog dialog(&parent_);
-        if (source_().look) {
-            dialog.keepLook(QStringLiteral("som i Utforskaren, med dess utsnitt"));
+        const Subject subject = source_();
+        if (subject.look) {
+            // A quilt has no view: its poster is the canvas's pattern of cells.
+            dialog.keepLook(subject.quiltCellsAcross > 0
+                                ? QStringLiteral("som i Utforskaren, med dess mönster av celler")
+                                : QStringLiteral("som i Utforskaren, med dess utsnitt"));
         }
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;

@@ -638,9 +638,8 @@ bool ExplorerWindow::filmUnsaved() const {
 }
 
 void ExplorerWindow::endWork() {
+    // The refinement and the search stop as the window closes.
     filmSaving_->stopNow();
-    refiner_->stop();
-    search_->cancel();
 }
 
 void ExplorerWindow::takeUp(const Exploration& exploration, const QString& what) {

@@ -148,16 +148,17 @@ TEST(FilmValues, AtAKeyframeExactlyItsValuesAndEveryWordReadsBackAsTheValueDrawn
     EXPECT_EQ(exactDecimal(Real6::keep(-2.5L)), "-2.5");
     EXPECT_EQ(exactDecimal(Real6::keep(0)), "0");
     // Round values as typed, not as exponents; the shortest that reads back.
-    for (const auto& [value, text] :
-         std::vector<std::pair<long double, std::string>>{{10, "10"},
-                                                          {-20, "-20"},
-                                                          {100, "100"},
-                                                          {1500, "1500"},
-                                                          {0.00015L, "0.00015"},
-                                                          {1e12L, "1000000000000"},
-                                                          {1e19L, "1e+19"},
-                                                          {1e-7L, "1e-07"},
-                                                          {1e30L, "1e+30"}}) {
+    for (const auto& [value, text] : std::vector<std::pair<long double, std::string>>{
+             {10, "10"},
+             {-20, "-20"},
+             {100, "100"},
+             {1500, "1500"},
+             {0.00015L, "0.00015"},
+             {1e12L, "1000000000000"},
+             {1e15L, "1e+15"}, // the first left as an exponent
+             {1e19L, "1e+19"},
+             {1e-7L, "1e-07"},
+             {1e30L, "1e+30"}}) {
         const Real6 kept = Real6::keep(value);
         EXPECT_EQ(exactDecimal(kept), text) << double(value);
         EXPECT_EQ(parseReal(exactDecimal(kept))->value(), kept.value()) << double(value);

@@ -186,6 +186,10 @@ TEST(GradientTool, TheUsersFlam3FilesAreListedByWordsThatChooseThem) {
     ASSERT_EQ(render(Poster + QStringList{"--palette", "flam3:5", "-o", theirs}).status, 0);
     ASSERT_EQ(render(Poster + QStringList{"--palette", "user:mine:5", "-o", own}).status, 0);
     EXPECT_NE(QImage(theirs), QImage(own));
+    // A file of no name is not listed, and no word chooses it.
+    write(folder + "/.xml",
+          "<palettes><palette number=\"5\" name=\"hidden\" " + data + "/></palettes>\n");
+    EXPECT_EQ(render(Poster + QStringList{"--palette", "user::5", "-o", own}).status, 2);
     const Outcome bomb = render(Poster + QStringList{"--palette", "user:bomb:1", "-o", own});
     EXPECT_EQ(bomb.status, 2);
     EXPECT_TRUE(bomb.errors.contains("DTD")) << bomb.errors.toStdString();

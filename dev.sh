@@ -65,6 +65,8 @@ test)
     install_missing "${packages[@]}" "${test_packages[@]}"
     build build
     ctest --test-dir build --output-on-failure -j"$(nproc)"
+    echo "== The golden outputs, on the x87 path and on the lanes, against their kept hashes"
+    tests/golden/check.sh build
 
     echo "== The same tests with AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-sanitize -DKVIRLA_SANITIZE=ON -DKVIRLA_BUILD_BENCHMARKS=OFF

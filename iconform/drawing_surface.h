@@ -1,43 +1,34 @@
 #pragma once
 
-#include "control_surface.h"
-
 #include <QImage>
 #include <QWidget>
 
-#include <vector>
+#include <cstdint>
 
 namespace kvirla {
 
-// The main window's client area: the picture the plot runs draw, kept in an
-// image so that it survives being covered or minimised, and the parent of the
-// window's controls. Only an erase clears the picture.
+// The main window's client area: it shows the form's picture, which the plot
+// runs draw and only an erase clears, and it is the parent of the window's
+// controls.
 class DrawingSurface : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Width = 762;
     static constexpr int Height = 514;
 
-    explicit DrawingSurface(QWidget* parent = nullptr);
+    // `pixels` (0xffRRGGBB, Width a row) must outlive the surface.
+    explicit DrawingSurface(const std::uint32_t* pixels, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {Width, Height}; }
 
+    // The pixels as they stand, not a copy: it follows every later run.
     const QImage& picture() const { return picture_; }
-
-    // Black all over, shown at once.
-    void erase();
-
-    // The picture and the mask of the pixels under no visible control, as they
-    // stand when a plot run begins; then the notice that it has ended.
-    PixelTarget beginPicture();
-    void endPicture();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage picture_;
-    std::vector<std::uint8_t> drawable_;
 };
 
 } // namespace kvirla

@@ -4,9 +4,7 @@
 #include "drawing_surface.h"
 #include "fonts.h"
 #include "icon_patterns.h"
-#include "plot_run.h"
 #include "spin_button.h"
-#include "start_values.h"
 #include "symmetric_patterns.h"
 #include "value_bar.h"
 #include "vga_palette.h"
@@ -22,17 +20,18 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <QSignalBlocker>
+
 #include <algorithm>
-#include <exception>
-#include <utility>
 
 namespace kvirla {
 
 namespace {
 
-template <typename W> W* place(W* widget, const char* name, int left, int top, int w, int h) {
+template <typename W> W* place(W* widget, const char* name, MainForm::Part part) {
     widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left, top, w, h);
+    const MainForm::Rect r = MainForm::placeOf(part);
+    widget->setGeometry(r.left, r.top, r.width, r.height);
     return widget;
 }
 
@@ -51,27 +50,38 @@ void blackText(QWidget* widget) {
     widget->setPalette(palette);
 }
 
-QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, int minimum, int maximum,
-                      int smallStep, int largeStep, int position) {
+QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, const MainForm& form,
+                      MainForm::Bar which) {
     auto* bar = new ValueBar(orientation, parent);
-    bar->setRange(minimum, maximum);
-    bar->setSingleStep(smallStep);
-    bar->setPageStep(largeStep);
-    bar->setValue(position);
+    const MainForm::Range range = MainForm::rangeOf(which);
+    bar->setRange(range.minimum, range.maximum);
+    bar->setSingleStep(range.smallStep);
+    bar->setPageStep(range.largeStep);
+    bar->setValue(form.position(which));
     return bar;
 }
 
 } // namespace
 
 TFormen::TFormen(EngineState& state, QWidget* parent)
-    : QMainWindow(parent), state_(state), reporter_([this](const QString& message) {
-          QMessageBox::critical(this, QStringLiteral("Kvirla"), message);
-      }) {
+    : QMainWindow(parent), own_(std::make_unique<MainForm>(state)), form_(*own_) {
+    build();
+    handle([this] { FormCreate(); });
+}
+
+TFormen::TFormen(MainForm& form, QWidget* parent) : QMainWindow(parent), form_(form) {
+    build();
+}
+
+void TFormen::build() {
+    reporter_ = [this](const QString& message) {
+        QMessageBox::critical(this, QStringLiteral("Kvirla"), message);
+    };
     setObjectName(QStringLiteral("Formen"));
     setWindowTitle(QStringLiteral("Tolvmark Kvirla"));
     setFont(sansFont(11));
 
-    surface_ = new DrawingSurface(this);
+    surface_ = new DrawingSurface(form_.pixels().data(), this);
     surface_->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(surface_);
     createControls();
@@ -80,39 +90,40 @@ TFormen::TFormen(EngineState& state, QWidget* parent)
     // The window keeps its size: the drawing surface is fixed and the frame
     // follows it, which stands for setting the size back on every resize.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    handle([this] { FormCreate(); });
+    form_.setView(this);
 }
 
-TFormen::~TFormen() = default;
+TFormen::~TFormen() {
+    form_.setView(nullptr);
+}
 
-const QImage& TFormen::picture() const {
-    return surface_->picture();
+QImage TFormen::picture() const {
+    return surface_->picture().copy();
 }
 
 void TFormen::createControls() {
     // In creation order, which is also the stacking order: each control lies
     // above those before it.
-    RadioGroup1 = place(new QGroupBox(QStringLiteral("Symmetri"), surface_), "RadioGroup1", 632,
-                        368, 105, 113);
+    using Part = MainForm::Part;
+    RadioGroup1 = place(new QGroupBox(QStringLiteral("Symmetri"), surface_), "RadioGroup1",
+                        Part::RadioGroup1);
     fillBackground(RadioGroup1, Olive);
-    RadioGroup1->hide();
 
-    ColorGrid1 = place(new ColourGrid(surface_), "ColorGrid1", 624, 8, 112, 104);
+    ColorGrid1 = place(new ColourGrid(surface_), "ColorGrid1", Part::ColorGrid1);
+    ColorGrid1->setForegroundIndex(form_.foregroundIndex());
+    ColorGrid1->setBackgroundIndex(form_.backgroundIndex());
 
-    Button1 = place(new QPushButton(QStringLiteral("Skapa &Fraktal"), surface_), "Button1", 624,
-                    128, 113, 33);
+    Button1 = place(new QPushButton(QStringLiteral("Skapa &Fraktal"), surface_), "Button1",
+                    Part::Button1);
     Button1->setFont(sansFont(13, true));
     blackText(Button1);
 
-    Button2 =
-        place(new QPushButton(QStringLiteral("&RADERA"), surface_), "Button2", 624, 176, 113, 33);
+    Button2 = place(new QPushButton(QStringLiteral("&RADERA"), surface_), "Button2", Part::Button2);
     Button2->setFont(sansFont(13, true));
     blackText(Button2);
     Button2->setCursor(Qt::DragMoveCursor);
 
-    Panel1 =
-        place(new QLabel(QStringLiteral("   Position"), surface_), "Panel1", 624, 232, 113, 121);
+    Panel1 = place(new QLabel(QStringLiteral("   Position"), surface_), "Panel1", Part::Panel1);
     Panel1->setTextFormat(Qt::PlainText);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -120,14 +131,16 @@ void TFormen::createControls() {
     Panel1->setAutoFillBackground(true);
     blackText(Panel1);
 
-    Label1 = place(new QLabel(QStringLiteral("x-y"), Panel1), "Label1", 16, 32, 21, 16);
+    Label1 = new QLabel(QStringLiteral("x-y"), Panel1); // on the panel, not the surface
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(16, 32, 21, 16);
     Label1->setFont(sansFont(12, true));
     blackText(Label1);
 
-    ScrollBar2 = place(scrollBar(surface_, Qt::Horizontal, -300, 300, 5, 20, 100), "ScrollBar2",
-                       632, 240, 81, 17);
-    ScrollBar3 = place(scrollBar(surface_, Qt::Vertical, -275, 225, 5, 20, 1), "ScrollBar3", 712,
-                       264, 17, 81);
+    ScrollBar2 = place(scrollBar(surface_, Qt::Horizontal, form_, MainForm::Bar::Across),
+                       "ScrollBar2", Part::ScrollBar2);
+    ScrollBar3 = place(scrollBar(surface_, Qt::Vertical, form_, MainForm::Bar::Down), "ScrollBar3",
+                       Part::ScrollBar3);
 
     static const char* const variantNames[4] = {"RadioButton1", "RadioButton2", "RadioButton3",
                                                 "RadioButton4"};
@@ -135,27 +148,32 @@ void TFormen::createControls() {
                                                    "D-variant"};
     for (int i = 0; i < 4; ++i) {
         RadioButton[i] = place(new QRadioButton(QLatin1String(variantCaptions[i]), surface_),
-                               variantNames[i], 648, 384 + 24 * i, 81, 17);
-        // Under the scale group while their own group is hidden: no Tab stop
-        // there, or the focus would rest on a button no one can see.
-        RadioButton[i]->setFocusPolicy(Qt::NoFocus);
+                               variantNames[i], Part(int(Part::RadioButton1) + i));
+        RadioButton[i]->setChecked(form_.checkedVariant() == i + 1);
         fillBackground(RadioButton[i], Olive);
         blackText(RadioButton[i]);
     }
 
     GroupBox1 =
-        place(new QGroupBox(QStringLiteral("Skala"), surface_), "GroupBox1", 632, 368, 105, 113);
+        place(new QGroupBox(QStringLiteral("Skala"), surface_), "GroupBox1", Part::GroupBox1);
     fillBackground(GroupBox1, Green);
     GroupBox1->setFont(sansFont(13, true));
     blackText(GroupBox1);
 
-    SpinButton1 = place(new SpinButton(surface_), "SpinButton1", 656, 392, 57, 57);
+    SpinButton1 = place(new SpinButton(surface_), "SpinButton1", Part::SpinButton1);
 
-    ScrollBar1 =
-        place(scrollBar(surface_, Qt::Horizontal, 1, 700, 1, 1, 1), "ScrollBar1", 640, 456, 89, 17);
+    ScrollBar1 = place(scrollBar(surface_, Qt::Horizontal, form_, MainForm::Bar::Scale),
+                       "ScrollBar1", Part::ScrollBar1);
+
+    for (const Part part :
+         {Part::RadioGroup1, Part::GroupBox1, Part::SpinButton1, Part::ScrollBar1}) {
+        partShown(part, form_.shown(part));
+    }
 
     // The handlers are attached only now, so the creation positions above run
-    // none of them; from here on every change of position does.
+    // none of them; from here on the user's every change of position does,
+    // through the form. The form's own changes come back with the signals
+    // held, so no handler runs twice.
     connect(Button1, &QPushButton::clicked, this, [this] { handle([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { handle([this] { Button2Click(); }); });
     connect(SpinButton1, &SpinButton::upClick, this,
@@ -168,9 +186,15 @@ void TFormen::createControls() {
             [this](int p) { handle([this, p] { ScrollBar2Change(p); }); });
     connect(ScrollBar3, &QScrollBar::valueChanged, this,
             [this](int p) { handle([this, p] { ScrollBar3Change(p); }); });
+    // The user's colours; the form's own come back as the same index and
+    // change nothing.
+    connect(ColorGrid1, &ColourGrid::foregroundChanged, this,
+            [this](int index) { form_.chooseForeground(index); });
+    connect(ColorGrid1, &ColourGrid::backgroundChanged, this,
+            [this](int index) { form_.chooseBackground(index); });
     for (int i = 0; i < 4; ++i) {
-        // A variant's handler runs when its button becomes checked, by the
-        // user or by a pattern command, and never for one already checked.
+        // A variant's handler runs when its button becomes checked, and never
+        // for one already checked.
         connect(RadioButton[i], &QRadioButton::toggled, this, [this, i](bool checked) {
             if (checked) {
                 handle([this, i] { RadioButtonClick(i + 1); });
@@ -244,35 +268,12 @@ void TFormen::setTabOrder() {
 
 template <typename Handler> void TFormen::handle(Handler&& handler) {
     // No error may travel through Qt's own code, so every handler catches.
-    // One that runs nested inside another (a scroll bar moved by a pattern
-    // command) hands its error to the outer one, which raises it again as soon
-    // as Qt returns control to it: the error ends the outer handler too, as it
-    // would if the two were one routine.
-    std::exception_ptr error;
-    ++handlerDepth_;
+    // The form runs a handler that another sets off (a scroll bar moved by a
+    // pattern command) inside it, as one routine: its error ends both.
     try {
         handler();
-    } catch (const FloatingPointError&) {
-        error = std::current_exception();
-    }
-    --handlerDepth_;
-    if (!error) {
-        return;
-    }
-    if (handlerDepth_ > 0) {
-        pendingError_ = error;
-        return;
-    }
-    try {
-        std::rethrow_exception(error);
     } catch (const FloatingPointError& e) {
         reporter_(QString::fromUtf8(e.what()));
-    }
-}
-
-void TFormen::raisePendingError() {
-    if (pendingError_) {
-        std::rethrow_exception(std::exchange(pendingError_, nullptr));
     }
 }
 
@@ -303,63 +304,69 @@ bool TFormen::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-// ControlSurface
+// MainForm::View
 
-void TFormen::setScrollBar1Position(int position) {
-    ScrollBar1->setValue(position);
-    raisePendingError();
-}
-
-void TFormen::setScrollBar2Position(int position) {
-    ScrollBar2->setValue(position);
-    raisePendingError();
-}
-
-void TFormen::setScrollBar3Position(int position) {
-    ScrollBar3->setValue(position);
-    raisePendingError();
-}
-
-void TFormen::setControlVisible(Control control, bool visible) {
-    QWidget* widget = nullptr;
-    switch (control) {
-    case Control::RadioGroup1:
-        widget = RadioGroup1;
-        break;
-    case Control::GroupBox1:
-        widget = GroupBox1;
-        break;
-    case Control::SpinButton1:
-        widget = SpinButton1;
-        break;
-    case Control::ScrollBar1:
-        widget = ScrollBar1;
+QScrollBar* TFormen::barOf(MainForm::Bar bar) const {
+    switch (bar) {
+    case MainForm::Bar::Scale:
+        return ScrollBar1;
+    case MainForm::Bar::Across:
+        return ScrollBar2;
+    case MainForm::Bar::Down:
         break;
     }
-    widget->setVisible(visible);
-    if (control == Control::RadioGroup1) {
+    return ScrollBar3;
+}
+
+QWidget* TFormen::widgetOf(MainForm::Part part) const {
+    switch (part) {
+    case MainForm::Part::RadioGroup1:
+        return RadioGroup1;
+    case MainForm::Part::GroupBox1:
+        return GroupBox1;
+    case MainForm::Part::SpinButton1:
+        return SpinButton1;
+    case MainForm::Part::ScrollBar1:
+        return ScrollBar1;
+    default:
+        return nullptr; // always shown
+    }
+}
+
+void TFormen::barMoved(MainForm::Bar bar, int position) {
+    QScrollBar* widget = barOf(bar);
+    const QSignalBlocker held(widget);
+    widget->setValue(position);
+}
+
+void TFormen::partShown(MainForm::Part part, bool shown) {
+    if (QWidget* widget = widgetOf(part)) {
+        widget->setVisible(shown);
+    }
+    if (part == MainForm::Part::RadioGroup1) {
+        // Under the scale group while their own group is hidden: no Tab stop
+        // there, or the focus would rest on a button no one can see.
         for (QRadioButton* button : RadioButton) {
-            button->setFocusPolicy(visible ? Qt::StrongFocus : Qt::NoFocus);
+            button->setFocusPolicy(shown ? Qt::StrongFocus : Qt::NoFocus);
         }
     }
 }
 
-void TFormen::setForegroundIndex(int paletteIndex) {
+void TFormen::foregroundChosen(int paletteIndex) {
     ColorGrid1->setForegroundIndex(paletteIndex);
 }
 
-std::uint32_t TFormen::foregroundRgb() const {
-    return VgaPalette[ColorGrid1->foregroundIndex()];
+void TFormen::backgroundChosen(int paletteIndex) {
+    ColorGrid1->setBackgroundIndex(paletteIndex);
 }
 
-void TFormen::checkVariantButton(int button) {
-    if (button >= 1 && button <= 4) {
-        RadioButton[button - 1]->setChecked(true);
-        raisePendingError();
-    }
+void TFormen::variantChecked(int button) {
+    QRadioButton* widget = RadioButton[button - 1];
+    const QSignalBlocker held(widget);
+    widget->setChecked(true);
 }
 
-void TFormen::setPlotCursors(bool busy) {
+void TFormen::plotCursors(bool busy) {
     const Qt::CursorShape shape = busy ? Qt::WaitCursor : Qt::ArrowCursor;
     for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(Button1),
                             static_cast<QWidget*>(Button2)}) {
@@ -367,56 +374,54 @@ void TFormen::setPlotCursors(bool busy) {
     }
 }
 
-PixelTarget TFormen::beginPicture() {
-    return surface_->beginPicture();
-}
-void TFormen::endPicture() {
-    surface_->endPicture();
+void TFormen::pictureChanged() {
+    surface_->repaint();
 }
 
 // Handlers
 
 void TFormen::FormCreate() {
     move(0, 0);
-    LoadStartValues(state_, *this);
+    form_.create();
 }
 
 void TFormen::Exit1Click() {
     QCoreApplication::quit();
 }
 
+// The form runs each handler's semantics: the widgets' events hand it the
+// user's action.
+
 void TFormen::Button1Click() {
-    PlotRun(state_, *this, observer_);
+    form_.plot();
 }
 
 void TFormen::Button2Click() {
-    surface_->erase();
+    form_.erase();
 }
 
 void TFormen::SpinButton1UpClick() {
-    state_.Zoom = state_.Zoom + ZoomStep;
+    form_.zoomUp();
 }
 
 void TFormen::SpinButton1DownClick() {
-    state_.Zoom = state_.Zoom - ZoomStep;
+    form_.zoomDown();
 }
 
 void TFormen::ScrollBar1Change(int position) {
-    state_.Zoom = position * ScaleBarUnit;
+    form_.moveBar(MainForm::Bar::Scale, position);
 }
 
 void TFormen::ScrollBar2Change(int position) {
-    state_.ShiftX = position;
+    form_.moveBar(MainForm::Bar::Across, position);
 }
 
 void TFormen::ScrollBar3Change(int position) {
-    state_.ShiftY = position;
+    form_.moveBar(MainForm::Bar::Down, position);
 }
 
 void TFormen::RadioButtonClick(int button) {
-    // A-, B-, C-, D-variant: which of the two rotations the symmetric step skips.
-    state_.SkipRotateX = (button == 2 || button == 4) ? 1 : 0;
-    state_.SkipRotateY = (button == 3 || button == 4) ? 1 : 0;
+    form_.checkVariant(button);
 }
 
 namespace {
@@ -449,11 +454,11 @@ void TFormen::loadIconPattern(const IconPattern& pattern) {
 }
 
 void TFormen::IconPatternClick(const IconPattern& pattern) {
-    LoadIconPattern(state_, *this, pattern);
+    form_.iconPattern(pattern);
 }
 
 void TFormen::SymmetricPatternClick(const SymmetricPattern& pattern) {
-    LoadSymmetricPattern(state_, *this, pattern);
+    form_.symmetricPattern(pattern);
 }
 
 } // namespace kvirla

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "control_surface.h"
 #include "engine_state.h"
+#include "main_form.h"
 #include "plot_run.h"
 
 #include <QMainWindow>
 
-#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QGroupBox;
@@ -26,9 +26,11 @@ struct SymmetricPattern;
 
 // The main window: the drawing surface with its column of controls on the
 // right, the menus, and the handlers that turn the user's actions into
-// changes of the engine state. Controls and menu items carry their names as
-// object names (ColorGrid1, Button1, CitrusSlice1, ...).
-class TFormen : public QMainWindow, public ControlSurface {
+// changes of the engine state. It is a view of a MainForm, which holds what
+// the handlers change and runs their semantics; the widgets show it and hand
+// it the user's actions. Controls and menu items carry their names as object
+// names (ColorGrid1, Button1, CitrusSlice1, ...).
+class TFormen : public QMainWindow, private MainForm::View {
     Q_OBJECT
 public:
     // Outer size of the window the controls were laid out for.
@@ -37,13 +39,19 @@ public:
 
     using ErrorReporter = std::function<void(const QString& message)>;
 
-    // Builds the window and runs its creation handler on `state`, which must
-    // outlive the window.
+    // Builds the window with a form of its own and runs its creation handler
+    // on `state`, which must outlive the window.
     explicit TFormen(EngineState& state, QWidget* parent = nullptr);
+    // Shows `form` as it stands (a replayed recipe's, for a screenshot); the
+    // form must outlive the window.
+    explicit TFormen(MainForm& form, QWidget* parent = nullptr);
     ~TFormen() override;
 
-    EngineState& engineState() { return state_; }
-    const QImage& picture() const;
+    MainForm& form() { return form_; }
+    EngineState& engineState() { return form_.engineState(); }
+    // A copy of the drawing surface's pixels.
+    QImage picture() const;
+    std::uint32_t foregroundRgb() const { return form_.foregroundRgb(); }
 
     // Shows the window for the first time, centred on its screen.
     void showCentred();
@@ -66,19 +74,7 @@ public:
     void loadIconPattern(const IconPattern& pattern);
 
     // Watches the passes of every following plot run; null for none.
-    void setPlotObserver(PlotObserver* observer) { observer_ = observer; }
-
-    // ControlSurface
-    void setScrollBar1Position(int position) override;
-    void setScrollBar2Position(int position) override;
-    void setScrollBar3Position(int position) override;
-    void setControlVisible(Control control, bool visible) override;
-    void setForegroundIndex(int paletteIndex) override;
-    std::uint32_t foregroundRgb() const override;
-    void checkVariantButton(int button) override;
-    void setPlotCursors(bool busy) override;
-    PixelTarget beginPicture() override;
-    void endPicture() override;
+    void setPlotObserver(PlotObserver* observer) { form_.setPlotObserver(observer); }
 
     // Handlers.
     void FormCreate();
@@ -110,19 +106,28 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void build();
     void createControls();
     void createMenus();
     void setTabOrder();
     template <typename Handler> void handle(Handler&& handler);
-    void raisePendingError();
+    QWidget* widgetOf(MainForm::Part part) const;
+    QScrollBar* barOf(MainForm::Bar bar) const;
 
-    EngineState& state_;
+    // MainForm::View
+    void barMoved(MainForm::Bar bar, int position) override;
+    void partShown(MainForm::Part part, bool shown) override;
+    void foregroundChosen(int paletteIndex) override;
+    void backgroundChosen(int paletteIndex) override;
+    void variantChecked(int button) override;
+    void plotCursors(bool busy) override;
+    void pictureChanged() override;
+
+    std::unique_ptr<MainForm> own_; // when the window made its form itself
+    MainForm& form_;
     ErrorReporter reporter_;
-    PlotObserver* observer_ = nullptr;
     InformationWindows information_;
-    int handlerDepth_ = 0;
     std::optional<QPoint> centredAt_; // where the frame goes once it is known
-    std::exception_ptr pendingError_;
 
     DrawingSurface* surface_ = nullptr;
     QGroupBox* RadioGroup1 = nullptr;

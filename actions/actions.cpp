@@ -1,21 +1,13 @@
 #include "actions.h"
 
-#include "colour_grid.h"
+#include "fp_errors.h"
 #include "gallery.h"
 #include "icon_patterns.h"
-#include "main_window.h"
+#include "main_form.h"
 #include "number_text.h"
 #include "quilt_gallery.h"
 #include "quilt_map.h"
-#include "spin_button.h"
 #include "symmetric_patterns.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -165,21 +157,6 @@ std::optional<int> integerIn(const QString& text, const QString& value, const Ra
         return std::nullopt;
     }
     return int(number);
-}
-
-void clickAt(QWidget* widget, QPoint pos) {
-    const QPointF local(pos);
-    const QPointF global(widget->mapToGlobal(pos));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
-template <typename W> W* control(TFormen& window, const char* name) {
-    return window.findChild<W*>(QLatin1String(name));
 }
 
 } // namespace
@@ -354,84 +331,93 @@ QString patternWord(const char* caption) {
 }
 
 ActionReplay::Result ActionReplay::perform(const RenderAction& action) {
+    // An arithmetic error ends the action, as it ends the handler in the
+    // window; the replay says it instead of a message box.
+    try {
+        return performOnForm(action);
+    } catch (const FloatingPointError& e) {
+        return {Outcome::Failed, QString::fromUtf8(e.what())};
+    }
+}
+
+ActionReplay::Result ActionReplay::performOnForm(const RenderAction& action) {
     using Kind = RenderAction::Kind;
+    using Part = MainForm::Part;
     auto hiddenControl = [&](const QString& what) {
         return Result{
             Outcome::Unreachable,
             QStringLiteral("\"%1\" not done: %2 cannot be reached now").arg(action.text, what)};
     };
-    TFormen& window = window_;
-    auto* scaleBar = control<QScrollBar>(window, "ScrollBar1");
-    auto* groupBox = control<QWidget>(window, "GroupBox1");
+    MainForm& form = form_;
     switch (action.kind) {
     case Kind::Pattern: {
-        control<QAction>(window, action.patternItem.toLatin1().constData())->trigger();
+        const QByteArray item = action.patternItem.toLatin1();
         const auto symmetric =
             std::find_if(SymmetricPatterns.begin(), SymmetricPatterns.end(),
-                         [&](const SymmetricPattern& p) { return action.patternItem == p.item; });
+                         [&](const SymmetricPattern& p) { return item == p.item; });
         if (symmetric != SymmetricPatterns.end()) {
+            form.symmetricPattern(*symmetric);
             tableKind_ = symmetric->tableKind;
+            break;
+        }
+        const auto icon = std::find_if(IconPatterns.begin(), IconPatterns.end(),
+                                       [&](const IconPattern& p) { return item == p.item; });
+        if (icon != IconPatterns.end()) {
+            form.iconPattern(*icon);
         }
         break;
     }
     case Kind::Gallery:
-        // No menu item: the command itself, through the window's handler.
-        window.loadIconPattern(*action.gallery);
+        // No menu item: the command itself, as the menus' commands run.
+        form.iconPattern(*action.gallery);
         break;
     case Kind::Quilt:
         // The window has no quilts: only the engine's values change.
-        LoadQuiltPattern(window.engineState(), *action.quilt);
+        LoadQuiltPattern(form.engineState(), *action.quilt);
         break;
     case Kind::Plot:
         // A quilt lives on its cell, which the window's run would draw as a
         // speck; it is drawn as a poster or in the explorer.
-        if (quilts::isQuilt(window.engineState())) {
+        if (quilts::isQuilt(form.engineState())) {
             return {Outcome::Refused,
                     QStringLiteral("\"%1\": a quilt is not drawn in the window; draw it with "
                                    "--poster or in the explorer")
                         .arg(action.text)};
         }
-        control<QPushButton>(window, "Button1")->click();
+        form.plot();
         break;
     case Kind::Erase:
-        control<QPushButton>(window, "Button2")->click();
+        form.erase();
         break;
-    case Kind::Colour: {
-        auto* grid = control<ColourGrid>(window, "ColorGrid1");
-        clickAt(grid, grid->cellRect(action.value).center());
+    case Kind::Colour:
+        form.chooseForeground(action.value);
         break;
-    }
     case Kind::ZoomUp:
-    case Kind::ZoomDown: {
-        auto* spin = control<SpinButton>(window, "SpinButton1");
-        if (spin->isHidden()) {
+    case Kind::ZoomDown:
+        if (!form.shown(Part::SpinButton1)) {
             return hiddenControl(QStringLiteral("the spin button"));
         }
-        const int y = action.kind == Kind::ZoomUp ? spin->height() / 4 : spin->height() * 3 / 4;
-        clickAt(spin, QPoint(spin->width() / 2, y));
+        action.kind == Kind::ZoomUp ? form.zoomUp() : form.zoomDown();
         break;
-    }
     case Kind::Scale:
-        if (scaleBar->isHidden()) {
+        if (!form.shown(Part::ScrollBar1)) {
             return hiddenControl(QStringLiteral("the scale bar"));
         }
-        scaleBar->setValue(action.value);
+        form.moveBar(MainForm::Bar::Scale, action.value);
         break;
     case Kind::X:
-        control<QScrollBar>(window, "ScrollBar2")->setValue(action.value);
+        form.moveBar(MainForm::Bar::Across, action.value);
         break;
     case Kind::Y:
-        control<QScrollBar>(window, "ScrollBar3")->setValue(action.value);
+        form.moveBar(MainForm::Bar::Down, action.value);
         break;
-    case Kind::Variant: {
+    case Kind::Variant:
         // The buttons lie under the "Skala" group while it shows.
-        if (!groupBox->isHidden()) {
+        if (form.shown(Part::GroupBox1)) {
             return hiddenControl(QStringLiteral("the variant buttons"));
         }
-        const QByteArray name = "RadioButton" + QByteArray::number(action.value);
-        control<QRadioButton>(window, name.constData())->click();
+        form.checkVariant(action.value);
         break;
-    }
     case Kind::Parameter:
         return setParameter(action);
     }
@@ -439,7 +425,7 @@ ActionReplay::Result ActionReplay::perform(const RenderAction& action) {
 }
 
 ActionReplay::Result ActionReplay::setParameter(const RenderAction& action) {
-    const std::string why = applyParameter(window_.engineState(), tableKind_, action.parameter);
+    const std::string why = applyParameter(form_.engineState(), tableKind_, action.parameter);
     if (!why.empty()) {
         return {
             Outcome::Refused,

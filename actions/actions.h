@@ -10,7 +10,7 @@
 
 namespace kvirla {
 
-class TFormen;
+class MainForm;
 struct IconPattern;
 struct QuiltPattern;
 
@@ -72,17 +72,20 @@ ParsedActions parseRenderActions(const QStringList& arguments);
 // some point: a gallery quilt or quilt=.
 bool namesQuilt(const QStringList& words);
 
-// Performs actions on a window the way its user would, in order. It keeps
-// what an action leaves behind for the next: the kind of the rotation tables
-// a symmetric command last built, which `degree=` and `kind=` build on.
+// Performs actions on the main window's form the way its user would, in
+// order, each through its control's handler; a control hidden at that moment
+// cannot be reached. It keeps what an action leaves behind for the next: the
+// kind of the rotation tables a symmetric command last built, which
+// `degree=` and `kind=` build on.
 class ActionReplay {
 public:
-    explicit ActionReplay(TFormen& window) : window_(window) {}
+    explicit ActionReplay(MainForm& form) : form_(form) {}
 
     enum class Outcome {
         Done,
-        Unreachable, // its control is hidden at that moment; the action is skipped
+        Unreachable, // its control is hidden at that moment; the action is not done
         Refused,     // a parameter the engine's present mode has no use for
+        Failed,      // an arithmetic error of the handler, which ended it
     };
     struct Result {
         Outcome outcome = Outcome::Done;
@@ -95,9 +98,10 @@ public:
     std::int32_t tableKind() const { return tableKind_; }
 
 private:
+    Result performOnForm(const RenderAction& action);
     Result setParameter(const RenderAction& action);
 
-    TFormen& window_;
+    MainForm& form_;
     std::int32_t tableKind_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #include "replay.h"
 
 #include "actions.h"
-#include "main_window.h"
+#include "fp_errors.h"
+#include "main_form.h"
 #include "recipe.h"
 #include "render_command_line.h"
 
@@ -11,6 +12,50 @@
 
 namespace kvirla {
 
+FormReplay replayOn(MainForm& form, const std::vector<RenderAction>& actions,
+                    const ReplayLimits& limits) {
+    FormReplay out;
+    ActionReplay replay(form);
+    const qsizetype plots =
+        std::count_if(actions.begin(), actions.end(),
+                      [](const RenderAction& a) { return a.kind == RenderAction::Kind::Plot; });
+    std::uint64_t own = 0;
+    std::uint64_t& steps = limits.spent ? *limits.spent : own;
+    bool told = false;
+    for (const RenderAction& action : actions) {
+        if (limits.stop && limits.stop->load(std::memory_order_relaxed)) {
+            out.stopped = true;
+            out.why = QStringLiteral("stopped");
+            break;
+        }
+        if (action.kind == RenderAction::Kind::Plot) {
+            // A run makes Iterations + 1 steps; the sum is checked before
+            // the run that would pass the limit, not after it.
+            steps += std::uint64_t(std::max<std::int32_t>(0, form.engineState().Iterations)) + 1;
+            if (limits.maxSteps != 0 && steps > limits.maxSteps) {
+                out.why = QStringLiteral("its plot runs take more than %1 steps of the map (a "
+                                         "window replays at most that many); kvirla-render "
+                                         "--from draws it without a limit")
+                              .arg(limits.maxSteps);
+                break;
+            }
+            if (!told && steps > WindowReplaySteps && limits.onLong) {
+                limits.onLong(plots);
+                told = true;
+            }
+        }
+        const ActionReplay::Result result = replay.perform(action);
+        if (result.outcome != ActionReplay::Outcome::Done) {
+            out.badInput = result.outcome == ActionReplay::Outcome::Refused;
+            out.why = result.why;
+            break;
+        }
+        out.done << action.text;
+    }
+    out.tableKind = replay.tableKind();
+    return out;
+}
+
 QString replayActions(const QStringList& words, ReplayedState& out, const ReplayLimits& limits) {
     out.badInput = false;
     const ParsedActions parsed = parseRenderActions(words);
@@ -18,41 +63,21 @@ QString replayActions(const QStringList& words, ReplayedState& out, const Replay
         out.badInput = true;
         return parsed.error;
     }
-    out.actions.clear();
     out.state = EngineState{};
-    // The main window alone: the actions reach nothing else, and the
+    // The main window's form alone: the actions reach nothing else, and the
     // information windows hold no engine state.
-    TFormen window(out.state);
-    QString failed;
-    window.setErrorReporter([&failed](const QString& message) { failed = message; });
-    ActionReplay replay(window);
-    std::uint64_t own = 0;
-    std::uint64_t& steps = limits.spent ? *limits.spent : own;
-    for (const RenderAction& action : parsed.actions) {
-        if (action.kind == RenderAction::Kind::Plot && limits.maxSteps != 0) {
-            // A run makes Iterations + 1 steps; the sum is checked before
-            // the run that would pass the limit, not after it.
-            steps += std::uint64_t(std::max<std::int32_t>(0, out.state.Iterations)) + 1;
-            if (steps > limits.maxSteps) {
-                return QStringLiteral("its plot runs take more than %1 steps of the map (a "
-                                      "window replays at most that many); kvirla-render --from "
-                                      "draws it without a limit")
-                    .arg(limits.maxSteps);
-            }
-        }
-        const ActionReplay::Result result = replay.perform(action);
-        if (result.outcome != ActionReplay::Outcome::Done) {
-            out.badInput = result.outcome == ActionReplay::Outcome::Refused;
-            return result.why;
-        }
-        if (!failed.isEmpty()) {
-            return failed;
-        }
-        out.actions << action.text;
+    MainForm form(out.state);
+    try {
+        form.create();
+    } catch (const FloatingPointError& e) {
+        return QString::fromUtf8(e.what());
     }
-    out.tableKind = replay.tableKind();
-    out.foreground = window.foregroundRgb();
-    return {};
+    const FormReplay replayed = replayOn(form, parsed.actions, limits);
+    out.actions = replayed.done;
+    out.badInput = replayed.badInput;
+    out.tableKind = replayed.tableKind;
+    out.foreground = form.foregroundRgb();
+    return replayed.why;
 }
 
 QString replayPicture(const QString& path, const QStringList& lineOptions, ReplayedState& out,

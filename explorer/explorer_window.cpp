@@ -1109,7 +1109,7 @@ QString ExplorerWindow::open(const QString& path) {
     // The replay runs here, on the window's thread, so a recipe whose plot
     // runs would hold it for minutes is refused before they begin.
     ReplayedState replayed;
-    QString why = replayPicture(path, {}, replayed, ReplayLimits{WindowReplaySteps});
+    QString why = replayPicture(path, {}, replayed, ReplayLimits{.maxSteps = WindowReplaySteps});
     Exploration next;
     if (why.isEmpty()) {
         next.actions = replayed.actions;

@@ -38,7 +38,7 @@ QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vect
     // within it: a film of a thousand costly keyframes would hold it for
     // minutes.
     std::uint64_t spent = 0;
-    const ReplayLimits film{WindowReplaySteps, &spent};
+    const ReplayLimits film{.maxSteps = WindowReplaySteps, .spent = &spent};
     for (std::size_t k = 0; k < file.keys.size(); ++k) {
         const film::KeyLine& line = file.keys[k];
         ReplayedState replayed;
@@ -120,8 +120,8 @@ QString swedishWhat(const Disagreement& d, const std::vector<Keyframe>& keys) {
 QString replayFilmKeys(const film::FilmFile& file, const QStringList& lineOptions,
                        std::vector<Keyframe>& keys) {
     keys.clear();
-    if (const QString why =
-            keyframesOf(file, QDir::current(), lineOptions, keys, ReplayLimits{WindowReplaySteps});
+    if (const QString why = keyframesOf(file, QDir::current(), lineOptions, keys,
+                                        ReplayLimits{.maxSteps = WindowReplaySteps});
         !why.isEmpty()) {
         return QStringLiteral("nyckelbild %1 går inte att läsa: %2")
             .arg(keys.size() + 1)

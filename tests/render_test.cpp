@@ -1,8 +1,11 @@
 // kvirla-render as a user runs it, and its replay in this process.
 
 #include "actions.h"
+#include "main_form.h"
 #include "render_process.h"
+#include "replay.h"
 #include "trace_writer.h"
+#include "widget_replay.h"
 #include "window_fixture.h"
 
 #include <QBuffer>
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace kvirla;
@@ -30,7 +34,7 @@ QByteArray replayHere(const QStringList& actions) {
     trace.open(QIODevice::WriteOnly);
     TraceWriter writer(trace);
     window.setPlotObserver(&writer);
-    ActionReplay replay(window);
+    test::WidgetReplay replay(window);
     for (const RenderAction& action : parsed.actions) {
         EXPECT_TRUE(replay.perform(action).why.isEmpty());
     }
@@ -152,21 +156,28 @@ TEST(Render, AnUnwritableFileIsRefusedAndAHiddenControlIsAFailureThatWritesNothi
     EXPECT_FALSE(QFile::exists(picture)); // a run that fails writes nothing
 }
 
-TEST(Render, AnEngineErrorIsPrintedAndTheRemainingActionsRun) {
+TEST(Render, AnEngineErrorEndsTheReplayWithItsMessage) {
     // No sequence of clicks drives the catalogue into an error, so the state is
-    // pushed there by hand; the replay then meets it as the window would.
+    // pushed there by hand; the replay then meets it as the window would, and
+    // the window's handler boundary reports it alike.
+    const ParsedActions parsed = parseRenderActions({"plot", "Citrus", "plot"});
     EngineState state;
-    TFormen window(state);
+    MainForm form(state);
+    form.create();
+    state.Zoom = 1e30L;
+    const FormReplay replayed = replayOn(form, parsed.actions);
+    EXPECT_EQ(replayed.why, "Invalid floating point operation");
+    EXPECT_FALSE(replayed.badInput);
+    EXPECT_TRUE(replayed.done.isEmpty()); // nothing after the error was done
+    EXPECT_GT(state.Zoom.value(), 1e29L); // Citrus, after it, never ran
+
+    EngineState shown;
+    TFormen window(shown);
     QStringList reported;
     window.setErrorReporter([&](const QString& m) { reported << m; });
-    state.Zoom = 1e30L;
-    const ParsedActions parsed = parseRenderActions({"plot", "Citrus", "plot"});
-    ActionReplay replay(window);
-    for (const RenderAction& action : parsed.actions) {
-        replay.perform(action);
-    }
+    shown.Zoom = 1e30L;
+    window.findChild<QPushButton*>("Button1")->click();
     EXPECT_EQ(reported, QStringList{"Invalid floating point operation"});
-    EXPECT_EQ(state.Zoom.value(), 2.0L);
 }
 
 TEST(Render, AScreenshotShowsTheWholeWindow) {

@@ -5,6 +5,7 @@
 #include "actions.h"
 #include "program_windows.h"
 #include "trace_writer.h"
+#include "widget_replay.h"
 #include "window_fixture.h"
 
 #include <QBuffer>
@@ -69,7 +70,7 @@ TEST(Traces, EveryPatternDrawsExactlyAsRecorded) {
         trace.open(QIODevice::WriteOnly);
         TraceWriter writer(trace);
         window.setPlotObserver(&writer);
-        ActionReplay replay(window);
+        test::WidgetReplay replay(window);
         for (const RenderAction& action : parsed.actions) {
             replay.perform(action);
         }

@@ -14,6 +14,7 @@
 #include "counts_recipe.h"
 #include "discover_command.h"
 #include "film_command.h"
+#include "main_form.h"
 #include "main_window.h"
 #include "memory.h"
 #include "memory_message.h"
@@ -25,7 +26,6 @@
 #include "poster_image.h"
 #include "poster_progress.h"
 #include "poster_shots.h"
-#include "program_windows.h"
 #include "quilt_layout.h"
 #include "recipe.h"
 #include "render.h"
@@ -456,49 +456,24 @@ int run() {
     }
 
     kvirla::EngineState engineState;
-    kvirla::ProgramWindows windows(engineState);
-    kvirla::TFormen& window = windows.Formen;
-    int status = Success;
-    window.setErrorReporter([&status](const QString& message) {
-        say(message);
-        status = Failure;
-    });
-    window.setPlotObserver(trace.get());
-    window.showCentred();
-
-    kvirla::ActionReplay replay(window);
+    kvirla::MainForm form(engineState);
+    form.setPlotObserver(trace.get());
+    form.create();
+    kvirla::ReplayLimits limits;
     // A window would refuse a replay this long; the tool draws it, and says
     // so once before it takes long, so a costly recipe is no silent wait.
-    const qsizetype plots = std::count_if(
-        parsed.actions.begin(), parsed.actions.end(),
-        [](const kvirla::RenderAction& a) { return a.kind == kvirla::RenderAction::Kind::Plot; });
-    std::uint64_t steps = 0;
-    bool told = false;
-    for (const kvirla::RenderAction& action : parsed.actions) {
-        if (action.kind == kvirla::RenderAction::Kind::Plot) {
-            steps += std::uint64_t(std::max<std::int32_t>(0, engineState.Iterations)) + 1;
-            if (!told && steps > kvirla::WindowReplaySteps && !parser.isSet(o.quiet)) {
-                say(QStringLiteral("the actions' %1 plot runs take more than %2 steps of the map; "
-                                   "replaying them may take a while (Ctrl-C stops)")
-                        .arg(plots)
-                        .arg(kvirla::WindowReplaySteps));
-                told = true;
-            }
-        }
-        const kvirla::ActionReplay::Result result = replay.perform(action);
-        using Outcome = kvirla::ActionReplay::Outcome;
-        if (result.outcome == Outcome::Refused) {
-            say(result.why + QStringLiteral("; nothing written"));
-            return BadInput;
-        }
-        if (result.outcome == Outcome::Unreachable) {
-            say(result.why);
-            status = Failure;
-        }
+    if (!parser.isSet(o.quiet)) {
+        limits.onLong = [](qsizetype plots) {
+            say(QStringLiteral("the actions' %1 plot runs take more than %2 steps of the map; "
+                               "replaying them may take a while (Ctrl-C stops)")
+                    .arg(plots)
+                    .arg(kvirla::WindowReplaySteps));
+        };
     }
-    if (status != Success) {
-        say(QStringLiteral("the actions did not all succeed; nothing written"));
-        return status;
+    const kvirla::FormReplay replayed = kvirla::replayOn(form, parsed.actions, limits);
+    if (!replayed.why.isEmpty()) {
+        say(replayed.why + QStringLiteral("; nothing written"));
+        return replayed.badInput ? BadInput : Failure;
     }
 
     // From here on every phase watches for Ctrl-C, and the files are put in
@@ -510,7 +485,7 @@ int run() {
     }
     if (request.wanted) {
         if (!request.colourNamed()) {
-            request.options.colour = window.foregroundRgb();
+            request.options.colour = form.foregroundRgb();
         }
         if (const std::string why = kvirla::poster::layOutFor(request.options, engineState);
             !why.empty()) {
@@ -545,8 +520,10 @@ int run() {
             return posterStatus;
         }
     } else if (QIODevice* out = outputs.device(pictureName)) {
-        if (const QString why = encode(window.picture(), recipeWords, *out, threads);
-            !why.isEmpty()) {
+        const QImage picture(reinterpret_cast<const uchar*>(form.pixels().data()),
+                             kvirla::MainForm::Width, kvirla::MainForm::Height,
+                             kvirla::MainForm::Width * 4, QImage::Format_RGB32);
+        if (const QString why = encode(picture, recipeWords, *out, threads); !why.isEmpty()) {
             if (!interrupted) {
                 say(QStringLiteral("cannot write the picture: %1").arg(why));
                 return Failure;
@@ -554,6 +531,9 @@ int run() {
         }
     }
     if (QIODevice* out = outputs.device(QStringLiteral("screenshot"))) {
+        // The window is made only now, as a view of the replayed form.
+        kvirla::TFormen window(form);
+        window.showCentred();
         if (const QString why = encode(window.grab().toImage(), recipeWords, *out, threads);
             !why.isEmpty() && !interrupted) {
             say(QStringLiteral("cannot write the screenshot: %1").arg(why));

@@ -22,11 +22,18 @@ QCommandLineOption option(const char* name, const char* description, const char*
 }
 
 const std::uint32_t (&paletteArray())[16] {
-    static std::uint32_t colours[16];
-    for (int i = 0; i < 16; ++i) {
-        colours[i] = VgaPalette[std::size_t(i)];
-    }
-    return colours;
+    // Made once: recipes are read on several threads at a time.
+    struct Colours {
+        std::uint32_t rgb[16];
+    };
+    static const Colours colours = [] {
+        Colours c{};
+        for (int i = 0; i < 16; ++i) {
+            c.rgb[i] = VgaPalette[std::size_t(i)];
+        }
+        return c;
+    }();
+    return colours.rgb;
 }
 
 // Of two options that exclude each other the one given last wins (and a

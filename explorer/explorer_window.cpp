@@ -22,6 +22,7 @@
 #include "recipe.h"
 #include "render.h"
 #include "replay.h"
+#include "replay_away.h"
 #include "save_path.h"
 #include "search_box.h"
 #include "symmetric_patterns.h"
@@ -1106,10 +1107,20 @@ void ExplorerWindow::layNotice() {
 }
 
 QString ExplorerWindow::open(const QString& path) {
-    // The replay runs here, on the window's thread, so a recipe whose plot
-    // runs would hold it for minutes is refused before they begin.
+    // The replay runs away from the window's thread, which goes on
+    // answering; a recipe whose plot runs would take minutes is refused
+    // before they begin.
     ReplayedState replayed;
-    QString why = replayPicture(path, {}, replayed, ReplayLimits{.maxSteps = WindowReplaySteps});
+    QString why;
+    const bool whole = runAway(this, QStringLiteral("Öppnar ”%1”…").arg(QFileInfo(path).fileName()),
+                               [&](AwayProgress& progress) {
+                                   why = replayPicture(path, {}, replayed,
+                                                       ReplayLimits{.maxSteps = WindowReplaySteps,
+                                                                    .stop = &progress.stop});
+                               });
+    if (!whole) {
+        why = QStringLiteral("avbröts");
+    }
     Exploration next;
     if (why.isEmpty()) {
         next.actions = replayed.actions;
@@ -1292,7 +1303,20 @@ QString ExplorerWindow::openFilm(const QString& path) {
     std::vector<FilmKey> keys;
     std::vector<EngineState> states;
     if (why.isEmpty()) {
-        why = keysOfFilmFile(file, QFileInfo(path).absoluteDir(), keys, states);
+        // The keyframes are replayed away from the window's thread, which
+        // goes on answering, with their count and "Avbryt".
+        const QDir folder = QFileInfo(path).absoluteDir();
+        const bool whole = runAway(this,
+                                   QStringLiteral("Öppnar filmen ”%1”: nyckelbilderna spelas upp…")
+                                       .arg(QFileInfo(path).fileName()),
+                                   [&](AwayProgress& progress) {
+                                       progress.total = int(file.keys.size());
+                                       why = keysOfFilmFile(file, folder, keys, states,
+                                                            &progress.stop, &progress.done);
+                                   });
+        if (!whole) {
+            why = QStringLiteral("avbröts");
+        }
     }
     if (!why.isEmpty()) {
         why = swedish(why);

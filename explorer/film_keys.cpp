@@ -31,14 +31,15 @@ Exploration explorationOfFrame(const Film& film, const Frame& frame) {
 }
 
 QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vector<FilmKey>& keys,
-                       std::vector<EngineState>& states) {
+                       std::vector<EngineState>& states, const std::atomic<bool>* stop,
+                       std::atomic<int>* done) {
     keys.clear();
     states.clear();
     // The window replays the whole film within one limit, not each keyframe
     // within it: a film of a thousand costly keyframes would hold it for
     // minutes.
     std::uint64_t spent = 0;
-    const ReplayLimits film{.maxSteps = WindowReplaySteps, .spent = &spent};
+    const ReplayLimits film{.maxSteps = WindowReplaySteps, .spent = &spent, .stop = stop};
     for (std::size_t k = 0; k < file.keys.size(); ++k) {
         const film::KeyLine& line = file.keys[k];
         ReplayedState replayed;
@@ -67,6 +68,9 @@ QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vect
         }
         keys.push_back(std::move(key));
         states.push_back(replayed.state);
+        if (done) {
+            ++*done;
+        }
     }
     return {};
 }

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QString>
 
+#include <atomic>
+
 #include <vector>
 
 namespace kvirla {
@@ -18,9 +20,12 @@ Exploration explorationOfFrame(const Film& film, const Frame& frame);
 // The keyframes of a film file as the explorer holds them, each replayed as
 // the window replays a picture (pictures' paths relative to `folder`).
 // Returns why one cannot be taken, or an empty string.
-// Their engine states go to `states`, one a keyframe.
+// Their engine states go to `states`, one a keyframe. Runs on any thread:
+// it counts the keyframes replayed in `done`, and ends before the next
+// action once `stop` is set.
 QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vector<FilmKey>& keys,
-                       std::vector<EngineState>& states);
+                       std::vector<EngineState>& states, const std::atomic<bool>* stop = nullptr,
+                       std::atomic<int>* done = nullptr);
 
 // The keyframes of the explorer's film replayed for drawing, `lineOptions`
 // laid over each, as kvirla-render --film replays a film file's. Returns why

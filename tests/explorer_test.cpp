@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -53,6 +54,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWheelEvent>
@@ -1274,6 +1276,58 @@ TEST_F(ExplorerTest, AFilmWhoseKeyframesTogetherReplayTooLongIsRefused) {
     EXPECT_TRUE(explorer->film().keys().empty());
 }
 
+// A costly film file (its keyframes together just within the limit) is
+// replayed away from the window's thread: the window's events go on while
+// it opens, and "Avbryt" in its progress window leaves everything as it was.
+TEST_F(ExplorerTest, ACostlyFilmOpensWhileTheWindowAnswersAndItsOpeningCanBeStopped) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("costly.kvfilm");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "kvirla-film 1\n";
+    const QByteArray runs = QByteArray("\tplot").repeated(19); // 1.9 million steps
+    for (int k = 0; k < 10; ++k) {
+        text += "frames=2 hold=0 recipe=Citrus\titerations=99999\tlambda=-2.3" + runs + "\n";
+    }
+    file.write(text);
+    file.close();
+
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start(10);
+    ASSERT_EQ(explorer->openFilm(path), "");
+    EXPECT_GT(ticks, 0); // the event loop ran while the keyframes replayed
+    EXPECT_EQ(explorer->film().keys().size(), 10u);
+    EXPECT_FALSE(explorer->filmUnsaved());
+
+    // Opened again and stopped as soon as its progress window shows.
+    addKeyframes({{}, {"lambda=-2.3"}});
+    const int steps = explorer->history().count();
+    bool stopped = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible()) {
+                EXPECT_TRUE(dialog->labelText().contains("costly.kvfilm"));
+                auto* cancel = dialog->findChild<QPushButton*>();
+                ASSERT_NE(cancel, nullptr);
+                EXPECT_EQ(cancel->text(), "Avbryt");
+                if (!stopped) {
+                    cancel->click(); // as the user does
+                    stopped = true;
+                }
+            }
+        }
+    });
+    watch.start(10);
+    const QString why = explorer->openFilm(path);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(why, "avbröts");
+    EXPECT_EQ(explorer->film().keys().size(), 12u); // the ten opened and the two added
+    EXPECT_EQ(explorer->history().count(), steps);
+}
+
 // "Ja" to ending the program while the explorer draws a film as a video
 // stops the drawing and closes both windows; no video is left.
 TEST_F(ExplorerTest, EndingTheProgramWhileAFilmIsDrawnStopsItAndLeavesNoFile) {
@@ -1283,8 +1337,9 @@ TEST_F(ExplorerTest, EndingTheProgramWhileAFilmIsDrawnStopsItAndLeavesNoFile) {
     addKeyframes({{}, {"lambda=-2.3"}});
     QTemporaryDir dir;
     const QString video = dir.filePath("film.gif");
-    explorer->filmSaving().setAsker(
-        [&] { return std::optional(FilmSaving::Settings{320, 240, 30, 4, 80, video}); });
+    explorer->filmSaving().setAsker([&] {
+        return std::optional(FilmSaving::Settings{320, 240, 30, 4, 80, video});
+    });
     QTest::mouseClick(part<QPushButton>("SaveFilm"), Qt::LeftButton);
     ASSERT_TRUE(explorer->filmSaving().busy());
     EXPECT_TRUE(form.close());

@@ -24,7 +24,6 @@ FormReplay replayOn(MainForm& form, const std::vector<RenderAction>& actions,
     bool told = false;
     for (const RenderAction& action : actions) {
         if (limits.stop && limits.stop->load(std::memory_order_relaxed)) {
-            out.stopped = true;
             out.why = QStringLiteral("stopped");
             break;
         }
@@ -56,6 +55,18 @@ FormReplay replayOn(MainForm& form, const std::vector<RenderAction>& actions,
     return out;
 }
 
+FormReplay replayFromStartUp(MainForm& form, const std::vector<RenderAction>& actions,
+                             const ReplayLimits& limits) {
+    try {
+        form.create();
+    } catch (const FloatingPointError& e) {
+        FormReplay failed;
+        failed.why = QString::fromUtf8(e.what());
+        return failed;
+    }
+    return replayOn(form, actions, limits);
+}
+
 QString replayActions(const QStringList& words, ReplayedState& out, const ReplayLimits& limits) {
     out.badInput = false;
     const ParsedActions parsed = parseRenderActions(words);
@@ -67,12 +78,7 @@ QString replayActions(const QStringList& words, ReplayedState& out, const Replay
     // The main window's form alone: the actions reach nothing else, and the
     // information windows hold no engine state.
     MainForm form(out.state);
-    try {
-        form.create();
-    } catch (const FloatingPointError& e) {
-        return QString::fromUtf8(e.what());
-    }
-    const FormReplay replayed = replayOn(form, parsed.actions, limits);
+    const FormReplay replayed = replayFromStartUp(form, parsed.actions, limits);
     out.actions = replayed.done;
     out.badInput = replayed.badInput;
     out.tableKind = replayed.tableKind;

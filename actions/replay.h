@@ -56,8 +56,7 @@ struct FormReplay {
     // The stop was the input's fault (a value of the other mode, a quilt
     // plotted), not the run's.
     bool badInput = false;
-    bool stopped = false; // by ReplayLimits::stop
-    QStringList done;     // the actions done, as words
+    QStringList done; // the actions done, as words
     std::int32_t tableKind = 0;
 };
 
@@ -67,6 +66,11 @@ struct FormReplay {
 // so it runs on any thread.
 FormReplay replayOn(MainForm& form, const std::vector<RenderAction>& actions,
                     const ReplayLimits& limits = {});
+
+// The same from start-up: the form's creation handler first, then the
+// actions; how every recipe is replayed.
+FormReplay replayFromStartUp(MainForm& form, const std::vector<RenderAction>& actions,
+                             const ReplayLimits& limits = {});
 
 // Replays action words; returns why they cannot all be done (one line), or
 // an empty string.

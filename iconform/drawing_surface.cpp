@@ -7,14 +7,19 @@
 
 namespace kvirla {
 
-static_assert(DrawingSurface::Width == MainForm::Width &&
-              DrawingSurface::Height == MainForm::Height);
+QImage pictureOf(const MainForm& form) {
+    return QImage(reinterpret_cast<const uchar*>(form.pixels().data()), MainForm::Width,
+                  MainForm::Height, MainForm::Width * 4, QImage::Format_RGB32);
+}
 
-DrawingSurface::DrawingSurface(const std::uint32_t* pixels, QWidget* parent)
-    : QWidget(parent), picture_(reinterpret_cast<const uchar*>(pixels), Width, Height, Width * 4,
-                                QImage::Format_RGB32) {
-    setFixedSize(Width, Height);
+DrawingSurface::DrawingSurface(const MainForm& form, QWidget* parent)
+    : QWidget(parent), picture_(pictureOf(form)) {
+    setFixedSize(sizeHint());
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QSize DrawingSurface::sizeHint() const {
+    return {MainForm::Width, MainForm::Height};
 }
 
 void DrawingSurface::paintEvent(QPaintEvent* event) {

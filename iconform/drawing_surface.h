@@ -3,9 +3,12 @@
 #include <QImage>
 #include <QWidget>
 
-#include <cstdint>
-
 namespace kvirla {
+
+class MainForm;
+
+// The form's pixels as an image, not a copy: it follows every later run.
+QImage pictureOf(const MainForm& form);
 
 // The main window's client area: it shows the form's picture, which the plot
 // runs draw and only an erase clears, and it is the parent of the window's
@@ -13,13 +16,10 @@ namespace kvirla {
 class DrawingSurface : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int Width = 762;
-    static constexpr int Height = 514;
+    // `form` must outlive the surface.
+    explicit DrawingSurface(const MainForm& form, QWidget* parent = nullptr);
 
-    // `pixels` (0xffRRGGBB, Width a row) must outlive the surface.
-    explicit DrawingSurface(const std::uint32_t* pixels, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override { return {Width, Height}; }
+    QSize sizeHint() const override;
 
     // The pixels as they stand, not a copy: it follows every later run.
     const QImage& picture() const { return picture_; }

@@ -81,7 +81,7 @@ void TFormen::build() {
     setWindowTitle(QStringLiteral("Tolvmark Kvirla"));
     setFont(sansFont(11));
 
-    surface_ = new DrawingSurface(form_.pixels().data(), this);
+    surface_ = new DrawingSurface(form_, this);
     surface_->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(surface_);
     createControls();

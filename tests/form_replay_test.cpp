@@ -5,6 +5,7 @@
 // the action words.
 
 #include "actions.h"
+#include "drawing_surface.h"
 #include "main_form.h"
 #include "main_window.h"
 #include "recipe.h"
@@ -66,8 +67,8 @@ void expectTheSame(const QStringList& words, const std::string& what) {
     }
     EngineState byForm;
     MainForm form(byForm);
-    form.create();
-    const FormReplay replayed = replayOn(form, parsed.actions, ReplayLimits{.maxSteps = StepBound});
+    const FormReplay replayed =
+        replayFromStartUp(form, parsed.actions, ReplayLimits{.maxSteps = StepBound});
 
     EngineState byWindow;
     TFormen window(byWindow);
@@ -96,9 +97,7 @@ void expectTheSame(const QStringList& words, const std::string& what) {
     EXPECT_EQ(stateText(byForm), stateText(byWindow)) << what;
 
     const QImage shown = window.picture();
-    const QImage made(reinterpret_cast<const uchar*>(form.pixels().data()), MainForm::Width,
-                      MainForm::Height, MainForm::Width * 4, QImage::Format_RGB32);
-    EXPECT_TRUE(shown == made) << what;
+    EXPECT_TRUE(shown == pictureOf(form)) << what;
     EXPECT_EQ(form.foregroundRgb(), window.foregroundRgb()) << what;
     const char* bars[] = {"ScrollBar1", "ScrollBar2", "ScrollBar3"};
     for (int b = 0; b < 3; ++b) {
@@ -187,8 +186,7 @@ TEST(FormReplay, RandomActionsGiveTheWindowsStateAndPixels) {
                                  words.join(' ').toStdString());
         EngineState s;
         MainForm f(s);
-        f.create();
-        cut += replayOn(f, parsed.actions).why.isEmpty() ? 0 : 1;
+        cut += replayFromStartUp(f, parsed.actions).why.isEmpty() ? 0 : 1;
     }
     // The draw reaches every path: many runs, and sequences stopped early
     // (a hidden control, a value of the other mode) as well as whole ones.

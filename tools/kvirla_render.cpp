@@ -13,6 +13,7 @@
 #include "counts_command.h"
 #include "counts_recipe.h"
 #include "discover_command.h"
+#include "drawing_surface.h"
 #include "film_command.h"
 #include "main_form.h"
 #include "main_window.h"
@@ -458,7 +459,6 @@ int run() {
     kvirla::EngineState engineState;
     kvirla::MainForm form(engineState);
     form.setPlotObserver(trace.get());
-    form.create();
     kvirla::ReplayLimits limits;
     // A window would refuse a replay this long; the tool draws it, and says
     // so once before it takes long, so a costly recipe is no silent wait.
@@ -470,7 +470,7 @@ int run() {
                     .arg(kvirla::WindowReplaySteps));
         };
     }
-    const kvirla::FormReplay replayed = kvirla::replayOn(form, parsed.actions, limits);
+    const kvirla::FormReplay replayed = kvirla::replayFromStartUp(form, parsed.actions, limits);
     if (!replayed.why.isEmpty()) {
         say(replayed.why + QStringLiteral("; nothing written"));
         return replayed.badInput ? BadInput : Failure;
@@ -520,10 +520,8 @@ int run() {
             return posterStatus;
         }
     } else if (QIODevice* out = outputs.device(pictureName)) {
-        const QImage picture(reinterpret_cast<const uchar*>(form.pixels().data()),
-                             kvirla::MainForm::Width, kvirla::MainForm::Height,
-                             kvirla::MainForm::Width * 4, QImage::Format_RGB32);
-        if (const QString why = encode(picture, recipeWords, *out, threads); !why.isEmpty()) {
+        if (const QString why = encode(kvirla::pictureOf(form), recipeWords, *out, threads);
+            !why.isEmpty()) {
             if (!interrupted) {
                 say(QStringLiteral("cannot write the picture: %1").arg(why));
                 return Failure;

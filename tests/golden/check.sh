@@ -39,7 +39,7 @@ case_() {
 
 # Every case, into $dir; up to as many at once as there are cores.
 make_all() {
-    local jobs=0 failed=0
+    local failed=0
     local -a pids=()
     wait_some() {
         if [ ${#pids[@]} -ge "$(nproc)" ]; then

@@ -1253,21 +1253,27 @@ TEST_F(ExplorerTest, TheLastWindowClosedAsksForUnsavedFilmAndPicturesAndFilmsAre
     EXPECT_TRUE(explorer->filmUnsaved());
 }
 
+// A film file of `keyframes` recipes, each Citrus with `iterations` and
+// `runs` plot runs: (iterations + 1) x runs steps of the map a keyframe.
+void writeCitrusFilm(const QString& path, int keyframes, int iterations, int runs) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "kvirla-film 1\n";
+    const QByteArray plots = QByteArray("\tplot").repeated(runs);
+    for (int k = 0; k < keyframes; ++k) {
+        text += "frames=2 hold=0 recipe=Citrus\titerations=" + QByteArray::number(iterations) +
+                "\tlambda=-2.3" + plots + "\n";
+    }
+    ASSERT_EQ(file.write(text), text.size());
+}
+
 // A film's keyframes are replayed within one limit for the whole film, as
 // one picture's are: each of these within it, all of them beyond it, is
 // refused at once, the window unchanged.
 TEST_F(ExplorerTest, AFilmWhoseKeyframesTogetherReplayTooLongIsRefused) {
     QTemporaryDir dir;
     const QString path = dir.filePath("costly.kvfilm");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QByteArray text = "kvirla-film 1\n";
-    const QByteArray runs = QByteArray("\tplot").repeated(30); // 3 million steps
-    for (int k = 0; k < 10; ++k) {
-        text += "frames=2 hold=0 recipe=Citrus\titerations=100000\tlambda=-2.3" + runs + "\n";
-    }
-    file.write(text);
-    file.close();
+    writeCitrusFilm(path, 10, 100000, 30); // 3 million steps a keyframe
     const int steps = explorer->history().count();
     const QString why = explorer->openFilm(path);
     EXPECT_TRUE(why.contains("nyckelbild 7")) << why.toStdString();
@@ -1282,15 +1288,7 @@ TEST_F(ExplorerTest, AFilmWhoseKeyframesTogetherReplayTooLongIsRefused) {
 TEST_F(ExplorerTest, ACostlyFilmOpensWhileTheWindowAnswersAndItsOpeningCanBeStopped) {
     QTemporaryDir dir;
     const QString path = dir.filePath("costly.kvfilm");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QByteArray text = "kvirla-film 1\n";
-    const QByteArray runs = QByteArray("\tplot").repeated(19); // 1.9 million steps
-    for (int k = 0; k < 10; ++k) {
-        text += "frames=2 hold=0 recipe=Citrus\titerations=99999\tlambda=-2.3" + runs + "\n";
-    }
-    file.write(text);
-    file.close();
+    writeCitrusFilm(path, 10, 99999, 19); // 1.9 million steps a keyframe
 
     int ticks = 0;
     QTimer clock;

@@ -2,8 +2,6 @@
 
 #include "quilt_layout.h"
 
-#include <cmath>
-
 namespace kvirla {
 
 QImage posterImage(const poster::Poster& drawn, const PosterRequest& request) {
@@ -18,11 +16,6 @@ QImage posterImage(const poster::Poster& drawn, const PosterRequest& request) {
                          : QImage(reinterpret_cast<const uchar*>(drawn.pixels.data()), size.width,
                                   size.height, qsizetype(size.width) * 4,
                                   o.transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (request.dotsPerInch > 0) {
-        const int perMetre = int(std::lround(request.dotsPerInch / 0.0254));
-        picture.setDotsPerMeterX(perMetre);
-        picture.setDotsPerMeterY(perMetre);
-    }
     return picture;
 }
 

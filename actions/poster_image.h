@@ -7,9 +7,9 @@
 
 namespace kvirla {
 
-// A drawn poster as the picture a file keeps: its pixels (shared, not
-// copied: the image must not outlive `drawn`) and the print resolution the
-// request states, so that a print at that size comes out at that size.
+// A drawn poster as the picture a file keeps: its pixels, shared, not
+// copied (the image must not outlive `drawn`). The print resolution the
+// request states goes to the file's writer, which states it only then.
 QImage posterImage(const poster::Poster& drawn, const PosterRequest& request);
 
 } // namespace kvirla

@@ -92,10 +92,10 @@ QString reasonOf(const std::string& why, const QIODevice& out) {
 }
 
 QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
-                 const QList<Note>& notes, int threads) {
+                 const QList<Note>& notes, int threads, int dotsPerInch) {
     const Encodable e = encodable(picture);
     image_files::PngInfo info;
-    info.dotsPerMetre = std::max(0, e.image.dotsPerMeterX());
+    info.dotsPerMetre = dotsPerInch > 0 ? int(std::lround(dotsPerInch / 0.0254)) : 0;
     info.texts.push_back({"Software", software().toStdString()});
     info.texts.push_back({Key, text(list).toStdString()});
     for (const Note& note : notes) {
@@ -111,10 +111,10 @@ QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
 }
 
 QString writeTiff(const QImage& picture, const QStringList& list, QIODevice& out,
-                  const std::function<bool()>& stop) {
+                  const std::function<bool()>& stop, int dotsPerInch) {
     const Encodable e = encodable(picture);
     image_files::TiffInfo info;
-    info.dotsPerInch = int(std::lround(std::max(0, e.image.dotsPerMeterX()) * 0.0254));
+    info.dotsPerInch = std::max(0, dotsPerInch);
     info.iccProfile = QColorSpace(QColorSpace::SRgb).iccProfile().toStdString();
     info.software = software().toStdString();
     info.description = text(list).toStdString();
@@ -127,12 +127,13 @@ bool namesTiff(const QString& path) {
 }
 
 QString writePng(const QImage& picture, const QStringList& list, const QString& path,
-                 const QList<Note>& notes, int threads) {
+                 const QList<Note>& notes, int threads, int dotsPerInch) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    if (const QString why = writePng(picture, list, file, notes, threads); !why.isEmpty()) {
+    if (const QString why = writePng(picture, list, file, notes, threads, dotsPerInch);
+        !why.isEmpty()) {
         return why;
     }
     if (!file.commit()) {

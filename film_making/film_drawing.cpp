@@ -462,7 +462,8 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
             if (written.outcome != VideoFile::Outcome::Done) {
                 return videoFailed(written);
             }
-        } else if (const QString why = writePngReplacing(picture, frame.words(), name);
+        } else if (const QString why =
+                       writePngReplacing(picture, frame.words(), name, request.dotsPerInch);
                    !why.isEmpty()) {
             return giveUp(Outcome::Failed,
                           QStringLiteral("cannot write the frame \"%1\": %2").arg(name, why));

@@ -67,13 +67,14 @@ QString fileKey(const QString& path) {
            (folder.isEmpty() ? at.absoluteFilePath() : folder + QLatin1Char('/') + at.fileName());
 }
 
-QString writePngReplacing(const QImage& picture, const QStringList& words, const QString& target) {
+QString writePngReplacing(const QImage& picture, const QStringList& words, const QString& target,
+                          int dotsPerInch) {
     QString why;
     const std::unique_ptr<QTemporaryFile> file = fileBeside(target, why);
     if (!file) {
         return why;
     }
-    why = recipe::writePng(picture, words, *file);
+    why = recipe::writePng(picture, words, *file, {}, 0, dotsPerInch);
     if (why.isEmpty()) {
         why = putInPlace(*file, target);
     }

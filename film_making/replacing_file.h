@@ -31,6 +31,7 @@ QString putInPlace(QTemporaryFile& file, const QString& target);
 QString fileKey(const QString& path);
 
 // A PNG with its recipe, written so.
-QString writePngReplacing(const QImage& picture, const QStringList& words, const QString& target);
+QString writePngReplacing(const QImage& picture, const QStringList& words, const QString& target,
+                          int dotsPerInch = 0);
 
 } // namespace kvirla

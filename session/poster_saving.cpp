@@ -45,8 +45,8 @@ struct PosterSaving::Running {
         try {
             result = poster::render(job.start, job.request.options, threads, progress);
             if (result.status == poster::Poster::Status::Done && !progress.cancel.load()) {
-                writeError =
-                    recipe::writePng(posterImage(result, job.request), job.words, job.path);
+                writeError = recipe::writePng(posterImage(result, job.request), job.words, job.path,
+                                              {}, 0, job.request.dotsPerInch);
             }
         } catch (const std::bad_alloc&) {
             outOfMemory = true; // the window and its picture stay

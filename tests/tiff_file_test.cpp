@@ -21,6 +21,48 @@ using kvirla::test::render;
 
 namespace {
 
+// A file states a print resolution only where one was asked for: a picture
+// that claims 96 dpi it was never given prints at the wrong size.
+TEST(TiffFile, APrintResolutionIsStatedOnlyWhereOneWasAskedFor) {
+    QTemporaryDir dir;
+    const struct {
+        QStringList words;
+        int dotsPerMetre;  // 0: no pHYs chunk
+        float dotsPerInch; // 0: no resolution tags in the TIFF
+    } cases[] = {
+        {{"Citrus", "plot"}, 0, 0},
+        {{"Citrus", "--poster", "64x48", "--points", "20k"}, 0, 0},
+        {{"Citrus", "--poster", "64x48", "--points", "20k", "--dpi", "300"}, 11811, 300},
+        // A6 is 105 x 148 mm: at 20 dpi 83 x 117 pixels; 20 / 0.0254 = 787.4.
+        {{"Citrus", "--paper", "A6", "--dpi", "20", "--points", "20k"}, 787, 20},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.words.join(' ').toStdString();
+        const QString png = dir.filePath("r.png"), tif = dir.filePath("r.tif");
+        ASSERT_EQ(render(c.words + QStringList{"--quiet", "-o", png}).status, 0) << what;
+        QFile file(png);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.contains("pHYs"), c.dotsPerMetre != 0) << what;
+        if (c.dotsPerMetre != 0) {
+            EXPECT_EQ(QImage(png).dotsPerMeterX(), c.dotsPerMetre) << what;
+        }
+        if (!c.words.contains("--poster") && !c.words.contains("--paper")) {
+            continue; // the window's picture is PNG alone
+        }
+        ASSERT_EQ(render(c.words + QStringList{"--quiet", "-o", tif}).status, 0) << what;
+        TIFF* tiff = TIFFOpen(tif.toLocal8Bit().constData(), "r");
+        ASSERT_NE(tiff, nullptr) << what;
+        float xResolution = 0;
+        EXPECT_EQ(TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &xResolution) == 1, c.dotsPerInch != 0)
+            << what;
+        if (c.dotsPerInch != 0) {
+            EXPECT_EQ(xResolution, c.dotsPerInch) << what;
+        }
+        TIFFClose(tiff);
+    }
+}
+
 TEST(TiffFile, IsThePngsPosterWithItsResolutionProfileAndRecipe) {
     QTemporaryDir dir;
     for (const auto& [depth, alpha] : {std::pair{8, false}, std::pair{16, true}}) {

@@ -307,9 +307,9 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
                 grid.reset(); // its memory is the encoder's now
                 why = recipe::namesTiff(output)
                           ? recipe::writeTiff(posterImage(picture, request), recipeWords, device,
-                                              stopped)
+                                              stopped, request.dotsPerInch)
                           : recipe::writePng(posterImage(picture, request), recipeWords, device, {},
-                                             threads);
+                                             threads, request.dotsPerInch);
             } catch (const std::bad_alloc&) {
                 outOfMemory = true;
             }

@@ -108,10 +108,10 @@ int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLin
 // block once Ctrl-C is pressed: PNG, compressed on `threads` threads, or
 // TIFF where the output's name says so.
 QString encode(const QImage& picture, const QStringList& words, QIODevice& out, int threads,
-               bool tiff = false) {
+               bool tiff = false, int dotsPerInch = 0) {
     kvirla::StoppableDevice device(out, stopAsked);
-    return tiff ? kvirla::recipe::writeTiff(picture, words, device, stopAsked)
-                : kvirla::recipe::writePng(picture, words, device, {}, threads);
+    return tiff ? kvirla::recipe::writeTiff(picture, words, device, stopAsked, dotsPerInch)
+                : kvirla::recipe::writePng(picture, words, device, {}, threads, dotsPerInch);
 }
 
 // What a poster is written as, by its output's name.
@@ -190,7 +190,7 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
                                     share.count == 1 ? &picture : nullptr, device);
     } else {
         why = encode(kvirla::posterImage(result, request), recipeWords, out, threads,
-                     file == PosterFile::Tiff);
+                     file == PosterFile::Tiff, request.dotsPerInch);
     }
     if (interrupted) {
         say(QStringLiteral("interrupted; nothing written"));

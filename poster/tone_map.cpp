@@ -31,27 +31,33 @@ std::uint64_t pixelHits(const Count& count, int width, int s, int x, int y) {
 // pixels running on to white). A painter's colours are what it mixes: bytes
 // at 8 bits, a gradient's channels before their rounding at 16.
 //
-// 8 bits a channel, opaque: 0xffRRGGBB.
+// 8 bits a channel, opaque: 0xffRRGGBB. An opaque colour is mixed as its
+// bytes, so a fully covered pixel is the gradient's own byte; a transparent
+// one keeps its channels and alpha unrounded, since its alpha mixes it with
+// the background first, and the pixel is then rounded once, not twice.
 struct Opaque8 {
     using Pixel = std::uint32_t;
-    using Colour = std::uint32_t; // 0xAARRGGBB
+    using Colour = gradients::Channels;
     std::uint32_t background;
 
-    static Colour colour(std::uint32_t rgb) { return rgb; }
-    static Colour colourAt(const gradients::Gradient& g, double t) {
-        return gradients::colourAt(g, t);
+    static Colour colour(std::uint32_t rgb) {
+        return {double((rgb >> 16) & 0xff), double((rgb >> 8) & 0xff), double(rgb & 0xff), 255};
     }
-    static double alphaOf(Colour c) { return c >> 24 == 0xff ? 1.0 : double(c >> 24) / 255; }
-    static Pixel blend(Colour from, Colour to, double t) {
-        std::uint32_t rgb = 0xff000000;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const double b = (from >> shift) & 0xff, c = (to >> shift) & 0xff;
-            rgb |= std::uint32_t(std::lround(b + (c - b) * t)) << shift;
+    static Colour colourAt(const gradients::Gradient& g, double t) {
+        const Colour c = gradients::channelsAt(g, t);
+        if (std::lround(c.a) < 255) {
+            return c;
         }
-        return rgb;
+        return {double(byte(c.r)), double(byte(c.g)), double(byte(c.b)), 255};
+    }
+    static double alphaOf(const Colour& c) { return c.a >= 255 ? 1.0 : c.a / 255; }
+    static std::uint32_t byte(double channel) { return std::uint32_t(std::lround(channel)); }
+    static Pixel blend(const Colour& from, const Colour& to, double t) {
+        return 0xff000000 | byte(from.r + (to.r - from.r) * t) << 16 |
+               byte(from.g + (to.g - from.g) * t) << 8 | byte(from.b + (to.b - from.b) * t);
     }
     Pixel empty() const { return background | 0xff000000; }
-    Pixel over(Colour colour, double t) const { return blend(background, colour, t); }
+    Pixel over(const Colour& c, double t) const { return blend(colour(background), c, t); }
 };
 
 // 8 bits a channel with the coverage as alpha, the colour straight (not
@@ -59,8 +65,8 @@ struct Opaque8 {
 // pixel up to the rounding of each.
 struct Alpha8 : Opaque8 {
     static Pixel empty() { return 0; }
-    static Pixel over(Colour colour, double t) {
-        return std::uint32_t(std::lround(255 * t)) << 24 | (colour & 0xffffff);
+    static Pixel over(const Colour& c, double t) {
+        return byte(255 * t) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "density_histogram.h"
 #include "fake_surface.h"
 #include "frame.h"
+#include "gradient_files.h"
 #include "hit_grid.h"
 #include "icon_patterns.h"
 #include "lane_path.h"
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <numeric>
@@ -972,6 +974,35 @@ TEST(ToneMap, SixteenBitsAndAlphaAreTheToneMapWithoutItsRoundingOrItsBackground)
                                                            wide(65535, 65535, 65535, 65535)}));
     o.transparent = false;
     EXPECT_EQ(toneMap16(d, o)[1], wide(3675, 41762, 25546, 65535));
+}
+
+// A transparent colour of a gradient lets the background through by its
+// alpha: at 8 bits the pixel is that mix of its unrounded channels, rounded
+// once. GIMP's Neon Cyan at 0.7375 over black is 101.6/242.6/230.9 (its
+// channels times its alpha), so 102/243/231, where rounding the colour to
+// bytes first gave 232 blue. One hit on the flat tone takes the gradient
+// at 1, turned back to 0.7375.
+TEST(ToneMap, ATransparentGradientColourIsRoundedOnceAtEightBits) {
+    std::ifstream file("/usr/share/gimp/2.0/gradients/Neon_Cyan.ggr");
+    ASSERT_TRUE(file) << "gimp-data is missing";
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    auto neon = std::make_shared<gradients::Gradient>();
+    std::string name;
+    ASSERT_EQ(gradients::readGgr(text, *neon, name), "");
+    HitGrid grid(1, 1);
+    grid.hit(0);
+    Options o = smallOptions(1, 1, 1);
+    o.background = 0xff000000;
+    o.tone = Tone::Flat;
+    o.gradient = neon;
+    o.turn.rotate = -0.2625;
+    EXPECT_EQ(toneMap(grid, o), std::vector<std::uint32_t>{0xff66f3e7});
+    // With the coverage as alpha the colour's own bytes are written.
+    o.transparent = true;
+    const gradients::Channels c = gradients::channelsAt(*neon, 0.7375);
+    const auto byte = [](double v) { return std::uint32_t(std::lround(v)); };
+    EXPECT_EQ(toneMap(grid, o), std::vector<std::uint32_t>{byte(c.a) << 24 | byte(c.r) << 16 |
+                                                           byte(c.g) << 8 | byte(c.b)});
 }
 
 TEST(Refine, ANewJobReplacesTheOneBeingDrawnAndAStopLeavesItIdle) {

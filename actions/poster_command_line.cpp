@@ -166,6 +166,11 @@ PosterCommandLine::PosterCommandLine()
                           "With --colour-by map: how far each step moves the orbit's colour "
                           "towards its map's, above 0 and up to 1 (default 0.5).",
                           "S")),
+      radiusSpan_(option("radius-span",
+                         "With --colour-by radius: what the gradient spans, from the centre to "
+                         "orbit (the furthest the orbit reaches, the default) or square (its "
+                         "largest |x| or |y|, as pictures made before this option measured).",
+                         "orbit|square")),
       background_(option("background",
                          "black (default), white, a palette index 0 to 15, #rrggbb, or "
                          "transparent: the background left out, each pixel's coverage its alpha.",
@@ -180,7 +185,7 @@ std::vector<const QCommandLineOption*> PosterCommandLine::all() const {
             &cell_,        &depth_,          &frame_,          &view_,          &shot_,
             &supersample_, &tone_,           &gamma_,          &brightness_,    &colour_,
             &palette_,     &paletteColours_, &paletteReverse_, &paletteRotate_, &paletteRepeat_,
-            &colourBy_,    &colourSpeed_,    &background_,     &densest_};
+            &colourBy_,    &colourSpeed_,    &radiusSpan_,     &background_,    &densest_};
 }
 
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {
@@ -317,6 +322,9 @@ QString PosterCommandLine::readLook(const QCommandLineParser& parser,
     }
     if (why.empty() && parser.isSet(colourSpeed_)) {
         why = poster::parseColourSpeed(value(colourSpeed_), o.colourSpeed);
+    }
+    if (why.empty() && parser.isSet(radiusSpan_)) {
+        why = poster::parseRadiusSpan(value(radiusSpan_), o.radiusSpan);
     }
     if (why.empty() && o.colourBy != poster::ColourBy::Density) {
         // The orbit's colour is a place in a gradient.
@@ -461,6 +469,12 @@ QStringList PosterCommandLine::lookWords(const PosterRequest& request) {
         list << word("colour-by", poster::colourByText(o.colourBy));
         if (o.colourBy == poster::ColourBy::Map) {
             list << word("colour-speed", poster::decimalText(o.colourSpeed));
+        }
+        // A recipe that says no span is one of the files from before the
+        // orbit's span, which measured against the square: see
+        // RenderCommandLine::storedAsToday.
+        if (o.colourBy == poster::ColourBy::Radius && o.radiusSpan == poster::RadiusSpan::Orbit) {
+            list << word("radius-span", "orbit");
         }
     }
     list << word("background", o.transparent ? "transparent" : poster::colourText(o.background));

@@ -61,4 +61,17 @@ QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
     return {};
 }
 
+QStringList RenderCommandLine::storedAsToday(const QStringList& stored) const {
+    QCommandLineParser parser;
+    describe(parser);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored) ||
+        parser.value(QStringLiteral("colour-by")) != QLatin1String("radius") ||
+        parser.isSet(QStringLiteral("radius-span"))) {
+        return stored;
+    }
+    return stored + QStringList{QStringLiteral("--radius-span=square")};
+}
+
 } // namespace kvirla

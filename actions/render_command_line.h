@@ -159,6 +159,11 @@ struct RenderCommandLine {
     // comes with its colours, and its name is then only a name. Returns why they are
     // refused, or an empty string.
     QString checkStoredWords(const QStringList& stored) const;
+
+    // A recipe's words (checked) as today's command line reads them to make
+    // the same picture: a recipe coloured by radius that names no span was
+    // written before the orbit's span and measured against the square.
+    QStringList storedAsToday(const QStringList& stored) const;
 };
 
 } // namespace kvirla

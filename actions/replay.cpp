@@ -105,7 +105,8 @@ QString replayRecipe(const QStringList& stored, const QStringList& lineOptions, 
     parser.addHelpOption();
     parser.addVersionOption();
     o.describe(parser);
-    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored + lineOptions)) {
+    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + o.storedAsToday(stored) +
+                      lineOptions)) {
         return parser.errorText();
     }
     if (parser.isSet(o.discover)) {

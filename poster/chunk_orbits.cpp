@@ -167,12 +167,14 @@ void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow
     }
 }
 
-double spreadOf(const std::vector<ProbePoint>& probed) {
-    double most = 0;
+Reach reachOf(const std::vector<ProbePoint>& probed) {
+    Reach reach;
     for (const ProbePoint& p : probed) {
-        most = std::max({most, std::fabs(p.x.asDouble()), std::fabs(p.y.asDouble())});
+        const double x = p.x.asDouble(), y = p.y.asDouble();
+        reach.square = std::max({reach.square, std::fabs(x), std::fabs(y)});
+        reach.radius = std::max(reach.radius, std::sqrt(x * x + y * y));
     }
-    return most;
+    return reach;
 }
 
 } // namespace kvirla::poster

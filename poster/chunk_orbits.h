@@ -73,8 +73,8 @@ void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow
                 const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
                 std::atomic<std::uint64_t>& done, const ColourRule* rule = nullptr);
 
-// How far from the centre of the plane the probe's points reach: the spread
-// that colour by speed and by radius measure against.
-double spreadOf(const std::vector<ProbePoint>& probed);
+// How far from the centre of the plane the probe's points reach, which
+// colour by speed and by radius measure against.
+Reach reachOf(const std::vector<ProbePoint>& probed);
 
 } // namespace kvirla::poster

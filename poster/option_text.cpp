@@ -322,6 +322,14 @@ std::string colourByText(ColourBy by) {
     return "density";
 }
 
+std::string parseRadiusSpan(std::string_view text, RadiusSpan& span) {
+    if (text == "orbit" || text == "square") {
+        span = text == "orbit" ? RadiusSpan::Orbit : RadiusSpan::Square;
+        return {};
+    }
+    return "--radius-span " + quoted(text) + " is orbit or square";
+}
+
 std::string parseColourSpeed(std::string_view text, double& speed) {
     double number = 0;
     if (!decimal(text, number) || !(number > 0) || number > 1) {

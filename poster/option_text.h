@@ -59,6 +59,8 @@ std::string parseBackground(std::string_view text, const std::uint32_t (&palette
 // "density", "map", "speed", "direction" or "radius".
 std::string parseColourBy(std::string_view text, ColourBy& by);
 std::string colourByText(ColourBy by);
+// "orbit" or "square".
+std::string parseRadiusSpan(std::string_view text, RadiusSpan& span);
 // How far a step moves the orbit's colour coordinate: above 0, up to 1.
 std::string parseColourSpeed(std::string_view text, double& speed);
 

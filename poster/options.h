@@ -48,6 +48,12 @@ enum class ColourBy {
     Radius,    // the point's distance from the centre of the plane
 };
 
+// What colour by radius measures a point's distance against, so that the
+// gradient spans it: the furthest the orbit's first points reach from the
+// centre, or, as files written before it kept, the largest |x| or |y| among
+// them, which the corners of a square pattern pass.
+enum class RadiusSpan { Orbit, Square };
+
 // What the grid covers: the plane, through the frame, or a quilt's cell,
 // which tiles the plane. The cell is a property of the map drawn; cellOf()
 // in quilt_layout.h gives it for a state.
@@ -79,8 +85,9 @@ struct Options {
     std::shared_ptr<const gradients::Gradient> gradient;
     gradients::Turn turn; // how the gradient is turned before it is looked up
     ColourBy colourBy = ColourBy::Density;
-    double colourSpeed = DefaultColourSpeed; // with ColourBy::Map, above 0 and up to 1
-    Densest densest = Densest::Colour;       // with one colour, not a gradient
+    double colourSpeed = DefaultColourSpeed;   // with ColourBy::Map, above 0 and up to 1
+    RadiusSpan radiusSpan = RadiusSpan::Orbit; // with ColourBy::Radius
+    Densest densest = Densest::Colour;         // with one colour, not a gradient
     std::uint32_t background = 0xff000000;
     // The background left out of the file: each pixel's coverage becomes its
     // alpha, so the poster lies over any background.

@@ -8,7 +8,7 @@
 
 namespace kvirla::poster {
 
-bool colourRuleFor(const Options& o, const EngineState& start, double spread, ColourRule& rule) {
+bool colourRuleFor(const Options& o, const EngineState& start, Reach reach, ColourRule& rule) {
     if (o.colourBy == ColourBy::Density) {
         return false;
     }
@@ -18,6 +18,9 @@ bool colourRuleFor(const Options& o, const EngineState& start, double spread, Co
     rule.reflect = start.Reflect == 1;
     const double maps = double(rule.degree) * (rule.reflect ? 2 : 1);
     rule.mapScale = maps > 1 ? 1 / (maps - 1) : 0;
+    const double spread = o.colourBy == ColourBy::Radius && o.radiusSpan == RadiusSpan::Orbit
+                              ? reach.radius
+                              : reach.square;
     rule.spread = spread > 0 && std::isfinite(spread) ? spread : 1;
     // On a quilt's torus nothing lies further from a lattice point than the
     // corner of the cell about it: half the square's diagonal, or the
@@ -34,7 +37,8 @@ bool colourRuleFor(const Options& o, const EngineState& start, double spread, Co
 bool countsServe(const Options& drawn, const Options& wanted) {
     return wanted.colourBy == ColourBy::Density ||
            (wanted.colourBy == drawn.colourBy &&
-            (wanted.colourBy != ColourBy::Map || wanted.colourSpeed == drawn.colourSpeed));
+            (wanted.colourBy != ColourBy::Map || wanted.colourSpeed == drawn.colourSpeed) &&
+            (wanted.colourBy != ColourBy::Radius || wanted.radiusSpan == drawn.radiusSpan));
 }
 
 void giveOrbitColourAGradient(Options& o) {

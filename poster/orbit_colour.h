@@ -27,11 +27,17 @@ struct ColourRule {
     QuiltCell cell = QuiltCell::None;
 };
 
+// How far an orbit reaches from the centre of the plane, measured on its
+// first points: its largest |x| or |y|, and its largest radius.
+struct Reach {
+    double square = 0;
+    double radius = 0;
+};
+
 // The rule of a poster of `options` from `start`, whose orbit reaches
-// `spread` from the centre at most (measured on its first points); null
-// where the colour is by density.
-bool colourRuleFor(const Options& options, const EngineState& start, double spread,
-                   ColourRule& rule);
+// `reach`; false where the colour is by density. Speed measures against
+// the square reach; radius against the one its span names.
+bool colourRuleFor(const Options& options, const EngineState& start, Reach reach, ColourRule& rule);
 
 // Whether counts drawn with the options `drawn` serve a picture with
 // `wanted`: the same colour coordinates were summed, or none are read. A

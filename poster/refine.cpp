@@ -100,7 +100,7 @@ void Refiner::draw(const RefineJob& job) {
     picture.view = o.view;
 
     ColourRule rule;
-    const bool coloured = colourRuleFor(o, job.start, spreadOf(probed.points), rule);
+    const bool coloured = colourRuleFor(o, job.start, reachOf(probed.points), rule);
 
     const int threads = std::max(job.threads, 1);
     std::vector<std::unique_ptr<HitGrid>> grids;

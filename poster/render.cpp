@@ -182,7 +182,7 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
             break;
         }
         r->affine = mappingFor(o, start, r->probed.points, r->exactWindow);
-        r->coloured = colourRuleFor(o, start, spreadOf(r->probed.points), r->rule);
+        r->coloured = colourRuleFor(o, start, reachOf(r->probed.points), r->rule);
         r->run = std::make_unique<SharedRun>(start, r->probed.points, r->plan, r->affine,
                                              r->exactWindow, progress);
         r->run->rule = r->coloured ? &r->rule : nullptr;

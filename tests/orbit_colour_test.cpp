@@ -72,22 +72,38 @@ TEST(OrbitColour, TheRuleOfAStateIsItsMapsAndItsSpread) {
         Options o;
         o.colourBy = ColourBy::Map;
         ColourRule rule;
-        ASSERT_TRUE(colourRuleFor(o, s, 2.5, rule));
+        ASSERT_TRUE(colourRuleFor(o, s, {2.5, 3.0}, rule));
         EXPECT_DOUBLE_EQ(rule.mapScale, m.mapScale) << m.degree << (m.reflect ? " mirrored" : "");
         EXPECT_EQ(rule.spread, 2.5);
     }
     EngineState s;
     Options o;
     ColourRule rule;
-    EXPECT_FALSE(colourRuleFor(o, s, 1, rule)); // by density: no rule
-    o.colourBy = ColourBy::Radius;
-    ASSERT_TRUE(colourRuleFor(o, s, std::numeric_limits<double>::infinity(), rule));
+    EXPECT_FALSE(colourRuleFor(o, s, {1, 1}, rule)); // by density: no rule
+    // Speed measures against the square reach; radius against the orbit's
+    // radius, or the square for the files that name that span.
+    const struct {
+        ColourBy by;
+        RadiusSpan span;
+        double spread;
+    } spans[] = {{ColourBy::Speed, RadiusSpan::Orbit, 2},
+                 {ColourBy::Radius, RadiusSpan::Orbit, 2.5},
+                 {ColourBy::Radius, RadiusSpan::Square, 2}};
+    for (const auto& c : spans) {
+        o.colourBy = c.by;
+        o.radiusSpan = c.span;
+        ASSERT_TRUE(colourRuleFor(o, s, {2, 2.5}, rule));
+        EXPECT_EQ(rule.spread, c.spread) << int(c.by) << " " << int(c.span);
+    }
+    o.radiusSpan = RadiusSpan::Orbit;
+    const double inf = std::numeric_limits<double>::infinity();
+    ASSERT_TRUE(colourRuleFor(o, s, {inf, inf}, rule));
     EXPECT_EQ(rule.spread, 1); // a spread that cannot be one
     s.Mode = kvirla::quilts::SquareMode;
-    ASSERT_TRUE(colourRuleFor(o, s, 9, rule));
+    ASSERT_TRUE(colourRuleFor(o, s, {9, 9}, rule));
     EXPECT_DOUBLE_EQ(rule.spread, std::sqrt(0.5)); // half the unit square's diagonal
     s.Mode = kvirla::quilts::HexMode;
-    ASSERT_TRUE(colourRuleFor(o, s, 9, rule));
+    ASSERT_TRUE(colourRuleFor(o, s, {9, 9}, rule));
     EXPECT_DOUBLE_EQ(rule.spread, 1 / std::sqrt(3.0));
 }
 

@@ -191,7 +191,8 @@ TEST(PosterTool, BadInputIsRefusedInOneLineAndWritesNothing) {
         {{"--poster", "0x10"}, "1 to 32768"},
         {{"--poster", "32769x100"}, "1 to 32768"},
         {{"--poster", "32768x32768", "--supersample", "4"}, "of memory"},
-        {hugeCell, "a poster of 100 x 100 of cells of 32768 x 32768 with supersample 4 needs 36.0 GB"},
+        {hugeCell,
+         "a poster of 100 x 100 of cells of 32768 x 32768 with supersample 4 needs 36.0 GB"},
         {{"--from", cellRecipe}, "of cells of 32768 x 32768 with supersample 4 needs 36.0 GB"},
         {{"--poster", "100x100", "--points", "0"}, "number of points"},
         {{"--points", "5000"}, "need --poster"},
@@ -302,6 +303,68 @@ TEST(PosterTool, SixteenBitsAndTransparencyAreTheSamePosterUnroundedAndOverAnyBa
     EXPECT_EQ(clear.pixelColor(0, 0).alpha(), 0);
     EXPECT_LE(largestDifference(eight, clear, qRgb(0, 0, 0)), 1);
     EXPECT_LE(largestDifference(white, clear, qRgb(255, 255, 255)), 1);
+}
+
+// Colour by radius spans the furthest the orbit reaches. Kashmir's reaches
+// 1.22 times its largest |x| or |y|, against which the files before the
+// span measured, so that its corners piled up at the gradient's end: red
+// here, a step at its last thousandth. A recipe that names no span is such
+// a file, and is made again as it was, byte for byte; counts drawn with one
+// span give no picture of the other.
+TEST(PosterTool, ColourByRadiusSpansTheOrbitAndAnOlderRecipeKeepsItsSquare) {
+    QTemporaryDir dir;
+    const QStringList poster = {"Kashmir",
+                                "--poster",
+                                "160x120",
+                                "--points",
+                                "300000",
+                                "--tone",
+                                "flat",
+                                "--colour-by",
+                                "radius",
+                                "--palette-colours",
+                                "oklab:0:0000ff,0.999:0000ff,0.999:ff0000,1:ff0000"};
+    const QString orbit = dir.filePath("orbit.png"), square = dir.filePath("square.png");
+    ASSERT_EQ(render(poster + QStringList{"-o", orbit}).status, 0);
+    ASSERT_EQ(render(poster + QStringList{"--radius-span", "square", "-o", square}).status, 0);
+    const auto endsAndHits = [](const QString& path) {
+        const QImage image(path);
+        int ends = 0, hits = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                hits += qRed(p) + qBlue(p) > 0;
+                ends += qRed(p) > qBlue(p);
+            }
+        }
+        return std::pair{ends, hits};
+    };
+    const auto [orbitEnds, orbitHits] = endsAndHits(orbit);
+    const auto [squareEnds, squareHits] = endsAndHits(square);
+    EXPECT_EQ(orbitHits, squareHits);
+    EXPECT_LT(orbitEnds * 200, orbitHits) << orbitEnds << " of " << orbitHits;
+    EXPECT_GT(squareEnds * 20, squareHits) << squareEnds << " of " << squareHits;
+
+    QStringList words;
+    ASSERT_EQ(recipe::readPng(orbit, words), "");
+    EXPECT_TRUE(words.contains("--radius-span=orbit"));
+    ASSERT_EQ(recipe::readPng(square, words), "");
+    EXPECT_FALSE(words.join(' ').contains("radius-span"));
+    for (const QString& path : {orbit, square}) {
+        const QString again = dir.filePath("again.png");
+        ASSERT_EQ(render({"--from", path, "-o", again}).status, 0);
+        EXPECT_EQ(bytesOf(again), bytesOf(path)) << path.toStdString();
+    }
+    const QString counts = dir.filePath("square.exr");
+    ASSERT_EQ(render(poster + QStringList{"--radius-span", "square", "-o", counts}).status, 0);
+    const QString fromCounts = dir.filePath("counts.png");
+    ASSERT_EQ(render({"--from", counts, "-o", fromCounts}).status, 0);
+    EXPECT_EQ(QImage(fromCounts), QImage(square));
+    const Outcome otherSpan =
+        render({"--from", counts, "--radius-span", "orbit", "-o", dir.filePath("no.png")});
+    EXPECT_EQ(otherSpan.status, 2);
+    EXPECT_TRUE(otherSpan.errors.contains("--radius-span")) << otherSpan.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("no.png")));
 }
 
 TEST(PosterTool, AnEscapingOrbitIsAnErrorWithItsCountAndNoFile) {

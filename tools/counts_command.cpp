@@ -4,6 +4,7 @@
 #include "background_work.h"
 #include "counts_recipe.h"
 #include "memory.h"
+#include "orbit_colour.h"
 #include "output_files.h"
 #include "poster_image.h"
 #include "poster_progress.h"
@@ -135,6 +136,7 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
         QString why = counts::readInfo(path, s.info, s.words);
         if (why.isEmpty() && sources.empty()) {
             why = o.checkStoredWords(s.words);
+            s.words = o.storedAsToday(s.words);
         }
         if (!why.isEmpty()) {
             say(QStringLiteral("%1 \"%2\": %3").arg(command, path, why));
@@ -221,12 +223,11 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
     }
     watching();
     const poster::Options& look = request.options;
-    if (look.colourBy != poster::ColourBy::Density &&
-        (look.colourBy != stored.options.colourBy ||
-         look.colourSpeed != stored.options.colourSpeed)) {
+    if (!poster::countsServe(stored.options, look)) {
         say(first.info.coloured
                 ? QStringLiteral("the counts carry the orbit's colours as they were drawn: "
-                                 "--colour-by can be density or what it was")
+                                 "--colour-by can be density or what it was, with its "
+                                 "--colour-speed or --radius-span")
                 : QStringLiteral("the counts carry no colours of the orbit: --colour-by needs a "
                                  "poster drawn with it"));
         return BadInput;

@@ -313,7 +313,8 @@ int run() {
             say(QStringLiteral("--from \"%1\": %2").arg(parser.value(o.from), why));
             return BadInput;
         }
-        if (!parser.parse(QStringList{commandLine.front()} + stored + commandLine.mid(1))) {
+        if (!parser.parse(QStringList{commandLine.front()} + o.storedAsToday(stored) +
+                          commandLine.mid(1))) {
             say(parser.errorText());
             return BadInput;
         }

@@ -6,6 +6,7 @@
 #include "picture_saving.h"
 #include "poster_saving.h"
 #include "program_windows.h"
+#include "raw_arguments.h"
 #include "session_record.h"
 
 #include <QApplication>
@@ -61,6 +62,10 @@ int main(int argc, char* argv[]) {
                                  QStringLiteral("With --explore: the picture to explore."),
                                  QStringLiteral("[FILE.png]"));
     parser.process(app); // --help and --version end here
+    if (const QString unkept = kvirla::firstUnkeptArgument(argc, argv); !unkept.isEmpty()) {
+        std::fprintf(stderr, "kvirla: %s\n", qPrintable(kvirla::unkeptArgumentMessage(unkept)));
+        return 2;
+    }
     if (!parser.positionalArguments().isEmpty() &&
         (!parser.isSet(exploreOption) || parser.positionalArguments().size() > 1)) {
         std::fprintf(stderr, "kvirla: a file is opened with --explore, one at a time\n");

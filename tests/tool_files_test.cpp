@@ -20,6 +20,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
 
 using namespace kvirla;
 using kvirla::test::bytesOf;
@@ -208,6 +213,50 @@ TEST(ToolFiles, ALongReplayIsToldBeforeItTakesLong) {
         << told.errors.toStdString();
     const Outcome quiet = render(costly + QStringList{"--quiet", "-o", dir.filePath("q.png")});
     EXPECT_EQ(quiet.errors, "");
+}
+
+// A name that is not UTF-8 would be read by Qt with a replacement character
+// in it, and written or looked for under that other name: such an argument
+// is refused, whichever it is, and nothing is written. The arguments are
+// handed over as bytes, as a shell gives them.
+TEST(ToolFiles, AnArgumentThatIsNotUtf8IsRefusedAndNothingIsWritten) {
+    QTemporaryDir dir;
+    const QByteArray tool = KVIRLA_RENDER_PATH, errors = QFile::encodeName(dir.filePath("e.txt"));
+    const struct {
+        std::vector<QByteArray> arguments;
+        const char* shown;
+    } cases[] = {
+        {{"Citrus", "--poster", "16x16", "-o", "n\xff.png"}, "n\\xff.png"},
+        {{"Citrus", "--poster", "16x16", "--palette", "./g\xff.ggr", "-o", "p.png"},
+         "./g\\xff.ggr"},
+        {{"Citrus\xe4", "-o", "p.png"}, "Citrus\\xe4"},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv = {const_cast<char*>(tool.constData())};
+        for (const QByteArray& a : c.arguments) {
+            argv.push_back(const_cast<char*>(a.constData()));
+        }
+        argv.push_back(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(QFile::encodeName(dir.path()).constData()) != 0 ||
+                !freopen(errors.constData(), "w", stderr)) {
+                _exit(99);
+            }
+            execv(argv[0], argv.data());
+            _exit(98);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.shown;
+        const QString said = QString::fromUtf8(bytesOf(dir.filePath("e.txt")));
+        EXPECT_TRUE(said.contains(QStringLiteral("\"%1\" is not UTF-8").arg(c.shown)))
+            << said.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::Files),
+                  QStringList{"e.txt"});
+    }
 }
 
 // What the tool writes is shared as the user's files are: under umask 022 a

@@ -28,6 +28,7 @@
 #include "poster_progress.h"
 #include "poster_shots.h"
 #include "quilt_layout.h"
+#include "raw_arguments.h"
 #include "recipe.h"
 #include "render.h"
 #include "render_command_line.h"
@@ -219,6 +220,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     kvirla::setUpApplication(kvirla::Speaks::English);
     QCoreApplication::setApplicationName(QStringLiteral("kvirla-render"));
+    if (const QString unkept = kvirla::firstUnkeptArgument(argc, argv); !unkept.isEmpty()) {
+        say(kvirla::unkeptArgumentMessage(unkept) + QStringLiteral("; nothing written"));
+        return BadInput;
+    }
     try {
         return run();
     } catch (const std::bad_alloc&) {

@@ -40,6 +40,11 @@ QStandardItem* group(const QString& title) {
 
 } // namespace
 
+bool GradientListFilter::filterAcceptsRow(int row, const QModelIndex& parent) const {
+    return sourceModel()->index(row, 0, parent).data(AlwaysShownRole).toBool() ||
+           QSortFilterProxyModel::filterAcceptsRow(row, parent);
+}
+
 GradientChooser::GradientChooser(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,7 +155,8 @@ void GradientChooser::select(QStandardItem* item) {
         tree_->setCurrentIndex(index);
         tree_->scrollTo(index);
     } else {
-        tree_->selectionModel()->clearCurrentIndex();
+        // Hidden by the search: nothing else may look chosen meanwhile.
+        tree_->selectionModel()->clear();
     }
 }
 
@@ -179,6 +185,8 @@ void GradientChooser::showGradient(const std::shared_ptr<const gradients::Gradie
         found = entry(name == QLatin1String("custom") ? QStringLiteral("Ändrad, inte sparad")
                                                       : name.left(60),
                       name, gradient);
+        other_->setData(true, GradientListFilter::AlwaysShownRole);
+        found->setData(true, GradientListFilter::AlwaysShownRole);
         other_->appendRow(found);
         model_.insertRow(1, other_);
         tree_->expand(proxy_.mapFromSource(model_.indexFromItem(other_)));

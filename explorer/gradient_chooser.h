@@ -14,6 +14,17 @@ class QTreeView;
 
 namespace kvirla {
 
+// The list's search, which never hides the picture's own gradient: that is
+// what the picture shows, whatever the search has come to.
+class GradientListFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    static constexpr int AlwaysShownRole = Qt::UserRole + 4;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+};
+
 // Every gradient on the machine as a strip of its colours, grouped by where
 // it comes from (ours, flam3's, GIMP's, the user's files), with a search
 // over their names: the look panel's choice of a gradient, or of none (one
@@ -51,7 +62,7 @@ private:
     QLineEdit* search_;
     QTreeView* tree_;
     QStandardItemModel model_;
-    QSortFilterProxyModel proxy_;
+    GradientListFilter proxy_;
     std::vector<std::shared_ptr<const gradients::Gradient>> gradients_; // by an item's index
     QStandardItem* none_ = nullptr;
     QStandardItem* other_ = nullptr; // the group of a picture's own gradient

@@ -29,6 +29,7 @@ public:
         return true;
     }
     std::size_t number() const { return number_; }
+    std::string_view rest() const { return rest_; }
 
 private:
     std::string_view rest_;
@@ -68,6 +69,11 @@ std::string atLine(std::size_t line, const std::string& why) {
 
 // Two places GIMP wrote as one value may differ in their last digit.
 constexpr double JoinSlack = 1e-6;
+
+// GIMP mixes in RGB alone, so a gradient of stops is written as pieces of
+// its path, and its stops on one line after them, which GIMP's reader does
+// not reach: read back, they are the gradient again, not a likeness of it.
+constexpr std::string_view StopsMark = "# Kvirla stops: ";
 
 } // namespace
 
@@ -146,14 +152,37 @@ std::string readGgr(std::string_view bytes, Gradient& gradient, std::string& nam
         read.segments.push_back(s);
     }
     // Whatever follows the last segment is no part of the gradient: a file
-    // cut from another or joined to one is refused, not half read.
+    // cut from another or joined to one is refused, not half read; but for
+    // the line of the stops that the segments were written from.
+    const std::size_t segmentsEnd = bytes.size() - lines.rest().size();
+    std::string_view stopsText;
     while (lines.next(line)) {
+        if (stopsText.empty() && line.starts_with(StopsMark) && line.size() > StopsMark.size()) {
+            stopsText = line.substr(StopsMark.size());
+            continue;
+        }
         if (std::string_view text = line; !word(text).empty()) {
             return atLine(lines.number(), "the file goes on after its last segment");
         }
     }
     if (const std::string why = whyUnsound(read); !why.empty()) {
         return why;
+    }
+    // The stops stand for the file only where its segments are still the
+    // ones written from them: a file edited elsewhere is its segments.
+    if (Gradient stops; !stopsText.empty() && parseGradientText(stopsText, stops).empty() &&
+                        stops.kind == Gradient::Kind::OkLab && whyUnsound(stops).empty()) {
+        std::string written = ggrText(stops, found);
+        written.resize(written.find(StopsMark));
+        if (bytes.substr(0, segmentsEnd) == written) {
+            gradient.kind = stops.kind;
+            gradient.stops = std::move(stops.stops);
+            gradient.cyclic = gradient.stops.front().rgb == gradient.stops.back().rgb;
+            gradient.colours.clear();
+            gradient.segments.clear();
+            name = std::move(found);
+            return "";
+        }
     }
     gradient.kind = read.kind;
     gradient.segments = std::move(read.segments);
@@ -220,6 +249,9 @@ std::string ggrText(const Gradient& g, std::string_view name) {
             text += exactText(x) + " ";
         }
         text += std::to_string(int(s.blend)) + " " + std::to_string(int(s.colouring)) + "\n";
+    }
+    if (g.kind == Gradient::Kind::OkLab) {
+        text += std::string(StopsMark) + gradientText(g) + "\n";
     }
     return text;
 }

@@ -333,6 +333,20 @@ TEST_F(ExplorerTest, TheLookListsEveryGradientBySourceFindsThemAndKeepsAPictures
     ASSERT_TRUE(explorer->exploration().look.options.gradient);
     EXPECT_EQ(explorer->exploration().look.options.gradient->name, "flam3:0");
 
+    // An edit under a search: the edited gradient is shown and chosen
+    // alone, whatever the search hides.
+    chooser->searchField()->setText("south-sea");
+    part<GradientEditor>("GradientEditor")->reverse();
+    auto* tree = part<QTreeView>("Gradients");
+    ASSERT_EQ(shown->index(0, 0).data().toString(), "Bildens egen");
+    EXPECT_EQ(tree->currentIndex().data().toString(), "Ändrad, inte sparad");
+    EXPECT_EQ(tree->selectionModel()->selectedIndexes(), QModelIndexList{tree->currentIndex()});
+    // Hidden by a search, a chosen gradient leaves nothing else highlighted.
+    ASSERT_TRUE(chooser->choose("flam3:1"));
+    chooser->searchField()->setText("south-sea");
+    EXPECT_TRUE(tree->selectionModel()->selectedIndexes().isEmpty());
+    chooser->searchField()->clear();
+
     // A picture whose gradient is on no list brings it along.
     QTemporaryDir dir;
     const QString own = dir.filePath("own.png");
@@ -445,10 +459,18 @@ TEST_F(ExplorerTest,
     EXPECT_EQ(editor->saveAs(" Min skala ", true, why), GradientEditor::Saved::Written);
     EXPECT_EQ(QDir(gradients::userGradientFolder()).entryList(QDir::Files),
               QStringList{"Min skala.ggr"});
+    // GIMP reads its segments; the list reads back the stops it was saved
+    // from, not a likeness of them, and draws the same picture.
+    const std::vector<gradients::Stop> stopsSaved = bar->stops();
+    const QImage beforeSave = explorer->canvas().picture();
     emit editor->saved("user:Min skala");
     const auto& saved = explorer->exploration().look.options.gradient;
     EXPECT_EQ(saved->name, "user:Min skala");
-    EXPECT_EQ(saved->kind, gradients::Gradient::Kind::Segments);
+    EXPECT_EQ(saved->kind, gradients::Gradient::Kind::OkLab);
+    EXPECT_EQ(saved->stops, stopsSaved);
+    EXPECT_EQ(bar->stops(), stopsSaved);
+    waitUntilDrawn();
+    EXPECT_TRUE(explorer->canvas().picture() == beforeSave);
     const QAbstractItemModel* shown = part<QTreeView>("Gradients")->model();
     const QModelIndex user = shown->index(shown->rowCount() - 1, 0);
     EXPECT_EQ(user.data().toString(), "Dina egna filer");

@@ -107,10 +107,10 @@ TEST(GimpGradient, EachBlendingAndColouringIsGimpsFormula) {
               0xffff00ffu);
     // Counter-clockwise between two colours of one hue goes the whole turn,
     // as GIMP goes it: halfway, the hue is cyan at the mean value.
-    EXPECT_EQ(colourAt(segment(Blend::Linear, Colouring::HsvCounterClockwise, red,
-                               {0.5, 0, 0, 1}, 0.5),
-                       0.5),
-              0xff00bfbfu);
+    EXPECT_EQ(
+        colourAt(segment(Blend::Linear, Colouring::HsvCounterClockwise, red, {0.5, 0, 0, 1}, 0.5),
+                 0.5),
+        0xff00bfbfu);
     // A middle at the right end gives the curved factor an infinite
     // exponent: the colour is still the segment's own.
     EXPECT_EQ(
@@ -238,19 +238,35 @@ TEST(GradientFiles, AMapAndAGgrOfOursReadBack) {
     std::string blankName;
     EXPECT_EQ(readGgr("GIMP Gradient\n1\n0 0.5 1 0 0 0 1 1 1 1 1 0 0\n\n \n", blankEnd, blankName),
               "");
-    // A gradient of ours written as GIMP's file reads back within a step of
-    // a byte anywhere: straight pieces of its OKLab path.
+    // A gradient of ours written as GIMP's file: GIMP reads straight pieces
+    // of its OKLab path, within a step of a byte anywhere (the segments
+    // alone, as it stops after them); we read back its stops themselves.
     const Gradient& sunset = findOurs("sunset")->gradient;
-    Gradient back;
+    const std::string file = ggrText(sunset, "Min solnedgång");
+    Gradient back, pieces;
     std::string name;
-    ASSERT_EQ(readGgr(ggrText(sunset, "Min solnedgång"), back, name), "");
+    ASSERT_EQ(readGgr(file, back, name), "");
     EXPECT_EQ(name, "Min solnedgång");
+    EXPECT_EQ(back.kind, Gradient::Kind::OkLab);
+    EXPECT_EQ(back.stops, sunset.stops);
+    const std::size_t mark = file.find("# Kvirla stops: ");
+    ASSERT_NE(mark, std::string::npos);
+    ASSERT_EQ(readGgr(file.substr(0, mark), pieces, name), "");
+    EXPECT_EQ(pieces.kind, Gradient::Kind::Segments);
     for (int i = 0; i <= 100; ++i) {
-        const std::uint32_t a = colourAt(sunset, i / 100.0), b = colourAt(back, i / 100.0);
+        const std::uint32_t a = colourAt(sunset, i / 100.0), b = colourAt(pieces, i / 100.0);
         for (int shift = 0; shift <= 16; shift += 8) {
             EXPECT_NEAR(int(a >> shift & 0xff), int(b >> shift & 0xff), 2) << i;
         }
     }
+    // Segments edited elsewhere are the file, whatever stops stand after
+    // them; and nothing but blank lines may follow the stops.
+    std::string edited = file;
+    edited.replace(edited.find("\n0 ") + 1, 1, "0.0");
+    Gradient editedBack;
+    ASSERT_EQ(readGgr(edited, editedBack, name), "");
+    EXPECT_EQ(editedBack.kind, Gradient::Kind::Segments);
+    EXPECT_NE(readGgr(file + "# Kvirla stops: oklab:0:000000,1:ffffff\n", back, name), "");
 }
 
 // The largest difference of a channel between two gradients at 1001 places,

@@ -28,6 +28,7 @@
 #include "session_record.h"
 #include "tone_histogram.h"
 #include "variations_panel.h"
+#include "wait_until.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -86,8 +87,7 @@ struct ExplorerTest : WindowTest {
 
     // Until the picture asked for is drawn and on the canvas.
     void waitUntilDrawn() {
-        QTRY_VERIFY_WITH_TIMEOUT(!explorer->refining() && !explorer->canvas().picture().isNull(),
-                                 60000);
+        WAIT_UNTIL(!explorer->refining() && !explorer->canvas().picture().isNull(), 60000);
         QTest::qWait(50); // the last tone map on its way to the canvas
     }
 
@@ -160,7 +160,7 @@ struct ExplorerTest : WindowTest {
         saving->setChooser([=](const QString&) { return path; });
         QSignalSpy idle(saving, &PosterSaving::idle);
         explorer->findChild<QAction*>("SavePoster")->trigger();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(idle.count() == 1, 60000); }();
+        [&] { WAIT_UNTIL(idle.count() == 1, 60000); }();
         QStringList words;
         EXPECT_EQ(recipe::readPng(path, words), QString());
         return words;
@@ -231,7 +231,7 @@ TEST_F(ExplorerTest, EveryStepUndoesAndAPictureSavedWhileRefiningIsMadeAgain) {
     // shown, and says so.
     explorer->setDetail(0); // until stopped
     QSignalSpy shown(explorer, &ExplorerWindow::pictureShown);
-    QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 4, 60000);
+    WAIT_UNTIL(shown.count() >= 4, 60000);
     QTemporaryDir dir;
     const QString saved = dir.filePath("utforskad.png");
     ASSERT_EQ(explorer->savePicture(saved), QString());
@@ -252,7 +252,7 @@ TEST_F(ExplorerTest, ANewLookToneMapsTheCountsAgainAndANewValueStartsThemAfresh)
     const QImage before = explorer->canvas().picture();
     QSignalSpy shown(explorer, &ExplorerWindow::pictureShown);
     ASSERT_TRUE(part<GradientChooser>("Gradient")->choose("fire")); // "Eld"
-    QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 1, 10000);
+    WAIT_UNTIL(shown.count() >= 1, 10000);
     EXPECT_EQ(explorer->restarts(), restarts);
     EXPECT_EQ(explorer->pointsShown(), points);
     EXPECT_FALSE(explorer->canvas().picture() == before);
@@ -398,7 +398,7 @@ TEST_F(ExplorerTest,
         QTest::mouseMove(bar, {bar->pointAt(at).x(), y});
     }
     EXPECT_EQ(explorer->history().count(), steps + 1); // not yet
-    QTRY_VERIFY_WITH_TIMEOUT(!(explorer->canvas().picture() == beforeDrag), 10000);
+    WAIT_UNTIL(!(explorer->canvas().picture() == beforeDrag), 10000);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, {bar->pointAt(0.8).x(), y});
     ASSERT_EQ(explorer->history().count(), steps + 2);
     // Past the stops between, which keep their places.
@@ -513,7 +513,7 @@ TEST_F(ExplorerTest, TheLibrarysThumbnailsAreTheToolsSmallPosters) {
     PatternLibrary& library = explorer->library();
     // The menus' patterns, the gallery's icons and its quilts.
     EXPECT_EQ(library.count(), 23 + 14 + 14);
-    QTRY_VERIFY_WITH_TIMEOUT(library.complete(), 120000);
+    WAIT_UNTIL(library.complete(), 120000);
     QTemporaryDir dir;
     // Shown by the names of the window's language; the gallery's published
     // name is the action word, as on the command line. A quilt shows its
@@ -548,7 +548,7 @@ namespace {
 TEST_F(ExplorerTest, AnOrbitThatEscapesIsToldOverThePictureAndTheValuesStayEditable) {
     part<QTabWidget>("SidePanel")->setCurrentIndex(1);
     typeValue("lambda", "3"); // the start-up icon's orbit runs off to infinity
-    QTRY_VERIFY_WITH_TIMEOUT(!explorer->canvas().message().isEmpty(), 10000);
+    WAIT_UNTIL(!explorer->canvas().message().isEmpty(), 10000);
     // The engine's overflow, in the window's language.
     EXPECT_TRUE(explorer->canvas().message().contains("flyttalsspill"))
         << explorer->canvas().message().toStdString();
@@ -586,7 +586,7 @@ TEST_F(ExplorerTest, APosterIsOfTheExplorersValuesViewAndLook) {
     QSignalSpy idle(saving, &PosterSaving::idle);
     find<QAction>("Explore1"); // the main window is untouched by all this
     explorer->findChild<QAction*>("SavePoster")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(idle.count() == 1, 60000);
+    WAIT_UNTIL(idle.count() == 1, 60000);
 
     QStringList words;
     ASSERT_EQ(recipe::readPng(path, words), QString());
@@ -608,9 +608,9 @@ TEST_F(ExplorerTest, TheSearchFindsWhatTheToolFindsAndAClickLoadsAFind) {
     SearchBox& box = explorer->searchBox();
     box.setSeed(5);
     QTest::mouseClick(part<QPushButton>("SearchButton"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!box.searching(), 120000);
+    WAIT_UNTIL(!box.searching(), 120000);
     QTest::mouseClick(part<QPushButton>("MoreButton"), Qt::LeftButton); // "Fler"
-    QTRY_VERIFY_WITH_TIMEOUT(!box.searching(), 120000);
+    WAIT_UNTIL(!box.searching(), 120000);
     QCoreApplication::processEvents(); // the last finds on their way
     const int builtIn = 23 + 14 + 14;
     ASSERT_EQ(library.count(), builtIn + 2 * SearchBox::Batch);
@@ -653,14 +653,14 @@ std::vector<std::vector<std::string>> wordsOf(const VariationsPanel& panel) {
 TEST_F(ExplorerTest, VariationsOfASeedAreTheSameTwiceAndAClickIsOneStep) {
     VariationsPanel& panel = explorer->variations();
     part<QTabWidget>("SidePanel")->setCurrentIndex(3); // "Variationer"
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.drawing(), 60000);
+    WAIT_UNTIL(!panel.drawing(), 60000);
     const auto first = wordsOf(panel);
     ASSERT_FALSE(first.empty());
     panel.setSeed(2);
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.drawing(), 60000);
+    WAIT_UNTIL(!panel.drawing(), 60000);
     EXPECT_NE(wordsOf(panel), first);
     panel.setSeed(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.drawing(), 60000);
+    WAIT_UNTIL(!panel.drawing(), 60000);
     EXPECT_EQ(wordsOf(panel), first);
 
     const int steps = explorer->history().count();
@@ -682,7 +682,7 @@ namespace {
 TEST_F(ExplorerTest, TheMapRefinesAroundTheValuesAndAClickSetsTwoOfThem) {
     MapPanel& panel = explorer->map();
     part<QTabWidget>("SidePanel")->setCurrentIndex(4); // "Karta"
-    QTRY_VERIFY_WITH_TIMEOUT(panel.cellsDrawn() >= 32, 60000);
+    WAIT_UNTIL(panel.cellsDrawn() >= 32, 60000);
     EXPECT_EQ(panel.request().across.name, ParameterName::Lambda);
     EXPECT_EQ(panel.request().up.name, ParameterName::Alpha);
     auto* view = part<QWidget>("ChaosMap");
@@ -728,7 +728,7 @@ TEST_F(ExplorerTest, ValuesWithoutAPictureGreyTheCanvasAndRefuseEverySave) {
     const QString before = dir.filePath("before.png");
     ASSERT_EQ(explorer->savePicture(before), QString());
     typeValue("lambda", "3"); // the orbit runs off to infinity at once
-    QTRY_VERIFY_WITH_TIMEOUT(!explorer->canvas().message().isEmpty(), 10000);
+    WAIT_UNTIL(!explorer->canvas().message().isEmpty(), 10000);
     EXPECT_TRUE(explorer->canvas().failed());
     const QString lie = dir.filePath("lie.png");
     EXPECT_FALSE(explorer->savePicture(lie).isEmpty());
@@ -947,12 +947,13 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     // picture is the canvas's own again.
     auto* play = part<QPushButton>("Play");
     const int width = explorer->canvas().pixelSize().width();
+    const int half = (explorer->canvas().pixelSize() / 2).width(); // rounded, as QSize halves
     play->click();
     EXPECT_EQ(play->text(), "Sto&ppa");
-    QTRY_COMPARE_WITH_TIMEOUT(explorer->canvas().picture().width(), width / 2, 30000);
+    WAIT_UNTIL(explorer->canvas().picture().width() == half, 30000);
     play->click();
     EXPECT_EQ(play->text(), "S&pela");
-    QTRY_COMPARE_WITH_TIMEOUT(explorer->canvas().picture().width(), width, 30000);
+    WAIT_UNTIL(explorer->canvas().picture().width() == width, 30000);
 
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("window");
@@ -963,7 +964,7 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     });
     QSignalSpy finished(&explorer->filmSaving(), &FilmSaving::finished);
     QTest::mouseClick(part<QPushButton>("SaveFilm"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000);
+    WAIT_UNTIL(finished.count() == 1, 120000);
     EXPECT_TRUE(finished[0][0].toBool()) << finished[0][1].toString().toStdString();
 
     const QString file = dir.filePath("film.kvfilm");
@@ -991,7 +992,7 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     EXPECT_TRUE(panel.loop());
     EXPECT_EQ(panel.frameCount(), 6u);
     // Its keyframes' pictures are drawn afterwards, off the GUI thread.
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.keys()[2].thumbnail.isNull(), 30000);
+    WAIT_UNTIL(!panel.keys()[2].thumbnail.isNull(), 30000);
 }
 
 // A keyframe clicked on the timeline is shown, and an edit there is the
@@ -1012,7 +1013,7 @@ TEST_F(ExplorerTest, AnEditAtAKeyframeIsTheKeyframesAndAPreviewMarksAnEscape) {
     typeValue("lambda", "3"); // an orbit that escapes at once
     EXPECT_EQ(panel.keys()[1].exploration.values, QStringList{"lambda=3"});
     // No figures of the old picture while there is none of these values.
-    QTRY_VERIFY_WITH_TIMEOUT(explorer->canvas().failed(), 30000);
+    WAIT_UNTIL(explorer->canvas().failed(), 30000);
     EXPECT_FALSE(part<QLabel>("Status")->text().contains("punkter"))
         << part<QLabel>("Status")->text().toStdString();
     EXPECT_EQ(panel.keys()[0].exploration.values, QStringList{});
@@ -1024,7 +1025,7 @@ TEST_F(ExplorerTest, AnEditAtAKeyframeIsTheKeyframesAndAPreviewMarksAnEscape) {
     // The last frame is the second keyframe, which escapes.
     EXPECT_TRUE(panel.marks().empty());
     part<QSlider>("Scrubber")->setValue(int(panel.frameCount()) - 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.marks().empty(), 30000);
+    WAIT_UNTIL(!panel.marks().empty(), 30000);
     EXPECT_EQ(panel.marks().begin()->first, panel.frameCount() - 1);
     EXPECT_EQ(panel.marks().begin()->second, FilmPanel::Mark::Escapes);
     EXPECT_TRUE(timeline->item(1)->text().endsWith(QStringLiteral("⚠")))

@@ -1344,20 +1344,22 @@ QString ExplorerWindow::openFilm(const QString& path) {
     history_.beginMacro(QFileInfo(path).fileName());
     history_.push(new FilmChange(*film_, before, QFileInfo(path).fileName(), NoMerge));
     QPointer<ExplorerWindow> self(this);
-    (void)QtConcurrent::run([self, opened, states = std::move(states), looks = std::move(looks)] {
-        for (std::size_t k = 0; k < states.size(); ++k) {
-            QImage thumbnail = keyThumbnail(states[k], looks[k], 64);
-            // Back on the GUI thread, where the window is looked for.
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, opened, k, thumbnail = std::move(thumbnail)] {
-                    if (self && self->filmsOpened_ == opened) {
-                        self->film_->setThumbnail(k, thumbnail);
-                    }
-                },
-                Qt::QueuedConnection);
-        }
-    });
+    const QSize size = canvas_->pixelSize().isEmpty() ? QSize(320, 240) : canvas_->pixelSize();
+    (void)QtConcurrent::run(
+        [self, opened, size, states = std::move(states), looks = std::move(looks)] {
+            for (std::size_t k = 0; k < states.size(); ++k) {
+                QImage thumbnail = keyThumbnail(states[k], looks[k], size);
+                // Back on the GUI thread, where the window is looked for.
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [self, opened, k, thumbnail = std::move(thumbnail)] {
+                        if (self && self->filmsOpened_ == opened) {
+                            self->film_->setThumbnail(k, thumbnail);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
     sideTabs_->setCurrentWidget(film_->parentWidget()->parentWidget());
     if (!film_->keys().empty()) {
         change(film_->keys().front().exploration, QFileInfo(path).fileName());

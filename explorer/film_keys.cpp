@@ -141,12 +141,12 @@ QString replayFilmKeys(const film::FilmFile& file, const QStringList& lineOption
     return {};
 }
 
-QImage keyThumbnail(const EngineState& state, const Exploration& key, int side) {
+QImage keyThumbnail(const EngineState& state, const Exploration& key, QSize size) {
     PosterRequest request = key.look;
     request.wanted = true;
     poster::Options& o = request.options;
-    o.width = side;
-    o.height = side;
+    o.width = size.width();
+    o.height = size.height();
     o.points = 0;
     if (key.view) {
         o.frame = poster::Framing::View;

@@ -4,6 +4,7 @@
 #include "film_panel.h"
 
 #include <QDir>
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -33,8 +34,10 @@ QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vect
 QString replayFilmKeys(const film::FilmFile& file, const QStringList& lineOptions,
                        std::vector<Keyframe>& keys);
 
-// A small picture of a keyframe, `side` pixels square, drawn as its poster
-// would be; a null image where its orbit fails.
-QImage keyThumbnail(const EngineState& state, const Exploration& key, int side);
+// A keyframe's picture at `size`, drawn as its poster would be, for the
+// film panel to make its thumbnail of as it makes one of the canvas: drawn
+// at the canvas's size, it has the canvas's proportions and brightness. A
+// null image where its orbit fails.
+QImage keyThumbnail(const EngineState& state, const Exploration& key, QSize size);
 
 } // namespace kvirla

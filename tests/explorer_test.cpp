@@ -986,13 +986,34 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
         EXPECT_EQ(windowWords, toolWords) << name.toStdString();
     }
 
+    std::vector<QImage> taken;
+    for (const FilmKey& key : panel.keys()) {
+        taken.push_back(key.thumbnail);
+    }
     panel.setFilm({});
     ASSERT_EQ(explorer->openFilm(file), "");
     EXPECT_EQ(panel.keys().size(), 3u);
     EXPECT_TRUE(panel.loop());
     EXPECT_EQ(panel.frameCount(), 6u);
-    // Its keyframes' pictures are drawn afterwards, off the GUI thread.
+    // Its keyframes' pictures are drawn afterwards, off the GUI thread, as
+    // the canvas showed them when they were taken: its proportions, and its
+    // brightness within a few levels on the mean.
     WAIT_UNTIL(!panel.keys()[2].thumbnail.isNull(), 30000);
+    const auto meanOf = [](const QImage& picture) {
+        const QImage small = picture.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        double sum = 0;
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x) {
+                sum += qGray(small.pixel(x, y));
+            }
+        }
+        return sum / (small.width() * small.height());
+    };
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        const QImage& drawn = panel.keys()[k].thumbnail;
+        EXPECT_EQ(drawn.size(), taken[k].size()) << k;
+        EXPECT_NEAR(meanOf(drawn), meanOf(taken[k]), 3) << k;
+    }
 }
 
 // A keyframe clicked on the timeline is shown, and an edit there is the

@@ -590,32 +590,51 @@ QStringList leftovers(const QTemporaryDir& dir) {
 }
 
 TEST_F(FilmTest, AVideoThatDoesNotReadBackNeverReplacesTheOldOne) {
-    if (QStandardPaths::findExecutable("ffprobe").isEmpty()) {
+    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    if (ffmpeg.isEmpty() || QStandardPaths::findExecutable("ffprobe").isEmpty()) {
         GTEST_SKIP() << "ffmpeg is not installed";
     }
-    // ffmpeg on a full disk: it says so, writes a stump and exits 0.
-    const QString bin = script(dir, "ffmpeg", R"(for last; do :; done
+    const struct {
+        const char* what;
+        QByteArray body;
+        const char* said;
+    } encoders[] = {
+        // ffmpeg on a full disk: it says so, writes a stump and exits 0.
+        {"a stump", R"(for last; do :; done
 cat > /dev/null
 printf 'stump' > "$last"
 echo "Error writing trailer: No space left on device" >&2
 exit 0
-)");
-    const QString old = dir.filePath("film.mp4");
-    {
-        QFile file(old);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("the film that was there");
+)",
+         "No space left on device"},
+        // A sound video, but of a frame more than were drawn.
+        {"a frame too many", "for last; do :; done\ncat > /dev/null\nexec '" +
+                                 QFile::encodeName(ffmpeg) +
+                                 "' -v error -f lavfi -i color=c=black:s=32x32:r=25 "
+                                 "-frames:v 4 -f mp4 -y \"$last\"\n",
+         "it holds 4 frames of 3"},
+    };
+    for (const auto& e : encoders) {
+        QTemporaryDir own;
+        const QString bin = script(own, "ffmpeg", e.body);
+        const QString old = dir.filePath("film.mp4");
+        {
+            QFile file(old);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the film that was there");
+        }
+        QProcess process;
+        startWithPath(process,
+                      bin + ":" + QFileInfo(QStandardPaths::findExecutable("ffprobe")).path(),
+                      {"--film", sand, flower, "--poster", "32x32", "--points", "3000",
+                       "--frames", "3", "--quiet", "-o", old});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1) << e.what;
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(errors.contains(e.said)) << e.what << ": " << errors.toStdString();
+        EXPECT_EQ(bytesOf(old), "the film that was there") << e.what;
+        EXPECT_EQ(leftovers(dir), QStringList()) << e.what;
     }
-    QProcess process;
-    startWithPath(process, bin + ":" + QFileInfo(QStandardPaths::findExecutable("ffprobe")).path(),
-                  {"--film", sand, flower, "--poster", "32x32", "--points", "3000", "--frames", "3",
-                   "--quiet", "-o", old});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 1);
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
-    EXPECT_TRUE(errors.contains("No space left on device")) << errors.toStdString();
-    EXPECT_EQ(bytesOf(old), "the film that was there");
-    EXPECT_EQ(leftovers(dir), QStringList());
 }
 
 TEST_F(FilmTest, AFilmNeverWritesOverItsKeyframes) {

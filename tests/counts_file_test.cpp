@@ -184,10 +184,25 @@ TEST(CountsFile, AHostileFileIsRefusedInOneLine) {
     std::memcpy(&huge[at + std::strlen("dataWindow") + 1 + std::strlen("box2i") + 1 + 4 + 12],
                 &rows, 4);
 
+    // The channel list stated a byte longer, or shorter, than it is.
+    const auto listSized = [&good](std::int32_t by) {
+        std::string bytes = good;
+        const std::string key("channels\0chlist\0", 16);
+        const std::size_t at = bytes.find(key);
+        EXPECT_NE(at, std::string::npos);
+        std::int32_t size = 0;
+        std::memcpy(&size, &bytes[at + key.size()], 4);
+        size += by;
+        std::memcpy(&bytes[at + key.size()], &size, 4);
+        return bytes;
+    };
+
     const struct {
         std::string bytes;
         const char* mentions;
     } cases[] = {
+        {listSized(1), "channel list is damaged"},
+        {listSized(-1), "channel list is damaged"},
         {good.substr(0, good.size() / 2), "damaged"},
         {good.substr(0, 30), "header"},
         {"not an exr at all", "not an OpenEXR file"},

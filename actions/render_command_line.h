@@ -19,7 +19,8 @@ struct RenderCommandLine {
                               QStringLiteral("picture.png")};
     QCommandLineOption trace{
         QStringLiteral("trace"),
-        QStringLiteral("Write every pass of every plot run as CSV to <trace.csv>."),
+        QStringLiteral("Write every pass of every plot run as CSV to <trace.csv>; for a "
+                       "quilt's poster, its orbit from the state, step by step."),
         QStringLiteral("trace.csv")};
     QCommandLineOption screenshot{
         QStringLiteral("screenshot"),

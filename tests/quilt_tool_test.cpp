@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <utility>
 
 using kvirla::test::bytesOf;
 using kvirla::test::Outcome;
@@ -41,6 +43,54 @@ TEST(QuiltTool, APosterIsTheSameOnOneAndThreeThreadsAndMadeAgainFromItsRecipe) {
         EXPECT_EQ(bytesOf(again), bytesOf(three)) << poster.join(' ').toStdString();
     }
     EXPECT_EQ(QImage(dir.filePath("again.png")).size(), QSize(100, 60));
+}
+
+// A quilt draws no plot runs; its trace is the poster's orbit, step by
+// step from the state: the first chunk's 51 settling passes, then as many
+// points as the poster asks, each with the pixel of the cell it falls in. A
+// poster of fewer points than a chunk is that orbit alone, so on the flat
+// tone its lit pixels are the trace's drawn ones.
+TEST(QuiltTool, ATraceOfAQuiltIsItsPostersOrbit) {
+    QTemporaryDir dir;
+    const struct {
+        const char* quilt;
+        int rows;                                    // of the cell that the poster counts
+    } quilts[] = {{"Roses", 64}, {"Pinwheels", 32}}; // a square one and a hexagonal one
+    for (const auto& q : quilts) {
+        const QString picture = dir.filePath("p.png"), trace = dir.filePath("t.csv");
+        const Outcome run = render({q.quilt, "--poster", "64x64", "--supersample", "1", "--tone",
+                                    "flat", "--points", "5000", "--trace", trace, "-o", picture});
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        const QList<QByteArray> lines = bytesOf(trace).trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 1 + 51 + 5000) << q.quilt;
+        EXPECT_EQ(lines[0], "run,pass,X,Y,px,py,drawn");
+        std::set<std::pair<int, int>> traced;
+        for (int i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> f = lines[i].split(',');
+            ASSERT_EQ(f.size(), 7) << lines[i].toStdString();
+            EXPECT_EQ(f[0], "0");
+            EXPECT_EQ(f[1].toInt(), i - 1);
+            EXPECT_EQ(f[2].size(), 12);
+            EXPECT_EQ(f[6], i - 1 < 51 ? "0" : "1") << i;
+            const int px = f[4].toInt(), py = f[5].toInt();
+            ASSERT_TRUE(px >= 0 && px < 64 && py >= 0 && py < q.rows) << lines[i].toStdString();
+            if (f[6] == "1") {
+                traced.insert({px, py});
+            }
+        }
+        if (q.rows == 64) {
+            const QImage drawn(picture);
+            std::set<std::pair<int, int>> lit;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    if ((drawn.pixel(x, y) & 0xffffff) != 0) {
+                        lit.insert({x, y});
+                    }
+                }
+            }
+            EXPECT_EQ(lit, traced) << q.quilt;
+        }
+    }
 }
 
 TEST(QuiltTool, CountsOfAQuiltGiveItsPosterAgainAndSharesMergeIntoIt) {

@@ -28,6 +28,7 @@
 #include "poster_progress.h"
 #include "poster_shots.h"
 #include "quilt_layout.h"
+#include "quilt_trace.h"
 #include "raw_arguments.h"
 #include "recipe.h"
 #include "render.h"
@@ -510,6 +511,25 @@ int run() {
         if (threads == 0) {
             say(kvirla::memoryMessage(QStringLiteral("poster"), request.options, memory));
             return BadInput;
+        }
+        // A quilt draws no plot runs: its trace is the poster's own orbit.
+        if (trace && request.options.cell != kvirla::poster::QuiltCell::None) {
+            trace->runStarted();
+            const std::string why = kvirla::poster::traceQuiltOrbit(
+                engineState, request.options, kvirla::poster::pointsFor(request.options),
+                [&](const kvirla::poster::OrbitStep& step) {
+                    trace->pass(step.pass, step.x, step.y, step.column, step.row, step.drawn);
+                    return !interrupted;
+                });
+            if (interrupted) {
+                say(QStringLiteral("interrupted; nothing written"));
+                return Interrupted;
+            }
+            if (!why.empty()) {
+                say(QStringLiteral("the poster's orbit fails: %1; nothing written")
+                        .arg(QString::fromStdString(why)));
+                return Failure;
+            }
         }
         std::vector<kvirla::poster::Shot> shots;
         if (const QString why = kvirla::posterShots(engineState, request, shots); !why.isEmpty()) {

@@ -10,11 +10,16 @@ namespace kvirla::gradients {
 namespace {
 
 // How finely a gradient is looked at to find its stops: a flam3 palette's
-// 256 colours each get a look.
-constexpr int Samples = 256;
+// 256 colours each get four looks.
+constexpr int Samples = 1024;
 // An OKLab distance under what the eye tells apart side by side (about
-// 0.02): a few steps of a byte in any channel.
-constexpr double Visible = 0.005;
+// 0.02): under a step of a byte in any channel.
+constexpr double Visible = 0.002;
+// A change at one place larger than this is a hard step (GIMP's segments
+// may end in another colour than the next begins with, or step halfway):
+// two stops on one place keep it hard, where stops around it would smear it
+// over a sample's width.
+constexpr double HardStep = 0.02;
 
 double distance(const OkLab& x, const OkLab& y) {
     return std::sqrt((x.L - y.L) * (x.L - y.L) + (x.a - y.a) * (x.a - y.a) +
@@ -25,47 +30,83 @@ std::uint32_t rgbOf(std::uint32_t argb) {
     return argb & 0xffffff;
 }
 
+// Where the gradient's parts meet, and GIMP's steps within a segment.
+std::vector<double> edgesOf(const Gradient& g) {
+    std::vector<double> edges;
+    if (g.kind == Gradient::Kind::Segments) {
+        for (std::size_t i = 0; i < g.segments.size(); ++i) {
+            if (i > 0) {
+                edges.push_back(g.segments[i].left);
+            }
+            if (g.segments[i].blend == Blend::Step) {
+                edges.push_back(g.segments[i].middle);
+            }
+        }
+    } else if (g.kind == Gradient::Kind::Table) {
+        for (std::size_t i = 1; i < g.colours.size(); ++i) {
+            edges.push_back(double(i) / double(g.colours.size()));
+        }
+    }
+    return edges;
+}
+
 } // namespace
 
 std::vector<Stop> editableStops(const Gradient& gradient) {
     if (gradient.kind == Gradient::Kind::OkLab) {
         return gradient.stops;
     }
+    const auto rgbAt = [&](double t) { return rgbOf(colourAt(gradient, t)); };
+    std::vector<Stop> stops = {{0, rgbAt(0)}, {1, rgbAt(1)}};
+    std::vector<Stop> steps;
+    for (const double at : edgesOf(gradient)) {
+        const std::uint32_t before = rgbAt(std::nextafter(at, 0.0));
+        const std::uint32_t after = rgbAt(std::nextafter(at, 1.0));
+        if (at > 0 && at < 1 && distance(okLabFromRgb(before), okLabFromRgb(after)) > HardStep) {
+            steps.push_back({at, before});
+            steps.push_back({at, after});
+        }
+    }
+    if (stops.size() + steps.size() <= MaxEditedStops) {
+        stops.insert(stops.begin() + 1, steps.begin(), steps.end());
+    }
     std::vector<OkLab> seen(Samples + 1);
     std::vector<std::uint32_t> rgb(Samples + 1);
     for (int i = 0; i <= Samples; ++i) {
-        rgb[std::size_t(i)] = rgbOf(colourAt(gradient, double(i) / Samples));
+        rgb[std::size_t(i)] = rgbAt(double(i) / Samples);
         seen[std::size_t(i)] = okLabFromRgb(rgb[std::size_t(i)]);
     }
     // Greedy: the sample farthest from the mix of the stops around it
     // becomes a stop, until none is visibly off or the stops run out.
-    std::vector<int> kept = {0, Samples};
-    while (kept.size() < MaxEditedStops) {
+    while (stops.size() < MaxEditedStops) {
         double worst = Visible;
         int worstAt = -1;
-        for (std::size_t k = 0; k + 1 < kept.size(); ++k) {
-            const int a = kept[k], b = kept[k + 1];
-            for (int i = a + 1; i < b; ++i) {
-                const double f = double(i - a) / double(b - a);
-                const OkLab& x = seen[std::size_t(a)];
-                const OkLab& y = seen[std::size_t(b)];
-                const OkLab mixed{x.L + (y.L - x.L) * f, x.a + (y.a - x.a) * f,
-                                  x.b + (y.b - x.b) * f};
-                const double off = distance(mixed, seen[std::size_t(i)]);
-                if (off > worst) {
-                    worst = off;
-                    worstAt = i;
-                }
+        std::size_t k = 0;
+        for (int i = 1; i < Samples; ++i) {
+            const double t = double(i) / Samples;
+            while (k + 2 < stops.size() && stops[k + 1].at <= t) {
+                ++k;
+            }
+            const Stop& a = stops[k];
+            const Stop& b = stops[k + 1];
+            if (!(t > a.at && t < b.at)) {
+                continue; // on a stop
+            }
+            const double f = (t - a.at) / (b.at - a.at);
+            const OkLab x = okLabFromRgb(a.rgb), y = okLabFromRgb(b.rgb);
+            const OkLab mixed{x.L + (y.L - x.L) * f, x.a + (y.a - x.a) * f, x.b + (y.b - x.b) * f};
+            if (const double off = distance(mixed, seen[std::size_t(i)]); off > worst) {
+                worst = off;
+                worstAt = i;
             }
         }
         if (worstAt < 0) {
             break;
         }
-        kept.insert(std::upper_bound(kept.begin(), kept.end(), worstAt), worstAt);
-    }
-    std::vector<Stop> stops;
-    for (const int i : kept) {
-        stops.push_back({double(i) / Samples, rgb[std::size_t(i)]});
+        const Stop added{double(worstAt) / Samples, rgb[std::size_t(worstAt)]};
+        stops.insert(std::upper_bound(stops.begin() + 1, stops.end() - 1, added.at,
+                                      [](double t, const Stop& s) { return t < s.at; }),
+                     added);
     }
     return stops;
 }

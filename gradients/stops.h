@@ -12,12 +12,13 @@ namespace kvirla::gradients {
 // old ones be, so that a step of undo is the stops before it.
 
 // The stops that draw `gradient`: its own where it is made of stops;
-// otherwise few enough to handle (at most MaxEditedStops), put where the
-// gradient bends most, until the stops' mix is within a just-visible
-// difference of the gradient everywhere or the stops run out.
+// otherwise few enough to handle (at most MaxEditedStops): two on one place
+// at each hard step, then each where the gradient bends most, until the
+// stops' mix is within a step of a byte of the gradient everywhere or the
+// stops run out. GIMP's transparency is not kept: stops are opaque.
 std::vector<Stop> editableStops(const Gradient& gradient);
 
-inline constexpr std::size_t MaxEditedStops = 32;
+inline constexpr std::size_t MaxEditedStops = 64;
 
 // A gradient of our kind from edited stops, called `name`.
 Gradient gradientOfStops(std::vector<Stop> stops, std::string name);

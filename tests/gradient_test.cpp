@@ -290,18 +290,30 @@ int largestDifference(const Gradient& a, const std::function<std::uint32_t(doubl
 TEST(EditedStops, AnyGradientBecomesFewStopsThatDrawItAndOursKeepTheirOwn) {
     const Gradient& viridis = findOurs("viridis")->gradient;
     EXPECT_EQ(editableStops(viridis), viridis.stops);
-    Gradient sunrise;
+    // GIMP's Sunrise, and an eyeball of hard steps where its segments meet,
+    // which two stops on one place keep hard: within two steps of a byte
+    // everywhere, and a stop added in place moves nothing by more than one.
+    Gradient sunrise, eyeball;
     std::string name;
     ASSERT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
+    ASSERT_EQ(
+        readGgr(fileText("/usr/share/gimp/2.0/gradients/Radial_Eyeball_Blue.ggr"), eyeball, name),
+        "");
     const Gradient& fire = findOurs("fire")->gradient; // mixed in bytes, five colours
-    for (const Gradient* g : {static_cast<const Gradient*>(&sunrise), &fire}) {
+    for (const Gradient* g : std::initializer_list<const Gradient*>{&sunrise, &eyeball, &fire}) {
         const std::vector<Stop> stops = editableStops(*g);
         ASSERT_GE(stops.size(), 2u);
         EXPECT_LE(stops.size(), MaxEditedStops);
         const Gradient edited = gradientOfStops(stops, "custom");
         EXPECT_EQ(whyUnsound(edited), "");
-        EXPECT_LE(largestDifference(edited, [g](double t) { return colourAt(*g, t); }), 5)
+        EXPECT_LE(largestDifference(edited, [g](double t) { return colourAt(*g, t); }), 2)
             << g->name;
+        for (const double at : {0.3, 0.6123}) {
+            std::size_t index = 0;
+            const Gradient added = gradientOfStops(stopsWithOneAt(stops, at, index), "custom");
+            EXPECT_LE(largestDifference(added, [&](double t) { return colourAt(edited, t); }), 1)
+                << g->name << " at " << at;
+        }
     }
     // A table of 256 colours that jump about needs more stops than may be
     // edited: it is cut at the limit, still a sound gradient.

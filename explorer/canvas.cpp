@@ -33,6 +33,11 @@ void ExplorerCanvas::setMessage(const QString& message) {
 
 void ExplorerCanvas::setFailed(bool failed) {
     failed_ = failed;
+    // No picture comes to take the dragged one's place: it goes back to
+    // where it was drawn, greyed, rather than staying where the hand left it.
+    if (failed) {
+        shown_ = {};
+    }
     update();
 }
 

@@ -554,6 +554,19 @@ TEST_F(ExplorerTest, AnOrbitThatEscapesIsToldOverThePictureAndTheValuesStayEdita
         << explorer->canvas().message().toStdString();
     EXPECT_TRUE(explorer->canvas().message().contains("efter"));
     EXPECT_TRUE(part<QLineEdit>("lambda")->isEnabled());
+    // A drag over the greyed picture moves the view, whose orbit fails too:
+    // the picture stays where it was drawn, not where the hand left it.
+    ExplorerCanvas& canvas = explorer->canvas();
+    canvas.setFocus(); // as the press gives it, framed alike in both
+    const QImage greyed = canvas.grab().toImage();
+    const QPoint from = canvas.rect().center();
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&canvas, from + QPoint(40, 30));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, from + QPoint(40, 30));
+    WAIT_UNTIL(explorer->canvas().failed() && !explorer->refining(), 10000);
+    QTest::qWait(50);
+    EXPECT_TRUE(canvas.grab().toImage() == greyed);
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
     waitUntilDrawn();
     EXPECT_TRUE(explorer->canvas().message().isEmpty());

@@ -531,4 +531,11 @@ Avx2 KeptOnLanes keptSumAvx2(const double (&f)[6], bool three, bool thorough) {
     return thorough ? keptSum<true>(f, three) : keptSum<false>(f, three);
 }
 
+Avx2 KeptOnLanes keptValueAvx2(double a, double bound, bool exact) {
+    I sure = _mm256_set1_epi64x(-1);
+    const V kept = keptValue(_mm256_set1_pd(a), _mm256_set1_pd(bound),
+                             _mm256_castsi256_pd(_mm256_set1_epi64x(exact ? -1 : 0)), sure);
+    return {_mm256_cvtsd_f64(kept), (_mm256_movemask_pd(_mm256_castsi256_pd(sure)) & 1) != 0};
+}
+
 } // namespace kvirla::lanes

@@ -132,4 +132,9 @@ struct KeptOnLanes {
 };
 KeptOnLanes keptSumAvx2(const double (&factors)[6], bool three, bool thorough);
 
+// A quilt's value `a` of the lanes kept, decided only where it lies further
+// than `bound` from a midpoint of the kept values (`bound` in units of
+// 2^-52 of a's power, as the lanes' bounds are), or where it is `exact`.
+KeptOnLanes keptValueAvx2(double a, double bound, bool exact);
+
 } // namespace kvirla::lanes

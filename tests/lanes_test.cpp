@@ -283,6 +283,46 @@ TEST(KeptValuesOnLanes, TheTestHoldsAtEachOfItsEdges) {
         << "2^127 - 2^86 overflows in the engine";
 }
 
+// A quilt's values (its sines, its sums) are decided only where they lie
+// further from a midpoint of the kept values than their bound: at exactly
+// the bound the true value may be on the midpoint, and the engine decides.
+// An exact value is decided wherever it lies, a midpoint too, away from
+// zero as the engine goes.
+TEST(KeptValuesOnLanes, AQuiltsValueIsDecidedOnlyBeyondItsBound) {
+    REQUIRE_AVX2();
+    // d units of 2^-52 of its power from the midpoint above a 40-bit value.
+    const auto fromMidpoint = [](double power, int d) {
+        return std::bit_cast<double>(bitsOf(power) + std::uint64_t(0x1000 + d));
+    };
+    const struct {
+        double power;
+        int d;
+        double bound; // in units of 2^-52 of the power
+        bool exact, decided;
+    } cases[] = {
+        {1, 3, 3, false, false},
+        {1, 3, 2.5, false, true},
+        {1, -3, 3, false, false},
+        {1, -3, 2.5, false, true},
+        {0x1p10, 5, 5, false, false},
+        {0x1p10, 5, 4.5, false, true},
+        {0x1p-20, 2048, 2048, false, false},
+        {1, 3, 3, true, true},
+        {1, 0, 0, true, true},
+        {-1, 0, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        const double a = fromMidpoint(c.power, c.d);
+        const KeptOnLanes lanes = keptValueAvx2(a, c.bound * std::fabs(c.power), c.exact);
+        EXPECT_EQ(lanes.decided, c.decided) << c.power << " " << c.d << " " << c.bound;
+        if (lanes.decided) {
+            EXPECT_EQ(bitsOf(lanes.value),
+                      bitsOf(static_cast<double>(Real6::storeRule(static_cast<long double>(a)))))
+                << c.power << " " << c.d;
+        }
+    }
+}
+
 EngineState withPoint(EngineState s, double x, double y, std::uint32_t seed) {
     s.X.setKept(x);
     s.Y.setKept(y);

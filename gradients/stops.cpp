@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace kvirla::gradients {
 
@@ -12,9 +13,9 @@ namespace {
 // How finely a gradient is looked at to find its stops: a flam3 palette's
 // 256 colours each get four looks.
 constexpr int Samples = 1024;
-// An OKLab distance under what the eye tells apart side by side (about
-// 0.02): under a step of a byte in any channel.
-constexpr double Visible = 0.002;
+// How far, in steps of a byte in any channel, the stops' mix may stray from
+// a sample of the gradient.
+constexpr int Within = 1;
 // A change at one place larger than this is a hard step (GIMP's segments
 // may end in another colour than the next begins with, or step halfway):
 // two stops on one place keep it hard, where stops around it would smear it
@@ -28,6 +29,15 @@ double distance(const OkLab& x, const OkLab& y) {
 
 std::uint32_t rgbOf(std::uint32_t argb) {
     return argb & 0xffffff;
+}
+
+// The largest difference of a channel between two colours, in bytes.
+int bytesApart(std::uint32_t x, std::uint32_t y) {
+    int most = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        most = std::max(most, std::abs(int(x >> shift & 0xff) - int(y >> shift & 0xff)));
+    }
+    return most;
 }
 
 // Where the gradient's parts meet, and GIMP's steps within a segment.
@@ -70,16 +80,15 @@ std::vector<Stop> editableStops(const Gradient& gradient) {
     if (stops.size() + steps.size() <= MaxEditedStops) {
         stops.insert(stops.begin() + 1, steps.begin(), steps.end());
     }
-    std::vector<OkLab> seen(Samples + 1);
     std::vector<std::uint32_t> rgb(Samples + 1);
     for (int i = 0; i <= Samples; ++i) {
         rgb[std::size_t(i)] = rgbAt(double(i) / Samples);
-        seen[std::size_t(i)] = okLabFromRgb(rgb[std::size_t(i)]);
     }
     // Greedy: the sample farthest from the mix of the stops around it
-    // becomes a stop, until none is visibly off or the stops run out.
+    // becomes a stop, until none is off by more than a step of a byte or
+    // the stops run out.
     while (stops.size() < MaxEditedStops) {
-        double worst = Visible;
+        int worst = Within;
         int worstAt = -1;
         std::size_t k = 0;
         for (int i = 1; i < Samples; ++i) {
@@ -95,7 +104,7 @@ std::vector<Stop> editableStops(const Gradient& gradient) {
             const double f = (t - a.at) / (b.at - a.at);
             const OkLab x = okLabFromRgb(a.rgb), y = okLabFromRgb(b.rgb);
             const OkLab mixed{x.L + (y.L - x.L) * f, x.a + (y.a - x.a) * f, x.b + (y.b - x.b) * f};
-            if (const double off = distance(mixed, seen[std::size_t(i)]); off > worst) {
+            if (const int off = bytesApart(rgbFromOkLab(mixed), rgb[std::size_t(i)]); off > worst) {
                 worst = off;
                 worstAt = i;
             }

@@ -13,9 +13,10 @@ namespace kvirla::gradients {
 
 // The stops that draw `gradient`: its own where it is made of stops;
 // otherwise few enough to handle (at most MaxEditedStops): two on one place
-// at each hard step, then each where the gradient bends most, until the
-// stops' mix is within a step of a byte of the gradient everywhere or the
-// stops run out. GIMP's transparency is not kept: stops are opaque.
+// at each hard step, then each where the stops' mix strays furthest from
+// the gradient, until it is within a step of a byte at every one of the
+// gradient's samples or the stops run out. GIMP's transparency is not kept:
+// stops are opaque.
 std::vector<Stop> editableStops(const Gradient& gradient);
 
 inline constexpr std::size_t MaxEditedStops = 64;

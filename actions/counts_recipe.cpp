@@ -5,37 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <OpenEXR/ImfIO.h>
 #include <OpenEXR/ImfStdIO.h>
 
 #include <exception>
 #include <memory>
-#include <stdexcept>
 
 namespace kvirla::counts {
 
 namespace {
-
-// OpenEXR seeks back to finish its tables: the device must seek too, as a
-// QSaveFile and a QBuffer do.
-class DeviceStream : public Imf::OStream {
-public:
-    explicit DeviceStream(QIODevice& device) : Imf::OStream("poster"), device_(device) {}
-    void write(const char c[], int n) override {
-        if (device_.write(c, n) != n) {
-            throw std::runtime_error(device_.errorString().toStdString());
-        }
-    }
-    std::uint64_t tellp() override { return std::uint64_t(device_.pos()); }
-    void seekp(std::uint64_t pos) override {
-        if (!device_.seek(qint64(pos))) {
-            throw std::runtime_error("the file cannot be sought in");
-        }
-    }
-
-private:
-    QIODevice& device_;
-};
 
 // Opens a file to read, refusing what is not a regular file.
 QString open(const QString& path, std::unique_ptr<Imf::StdIFStream>& stream) {
@@ -68,10 +45,12 @@ QString write(const poster::HitGrid& grid, const QStringList& words, int share, 
     info.shares = shares;
     const recipe::Encodable deep =
         picture ? recipe::encodable(*picture, true) : recipe::Encodable{};
-    DeviceStream stream(out);
-    const std::string why =
-        image_files::writeCounts(grid, info, picture ? &deep.pixels : nullptr, stream);
-    return QString::fromStdString(why);
+    // A QSaveFile and a QBuffer seek, as OpenEXR needs.
+    const image_files::SeekableSink sink{
+        recipe::sinkOf(out), [&out] { return std::uint64_t(out.pos()); },
+        [&out](std::uint64_t pos) { return out.seek(qint64(pos)); }};
+    return recipe::reasonOf(
+        image_files::writeCounts(grid, info, picture ? &deep.pixels : nullptr, sink), out);
 }
 
 QString readInfo(const QString& path, image_files::CountsInfo& info, QStringList& words) {

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <stdexcept>
 
 namespace kvirla::image_files {
 
@@ -350,6 +351,37 @@ std::string findCounts(const Imf::MultiPartInputFile& file, int& index, CountsIn
 }
 
 } // namespace
+
+namespace {
+
+// OpenEXR's stream over a sink: a failed write or seek is OpenEXR's error,
+// thrown, which writeCounts turns into its answer.
+class SinkStream : public Imf::OStream {
+public:
+    explicit SinkStream(const SeekableSink& sink) : Imf::OStream("counts"), sink_(sink) {}
+    void write(const char c[], int n) override {
+        if (!sink_.write(c, std::size_t(n))) {
+            throw std::runtime_error("the file cannot be written");
+        }
+    }
+    std::uint64_t tellp() override { return sink_.position(); }
+    void seekp(std::uint64_t pos) override {
+        if (!sink_.seek(pos)) {
+            throw std::runtime_error("the file cannot be sought in");
+        }
+    }
+
+private:
+    const SeekableSink& sink_;
+};
+
+} // namespace
+
+std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
+                        const SeekableSink& out) {
+    SinkStream stream(out);
+    return writeCounts(grid, info, picture, stream);
+}
 
 std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
                         Imf::OStream& out) {

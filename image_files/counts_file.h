@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,18 @@ struct CountsInfo {
 // Returns why it failed, or an empty string.
 std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
                         Imf::OStream& out);
+
+// Where a counts file's bytes go: OpenEXR seeks back to finish its tables
+// of chunks, so a sink that only appends (a pipe) cannot take one.
+struct SeekableSink {
+    Sink write;
+    std::function<std::uint64_t()> position;
+    std::function<bool(std::uint64_t)> seek;
+};
+
+// The same, into a sink.
+std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
+                        const SeekableSink& out);
 
 // The largest grid a file may claim: a poster's largest side at the finest
 // supersample.

@@ -16,9 +16,12 @@ void setUpApplication(Speaks speaks) {
     QCoreApplication::setApplicationName(QStringLiteral("Kvirla"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KVIRLA_VERSION));
     // One style everywhere, so that the controls look and measure the same on
-    // every desktop and offscreen.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    installFontSubstitutions();
+    // every desktop and offscreen; a tool's run that shows and draws no text
+    // has no GUI to style.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        installFontSubstitutions();
+    }
     // Every settings file of this process in the program's own folder.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/kvirla");

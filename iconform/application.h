@@ -7,7 +7,8 @@
 namespace kvirla {
 
 // What every program that builds the main window sets up once after creating
-// its QApplication: names, the style the window was drawn for, the fonts,
+// its QApplication (or a tool its QCoreApplication, when it draws neither a
+// window nor text): names, the style the window was drawn for, the fonts,
 // and, for a program whose windows are shown, Qt's own texts in Swedish.
 // A tool that shows none speaks English, its system messages too.
 enum class Speaks { Swedish, English };

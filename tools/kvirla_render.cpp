@@ -38,12 +38,14 @@
 #include "trace_writer.h"
 
 #include <QApplication>
+#include <QByteArrayView>
 #include <QCommandLineParser>
 #include <QImage>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <thread>
@@ -207,6 +209,28 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
 
 int run();
 
+// Whether the run draws a window or text: a screenshot is the window
+// itself, and a search's contact sheet labels its thumbnails. Those need
+// Qt's GUI, started offscreen; every other run needs only Qt's core and
+// starts without loading a platform. A recipe asks for neither (--from
+// refuses both), so the command line tells.
+bool drawsWindowOrText(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView word(argv[i]);
+        if (word == "--") {
+            break;
+        }
+        for (const char* option : {"--screenshot", "--sheet"}) {
+            if (word == option ||
+                (word.startsWith(option) && word.size() > qsizetype(std::strlen(option)) &&
+                 word[qsizetype(std::strlen(option))] == '=')) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -218,7 +242,9 @@ int main(int argc, char* argv[]) {
     // A file that reaches the size limit (ulimit -f) is a write that fails
     // and is said so, not a process killed with half a file.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        drawsWindowOrText(argc, argv) ? std::make_unique<QApplication>(argc, argv)
+                                      : std::make_unique<QCoreApplication>(argc, argv);
     kvirla::setUpApplication(kvirla::Speaks::English);
     QCoreApplication::setApplicationName(QStringLiteral("kvirla-render"));
     if (const QString unkept = kvirla::firstUnkeptArgument(argc, argv); !unkept.isEmpty()) {

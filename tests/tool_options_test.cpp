@@ -110,7 +110,7 @@ TEST(ToolOptions, TheTerminalGetsUsageHelpAndMessagesWithoutHiddenCharacters) {
     const QString out = dir.filePath("p.png");
     const Outcome all = render({"--help-all", "Citrus", "plot", "-o", out});
     EXPECT_EQ(all.status, 0);
-    EXPECT_TRUE(all.output.contains("--platform")) << "Qt's own options";
+    EXPECT_TRUE(all.output.contains("--qmljsdebugger")) << "Qt's own options";
     EXPECT_FALSE(QFile::exists(out));
 
     // A right-to-left override would turn the rest of the line round.

@@ -7,11 +7,6 @@
 
 namespace kvirla {
 
-QImage pictureOf(const MainForm& form) {
-    return QImage(reinterpret_cast<const uchar*>(form.pixels().data()), MainForm::Width,
-                  MainForm::Height, MainForm::Width * 4, QImage::Format_RGB32);
-}
-
 DrawingSurface::DrawingSurface(const MainForm& form, QWidget* parent)
     : QWidget(parent), picture_(pictureOf(form)) {
     setFixedSize(sizeHint());

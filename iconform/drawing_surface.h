@@ -1,14 +1,11 @@
 #pragma once
 
+#include "form_picture.h"
+
 #include <QImage>
 #include <QWidget>
 
 namespace kvirla {
-
-class MainForm;
-
-// The form's pixels as an image, not a copy: it follows every later run.
-QImage pictureOf(const MainForm& form);
 
 // The main window's client area: it shows the form's picture, which the plot
 // runs draw and only an erase clears, and it is the parent of the window's

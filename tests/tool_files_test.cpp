@@ -310,6 +310,32 @@ TEST(ToolFiles, ARunThatFailsLeavesTheFileItWouldHaveReplaced) {
     }
 }
 
+// The window of a screenshot is drawn by kvirla-screenshot, found beside
+// the tool: the same file as ever where it is, and where it is missing one
+// clear message and neither output written.
+TEST(ToolFiles, AScreenshotIsDrawnBesideTheToolOrRefusedWithoutItsHelper) {
+    QTemporaryDir dir;
+    const QString alone = dir.filePath("kvirla-render");
+    ASSERT_TRUE(QFile::copy(KVIRLA_RENDER_PATH, alone));
+    QProcess process;
+    process.start(alone, {"-o", dir.filePath("p.png"), "--screenshot", dir.filePath("s.png"),
+                          "Citrus", "plot"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("kvirla-screenshot"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("p.png")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("s.png")));
+
+    const QString shot = dir.filePath("s.png");
+    const Outcome drawn = render({"--screenshot", shot, "Citrus", "plot", "colour=9"});
+    ASSERT_EQ(drawn.status, 0) << drawn.errors.toStdString();
+    const QImage window(shot);
+    EXPECT_GT(window.height(), 514); // the whole window, its controls too, not its picture
+    QStringList words;
+    ASSERT_EQ(recipe::readPng(shot, words), "");
+    EXPECT_TRUE(words.contains("colour=9"));
+}
+
 TEST(ToolFiles, ADashWritesThePngToStandardOutput) {
     QTemporaryDir dir;
     const QString file = dir.filePath("p.png");

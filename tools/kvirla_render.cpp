@@ -5,7 +5,6 @@
 // it searches for new attractors.
 
 #include "actions.h"
-#include "application.h"
 #include "background_work.h"
 #include "catalogue.h"
 #include "chaos_map_command.h"
@@ -13,10 +12,9 @@
 #include "counts_command.h"
 #include "counts_recipe.h"
 #include "discover_command.h"
-#include "drawing_surface.h"
 #include "film_command.h"
+#include "form_picture.h"
 #include "main_form.h"
-#include "main_window.h"
 #include "memory.h"
 #include "memory_message.h"
 #include "number_text.h"
@@ -36,13 +34,15 @@
 #include "replay.h"
 #include "tool_output.h"
 #include "trace_writer.h"
+#include "window_screenshot.h"
 
-#include <QApplication>
 #include <QByteArrayView>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -209,23 +209,21 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
 
 int run();
 
-// Whether the run draws a window or text: a screenshot is the window
-// itself, and a search's contact sheet labels its thumbnails. Those need
-// Qt's GUI, started offscreen; every other run needs only Qt's core and
-// starts without loading a platform. A recipe asks for neither (--from
-// refuses both), so the command line tells.
-bool drawsWindowOrText(int argc, char* argv[]) {
+// Whether the run draws text: a search's contact sheet labels its
+// thumbnails, which takes Qt's GUI and its fonts, started offscreen; every
+// other run needs only Qt's core and starts without loading a platform (the
+// window of a screenshot is drawn by kvirla-screenshot). A recipe cannot ask
+// for a sheet (--from refuses it), so the command line tells.
+bool drawsText(int argc, char* argv[]) {
+    constexpr QByteArrayView sheet("--sheet");
     for (int i = 1; i < argc; ++i) {
         const QByteArrayView word(argv[i]);
         if (word == "--") {
             break;
         }
-        for (const char* option : {"--screenshot", "--sheet"}) {
-            if (word == option ||
-                (word.startsWith(option) && word.size() > qsizetype(std::strlen(option)) &&
-                 word[qsizetype(std::strlen(option))] == '=')) {
-                return true;
-            }
+        if (word == sheet ||
+            (word.startsWith(sheet) && word.size() > sheet.size() && word[sheet.size()] == '=')) {
+            return true;
         }
     }
     return false;
@@ -243,10 +241,13 @@ int main(int argc, char* argv[]) {
     // and is said so, not a process killed with half a file.
     std::signal(SIGXFSZ, SIG_IGN);
     const std::unique_ptr<QCoreApplication> app =
-        drawsWindowOrText(argc, argv) ? std::make_unique<QApplication>(argc, argv)
-                                      : std::make_unique<QCoreApplication>(argc, argv);
-    kvirla::setUpApplication(kvirla::Speaks::English);
+        drawsText(argc, argv) ? std::make_unique<QGuiApplication>(argc, argv)
+                              : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvirla-render"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KVIRLA_VERSION));
+    // The C library's messages ("No space left on device") in the tool's
+    // English, whatever the environment's language.
+    std::setlocale(LC_MESSAGES, "C");
     if (const QString unkept = kvirla::firstUnkeptArgument(argc, argv); !unkept.isEmpty()) {
         say(kvirla::unkeptArgumentMessage(unkept) + QStringLiteral("; nothing written"));
         return BadInput;
@@ -581,10 +582,8 @@ int run() {
         }
     }
     if (QIODevice* out = outputs.device(QStringLiteral("screenshot"))) {
-        // The window is made only now, as a view of the replayed form.
-        kvirla::TFormen window(form);
-        window.showCentred();
-        if (const QString why = encode(window.grab().toImage(), recipeWords, *out, threads);
+        if (const QString why = kvirla::writeWindowScreenshot(parser.positionalArguments(),
+                                                              recipeWords, *out, stopAsked);
             !why.isEmpty() && !interrupted) {
             say(QStringLiteral("cannot write the screenshot: %1").arg(why));
             return Failure;

@@ -42,7 +42,10 @@ done
 for page in kvirla kvirla-render; do
     zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q '^\.SH'
 done
-"$root/usr/bin/kvirla-render" -o "$(mktemp -d)/p.png" Citrus plot
+shots=$(mktemp -d)
+"$root/usr/bin/kvirla-render" -o "$shots/p.png" --screenshot "$shots/s.png" Citrus plot
+[ -s "$shots/p.png" ] && [ -s "$shots/s.png" ] || { echo "package: no picture or screenshot"; exit 1; }
+rm -rf "$shots"
 
 if [ "$(id -u)" -eq 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kvirla >/dev/null

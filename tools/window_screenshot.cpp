@@ -1,0 +1,67 @@
+#include "window_screenshot.h"
+
+#include "recipe.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace kvirla {
+
+namespace {
+
+// Beside the tool in the build, in libexec once installed: found from the
+// tool's own place, never from PATH.
+QString helperPath() {
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& candidate :
+         {here + QStringLiteral("/kvirla-screenshot"),
+          here + QStringLiteral("/../libexec/kvirla/kvirla-screenshot")}) {
+        if (QFileInfo(candidate).isExecutable()) {
+            return QFileInfo(candidate).canonicalFilePath();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString writeWindowScreenshot(const QStringList& actions, const QStringList& recipe, QIODevice& out,
+                              const std::function<bool()>& stop) {
+    const QString helper = helperPath();
+    if (helper.isEmpty()) {
+        return QStringLiteral("kvirla-screenshot, which draws the window, is not installed "
+                              "beside kvirla-render");
+    }
+    QProcess process;
+    // The actions and the recipe as recipes' texts, one line each: no word
+    // of them reaches the helper's own command line, where Qt reads options.
+    process.start(helper, {});
+    if (!process.waitForStarted()) {
+        return QStringLiteral("kvirla-screenshot did not start: %1").arg(process.errorString());
+    }
+    process.write((recipe::text(actions) + u'\n' + recipe::text(recipe) + u'\n').toUtf8());
+    process.closeWriteChannel();
+    while (!process.waitForFinished(100)) {
+        if (process.state() != QProcess::Running) {
+            break;
+        }
+        if (stop()) {
+            process.kill();
+            process.waitForFinished();
+            return QStringLiteral("interrupted");
+        }
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        said = said.section(u'\n', -1).remove(QStringLiteral("kvirla-screenshot: "));
+        return said.isEmpty() ? QStringLiteral("kvirla-screenshot failed") : said;
+    }
+    const QByteArray png = process.readAllStandardOutput();
+    if (out.write(png) != png.size()) {
+        return out.errorString();
+    }
+    return {};
+}
+
+} // namespace kvirla

@@ -204,7 +204,9 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
         const QString value = key.section(QLatin1Char('='), 1);
         const bool hasValue = key.contains(QLatin1Char('='));
         std::optional<int> number;
-        const ParameterInfo* parameter = hasValue ? findParameter(name.toStdString()) : nullptr;
+        ParameterSetting setting;
+        const ValueWord valueWord =
+            hasValue ? parseValueWord(key.toStdString(), setting) : ValueWord{};
         if (pattern != patternNames().end()) {
             action.kind = pattern->quilt     ? Kind::Quilt
                           : pattern->gallery ? Kind::Gallery
@@ -212,13 +214,12 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
             action.patternItem = pattern->item;
             action.gallery = pattern->gallery;
             action.quilt = pattern->quilt;
-        } else if (parameter) {
+        } else if (valueWord.named) {
             action.kind = Kind::Parameter;
-            const std::string why =
-                parseParameter(*parameter, value.toStdString(), action.parameter);
-            if (!why.empty()) {
-                parsed.error =
-                    QStringLiteral("\"%1\": %2").arg(text.left(80), QString::fromStdString(why));
+            action.parameter = setting;
+            if (!valueWord.why.empty()) {
+                parsed.error = QStringLiteral("\"%1\": %2")
+                                   .arg(text.left(80), QString::fromStdString(valueWord.why));
             }
         } else if (key == QLatin1String(PlotWord)) {
             action.kind = Kind::Plot;

@@ -7,17 +7,15 @@ namespace kvirla {
 std::string readShotWord(const std::string& word, poster::View& view, bool& isView,
                          ParameterSetting& setting) {
     const std::size_t equals = word.find('=');
-    const std::string name = word.substr(0, equals);
-    const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
-    isView = name == "view";
+    isView = word.substr(0, equals) == "view";
     if (isView) {
-        return poster::parseView(value, view);
+        return poster::parseView(equals == std::string::npos ? "" : word.substr(equals + 1), view);
     }
-    const ParameterInfo* info = findParameter(name);
-    if (!info || !realField(info->name) || equals == std::string::npos) {
+    const ValueWord read = parseValueWord(word, setting);
+    if (!read.named || !realField(setting.info->name)) {
         return "is a real value (lambda=...) or view=CX,CY,WIDTH";
     }
-    return parseParameter(*info, value, setting);
+    return read.why;
 }
 
 QString posterShots(const EngineState& state, const PosterRequest& request,

@@ -98,12 +98,9 @@ EngineState stateOf(Kind kind, const std::vector<std::string>& words) {
         tableKind = symmetricBase().tableKind;
     }
     for (const std::string& word : words) {
-        const std::size_t equals = word.find('=');
-        const ParameterInfo* info =
-            equals == std::string::npos ? nullptr : findParameter(word.substr(0, equals));
         ParameterSetting setting;
-        std::string why =
-            info ? parseParameter(*info, word.substr(equals + 1), setting) : "not a value action";
+        const ValueWord read = parseValueWord(word, setting);
+        std::string why = read.named ? read.why : "not a value action";
         if (why.empty()) {
             why = applyParameter(s, tableKind, setting);
         }

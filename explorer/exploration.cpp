@@ -63,15 +63,12 @@ QString ExplorationState::make(const Exploration& exploration, EngineState& stat
     state = base_;
     std::int32_t tableKind = tableKind_;
     for (const QString& word : exploration.values) {
-        const ParameterInfo* info =
-            findParameter(word.section(QLatin1Char('='), 0, 0).toStdString());
-        if (!info) {
+        ParameterSetting setting;
+        const ValueWord read = parseValueWord(word.toStdString(), setting);
+        if (!read.named) {
             return QStringLiteral("\"%1\" is no value").arg(word);
         }
-        ParameterSetting setting;
-        setting.info = info;
-        std::string why =
-            parseParameter(*info, word.section(QLatin1Char('='), 1).toStdString(), setting);
+        std::string why = read.why;
         if (why.empty()) {
             why = applyParameter(state, tableKind, setting);
         }

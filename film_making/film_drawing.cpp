@@ -130,10 +130,8 @@ Frame frameAt(const std::vector<Keyframe>& keys, const std::vector<film::Values>
                 continue;
             }
             const std::string& word = words[i];
-            const std::size_t equals = word.find('=');
             ParameterSetting setting;
-            parseParameter(*findParameter(word.substr(0, equals)), word.substr(equals + 1),
-                           setting);
+            parseValueWord(word, setting); // the film's own words, read as they were written
             applyParameter(f.state, tableKind, setting);
             values << QString::fromStdString(word);
         }

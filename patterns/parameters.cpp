@@ -177,6 +177,16 @@ const ParameterInfo* findParameter(std::string_view word) {
     return found == Parameters.end() ? nullptr : &*found;
 }
 
+ValueWord parseValueWord(std::string_view word, ParameterSetting& setting) {
+    const std::size_t equals = word.find('=');
+    const ParameterInfo* info =
+        equals == std::string_view::npos ? nullptr : findParameter(word.substr(0, equals));
+    if (!info) {
+        return {};
+    }
+    return {true, parseParameter(*info, word.substr(equals + 1), setting)};
+}
+
 std::optional<Real6> parseReal(std::string_view text) {
     const std::optional<long double> value = parseDecimalNumber<long double>(text);
     if (!value) {

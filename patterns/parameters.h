@@ -114,6 +114,17 @@ std::optional<Real6> parseReal(std::string_view text);
 std::string parseParameter(const ParameterInfo& info, std::string_view value,
                            ParameterSetting& setting);
 
+// A value word, NAME=VALUE with the name in lower case, read into the
+// setting it makes: the one reading of such a word for the actions, a
+// poster's shots, the search's finds and a film's frames. `named` tells that
+// NAME is one of the engine's values (and the word has its "="); `why`, that
+// its value is refused, or is empty.
+struct ValueWord {
+    bool named = false;
+    std::string why;
+};
+ValueWord parseValueWord(std::string_view word, ParameterSetting& setting);
+
 // Stores a setting into the engine, as a pattern command stores its values:
 // Degree and the table kind in symmetric mode rebuild the rotation tables.
 // `tableKind` is the kind the tables were last built with. Returns why the

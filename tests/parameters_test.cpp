@@ -66,6 +66,30 @@ TEST(Parameters, WhatTheEngineCannotHoldIsRefused) {
     EXPECT_EQ(findParameter("x"), nullptr); // the scroll bar's action keeps its name
 }
 
+// A value word is NAME=VALUE of one of the engine's values: a name alone, a
+// name it lacks or an "=" with no name is no value word; a value refused is
+// one, with its reason.
+TEST(Parameters, AValueWordIsANamedValueAndItsValue) {
+    const struct {
+        const char* word;
+        bool named, refused;
+    } words[] = {
+        {"lambda=-2.5", true, false}, {"point=0.1,0.2", true, false}, {"degree=abc", true, true},
+        {"lambda=", true, true},      {"lambda", false, false},       {"x=5", false, false},
+        {"=5", false, false},         {"lambda=1=2", true, true},
+    };
+    for (const auto& w : words) {
+        ParameterSetting s;
+        const ValueWord read = parseValueWord(w.word, s);
+        EXPECT_EQ(read.named, w.named) << w.word;
+        EXPECT_EQ(!read.why.empty(), w.refused) << w.word << ": " << read.why;
+    }
+    ParameterSetting s;
+    ASSERT_EQ(parseValueWord("degree=7", s).why, "");
+    EXPECT_EQ(s.info, findParameter("degree"));
+    EXPECT_EQ(s.whole, 7);
+}
+
 TEST(Parameters, AreStoredOnlyInTheModeTheyBelongTo) {
     EngineState s;
     FakeSurface surface(s);

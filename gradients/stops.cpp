@@ -90,6 +90,11 @@ std::vector<Stop> editableStops(const Gradient& gradient) {
     while (stops.size() < MaxEditedStops) {
         int worst = Within;
         int worstAt = -1;
+        // The stops' own OKLab, worked out once a round, not once a sample.
+        std::vector<OkLab> labs;
+        for (const Stop& stop : stops) {
+            labs.push_back(okLabFromRgb(stop.rgb));
+        }
         std::size_t k = 0;
         for (int i = 1; i < Samples; ++i) {
             const double t = double(i) / Samples;
@@ -102,7 +107,8 @@ std::vector<Stop> editableStops(const Gradient& gradient) {
                 continue; // on a stop
             }
             const double f = (t - a.at) / (b.at - a.at);
-            const OkLab x = okLabFromRgb(a.rgb), y = okLabFromRgb(b.rgb);
+            const OkLab& x = labs[k];
+            const OkLab& y = labs[k + 1];
             const OkLab mixed{x.L + (y.L - x.L) * f, x.a + (y.a - x.a) * f, x.b + (y.b - x.b) * f};
             if (const int off = bytesApart(rgbFromOkLab(mixed), rgb[std::size_t(i)]); off > worst) {
                 worst = off;

@@ -2,6 +2,7 @@
 // colour from the mean of its cells' coordinates, worked out by hand; the
 // lanes' coordinates the engine path's on awkward points.
 
+#include "chunk_orbits.h"
 #include "colour_lanes.h"
 #include "hit_grid.h"
 #include "orbit_colour.h"
@@ -105,6 +106,17 @@ TEST(OrbitColour, TheRuleOfAStateIsItsMapsAndItsSpread) {
     s.Mode = kvirla::quilts::HexMode;
     ASSERT_TRUE(colourRuleFor(o, s, {9, 9}, rule));
     EXPECT_DOUBLE_EQ(rule.spread, 1 / std::sqrt(3.0));
+}
+
+// How far a probe reaches, worked out by hand: (3, -4) is 5 from the centre
+// and 4 at most along an axis, (-4.5, 0.5) 4.53 and 4.5; so the square reach
+// is 4.5 and the radius 5, each from another point.
+TEST(OrbitColour, TheReachOfAProbeIsItsLargestCoordinateAndItsLargestRadius) {
+    const std::vector<ProbePoint> probed = {{Real6::keep(3), Real6::keep(-4), 1},
+                                            {Real6::keep(-4.5), Real6::keep(0.5), 2}};
+    const Reach reach = reachOf(probed);
+    EXPECT_EQ(reach.square, 4.5);
+    EXPECT_EQ(reach.radius, 5);
 }
 
 TEST(OrbitColour, APixelTakesTheGradientAtTheMeanOfItsCellsAndTheDensityItsBrightness) {

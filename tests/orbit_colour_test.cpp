@@ -110,13 +110,25 @@ TEST(OrbitColour, TheRuleOfAStateIsItsMapsAndItsSpread) {
 
 // How far a probe reaches, worked out by hand: (3, -4) is 5 from the centre
 // and 4 at most along an axis, (-4.5, 0.5) 4.53 and 4.5; so the square reach
-// is 4.5 and the radius 5, each from another point.
+// is 4.5 and the radius 5, each from another point. An orbit near the
+// centre reaches less than 1: (0.3, 0.4) is 0.5 away; and none reaches 0.
 TEST(OrbitColour, TheReachOfAProbeIsItsLargestCoordinateAndItsLargestRadius) {
-    const std::vector<ProbePoint> probed = {{Real6::keep(3), Real6::keep(-4), 1},
-                                            {Real6::keep(-4.5), Real6::keep(0.5), 2}};
-    const Reach reach = reachOf(probed);
-    EXPECT_EQ(reach.square, 4.5);
-    EXPECT_EQ(reach.radius, 5);
+    const auto point = [](long double x, long double y) {
+        return ProbePoint{Real6::keep(x), Real6::keep(y), 1};
+    };
+    const struct {
+        std::vector<ProbePoint> probed;
+        double square, radius;
+    } cases[] = {
+        {{point(3, -4), point(-4.5, 0.5)}, 4.5, 5},
+        {{point(0.3L, 0.4L)}, Real6::keep(0.4L).asDouble(), 0.5},
+        {{}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const Reach reach = reachOf(c.probed);
+        EXPECT_EQ(reach.square, c.square) << c.probed.size();
+        EXPECT_NEAR(reach.radius, c.radius, 1e-11) << c.probed.size();
+    }
 }
 
 TEST(OrbitColour, APixelTakesTheGradientAtTheMeanOfItsCellsAndTheDensityItsBrightness) {

@@ -462,6 +462,7 @@ TEST_F(ExplorerTest,
     // GIMP reads its segments; the list reads back the stops it was saved
     // from, not a likeness of them, and draws the same picture.
     const std::vector<gradients::Stop> stopsSaved = bar->stops();
+    waitUntilDrawn(); // the edits' last picture, refined to its end
     const QImage beforeSave = explorer->canvas().picture();
     emit editor->saved("user:Min skala");
     const auto& saved = explorer->exploration().look.options.gradient;

@@ -1,4 +1,5 @@
 #include "actions.h"
+#include "family.h"
 
 #include "fp_errors.h"
 #include "gallery.h"
@@ -379,7 +380,7 @@ ActionReplay::Result ActionReplay::performOnForm(const RenderAction& action) {
     case Kind::Plot:
         // A quilt lives on its cell, which the window's run would draw as a
         // speck; it is drawn as a poster or in the explorer.
-        if (quilts::isQuilt(form.engineState())) {
+        if (families::onTorus(form.engineState())) {
             return {Outcome::Refused,
                     QStringLiteral("\"%1\": a quilt is not drawn in the window; draw it with "
                                    "--poster or in the explorer")

@@ -89,7 +89,7 @@ template <bool Icon> void exact(benchmark::State& state) {
     const auto list = candidates(Icon ? Kind::Icon : Kind::Symmetric, state.range(0) != 0);
     for (auto _ : state) {
         for (const Candidate& c : list) {
-            benchmark::DoNotOptimize(examineState(c.start, Icon));
+            benchmark::DoNotOptimize(examineState(c.start));
         }
     }
     state.SetItemsProcessed(std::int64_t(state.iterations() * list.size()));
@@ -171,8 +171,8 @@ template <bool Icon, bool Exact> void mapLoop(benchmark::State& state) {
                 for (int column = 0; column < 32; ++column) {
                     cells.push_back(chaosmap::cellState(c.base, c.request, column, row));
                 }
-                benchmark::DoNotOptimize(examineStates(cells, Icon, chaosmap::MapTransientSteps,
-                                                       chaosmap::MapMeasuredSteps));
+                benchmark::DoNotOptimize(
+                    examineStates(cells, chaosmap::MapTransientSteps, chaosmap::MapMeasuredSteps));
             } else {
                 for (int column = 0; column < 32; ++column) {
                     const EngineState s = chaosmap::cellState(c.base, c.request, column, row);

@@ -49,10 +49,10 @@ void exactLoop(benchmark::State& bench, EngineState s, const Mapping& mapping, i
     std::atomic<std::uint64_t> done{0};
     for (auto _ : bench) {
         const OrbitOutcome outcome =
-            s.Mode == 1 ? drawOrbitIn<ExactOrbit<true>, Mapping, false>({s}, 0, BlockPoints,
-                                                                        mapping, grid, stop, done)
-                        : drawOrbitIn<ExactOrbit<false>, Mapping, false>({s}, 0, BlockPoints,
-                                                                         mapping, grid, stop, done);
+            families::visitFamily(families::familyOf(s), [&]<families::Family F>() {
+                return drawOrbitIn<ExactOrbit<F>, Mapping, false>(ExactOrbit<F>(s), 0, BlockPoints,
+                                                                  mapping, grid, stop, done);
+            });
         if (!outcome.error.empty()) {
             bench.SkipWithError(outcome.error.c_str());
             return;

@@ -6,6 +6,7 @@
 // to give the share the sines take of a step.
 
 #include "chunk_orbits.h"
+#include "family.h"
 #include "hit_grid.h"
 #include "lane_chunks.h"
 #include "orbit.h"
@@ -42,7 +43,7 @@ EngineState galleryStart(const char* name) {
 EngineState galleryQuilt(const char* name) {
     EngineState s = galleryStart(name);
     for (int i = 0; i < 10000; ++i) {
-        quilts::AdvanceAnyOrbit(s);
+        families::advanceAny(s);
     }
     return s;
 }
@@ -51,16 +52,19 @@ EngineState galleryQuilt(const char* name) {
 // square cell's grid is 1080 x 1080, the hexagonal cell's lower half 624 x
 // 540.
 template <std::int32_t Mode> void posterLoop(benchmark::State& bench, const char* name) {
+    constexpr families::Family F =
+        Mode == quilts::SquareMode ? families::Family::SquareQuilt : families::Family::HexQuilt;
+    constexpr QuiltCell Cell = families::FamilyTraits<F>::cell;
     EngineState s = galleryQuilt(name);
     const int width = Mode == quilts::SquareMode ? 1080 : 624;
     const int height = Mode == quilts::SquareMode ? 1080 : 540;
     HitGrid grid(width, height);
-    const QuiltCellMapping<Mode> cells{width, height};
+    const QuiltCellMapping<Cell> cells{width, height};
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> done{0};
     for (auto _ : bench) {
-        const OrbitOutcome outcome = drawOrbitIn<QuiltOrbit<Mode>, QuiltCellMapping<Mode>, false>(
-            QuiltOrbit<Mode>(s), 0, BlockPoints, cells, grid, stop, done);
+        const OrbitOutcome outcome = drawOrbitIn<ExactOrbit<F>, QuiltCellMapping<Cell>, false>(
+            ExactOrbit<F>(s), 0, BlockPoints, cells, grid, stop, done);
         if (!outcome.error.empty()) {
             bench.SkipWithError(outcome.error.c_str());
             return;
@@ -165,7 +169,7 @@ void turnSines(benchmark::State& bench, const char* name, int perStep) {
     EngineState s = galleryQuilt(name);
     std::vector<long double> arguments;
     for (int i = 0; i < 4096; ++i) {
-        quilts::AdvanceAnyOrbit(s);
+        families::advanceAny(s);
         arguments.push_back(s.X);
         arguments.push_back(s.Y);
         arguments.push_back(-s.X.value() - s.Y.value());

@@ -1,4 +1,5 @@
 #include "chaos_map.h"
+#include "family.h"
 
 #include "examine.h"
 #include "number_text.h"
@@ -99,7 +100,7 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
 } // namespace
 
 bool takesIconValues(const EngineState& s) {
-    return s.Mode == 1 || quilts::isQuilt(s);
+    return s.Mode == 1 || families::onTorus(s);
 }
 
 std::string parseAxes(std::string_view text, bool iconMode, Request& request) {
@@ -186,14 +187,12 @@ Cell cellJudged(const discover::Verdict& v) {
 } // namespace
 
 Cell judge(const EngineState& state) {
-    return cellJudged(
-        discover::examineState(state, takesIconValues(state), MapTransientSteps, MapMeasuredSteps));
+    return cellJudged(discover::examineState(state, MapTransientSteps, MapMeasuredSteps));
 }
 
 std::vector<Cell> draw(const EngineState& base, const Request& r, int threads, Progress& progress) {
     std::vector<Cell> cells(std::size_t(r.columns) * std::size_t(r.rows));
     std::atomic<int> nextRow{0};
-    const bool icon = takesIconValues(base);
     poster::forRanges(
         threads, std::uint64_t(std::max(threads, 1)), [&](int, std::uint64_t, std::uint64_t) {
             // A piece of a row at a time: the lanes judge its cells side by
@@ -209,7 +208,7 @@ std::vector<Cell> draw(const EngineState& base, const Request& r, int threads, P
                         piece.push_back(cellState(base, r, column, y));
                     }
                     const std::vector<discover::Verdict> verdicts =
-                        discover::examineStates(piece, icon, MapTransientSteps, MapMeasuredSteps);
+                        discover::examineStates(piece, MapTransientSteps, MapMeasuredSteps);
                     for (int column = from; column < to; ++column) {
                         cells[std::size_t(y) * std::size_t(r.columns) + std::size_t(column)] =
                             cellJudged(verdicts[std::size_t(column - from)]);

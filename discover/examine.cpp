@@ -1,4 +1,5 @@
 #include "examine.h"
+#include "family.h"
 
 #include "lane_judge.h"
 #include "path.h"
@@ -120,36 +121,44 @@ double correlationDimension(const std::vector<poster::SamplePoint>& points, bool
 }
 
 Verdict examine(const Candidate& candidate) {
-    return examineState(candidate.start, candidate.kind == Kind::Icon);
+    return examineState(candidate.start);
 }
 
-Verdict examineState(const EngineState& start, bool icon, int transientSteps, int measuredSteps) {
-    // A quilt's map is deterministic, as an icon's is: its exponent decides.
-    if (start.Mode == quilts::SquareMode) {
-        return examineOrbit(QuiltEngineOrbit<quilts::SquareMode>{start}, true, transientSteps,
-                            measuredSteps, true);
-    }
-    if (start.Mode == quilts::HexMode) {
-        return examineOrbit(QuiltEngineOrbit<quilts::HexMode>{start}, true, transientSteps,
-                            measuredSteps, true);
-    }
-    if (lanes::chosenPath() == lanes::Path::Avx2) {
-        return examineInLanes({start}, icon, transientSteps, measuredSteps)[0];
-    }
-    return icon ? examineOrbit(EngineOrbit<true>{start}, true, transientSteps, measuredSteps)
-                : examineOrbit(EngineOrbit<false>{start}, false, transientSteps, measuredSteps);
+namespace {
+
+template <families::Family F> constexpr bool ExponentDecides = !families::FamilyTraits<F>::random;
+template <families::Family F>
+constexpr bool OnTorus = families::FamilyTraits<F>::cell != families::QuiltCell::None;
+
+} // namespace
+
+Verdict examineState(const EngineState& start, int transientSteps, int measuredSteps) {
+    return families::visitFamily(families::familyOf(start), [&]<families::Family F>() {
+        // The lanes judge the maps of the plane; a torus's orbit is judged
+        // on the engine.
+        if (!OnTorus<F> && lanes::chosenPath() == lanes::Path::Avx2) {
+            return examineInLanes({start}, ExponentDecides<F>, transientSteps, measuredSteps)[0];
+        }
+        return examineOrbit(EngineOrbit<F>{start}, ExponentDecides<F>, transientSteps,
+                            measuredSteps, OnTorus<F>);
+    });
 }
 
-std::vector<Verdict> examineStates(const std::vector<EngineState>& starts, bool icon,
-                                   int transientSteps, int measuredSteps) {
-    const bool quilt = !starts.empty() && quilts::isQuilt(starts.front());
-    if (!quilt && lanes::chosenPath() == lanes::Path::Avx2) {
-        return examineInLanes(starts, icon, transientSteps, measuredSteps);
+std::vector<Verdict> examineStates(const std::vector<EngineState>& starts, int transientSteps,
+                                   int measuredSteps) {
+    if (starts.empty()) {
+        return {};
+    }
+    const families::Family family = families::familyOf(starts.front());
+    if (!families::onTorus(family) && lanes::chosenPath() == lanes::Path::Avx2) {
+        const bool exponentDecides =
+            families::visitFamily(family, []<families::Family F>() { return ExponentDecides<F>; });
+        return examineInLanes(starts, exponentDecides, transientSteps, measuredSteps);
     }
     std::vector<Verdict> verdicts;
     verdicts.reserve(starts.size());
     for (const EngineState& start : starts) {
-        verdicts.push_back(examineState(start, icon, transientSteps, measuredSteps));
+        verdicts.push_back(examineState(start, transientSteps, measuredSteps));
     }
     return verdicts;
 }

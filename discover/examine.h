@@ -1,10 +1,9 @@
 #pragma once
 
 #include "candidate.h"
+#include "family.h"
 #include "frame.h"
 #include "judgement.h"
-#include "orbit_step.h"
-#include "quilt_map.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,26 +13,14 @@
 namespace kvirla::discover {
 
 // The orbit of the exact engine, by value, so that the second orbit is a copy.
-template <bool Icon> struct EngineOrbit {
+template <families::Family F> struct EngineOrbit {
     EngineState s;
+    [[no_unique_address]] families::StepperOf<F> stepper{s};
 
-    void advance() { AdvanceOrbitIn<Icon>(s); }
-    long double x() const { return s.X; }
-    long double y() const { return s.Y; }
-    // The point a renormalisation moves it to, kept as any point is.
-    void moveTo(long double x, long double y) {
-        s.X = x;
-        s.Y = y;
-    }
-};
-
-// A quilt's orbit on the exact engine, by value, its values worked out once.
-template <std::int32_t Mode> struct QuiltEngineOrbit {
-    EngineState s;
-    quilts::QuiltStepper<Mode> stepper{s};
     void advance() { stepper.advance(s); }
     long double x() const { return s.X; }
     long double y() const { return s.Y; }
+    // The point a renormalisation moves it to, kept as any point is.
     void moveTo(long double x, long double y) {
         s.X = x;
         s.Y = y;
@@ -88,15 +75,16 @@ Verdict examine(const Candidate& candidate);
 
 // Judges the orbit from `start` on the exact engine, in the AVX2 lanes where
 // the processor has them (lanes/path.h): the same verdict on every path. A
-// quilt is judged on the torus, on the x87 path, whatever `icon` says.
-Verdict examineState(const EngineState& start, bool icon, int transientSteps = TransientSteps,
+// quilt is judged on the torus, on the x87 path. The state's family says
+// whether its exponent decides (a map that draws no random numbers).
+Verdict examineState(const EngineState& start, int transientSteps = TransientSteps,
                      int measuredSteps = MeasuredSteps);
 
 // The same for many orbits, which may differ in their points, generators and
 // real values (lambda ... omega, a11 ... b2) but in nothing else a step reads,
 // as the cells of a map of the parameter plane do. The lanes judge two at a
 // time.
-std::vector<Verdict> examineStates(const std::vector<EngineState>& starts, bool icon,
+std::vector<Verdict> examineStates(const std::vector<EngineState>& starts,
                                    int transientSteps = TransientSteps,
                                    int measuredSteps = MeasuredSteps);
 

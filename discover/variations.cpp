@@ -1,4 +1,5 @@
 #include "variations.h"
+#include "family.h"
 
 #include "draws.h"
 #include "parallel.h"
@@ -101,9 +102,9 @@ Variant drawVariant(const EngineState& base, Strength strength, std::uint64_t se
 
 std::vector<Variant> vary(const EngineState& base, Strength strength, std::uint64_t seed, int count,
                           int threads, const std::atomic<bool>& cancel) {
-    const Kind kind = quilts::isQuilt(base) ? Kind::Quilt
-                      : base.Mode == 1      ? Kind::Icon
-                                            : Kind::Symmetric;
+    const Kind kind = families::onTorus(base) ? Kind::Quilt
+                      : base.Mode == 1        ? Kind::Icon
+                                              : Kind::Symmetric;
     std::vector<Variant> accepted;
     if (!canVaryAny(base)) {
         return accepted;

@@ -1,4 +1,5 @@
 #include "explorer_window.h"
+#include "family.h"
 
 #include "actions.h"
 #include "application.h"
@@ -716,11 +717,11 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         *poster::whyNotColoured(byMap, state_) == '\0',
         QStringLiteral("Bara symmetriska mönster har flera avbildningar att färga efter; %1 har "
                        "en enda.")
-            .arg(quilts::isQuilt(state_) ? QStringLiteral("ett lapptäcke")
-                                         : QStringLiteral("en ikon")));
-    search_->setKind(quilts::isQuilt(state_) ? discover::Kind::Quilt
-                     : state_.Mode == 1      ? discover::Kind::Icon
-                                             : discover::Kind::Symmetric);
+            .arg(families::onTorus(state_) ? QStringLiteral("ett lapptäcke")
+                                           : QStringLiteral("en ikon")));
+    search_->setKind(families::onTorus(state_) ? discover::Kind::Quilt
+                     : state_.Mode == 1        ? discover::Kind::Icon
+                                               : discover::Kind::Symmetric);
     tableKind_ = stateMaker_.tableKind();
     if (!live) {
         values_->showState(state_, tableKind_);
@@ -1036,7 +1037,7 @@ void ExplorerWindow::setCellsAcross(int cells) {
     for (QAction* action : cellChoices_->actions()) {
         action->setChecked(action->data().toInt() == cells);
     }
-    if (quilts::isQuilt(state_)) {
+    if (families::onTorus(state_)) {
         restart();
     }
 }
@@ -1054,7 +1055,7 @@ void ExplorerWindow::showCellOutline() {
 }
 
 void ExplorerWindow::zoom(QPointF at, double factor) {
-    if (quilts::isQuilt(state_)) {
+    if (families::onTorus(state_)) {
         // A quilt has no view: the wheel shows more or fewer of its cells.
         setCellsAcross(std::clamp(cellsAcross_ + (factor > 1 ? -1 : 1), 1, MostCellsAcross));
         return;
@@ -1073,7 +1074,7 @@ void ExplorerWindow::zoom(QPointF at, double factor) {
 }
 
 void ExplorerWindow::pan(QPointF by) {
-    if (quilts::isQuilt(state_)) {
+    if (families::onTorus(state_)) {
         return; // a quilt's cells go on for ever: there is nowhere to move to
     }
     const poster::View view = currentView();

@@ -1,4 +1,5 @@
 #include "film_keys.h"
+#include "family.h"
 
 #include "messages.h"
 #include "poster_image.h"
@@ -86,7 +87,7 @@ QString swedishWhat(const Disagreement& d, const std::vector<Keyframe>& keys) {
         if (a.Mode != b.Mode) {
             return QStringLiteral("läget (ikon, symmetriskt mönster eller lapptäckets gitter)");
         }
-        if (quilts::isQuilt(a)) {
+        if (families::onTorus(a)) {
             return a.QuiltM != b.QuiltM
                        ? QStringLiteral("heltalet m (%1 och %2)").arg(a.QuiltM).arg(b.QuiltM)
                        : QStringLiteral("förskjutningen v");

@@ -1,4 +1,5 @@
 #include "value_panel.h"
+#include "family.h"
 
 #include "parameters.h"
 #include "quilt_map.h"
@@ -198,7 +199,7 @@ QString ValuePanel::sliderText(const Real& real, int position) const {
 
 void ValuePanel::showState(const EngineState& state, std::int32_t tableKind) {
     showing_ = true;
-    const bool quilt = quilts::isQuilt(state);
+    const bool quilt = families::onTorus(state);
     const bool symmetric = !quilt && state.Mode != 1;
     mode_->setCurrentIndex(quilt ? state.Mode - 1 : symmetric ? 1 : 0);
     // A quilt takes the icon's five names, within a narrower reach.

@@ -1,4 +1,5 @@
 #include "values.h"
+#include "family.h"
 
 #include "quilt_map.h"
 
@@ -97,7 +98,7 @@ std::string disagreement(const EngineState& a, const EngineState& b) {
     if (a.Mode != b.Mode) {
         return "the mode (icon, symmetric, or a quilt's lattice)";
     }
-    if (quilts::isQuilt(a)) {
+    if (families::onTorus(a)) {
         // A quilt's whole multiple and its shift are no values to go between.
         if (a.QuiltM != b.QuiltM) {
             return "m (" + std::to_string(a.QuiltM) + " and " + std::to_string(b.QuiltM) + ")";

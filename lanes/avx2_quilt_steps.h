@@ -1,7 +1,7 @@
 #pragma once
 
 // The quilts' steps, four orbits at a time in AVX2 lanes, for avx2_steps.cpp
-// alone: the engine's square and hexagonal maps (quilts/quilt_map.h), every
+// alone: the engine's square and hexagonal maps (families/quilt/quilt_map.h), every
 // kept value computed in doubles and checked to be the one the x87 engine
 // keeps, or the lane's step left to the engine.
 //
@@ -42,7 +42,7 @@
 // as the lanes do, which turn -0 into +0.
 //
 // Sines. The engine's sine of a turn is within 2^-61 |sin| of the true one
-// (quilts/turn_sine.h; within 2^-62 absolutely, and relatively where the
+// (families/quilt/turn_sine.h; within 2^-62 absolutely, and relatively where the
 // sine is below 1/2). The lanes reduce the argument as the engine does, t =
 // 256 x exactly, N its nearest whole number (ties to even), r = (t - N)/64
 // exactly, |r| <= 1/128, and take the place's pair (s_N, c_N) from the table,

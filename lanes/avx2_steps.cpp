@@ -481,17 +481,8 @@ Avx2 LaneStop advance(LaneData& d, int from, int to, const Out& out) {
 }
 
 template <typename Out> Avx2 LaneStop advanceMap(LaneData& d, int from, int to, const Out& out) {
-    switch (d.map) {
-    case LaneMap::Icon:
-        return advance<LaneMap::Icon>(d, from, to, out);
-    case LaneMap::Symmetric:
-        return advance<LaneMap::Symmetric>(d, from, to, out);
-    case LaneMap::SquareQuilt:
-        return advance<LaneMap::SquareQuilt>(d, from, to, out);
-    case LaneMap::HexQuilt:
-        return advance<LaneMap::HexQuilt>(d, from, to, out);
-    }
-    return {from, d.liveMask};
+    return families::visitFamily(d.map, [&]<LaneMap Map>()
+                                            Avx2 { return advance<Map>(d, from, to, out); });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "family_id.h"
+
 #include <array>
 #include <cstdint>
 
@@ -9,11 +11,12 @@ inline constexpr int Width = 4;
 // Entries of the symmetric step's rotation tables, as in the engine.
 inline constexpr int TableEntries = 100;
 
-// Which map the lanes step.
-enum class LaneMap : std::int32_t { Icon, Symmetric, SquareQuilt, HexQuilt };
+// Which map the lanes step: the family's id, which the AVX2 code reads as a
+// plain word.
+using LaneMap = families::Family;
 
 // Sine and cosine of 256 places round the turn, and the polynomials of the
-// rest, as the quilts' turn sines have them (quilts/turn_sine.h): each
+// rest, as the quilts' turn sines have them (families/quilt/turn_sine.h): each
 // place's pair as the doubles nearest the engine's extended values, the
 // coefficients as the doubles nearest its own.
 struct TurnTable {

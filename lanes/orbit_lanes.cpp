@@ -1,6 +1,6 @@
 #include "orbit_lanes.h"
+#include "family.h"
 
-#include "orbit_step.h"
 #include "quilt_map.h"
 
 #include <bit>
@@ -44,19 +44,6 @@ const TurnTable& turnTable() {
     return table;
 }
 
-LaneMap mapOf(const EngineState& s) {
-    switch (s.Mode) {
-    case 1: // as the plot run dispatches
-        return LaneMap::Icon;
-    case quilts::SquareMode:
-        return LaneMap::SquareQuilt;
-    case quilts::HexMode:
-        return LaneMap::HexQuilt;
-    default:
-        return LaneMap::Symmetric;
-    }
-}
-
 } // namespace
 
 void OrbitLanes::setQuiltValues(int lane, const EngineState& s) {
@@ -88,7 +75,7 @@ void OrbitLanes::setQuiltValues(int lane, const EngineState& s) {
 
 OrbitLanes::OrbitLanes(const EngineState& pattern) : pattern_(pattern) {
     LaneData& d = data_;
-    d.map = mapOf(pattern);
+    d.map = families::familyOf(pattern);
     d.degree = pattern.Degree;
     for (const OwnValue& v : OwnValues) {
         (d.*v.lanes).fill((pattern.*v.engine).asDouble());
@@ -170,18 +157,8 @@ bool OrbitLanes::exactStep(int lane) {
     s.Y.setKept(data_.y[k]);
     s.RandSeed = std::uint32_t(data_.seed[k]);
     try {
-        switch (data_.map) {
-        case LaneMap::Icon:
-            AdvanceOrbitIn<true>(s);
-            break;
-        case LaneMap::Symmetric:
-            AdvanceOrbitIn<false>(s);
-            break;
-        case LaneMap::SquareQuilt:
-        case LaneMap::HexQuilt:
-            quilts::AdvanceAnyOrbit(s);
-            break;
-        }
+        families::visitFamily(data_.map,
+                              [&]<families::Family F>() { families::StepperOf<F>(s).advance(s); });
     } catch (const FloatingPointError& e) {
         errors_[k] = e.what();
         return false;

@@ -1,4 +1,5 @@
 #include "parameters.h"
+#include "family.h"
 
 #include "number_text.h"
 #include "quilt_map.h"
@@ -23,7 +24,7 @@ bool inIconMode(const EngineState& s) {
 }
 
 bool takes(ParameterMode mode, const EngineState& s) {
-    const bool quilt = quilts::isQuilt(s);
+    const bool quilt = families::onTorus(s);
     const bool icon = !quilt && inIconMode(s);
     switch (mode) {
     case M::Icon:
@@ -43,7 +44,7 @@ bool takes(ParameterMode mode, const EngineState& s) {
 }
 
 const char* modeName(const EngineState& s) {
-    return quilts::isQuilt(s) ? "quilt" : inIconMode(s) ? "icon" : "symmetric";
+    return families::onTorus(s) ? "quilt" : inIconMode(s) ? "icon" : "symmetric";
 }
 
 const char* ownersOf(ParameterMode mode) {
@@ -115,14 +116,14 @@ ParameterReach reachOf(ParameterName name) {
 }
 
 ParameterReach reachOf(ParameterName name, const EngineState& s) {
-    if (quilts::isQuilt(s) && realField(name)) {
+    if (families::onTorus(s) && realField(name)) {
         return {QuiltReach, 0.25L};
     }
     return reachOf(name);
 }
 
 const std::vector<ParameterName>& realsOf(const EngineState& s) {
-    return realsOf(quilts::isQuilt(s) || inIconMode(s));
+    return realsOf(families::onTorus(s) || inIconMode(s));
 }
 
 const std::vector<ParameterName>& realsOf(bool iconMode) {

@@ -1,4 +1,5 @@
 #include "chunk_orbits.h"
+#include "family.h"
 
 #include "path.h"
 #include "plan.h"
@@ -10,14 +11,6 @@
 
 namespace kvirla::poster {
 
-namespace {
-
-bool iconMode(const EngineState& s) {
-    return s.Mode == 1; // as the plot run dispatches
-}
-
-} // namespace
-
 Probe probe(const EngineState& start, std::uint64_t points) {
     Probe result;
     EngineState s = start;
@@ -25,7 +18,7 @@ Probe probe(const EngineState& start, std::uint64_t points) {
     result.points.reserve(wanted);
     try {
         for (std::uint64_t c = 0; c < FirstChunkSettle + wanted; ++c) {
-            quilts::AdvanceAnyOrbit(s);
+            families::advanceAny(s);
             if (c >= FirstChunkSettle) {
                 result.points.push_back({s.X, s.Y, s.RandSeed});
             }
@@ -82,20 +75,18 @@ AffineMapping mappingFor(const Options& options, const EngineState& start,
 
 namespace {
 
-template <std::int32_t Mode>
-OrbitOutcome drawQuiltChunk(EngineState& s, std::uint64_t settle, std::uint64_t count,
-                            const AffineMapping& affine, HitGrid& grid,
-                            const std::atomic<bool>& stop, std::atomic<std::uint64_t>& done,
-                            const ColourRule* rule, double blend) {
-    const QuiltCellMapping<Mode> cells{affine.width, affine.height};
+template <typename Orbit, bool MapWhileSettling, typename Mapping>
+OrbitOutcome drawWith(EngineState& s, std::uint64_t settle, std::uint64_t count,
+                      const Mapping& mapping, HitGrid& grid, const std::atomic<bool>& stop,
+                      std::atomic<std::uint64_t>& done, const ColourRule* rule, double blend) {
     if (rule) {
         return byMode(rule->by, [&]<ColourBy By>() {
-            return drawColouredOrbitIn<QuiltOrbit<Mode>, QuiltCellMapping<Mode>, false, By>(
-                QuiltOrbit<Mode>(s), settle, count, cells, *rule, blend, grid, stop, done);
+            return drawColouredOrbitIn<Orbit, Mapping, MapWhileSettling, By>(
+                Orbit(s), settle, count, mapping, *rule, blend, grid, stop, done);
         });
     }
-    return drawOrbitIn<QuiltOrbit<Mode>, QuiltCellMapping<Mode>, false>(
-        QuiltOrbit<Mode>(s), settle, count, cells, grid, stop, done);
+    return drawOrbitIn<Orbit, Mapping, MapWhileSettling>(Orbit(s), settle, count, mapping, grid,
+                                                         stop, done);
 }
 
 } // namespace
@@ -103,44 +94,20 @@ OrbitOutcome drawQuiltChunk(EngineState& s, std::uint64_t settle, std::uint64_t 
 OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count, bool exact,
                        const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
                        std::atomic<std::uint64_t>& done, const ColourRule* rule, double blend) {
-    if (affine.quilt == QuiltCell::Square) {
-        return drawQuiltChunk<quilts::SquareMode>(s, settle, count, affine, grid, stop, done, rule,
-                                                  blend);
-    }
-    if (affine.quilt == QuiltCell::Hex) {
-        return drawQuiltChunk<quilts::HexMode>(s, settle, count, affine, grid, stop, done, rule,
-                                               blend);
-    }
-    if (rule) {
-        return byMode(rule->by, [&]<ColourBy By>() {
-            if (exact) {
-                const WindowMapping window;
-                return iconMode(s)
-                           ? drawColouredOrbitIn<ExactOrbit<true>, WindowMapping, true, By>(
-                                 {s}, settle, count, window, *rule, blend, grid, stop, done)
-                           : drawColouredOrbitIn<ExactOrbit<false>, WindowMapping, true, By>(
-                                 {s}, settle, count, window, *rule, blend, grid, stop, done);
-            }
-            return iconMode(s) ? drawColouredOrbitIn<ExactOrbit<true>, AffineMapping, false, By>(
-                                     {s}, settle, count, affine, *rule, blend, grid, stop, done)
-                               : drawColouredOrbitIn<ExactOrbit<false>, AffineMapping, false, By>(
-                                     {s}, settle, count, affine, *rule, blend, grid, stop, done);
-        });
-    }
-    if (exact) {
-        // The window's own mapping raises the window's errors from the first pass.
-        const WindowMapping window;
-        return iconMode(s)
-                   ? drawOrbitIn<ExactOrbit<true>, WindowMapping, true>({s}, settle, count, window,
-                                                                        grid, stop, done)
-                   : drawOrbitIn<ExactOrbit<false>, WindowMapping, true>({s}, settle, count, window,
-                                                                         grid, stop, done);
-    }
-    return iconMode(s)
-               ? drawOrbitIn<ExactOrbit<true>, AffineMapping, false>({s}, settle, count, affine,
-                                                                     grid, stop, done)
-               : drawOrbitIn<ExactOrbit<false>, AffineMapping, false>({s}, settle, count, affine,
-                                                                      grid, stop, done);
+    return families::visitFamily(families::familyOf(s), [&]<families::Family F>() {
+        using Orbit = ExactOrbit<F>;
+        constexpr QuiltCell Cell = families::FamilyTraits<F>::cell;
+        if constexpr (Cell != QuiltCell::None) {
+            const QuiltCellMapping<Cell> cells{affine.width, affine.height};
+            return drawWith<Orbit, false>(s, settle, count, cells, grid, stop, done, rule, blend);
+        } else if (exact) {
+            // The window's own mapping raises the window's errors from the first pass.
+            return drawWith<Orbit, true>(s, settle, count, WindowMapping{}, grid, stop, done, rule,
+                                         blend);
+        } else {
+            return drawWith<Orbit, false>(s, settle, count, affine, grid, stop, done, rule, blend);
+        }
+    });
 }
 
 int orbitsAtOnce(bool exactWindow) {

@@ -34,8 +34,8 @@ struct Slot {
 // overlapping with them.
 struct QuiltBins {
     QuiltCell cell;
-    QuiltCellMapping<quilts::SquareMode> square;
-    QuiltCellMapping<quilts::HexMode> hex;
+    QuiltCellMapping<QuiltCell::Square> square;
+    QuiltCellMapping<QuiltCell::Hex> hex;
 
     explicit QuiltBins(const AffineMapping& m)
         : cell(m.quilt), square{m.width, m.height}, hex{m.width, m.height} {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "family_id.h"
+
 #include "gradient.h"
 
 #include <cstdint>
@@ -54,14 +56,9 @@ enum class ColourBy {
 // them, which the corners of a square pattern pass.
 enum class RadiusSpan { Orbit, Square };
 
-// What the grid covers: the plane, through the frame, or a quilt's cell,
-// which tiles the plane. The cell is a property of the map drawn; cellOf()
-// in quilt_layout.h gives it for a state.
-enum class QuiltCell {
-    None,   // the plane
-    Square, // the unit square
-    Hex,    // the hexagonal lattice's rectangle of repeat, 1 x sqrt 3
-};
+// What the grid covers: the plane, through the frame, or a quilt's cell;
+// the family drawn decides it.
+using families::QuiltCell;
 
 // How far each step moves the orbit's coordinate towards its map's, by default.
 inline constexpr double DefaultColourSpeed = 0.5;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine_state.h"
+#include "family.h"
 #include "hit_grid.h"
 #include "orbit_colour.h"
-#include "orbit_step.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,14 +25,16 @@ struct OrbitOutcome {
     double colourBlend = OrbitColour::StartBlend; // where colour by map left the orbit
 };
 
-// An orbit of the exact engine whose map is chosen once for the run, as the
-// mode cannot change during it; the steps are inlined into the loop below, so
-// the point stays in registers. (The benchmarks give the same loop an orbit
-// in plain arithmetic.)
-template <bool Icon> struct ExactOrbit {
+// An orbit of the exact engine whose family is chosen once for the run, as
+// the map cannot change during it: the family's stepper, its values worked
+// out once, is inlined into the loop below, so the point stays in registers.
+// (The benchmarks give the same loop an orbit in plain arithmetic.)
+template <families::Family F> struct ExactOrbit {
     EngineState& s;
+    [[no_unique_address]] families::StepperOf<F> stepper;
 
-    void advance() { AdvanceOrbitIn<Icon>(s); }
+    explicit ExactOrbit(EngineState& state) : s(state), stepper(state) {}
+    void advance() { stepper.advance(s); }
     double x() const { return s.X.asDouble(); }
     double y() const { return s.Y.asDouble(); }
     std::uint32_t seed() const { return s.RandSeed; }

@@ -1,15 +1,13 @@
 #include "quilt_layout.h"
 
-#include "quilt_map.h"
+#include "family.h"
 
 #include <cmath>
 
 namespace kvirla::poster {
 
 QuiltCell cellOf(const EngineState& s) {
-    return s.Mode == quilts::SquareMode ? QuiltCell::Square
-           : s.Mode == quilts::HexMode  ? QuiltCell::Hex
-                                        : QuiltCell::None;
+    return families::cellOf(families::familyOf(s));
 }
 
 Size cellSize(const Options& o) {

@@ -1,24 +1,13 @@
 #pragma once
 
 #include "engine_state.h"
+#include "family_id.h"
 #include "quilt_map.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace kvirla::poster {
-
-// A quilt's orbit for the poster's loops, its values worked out once.
-template <std::int32_t Mode> struct QuiltOrbit {
-    EngineState& s;
-    quilts::QuiltStepper<Mode> stepper;
-
-    explicit QuiltOrbit(EngineState& state) : s(state), stepper(state) {}
-    void advance() { stepper.advance(s); }
-    double x() const { return s.X.asDouble(); }
-    double y() const { return s.Y.asDouble(); }
-    std::uint32_t seed() const { return s.RandSeed; }
-};
 
 // A point of the cell to a cell of the grid by whole-number binning: the
 // column is the whole part of x times the grid's width, computed exactly in
@@ -28,7 +17,8 @@ template <std::int32_t Mode> struct QuiltOrbit {
 // A hexagonal quilt's point (b1, b2) lies at x = b1 + b2/2 (modulo 1) and
 // y = b2 sqrt 3 / 2 on the lower half of the rectangle of repeat; the grid
 // covers that half.
-template <std::int32_t Mode> struct QuiltCellMapping {
+template <QuiltCell Cell> struct QuiltCellMapping {
+    static_assert(Cell != QuiltCell::None);
     int width = 0;
     int height = 0;
 
@@ -40,7 +30,7 @@ template <std::int32_t Mode> struct QuiltCellMapping {
     std::int64_t cellOf(long double x, long double y) const {
         long long column, row;
         long double across = x;
-        if constexpr (Mode == quilts::HexMode) {
+        if constexpr (Cell == QuiltCell::Hex) {
             across += y * 0.5L;
             across = across >= 1 ? across - 1 : across;
         }

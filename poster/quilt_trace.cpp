@@ -1,5 +1,6 @@
 #include "quilt_trace.h"
 
+#include "orbit.h"
 #include "plan.h"
 #include "quilt_layout.h"
 #include "quilt_orbit.h"
@@ -8,13 +9,13 @@ namespace kvirla::poster {
 
 namespace {
 
-template <std::int32_t Mode>
+template <families::Family F>
 std::string follow(const EngineState& start, const Options& o, std::uint64_t points,
                    const std::function<bool(const OrbitStep&)>& each) {
     const Options grid = gridOptions(o);
-    const QuiltCellMapping<Mode> cells{grid.width, grid.height};
+    const QuiltCellMapping<families::FamilyTraits<F>::cell> cells{grid.width, grid.height};
     EngineState s = start;
-    QuiltOrbit<Mode> orbit(s);
+    ExactOrbit<F> orbit(s);
     try {
         for (std::uint64_t pass = 0; pass < FirstChunkSettle + points; ++pass) {
             orbit.advance();
@@ -36,15 +37,13 @@ std::string follow(const EngineState& start, const Options& o, std::uint64_t poi
 
 std::string traceQuiltOrbit(const EngineState& start, const Options& o, std::uint64_t points,
                             const std::function<bool(const OrbitStep&)>& each) {
-    switch (cellOf(start)) {
-    case QuiltCell::Square:
-        return follow<quilts::SquareMode>(start, o, points, each);
-    case QuiltCell::Hex:
-        return follow<quilts::HexMode>(start, o, points, each);
-    case QuiltCell::None:
-        break;
-    }
-    return "the state is not a quilt's";
+    return families::visitFamily(families::familyOf(start), [&]<families::Family F>() {
+        if constexpr (families::FamilyTraits<F>::cell == QuiltCell::None) {
+            return std::string("the state is not a quilt's");
+        } else {
+            return follow<F>(start, o, points, each);
+        }
+    });
 }
 
 } // namespace kvirla::poster

@@ -26,6 +26,7 @@
 using namespace kvirla;
 using namespace kvirla::discover;
 using Outcome = Verdict::Outcome;
+using kvirla::families::Family;
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(Discover, EveryPublishedIconAndEveryMenuPatternPasses) {
     for (const IconPattern& p : GalleryPatterns) {
         EngineState s = stateOf(Kind::Icon, {"point=0.01,0.003"});
         StoreIconValues(s, p);
-        const Verdict v = examineOrbit(EngineOrbit<true>{s}, true);
+        const Verdict v = examineOrbit(EngineOrbit<Family::Icon>{s}, true);
         EXPECT_EQ(v.outcome, Outcome::Accepted) << p.caption;
         EXPECT_GT(v.lyapunov, 0.1) << p.caption;
         EXPECT_GT(v.dimension, 1) << p.caption;
@@ -93,7 +94,7 @@ TEST(Discover, EveryPublishedIconAndEveryMenuPatternPasses) {
         EngineState s = stateOf(Kind::Symmetric, {});
         test::FakeSurface surface(s);
         LoadSymmetricPattern(s, surface, p);
-        const Verdict v = examineOrbit(EngineOrbit<false>{s}, false);
+        const Verdict v = examineOrbit(EngineOrbit<Family::Symmetric>{s}, false);
         EXPECT_EQ(v.outcome, Outcome::Accepted) << p.caption;
         EXPECT_LT(v.lyapunov, 0) << p.caption << ": random maps contract";
     }
@@ -101,7 +102,7 @@ TEST(Discover, EveryPublishedIconAndEveryMenuPatternPasses) {
     for (const QuiltPattern& p : QuiltGallery) {
         EngineState s;
         LoadQuiltPattern(s, p);
-        const Verdict v = examineState(s, true);
+        const Verdict v = examineState(s);
         EXPECT_EQ(v.outcome, Outcome::Accepted) << p.caption;
         EXPECT_GT(v.lyapunov, 0.5) << p.caption;
     }
@@ -192,16 +193,16 @@ TEST(Discover, JudgingManyAtOnceIsJudgingEachAlone) {
             starts[5].A22 = 0.5L;
         }
         for (const auto& [transient, measured] : {std::pair{200, 1000}, std::pair{0, 500}}) {
-            const std::vector<Verdict> together = test::onPath(lanes::Path::Avx2, [&] {
-                return examineStates(starts, isIcon, transient, measured);
-            });
+            const std::vector<Verdict> together = test::onPath(
+                lanes::Path::Avx2, [&] { return examineStates(starts, transient, measured); });
             ASSERT_EQ(together.size(), starts.size());
             std::set<Outcome> fates;
             for (std::size_t k = 0; k < starts.size(); ++k) {
-                const Verdict alone =
-                    isIcon
-                        ? examineOrbit(EngineOrbit<true>{starts[k]}, true, transient, measured)
-                        : examineOrbit(EngineOrbit<false>{starts[k]}, false, transient, measured);
+                const Verdict alone = isIcon
+                                          ? examineOrbit(EngineOrbit<Family::Icon>{starts[k]}, true,
+                                                         transient, measured)
+                                          : examineOrbit(EngineOrbit<Family::Symmetric>{starts[k]},
+                                                         false, transient, measured);
                 EXPECT_EQ(together[k].outcome, alone.outcome) << k;
                 EXPECT_EQ(together[k].lyapunov, alone.lyapunov) << k;
                 EXPECT_EQ(together[k].dimension, alone.dimension) << k;
@@ -446,8 +447,9 @@ TEST(Variations, ValuesTooLargeToMoveStayAndTheOthersMove) {
     const struct {
         long double lambda;
         bool moves;
-    } cases[] = {{1e19L, false}, {999999999999999.0L, false}, {1e38L, false},
-                 {-2e7L, false},  {1e7L, true},                {-1e7L, true}};
+    } cases[] = {{1e19L, false}, {999999999999999.0L, false},
+                 {1e38L, false}, {-2e7L, false},
+                 {1e7L, true},   {-1e7L, true}};
     for (const auto& c : cases) {
         EngineState base = iconOf(7);
         base.Lambda = Real6::keep(c.lambda);
@@ -466,9 +468,8 @@ TEST(Variations, ValuesTooLargeToMoveStayAndTheOthersMove) {
         EXPECT_EQ(moved.size(), 5u - (c.moves ? 0u : 1u)) << double(c.lambda);
     }
     EngineState huge = iconOf(7);
-    for (Real6 EngineState::*field :
-         {&EngineState::Lambda, &EngineState::Alpha, &EngineState::Beta, &EngineState::Gamma,
-          &EngineState::Omega}) {
+    for (Real6 EngineState::*field : {&EngineState::Lambda, &EngineState::Alpha, &EngineState::Beta,
+                                      &EngineState::Gamma, &EngineState::Omega}) {
         huge.*field = Real6::keep(1e19L);
     }
     EXPECT_FALSE(canVaryAny(huge));

@@ -4,6 +4,7 @@
 
 #include "chunk_orbits.h"
 #include "fake_surface.h"
+#include "family.h"
 #include "gallery.h"
 #include "icon_patterns.h"
 #include "orbit_lanes.h"
@@ -346,7 +347,7 @@ void expectSameOrbits(const std::vector<EngineState>& starts, int steps, int blo
         for (std::size_t k = 0; k < starts.size(); ++k) {
             for (int j = 0; j < block && engineFailedAt[k] < 0; ++j) {
                 try {
-                    quilts::AdvanceAnyOrbit(engine[k]);
+                    families::advanceAny(engine[k]);
                 } catch (const FloatingPointError& e) {
                     engineFailedAt[k] = done + j;
                     engineError[k] = e.what();

@@ -1,6 +1,7 @@
 // The quilts' maps: their symmetries exact in the plane before the new point
 // is kept, their pictures symmetric after it, and the reduction to the cell.
 
+#include "family.h"
 #include "fp_errors.h"
 #include "quilt_map.h"
 
@@ -112,7 +113,7 @@ namespace {
 std::vector<int> cellHistogram(EngineState s, int n, int points) {
     std::vector<int> counts(std::size_t(n * n));
     for (int i = 0; i < points; ++i) {
-        AdvanceAnyOrbit(s);
+        families::advanceAny(s);
         const auto column = std::int64_t(s.X.value() * n);
         const auto row = std::int64_t(s.Y.value() * n);
         ++counts[std::size_t(row * n + column)];

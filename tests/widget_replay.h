@@ -7,6 +7,7 @@
 
 #include "actions.h"
 #include "colour_grid.h"
+#include "family.h"
 #include "main_window.h"
 #include "quilt_gallery.h"
 #include "quilt_map.h"
@@ -57,7 +58,7 @@ public:
             LoadQuiltPattern(window_.engineState(), *action.quilt);
             break;
         case Kind::Plot:
-            if (quilts::isQuilt(window_.engineState())) {
+            if (families::onTorus(window_.engineState())) {
                 return {Outcome::Refused, QStringLiteral("a quilt")};
             }
             control<QPushButton>("Button1")->click();

@@ -5,6 +5,7 @@
 // pattern or a quilt made of the same values, against the engine's own step:
 // a quilt where the byte after the values says so, with m from the next.
 
+#include "family.h"
 #include "orbit_lanes.h"
 #include "orbit_step.h"
 #include "path.h"
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double x[lanes::Width], y[lanes::Width];
     orbits.advance(1, x, y);
     try {
-        quilts::AdvanceAnyOrbit(s);
+        families::advanceAny(s);
     } catch (const FloatingPointError& e) {
         check(orbits.failedStep(0) == 0 && orbits.error(0) == e.what());
         return 0;

@@ -22,7 +22,6 @@
 // bytes, which these processors do in microcode.
 
 #include "engine_state.h"
-#include "orbit_step.h"
 #include "round.h"
 #include "turn_sine.h"
 
@@ -34,10 +33,6 @@ namespace kvirla::quilts {
 
 inline constexpr std::int32_t SquareMode = 3;
 inline constexpr std::int32_t HexMode = 4;
-
-inline bool isQuilt(const EngineState& s) {
-    return s.Mode == SquareMode || s.Mode == HexMode;
-}
 
 // The largest |m| a quilt takes: beyond it the fraction of m x keeps too few
 // of a point's bits to be worth drawing.
@@ -247,18 +242,5 @@ template <std::int32_t Mode> struct QuiltStepper {
     }
     decltype(valuesOf(std::declval<const EngineState&>())) values;
 };
-
-// One step of whichever map the state's mode names, quilts included, for
-// the callers that step an orbit now and then: a quilt's values are worked
-// out anew each time.
-inline void AdvanceAnyOrbit(EngineState& s) {
-    if (s.Mode == SquareMode) {
-        QuiltStepper<SquareMode>(s).advance(s);
-    } else if (s.Mode == HexMode) {
-        QuiltStepper<HexMode>(s).advance(s);
-    } else {
-        AdvanceOrbit(s);
-    }
-}
 
 } // namespace kvirla::quilts

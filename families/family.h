@@ -1,0 +1,51 @@
+#pragma once
+
+// Every family's traits, and what the shared machinery asks of a state's
+// family. Every loop that steps many points asks visitFamily once, outside
+// the loop, for the family's own stepper, so each family's step is inlined
+// into the loop as if written there.
+
+#include "engine_state.h"
+#include "family_id.h"
+#include "icon/icon_family.h"
+#include "quilt/quilt_family.h"
+#include "symmetric/symmetric_family.h"
+
+namespace kvirla::families {
+
+// The family a state's Mode selects. Any Mode that names no other family
+// selects the symmetric map, as the main window's plot run dispatches.
+inline Family familyOf(const EngineState& s) {
+    for (Family f : Families) {
+        if (visitFamily(f, []<Family F>() { return FamilyTraits<F>::mode; }) == s.Mode) {
+            return f;
+        }
+    }
+    return Family::Symmetric;
+}
+
+template <Family F> using StepperOf = typename FamilyTraits<F>::Stepper;
+
+inline QuiltCell cellOf(Family f) {
+    return visitFamily(f, []<Family F>() { return FamilyTraits<F>::cell; });
+}
+
+inline bool onTorus(Family f) {
+    return cellOf(f) != QuiltCell::None;
+}
+
+inline bool onTorus(const EngineState& s) {
+    return onTorus(familyOf(s));
+}
+
+inline const char* wordOf(Family f) {
+    return visitFamily(f, []<Family F>() { return FamilyTraits<F>::word; });
+}
+
+// One step of the state's family, for the callers that step an orbit now
+// and then: its values are worked out anew each time.
+inline void advanceAny(EngineState& s) {
+    visitFamily(familyOf(s), [&]<Family F>() { StepperOf<F>(s).advance(s); });
+}
+
+} // namespace kvirla::families

@@ -1,0 +1,28 @@
+#pragma once
+
+// Icons: maps of the plane that commute with the rotations of a regular
+// polygon (and, with Omega zero, its mirrors). Their step is the engine's
+// own, the one the main window's plot run makes.
+
+#include "engine_state.h"
+#include "family_id.h"
+#include "orbit_step.h"
+
+namespace kvirla::families {
+
+struct IconStepper {
+    explicit IconStepper(const EngineState&) {}
+    // The engine's own pass, the one function every exact loop of this map
+    // calls, which the compiler builds once with its kept values inlined.
+    void advance(EngineState& s) const { AdvanceOrbitIn<true>(s); }
+};
+
+template <> struct FamilyTraits<Family::Icon> {
+    static constexpr std::int32_t mode = 1;
+    static constexpr const char* word = "icon";
+    static constexpr QuiltCell cell = QuiltCell::None;
+    static constexpr bool random = false;
+    using Stepper = IconStepper;
+};
+
+} // namespace kvirla::families

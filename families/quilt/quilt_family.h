@@ -1,0 +1,28 @@
+#pragma once
+
+// Quilts: maps of the torus whose attractor is one cell of a pattern with
+// the symmetry of a wallpaper group, on the square lattice or the hexagonal
+// one. Their maps are in quilt_map.h.
+
+#include "family_id.h"
+#include "quilt_map.h"
+
+namespace kvirla::families {
+
+template <> struct FamilyTraits<Family::SquareQuilt> {
+    static constexpr std::int32_t mode = quilts::SquareMode;
+    static constexpr const char* word = "quilt";
+    static constexpr QuiltCell cell = QuiltCell::Square;
+    static constexpr bool random = false;
+    using Stepper = quilts::QuiltStepper<quilts::SquareMode>;
+};
+
+template <> struct FamilyTraits<Family::HexQuilt> {
+    static constexpr std::int32_t mode = quilts::HexMode;
+    static constexpr const char* word = "quilt";
+    static constexpr QuiltCell cell = QuiltCell::Hex;
+    static constexpr bool random = false;
+    using Stepper = quilts::QuiltStepper<quilts::HexMode>;
+};
+
+} // namespace kvirla::families

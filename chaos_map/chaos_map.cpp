@@ -100,7 +100,7 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
 } // namespace
 
 bool takesIconValues(const EngineState& s) {
-    return s.Mode == 1 || families::onTorus(s);
+    return families::takesIconValues(families::familyOf(s));
 }
 
 std::string parseAxes(std::string_view text, bool iconMode, Request& request) {

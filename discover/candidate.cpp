@@ -1,6 +1,7 @@
 #include "candidate.h"
 
 #include "draws.h"
+#include "family.h"
 #include "icon_patterns.h"
 #include "parameters.h"
 #include "picture_surface.h"
@@ -76,6 +77,31 @@ std::string drawn(Draws& draws, const Range& range) {
 
 // A quilt starts from the icon's command, for its colour: its first word
 // turns the engine to the quilt.
+const char* wordOf(Kind kind) {
+    switch (kind) {
+    case Kind::Icon:
+        return families::wordOf(families::Family::Icon);
+    case Kind::Symmetric:
+        return families::wordOf(families::Family::Symmetric);
+    case Kind::Quilt:
+        break;
+    }
+    return families::wordOf(families::Family::SquareQuilt);
+}
+
+std::optional<Kind> kindNamed(std::string_view word) {
+    for (Kind kind : {Kind::Icon, Kind::Symmetric, Kind::Quilt}) {
+        if (word == wordOf(kind)) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+Kind kindOf(const EngineState& s) {
+    return *kindNamed(families::wordOf(families::familyOf(s)));
+}
+
 const char* baseCaption(Kind kind) {
     return kind == Kind::Symmetric ? symmetricBase().caption : iconBase().caption;
 }

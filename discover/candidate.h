@@ -3,12 +3,22 @@
 #include "engine_state.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvirla::discover {
 
+// What a search draws: a family of the plane, or a quilt of either lattice.
+// Its word is the family's word (families/family.h).
 enum class Kind { Icon, Symmetric, Quilt };
+
+const char* wordOf(Kind kind);
+// The kind whose word is `word`, if one is.
+std::optional<Kind> kindNamed(std::string_view word);
+// The kind of the state's family.
+Kind kindOf(const EngineState& s);
 
 // A parameter set drawn at random: the menu command it starts from, then
 // value actions (`lambda=-1.234`, `degree=5`, `point=0.01,0.003`; a quilt's

@@ -102,9 +102,7 @@ Variant drawVariant(const EngineState& base, Strength strength, std::uint64_t se
 
 std::vector<Variant> vary(const EngineState& base, Strength strength, std::uint64_t seed, int count,
                           int threads, const std::atomic<bool>& cancel) {
-    const Kind kind = families::onTorus(base) ? Kind::Quilt
-                      : base.Mode == 1        ? Kind::Icon
-                                              : Kind::Symmetric;
+    const Kind kind = kindOf(base);
     std::vector<Variant> accepted;
     if (!canVaryAny(base)) {
         return accepted;

@@ -352,16 +352,17 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
             [this](const QString& word, const QString& text) { valueEdited(word, text, false); });
     connect(values_, &ValuePanel::dragged, this,
             [this](const QString& word, const QString& text) { valueEdited(word, text, true); });
-    connect(values_, &ValuePanel::modeChosen, this, [this](int mode) {
-        if (mode == state_.Mode) {
+    connect(values_, &ValuePanel::familyChosen, this, [this](families::Family family) {
+        if (family == families::familyOf(state_)) {
             return;
         }
         // A mode begins from its first pattern: a quilt from the gallery's
         // first of its lattice.
-        QString word = mode == 2 ? patternWord(SymmetricPatterns[0].caption)
-                                 : patternWord(IconPatterns[0].caption);
+        QString word = family == families::Family::Symmetric
+                           ? patternWord(SymmetricPatterns[0].caption)
+                           : patternWord(IconPatterns[0].caption);
         for (const QuiltPattern& quilt : QuiltGallery) {
-            if (quilt.mode == mode) {
+            if (quilt.family == family) {
                 word = QString::fromUtf8(quilt.caption);
                 break;
             }
@@ -719,9 +720,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
                        "en enda.")
             .arg(families::onTorus(state_) ? QStringLiteral("ett lapptäcke")
                                            : QStringLiteral("en ikon")));
-    search_->setKind(families::onTorus(state_) ? discover::Kind::Quilt
-                     : state_.Mode == 1        ? discover::Kind::Icon
-                                               : discover::Kind::Symmetric);
+    search_->setKind(discover::kindOf(state_));
     tableKind_ = stateMaker_.tableKind();
     if (!live) {
         values_->showState(state_, tableKind_);

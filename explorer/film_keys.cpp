@@ -84,7 +84,7 @@ QString swedishWhat(const Disagreement& d, const std::vector<Keyframe>& keys) {
     const EngineState &a = keys[d.first].state, &b = keys[d.second].state;
     switch (d.what) {
     case What::Engine:
-        if (a.Mode != b.Mode) {
+        if (families::familyOf(a) != families::familyOf(b)) {
             return QStringLiteral("läget (ikon, symmetriskt mönster eller lapptäckets gitter)");
         }
         if (families::onTorus(a)) {

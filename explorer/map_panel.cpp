@@ -1,4 +1,5 @@
 #include "map_panel.h"
+#include "family.h"
 
 #include "cores.h"
 #include "value_panel.h"
@@ -157,8 +158,8 @@ bool mapAlike(EngineState a, const EngineState& b, const chaosmap::Request& r) {
             return false;
         }
     }
-    return a.Mode == b.Mode && a.Degree == b.Degree && a.Reflect == b.Reflect &&
-           a.QuiltM == b.QuiltM && a.QuiltV.value() == b.QuiltV.value() &&
+    return families::familyOf(a) == families::familyOf(b) && a.Degree == b.Degree &&
+           a.Reflect == b.Reflect && a.QuiltM == b.QuiltM && a.QuiltV.value() == b.QuiltV.value() &&
            a.SkipRotateX == b.SkipRotateX && a.SkipRotateY == b.SkipRotateY &&
            a.X.value() == b.X.value() && a.Y.value() == b.Y.value() && a.RandSeed == b.RandSeed &&
            std::equal(a.SinTable.begin(), a.SinTable.end(), b.SinTable.begin(),
@@ -210,7 +211,7 @@ MapPanel::MapPanel(QWidget* parent) : QWidget(parent) {
 MapPanel::~MapPanel() = default;
 
 void MapPanel::mapAround(const EngineState& state) {
-    const bool sameMode = haveBase_ && base_.Mode == state.Mode;
+    const bool sameMode = haveBase_ && families::familyOf(base_) == families::familyOf(state);
     const bool alike = sameMode && mapAlike(base_, state, request_);
     base_ = state;
     haveBase_ = true;

@@ -55,7 +55,7 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     auto* top = new QFormLayout;
     mode_ = new QComboBox;
     mode_->setObjectName(QStringLiteral("Mode"));
-    // The items in the order of the engine's modes, 1 to 4.
+    // The items in the order of the families' ids.
     mode_->addItems({QStringLiteral("Ikon"), QStringLiteral("Symmetrisk"),
                      QStringLiteral("Lapptäcke, kvadratiskt"),
                      QStringLiteral("Lapptäcke, sexkantigt")});
@@ -116,7 +116,8 @@ ValuePanel::ValuePanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(symmetricValues_);
     layout->addStretch(1);
 
-    connect(mode_, &QComboBox::activated, this, [this](int index) { emit modeChosen(index + 1); });
+    connect(mode_, &QComboBox::activated, this,
+            [this](int index) { emit familyChosen(families::Families[std::size_t(index)]); });
     connect(quiltM_, &QSpinBox::valueChanged, this, [this](int value) {
         if (!showing_) {
             emit edited(QStringLiteral("m"), QString::number(value));
@@ -199,9 +200,10 @@ QString ValuePanel::sliderText(const Real& real, int position) const {
 
 void ValuePanel::showState(const EngineState& state, std::int32_t tableKind) {
     showing_ = true;
-    const bool quilt = families::onTorus(state);
-    const bool symmetric = !quilt && state.Mode != 1;
-    mode_->setCurrentIndex(quilt ? state.Mode - 1 : symmetric ? 1 : 0);
+    const families::Family family = families::familyOf(state);
+    const bool quilt = families::onTorus(family);
+    const bool symmetric = !families::takesIconValues(family);
+    mode_->setCurrentIndex(int(family));
     // A quilt takes the icon's five names, within a narrower reach.
     iconValues_->setVisible(!symmetric);
     symmetricValues_->setVisible(symmetric);
@@ -209,7 +211,7 @@ void ValuePanel::showState(const EngineState& state, std::int32_t tableKind) {
     quiltValues_->setVisible(quilt);
     quiltM_->setValue(state.QuiltM);
     quiltV_->setChecked(state.QuiltV.value() != 0);
-    quiltV_->setVisible(state.Mode == quilts::SquareMode);
+    quiltV_->setVisible(family == families::Family::SquareQuilt);
     degree_->setRange(1, symmetric ? MaxSymmetricDegree : MaxIconDegree);
     degree_->setValue(std::max(1, state.Degree));
     degreeRefusal_->clear();

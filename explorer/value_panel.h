@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine_state.h"
+#include "family_id.h"
 
 #include <QString>
 #include <QWidget>
@@ -36,9 +37,8 @@ public:
     static QString labelOf(const QString& word);
 
 signals:
-    // The engine's mode asked for: 1 icon, 2 symmetric, 3 and 4 a square and
-    // a hexagonal quilt.
-    void modeChosen(int mode);
+    // The family of maps asked for.
+    void familyChosen(kvirla::families::Family family);
     // A value given: typed, stepped or dropped where a slider was let go.
     void edited(const QString& word, const QString& text);
     // A slider being dragged: the picture follows, no step of undo yet.

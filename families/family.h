@@ -42,6 +42,18 @@ inline const char* wordOf(Family f) {
     return visitFamily(f, []<Family F>() { return FamilyTraits<F>::word; });
 }
 
+inline const char* nounOf(Family f) {
+    return visitFamily(f, []<Family F>() { return FamilyTraits<F>::noun; });
+}
+
+inline bool takesIconValues(Family f) {
+    return visitFamily(f, []<Family F>() { return FamilyTraits<F>::iconValues; });
+}
+
+inline bool hasManyMaps(Family f) {
+    return visitFamily(f, []<Family F>() { return FamilyTraits<F>::manyMaps; });
+}
+
 // One step of the state's family, for the callers that step an orbit now
 // and then: its values are worked out anew each time.
 inline void advanceAny(EngineState& s) {

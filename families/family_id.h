@@ -27,7 +27,12 @@ enum class QuiltCell {
 // specialises it with:
 //   mode        the engine's Mode word that selects it
 //   word        its name in messages and in the search's words
+//   noun        the word with its article, for messages ("an icon")
 //   cell        the cell its points live in, or None for the plane
+//   iconValues  whether its real values are the icon map's five, lambda to
+//               omega (otherwise the affine map's six, a11 to b2)
+//   manyMaps    whether a point is built by one of several maps, which a
+//               picture can be coloured by
 //   random      whether its step draws from the engine's generator, so that
 //               two orbits from one point part (the search judges such a map
 //               by its points, not by its exponent alone)

@@ -95,7 +95,7 @@ std::vector<std::string> valueWords(const Values& v) {
 }
 
 std::string disagreement(const EngineState& a, const EngineState& b) {
-    if (a.Mode != b.Mode) {
+    if (families::familyOf(a) != families::familyOf(b)) {
         return "the mode (icon, symmetric, or a quilt's lattice)";
     }
     if (families::onTorus(a)) {
@@ -111,7 +111,7 @@ std::string disagreement(const EngineState& a, const EngineState& b) {
     if (a.Degree != b.Degree) {
         return "the degree (" + std::to_string(a.Degree) + " and " + std::to_string(b.Degree) + ")";
     }
-    if (a.Mode != 1) {
+    if (families::familyOf(a) == families::Family::Symmetric) {
         if (a.SinTable != b.SinTable || a.CosTable != b.CosTable) {
             return "the rotation tables' kind";
         }

@@ -410,9 +410,7 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
         // Values between two attractors can lie where the orbit settles into a
         // few points or covers next to nothing: such a frame is drawn as
         // asked, and named at the end, so that the user can move a keyframe.
-        const discover::Kind kind = families::onTorus(frame.state) ? discover::Kind::Quilt
-                                    : frame.state.Mode == 1        ? discover::Kind::Icon
-                                                                   : discover::Kind::Symmetric;
+        const discover::Kind kind = discover::kindOf(frame.state);
         if (discover::examine(discover::Candidate{kind, {}, frame.state}).outcome !=
             discover::Verdict::Outcome::Accepted) {
             work.dull.append(f + 1);

@@ -19,13 +19,10 @@ using M = ParameterMode;
 
 constexpr const char* RealRange = "a decimal, |v| < 1.7e38";
 
-bool inIconMode(const EngineState& s) {
-    return s.Mode == 1;
-}
-
 bool takes(ParameterMode mode, const EngineState& s) {
-    const bool quilt = families::onTorus(s);
-    const bool icon = !quilt && inIconMode(s);
+    const families::Family family = families::familyOf(s);
+    const bool quilt = families::onTorus(family);
+    const bool icon = family == families::Family::Icon;
     switch (mode) {
     case M::Icon:
         return icon;
@@ -44,7 +41,7 @@ bool takes(ParameterMode mode, const EngineState& s) {
 }
 
 const char* modeName(const EngineState& s) {
-    return families::onTorus(s) ? "quilt" : inIconMode(s) ? "icon" : "symmetric";
+    return families::wordOf(families::familyOf(s));
 }
 
 const char* ownersOf(ParameterMode mode) {
@@ -123,7 +120,7 @@ ParameterReach reachOf(ParameterName name, const EngineState& s) {
 }
 
 const std::vector<ParameterName>& realsOf(const EngineState& s) {
-    return realsOf(families::onTorus(s) || inIconMode(s));
+    return realsOf(families::takesIconValues(families::familyOf(s)));
 }
 
 const std::vector<ParameterName>& realsOf(bool iconMode) {
@@ -245,9 +242,9 @@ std::string parseParameter(const ParameterInfo& info, std::string_view value,
     }
     case N::Quilt:
         if (value == "square") {
-            setting.whole = quilts::SquareMode;
+            setting.whole = families::FamilyTraits<families::Family::SquareQuilt>::mode;
         } else if (value == "hex") {
-            setting.whole = quilts::HexMode;
+            setting.whole = families::FamilyTraits<families::Family::HexQuilt>::mode;
         } else {
             return quoted(value) + " is not a quilt's lattice: square or hex";
         }
@@ -308,7 +305,7 @@ std::string applyParameter(EngineState& s, std::int32_t& tableKind,
         s.B2 = setting.value;
         break;
     case N::Degree:
-        if (inIconMode(s)) {
+        if (families::familyOf(s) == families::Family::Icon) {
             s.Degree = whole;
         } else {
             if (whole > MaxSymmetricDegree) {
@@ -340,7 +337,7 @@ std::string applyParameter(EngineState& s, std::int32_t& tableKind,
     case N::V:
         // The hexagonal lattice's map has no shift: a v it would ignore is
         // refused rather than kept in a recipe that does nothing with it.
-        if (s.Mode == quilts::HexMode && setting.value.value() != 0) {
+        if (families::familyOf(s) == families::Family::HexQuilt && setting.value.value() != 0) {
             return "v is the shift of a square quilt; a hexagonal quilt has none (v=0)";
         }
         s.QuiltV = setting.value;

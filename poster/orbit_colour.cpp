@@ -1,10 +1,13 @@
 #include "orbit_colour.h"
 
+#include "family.h"
 #include "ours.h"
 #include "quilt_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace kvirla::poster {
 
@@ -48,15 +51,23 @@ void giveOrbitColourAGradient(Options& o) {
 }
 
 const char* whyNotColoured(const Options& o, const EngineState& start) {
-    if (o.colourBy == ColourBy::Map && start.Mode == 1) {
-        return "--colour-by map colours a symmetric pattern by which of its maps built each "
-               "point; an icon has a single map (take speed, direction or radius)";
+    const families::Family family = families::familyOf(start);
+    if (o.colourBy != ColourBy::Map || families::hasManyMaps(family)) {
+        return "";
     }
-    if (o.colourBy == ColourBy::Map && cellOf(start) != QuiltCell::None) {
-        return "--colour-by map colours a symmetric pattern by which of its maps built each "
-               "point; a quilt has a single map (take speed, direction or radius)";
-    }
-    return "";
+    // One text for each family, kept whole so that the window's catalogue
+    // can say it.
+    static const auto texts = [] {
+        std::array<std::string, families::Families.size()> t;
+        for (families::Family f : families::Families) {
+            t[std::size_t(f)] = std::string("--colour-by map colours a symmetric pattern by which "
+                                            "of its maps built each point; ") +
+                                families::nounOf(f) +
+                                " has a single map (take speed, direction or radius)";
+        }
+        return t;
+    }();
+    return texts[std::size_t(family)].c_str();
 }
 
 } // namespace kvirla::poster

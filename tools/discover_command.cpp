@@ -41,12 +41,8 @@ QString readRequest(const QCommandLineParser& parser, const RenderCommandLine& o
             .arg(MaxCount);
     }
     const QString kind = parser.isSet(o.kind) ? parser.value(o.kind) : QStringLiteral("icon");
-    if (kind == QLatin1String("icon")) {
-        r.kind = discover::Kind::Icon;
-    } else if (kind == QLatin1String("symmetric")) {
-        r.kind = discover::Kind::Symmetric;
-    } else if (kind == QLatin1String("quilt")) {
-        r.kind = discover::Kind::Quilt;
+    if (const std::optional<discover::Kind> named = discover::kindNamed(kind.toStdString())) {
+        r.kind = *named;
     } else {
         return QStringLiteral("--kind \"%1\" is icon, symmetric or quilt").arg(kind.left(80));
     }

@@ -20,7 +20,10 @@ struct IconStepper {
 template <> struct FamilyTraits<Family::Icon> {
     static constexpr std::int32_t mode = 1;
     static constexpr const char* word = "icon";
+    static constexpr const char* noun = "an icon";
     static constexpr QuiltCell cell = QuiltCell::None;
+    static constexpr bool iconValues = true;
+    static constexpr bool manyMaps = false;
     static constexpr bool random = false;
     using Stepper = IconStepper;
 };

@@ -12,7 +12,10 @@ namespace kvirla::families {
 template <> struct FamilyTraits<Family::SquareQuilt> {
     static constexpr std::int32_t mode = quilts::SquareMode;
     static constexpr const char* word = "quilt";
+    static constexpr const char* noun = "a quilt";
     static constexpr QuiltCell cell = QuiltCell::Square;
+    static constexpr bool iconValues = true;
+    static constexpr bool manyMaps = false;
     static constexpr bool random = false;
     using Stepper = quilts::QuiltStepper<quilts::SquareMode>;
 };
@@ -20,7 +23,10 @@ template <> struct FamilyTraits<Family::SquareQuilt> {
 template <> struct FamilyTraits<Family::HexQuilt> {
     static constexpr std::int32_t mode = quilts::HexMode;
     static constexpr const char* word = "quilt";
+    static constexpr const char* noun = "a quilt";
     static constexpr QuiltCell cell = QuiltCell::Hex;
+    static constexpr bool iconValues = true;
+    static constexpr bool manyMaps = false;
     static constexpr bool random = false;
     using Stepper = quilts::QuiltStepper<quilts::HexMode>;
 };

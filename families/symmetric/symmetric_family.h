@@ -21,7 +21,10 @@ struct SymmetricStepper {
 template <> struct FamilyTraits<Family::Symmetric> {
     static constexpr std::int32_t mode = 2;
     static constexpr const char* word = "symmetric";
+    static constexpr const char* noun = "a symmetric pattern";
     static constexpr QuiltCell cell = QuiltCell::None;
+    static constexpr bool iconValues = false;
+    static constexpr bool manyMaps = true;
     static constexpr bool random = true;
     using Stepper = SymmetricStepper;
 };

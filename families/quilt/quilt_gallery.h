@@ -2,6 +2,7 @@
 
 #include "decimal.h"
 #include "engine_state.h"
+#include "family_id.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace kvirla {
 struct QuiltPattern {
     const char* caption; // the given name
     const char* swedish;
-    std::int32_t mode; // quilts::SquareMode or quilts::HexMode
+    families::Family family; // a square or a hexagonal quilt
     Decimal lambda, alpha, beta, gamma, omega;
     std::int32_t m;
     Decimal v;

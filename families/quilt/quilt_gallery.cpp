@@ -1,13 +1,13 @@
 #include "quilt_gallery.h"
 
-#include "quilt_map.h"
+#include "quilt_family.h"
 #include "start_values.h"
 
 namespace kvirla {
 
 #define D KVIRLA_DECIMAL
-constexpr std::int32_t Square = quilts::SquareMode;
-constexpr std::int32_t Hex = quilts::HexMode;
+constexpr families::Family Square = families::Family::SquareQuilt;
+constexpr families::Family Hex = families::Family::HexQuilt;
 // clang-format off
 const std::array<QuiltPattern, 14> QuiltGallery = {{
     // given name             Swedish name               lattice  lambda      alpha     beta      gamma      omega    m   v
@@ -30,7 +30,8 @@ const std::array<QuiltPattern, 14> QuiltGallery = {{
 #undef D
 
 void LoadQuiltPattern(EngineState& s, const QuiltPattern& p) {
-    s.Mode = p.mode;
+    s.Mode = p.family == Square ? families::FamilyTraits<Square>::mode
+                                : families::FamilyTraits<Hex>::mode;
     s.Lambda = p.lambda;
     s.Alpha = p.alpha;
     s.Beta = p.beta;

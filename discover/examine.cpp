@@ -136,7 +136,8 @@ Verdict examineState(const EngineState& start, int transientSteps, int measuredS
     return families::visitFamily(families::familyOf(start), [&]<families::Family F>() {
         // The lanes judge the maps of the plane; a torus's orbit is judged
         // on the engine.
-        if (!OnTorus<F> && lanes::chosenPath() == lanes::Path::Avx2) {
+        if (!OnTorus<F> && families::FamilyTraits<F>::inLanes &&
+            lanes::chosenPath() == lanes::Path::Avx2) {
             return examineInLanes({start}, ExponentDecides<F>, transientSteps, measuredSteps)[0];
         }
         return examineOrbit(EngineOrbit<F>{start}, ExponentDecides<F>, transientSteps,
@@ -150,7 +151,8 @@ std::vector<Verdict> examineStates(const std::vector<EngineState>& starts, int t
         return {};
     }
     const families::Family family = families::familyOf(starts.front());
-    if (!families::onTorus(family) && lanes::chosenPath() == lanes::Path::Avx2) {
+    if (!families::onTorus(family) && families::stepsInLanes(family) &&
+        lanes::chosenPath() == lanes::Path::Avx2) {
         const bool exponentDecides =
             families::visitFamily(family, []<families::Family F>() { return ExponentDecides<F>; });
         return examineInLanes(starts, exponentDecides, transientSteps, measuredSteps);

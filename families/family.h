@@ -54,6 +54,10 @@ inline bool hasManyMaps(Family f) {
     return visitFamily(f, []<Family F>() { return FamilyTraits<F>::manyMaps; });
 }
 
+inline bool stepsInLanes(Family f) {
+    return visitFamily(f, []<Family F>() { return FamilyTraits<F>::inLanes; });
+}
+
 // One step of the state's family, for the callers that step an orbit now
 // and then: its values are worked out anew each time.
 inline void advanceAny(EngineState& s) {

@@ -33,6 +33,8 @@ enum class QuiltCell {
 //               omega (otherwise the affine map's six, a11 to b2)
 //   manyMaps    whether a point is built by one of several maps, which a
 //               picture can be coloured by
+//   inLanes     whether the lanes (lanes/) have a stepper for it; a family
+//               without one is drawn and judged on the engine alone
 //   random      whether its step draws from the engine's generator, so that
 //               two orbits from one point part (the search judges such a map
 //               by its points, not by its exponent alone)

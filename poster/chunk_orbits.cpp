@@ -110,15 +110,17 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
     });
 }
 
-int orbitsAtOnce(bool exactWindow) {
-    const bool onLanes = !exactWindow && lanes::chosenPath() == lanes::Path::Avx2;
+int orbitsAtOnce(bool exactWindow, families::Family family) {
+    const bool onLanes =
+        !exactWindow && families::stepsInLanes(family) && lanes::chosenPath() == lanes::Path::Avx2;
     return onLanes ? lanes::Width : 1;
 }
 
-void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow,
-                const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
-                std::atomic<std::uint64_t>& done, const ColourRule* rule) {
-    if (orbitsAtOnce(exactWindow) > 1) {
+void drawChunks(const NextTask& next, const TaskDone& finished, families::Family family,
+                bool exactWindow, const AffineMapping& affine, HitGrid& grid,
+                const std::atomic<bool>& stop, std::atomic<std::uint64_t>& done,
+                const ColourRule* rule) {
+    if (orbitsAtOnce(exactWindow, family) > 1) {
         if (rule) {
             drawColouredChunksInLanes(next, finished, affine, *rule, grid, stop, done);
         } else {

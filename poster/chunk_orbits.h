@@ -60,18 +60,19 @@ OrbitOutcome drawChunk(EngineState& s, std::uint64_t settle, std::uint64_t count
                        double blend = OrbitColour::StartBlend);
 
 // How many orbits a thread of drawChunks follows at once: the lanes' width
-// where it draws on the lanes (the processor has them, lanes/path.h, and
-// the mapping is not the window's own), else one. Tasks handed out that
-// many to a thread keep every lane busy.
-int orbitsAtOnce(bool exactWindow);
+// where it draws on the lanes (the processor has them, lanes/path.h, the
+// family has a lane stepper, and the mapping is not the window's own), else
+// one. Tasks handed out that many to a thread keep every lane busy.
+int orbitsAtOnce(bool exactWindow, families::Family family);
 
 // Draws every task `next` hands out, reporting each to `finished`: on the
 // lanes where orbitsAtOnce() says so, else one orbit at a time with
 // drawChunk. Either way the same cells are counted and the same outcomes
 // reported.
-void drawChunks(const NextTask& next, const TaskDone& finished, bool exactWindow,
-                const AffineMapping& affine, HitGrid& grid, const std::atomic<bool>& stop,
-                std::atomic<std::uint64_t>& done, const ColourRule* rule = nullptr);
+void drawChunks(const NextTask& next, const TaskDone& finished, families::Family family,
+                bool exactWindow, const AffineMapping& affine, HitGrid& grid,
+                const std::atomic<bool>& stop, std::atomic<std::uint64_t>& done,
+                const ColourRule* rule = nullptr);
 
 // How far from the centre of the plane the probe's points reach, which
 // colour by speed and by radius measure against.

@@ -116,7 +116,9 @@ void Refiner::draw(const RefineJob& job) {
     std::uint64_t drawn = 0;
     // Whole chunks go out a multiple of the orbits all threads follow at
     // once: on the lanes four a thread, else one.
-    const std::uint64_t atOnce = std::uint64_t(threads) * std::uint64_t(orbitsAtOnce(exactWindow));
+    const std::uint64_t atOnce =
+        std::uint64_t(threads) *
+        std::uint64_t(orbitsAtOnce(exactWindow, families::familyOf(job.start)));
     std::uint64_t chunksPerStep = atOnce;
     while (drawn < target && !stop_.load()) {
         const Clock::time_point stepBegun = Clock::now();
@@ -168,8 +170,8 @@ void Refiner::draw(const RefineJob& job) {
             }
         };
         forRanges(threads, std::uint64_t(threads), [&](int part, std::uint64_t, std::uint64_t) {
-            drawChunks(next, finished, exactWindow, affine, *grids[std::size_t(part)], stop_, done_,
-                       coloured ? &rule : nullptr);
+            drawChunks(next, finished, families::familyOf(job.start), exactWindow, affine,
+                       *grids[std::size_t(part)], stop_, done_, coloured ? &rule : nullptr);
         });
         if (stop_.load()) {
             return; // a new job, or a stop: this one's grids are left unfinished

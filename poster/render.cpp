@@ -74,8 +74,8 @@ void work(SharedRun& run, HitGrid& grid) {
         }
     };
     // Each chunk watches the caller's cancel between its blocks.
-    drawChunks(next, finished, run.exactWindow, run.affine, grid, run.progress.cancel,
-               run.progress.done, run.rule);
+    drawChunks(next, finished, families::familyOf(run.start), run.exactWindow, run.affine, grid,
+               run.progress.cancel, run.progress.done, run.rule);
 }
 
 } // namespace

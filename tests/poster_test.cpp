@@ -760,7 +760,8 @@ TEST(DrawChunks, TheLanesCountEveryCellAsTheEngineDoes) {
                                           const EngineState&) { drawn += outcome.drawn; };
             const std::atomic<bool> stop{false};
             std::atomic<std::uint64_t> done{0};
-            drawChunks(next, finished, false, mapping, *grid, stop, done);
+            drawChunks(next, finished, families::familyOf(start), false, mapping, *grid, stop,
+                       done);
             EXPECT_EQ(drawn, 4 * 700'001u);
             return grid;
         };

@@ -24,6 +24,7 @@ template <> struct FamilyTraits<Family::Icon> {
     static constexpr QuiltCell cell = QuiltCell::None;
     static constexpr bool iconValues = true;
     static constexpr bool manyMaps = false;
+    static constexpr bool inLanes = true;
     static constexpr bool random = false;
     using Stepper = IconStepper;
 };

@@ -16,6 +16,7 @@ template <> struct FamilyTraits<Family::SquareQuilt> {
     static constexpr QuiltCell cell = QuiltCell::Square;
     static constexpr bool iconValues = true;
     static constexpr bool manyMaps = false;
+    static constexpr bool inLanes = true;
     static constexpr bool random = false;
     using Stepper = quilts::QuiltStepper<quilts::SquareMode>;
 };
@@ -27,6 +28,7 @@ template <> struct FamilyTraits<Family::HexQuilt> {
     static constexpr QuiltCell cell = QuiltCell::Hex;
     static constexpr bool iconValues = true;
     static constexpr bool manyMaps = false;
+    static constexpr bool inLanes = true;
     static constexpr bool random = false;
     using Stepper = quilts::QuiltStepper<quilts::HexMode>;
 };

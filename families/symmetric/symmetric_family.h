@@ -25,6 +25,7 @@ template <> struct FamilyTraits<Family::Symmetric> {
     static constexpr QuiltCell cell = QuiltCell::None;
     static constexpr bool iconValues = false;
     static constexpr bool manyMaps = true;
+    static constexpr bool inLanes = true;
     static constexpr bool random = true;
     using Stepper = SymmetricStepper;
 };

@@ -435,6 +435,17 @@ QStringList PosterCommandLine::words(const PosterRequest& request) {
     return list + lookWords(request);
 }
 
+bool sameLook(const PosterRequest& a, const PosterRequest& b) {
+    if (!poster::sameLook(a.options, b.options)) {
+        return false;
+    }
+    if (a.options.gradient) {
+        return true; // the gradient colours it, whatever colour was named
+    }
+    // A grid cell named is the colour, whatever value came with it.
+    return a.colourIndex == b.colourIndex && (a.colourIndex || a.colourRgb == b.colourRgb);
+}
+
 QStringList PosterCommandLine::lookWords(const PosterRequest& request) {
     const poster::Options& o = request.options;
     QStringList list = {

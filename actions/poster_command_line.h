@@ -29,6 +29,10 @@ struct PosterRequest {
     std::vector<QStringList> shots;
 };
 
+// Whether two requests draw the same look (poster::sameLook), the colour
+// named by its grid cell or its value included where no gradient is taken.
+bool sameLook(const PosterRequest& a, const PosterRequest& b);
+
 // The most moments a blurred frame is drawn from.
 inline constexpr int MaxShots = 64;
 

@@ -24,8 +24,7 @@ int rankOf(const QString& valueWord) {
 } // namespace
 
 bool Exploration::operator==(const Exploration& other) const {
-    return actions == other.actions && values == other.values &&
-           PosterCommandLine::lookWords(look) == PosterCommandLine::lookWords(other.look) &&
+    return actions == other.actions && values == other.values && sameLook(look, other.look) &&
            view.has_value() == other.view.has_value() &&
            (!view || (view->centreX == other.view->centreX &&
                       view->centreY == other.view->centreY && view->width == other.view->width));

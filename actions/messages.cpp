@@ -1,5 +1,8 @@
 #include "messages.h"
 
+#include "memory.h"
+#include "quilt_layout.h"
+
 #include <QRegularExpression>
 
 #include <vector>
@@ -168,6 +171,24 @@ QString swedish(const QString& english) {
         return text;
     }
     return english;
+}
+
+QString swedishRefusal(const poster::MemoryRefusal& refusal, const poster::Options& options,
+                       poster::Drawn drawn) {
+    const poster::Size file = poster::fileSize(options);
+    const QString subject = drawn == poster::Drawn::Frame     ? QStringLiteral("En filmbild")
+                            : drawn == poster::Drawn::Picture ? QStringLiteral("Bilden")
+                                                              : QStringLiteral("En affisch");
+    auto size = [](std::uint64_t bytes) {
+        return QString::fromStdString(poster::memoryText(bytes))
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    return QStringLiteral("%1 på %2 × %3 bildpunkter behöver %4 minne; %5 är ledigt.")
+        .arg(subject)
+        .arg(file.width)
+        .arg(file.height)
+        .arg(size(refusal.needed))
+        .arg(refusal.available ? size(refusal.available) : QStringLiteral("mindre"));
 }
 
 } // namespace kvirla

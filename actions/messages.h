@@ -5,6 +5,8 @@
 // one language is found beside the other. kvirla-render says the English;
 // a window shows what `swedish` makes of it.
 
+#include "threads.h"
+
 #include <QString>
 
 namespace kvirla {
@@ -13,5 +15,10 @@ namespace kvirla {
 // reason after a colon, inside another) is translated in each; a part that
 // the table does not know stays as it is.
 QString swedish(const QString& english);
+
+// A poster that does not fit in memory, as a window says it; the tool says
+// poster::refusalText.
+QString swedishRefusal(const poster::MemoryRefusal& refusal, const poster::Options& options,
+                       poster::Drawn drawn);
 
 } // namespace kvirla

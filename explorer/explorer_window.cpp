@@ -784,17 +784,12 @@ void ExplorerWindow::restart(bool live) {
     // The poster's rule for its canvas, with room for the densities that the
     // explorer keeps beside the grids.
     const std::uint64_t densityBytes = pixels * sizeof(std::uint64_t);
-    const std::uint64_t memory = poster::availableMemory();
-    const int threads = poster::threadsThatFit(o, cores(),
-                                               memory == 0             ? 0
-                                               : memory > densityBytes ? memory - densityBytes
-                                                                       : 1);
-    if (threads == 0) {
-        canvas_->setMessage(
-            QStringLiteral("Bilden får inte plats i minnet: %1 behövs.")
-                .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(o, 1)))));
+    const poster::Threads fit = poster::threadsFor(o, cores(), densityBytes);
+    if (fit.refusal) {
+        canvas_->setMessage(swedishRefusal(*fit.refusal, o, poster::Drawn::Picture));
         return;
     }
+    const int threads = fit.count;
     if (const QString why = QString::fromUtf8(poster::whyNotColoured(o, state_)); !why.isEmpty()) {
         refiner_->stop();
         orbitError_ = QStringLiteral("Bilden ritas inte: %1.").arg(swedish(why));

@@ -1,4 +1,5 @@
 #include "film_saving.h"
+#include "messages.h"
 
 #include "application.h"
 
@@ -195,13 +196,11 @@ QString FilmSaving::start(const film::FilmFile& file, const Settings& s) {
         return why;
     }
     const poster::Options& options = film.keys.front().request.options;
-    const std::uint64_t memory = poster::availableMemory();
-    running->threads = poster::threadsThatFit(options, poster::usableCores(), memory);
-    if (running->threads == 0) {
-        return QStringLiteral("en bild på %1 × %2 bildpunkter får inte plats i minnet")
-            .arg(s.width)
-            .arg(s.height);
+    const poster::Threads fit = poster::threadsFor(options, 0);
+    if (fit.refusal) {
+        return swedishRefusal(*fit.refusal, options, poster::Drawn::Frame);
     }
+    running->threads = fit.count;
     running_ = std::move(running);
     Running* r = running_.get();
     r->worker = std::thread([r] { r->draw(); });

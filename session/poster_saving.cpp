@@ -1,4 +1,5 @@
 #include "poster_saving.h"
+#include "messages.h"
 
 #include "cores.h"
 #include "quilt_layout.h"
@@ -98,15 +99,6 @@ PosterSaving::~PosterSaving() {
     }
 }
 
-void PosterSaving::reportMemory(const poster::Options& options, std::uint64_t available) {
-    reporter_(QStringLiteral("En affisch på %1 × %2 bildpunkter behöver %3 minne; %4 är ledigt.")
-                  .arg(options.width)
-                  .arg(options.height)
-                  .arg(QString::fromStdString(poster::memoryText(poster::bytesNeeded(options, 1))))
-                  .arg(available ? QString::fromStdString(poster::memoryText(available))
-                                 : QStringLiteral("mindre")));
-}
-
 void PosterSaving::save() {
     std::optional<PosterRequest> request = asker_();
     if (!request) {
@@ -172,12 +164,12 @@ void PosterSaving::save() {
 }
 
 bool PosterSaving::start(Job job) {
-    const std::uint64_t memory = poster::availableMemory();
-    const int threads = poster::threadsThatFit(job.request.options, poster::usableCores(), memory);
-    if (threads == 0) {
-        reportMemory(job.request.options, memory);
+    const poster::Threads fit = poster::threadsFor(job.request.options, 0);
+    if (fit.refusal) {
+        reporter_(swedishRefusal(*fit.refusal, job.request.options, poster::Drawn::Poster));
         return false;
     }
+    const int threads = fit.count;
     running_ = std::make_unique<Running>();
     running_->job = std::move(job);
     running_->threads = threads;
@@ -265,7 +257,9 @@ void PosterSaving::finish() {
     using Status = poster::Poster::Status;
     const QString path = QDir::toNativeSeparators(ended->job.path);
     if (ended->outOfMemory) {
-        reportMemory(ended->job.request.options, poster::availableMemory());
+        const poster::Options& options = ended->job.request.options;
+        reporter_(swedishRefusal({poster::bytesNeeded(options, 1), poster::availableMemory()},
+                                 options, poster::Drawn::Poster));
     } else if (ended->result.status == Status::Failed) {
         reporter_(QStringLiteral("%1\n\nAffischen ritades inte: banan bröts efter %2 punkter.")
                       .arg(QString::fromStdString(ended->result.error))

@@ -89,7 +89,6 @@ private:
     void poll();
     void finish();
     void showProgress();
-    void reportMemory(const poster::Options& options, std::uint64_t available);
 
     QWidget& parent_;
     Source source_;

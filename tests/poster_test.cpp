@@ -23,6 +23,7 @@
 #include "render.h"
 #include "start_states.h"
 #include "symmetric_patterns.h"
+#include "threads.h"
 #include "time_left.h"
 #include "tone_map.h"
 
@@ -509,6 +510,52 @@ TEST(PosterMemory, IsCountedFromTheLayoutAndTheDepth) {
         o.tilesAcross = o.tilesDown = c.tiles;
         EXPECT_EQ(bytesNeeded(o, c.threads), c.bytes) << c.what;
     }
+}
+
+// One rule for every front end: the threads asked, at most the cores, fewer
+// where the memory left beside what the caller keeps holds fewer grids.
+TEST(PosterMemory, TheThreadsThatFitOrTheRefusal) {
+    Options o;
+    o.width = 4000;
+    o.height = 3000;
+    o.supersample = 2;
+    const std::uint64_t one = bytesNeeded(o, 1), two = bytesNeeded(o, 2);
+    ASSERT_LT(one, two);
+    const int cores = usableCores();
+    struct Case {
+        const char* what;
+        int asked;
+        std::uint64_t available, reserved;
+        int threads; // 0: refused
+    } cases[] = {
+        {"every core", 0, 0, 0, cores},
+        {"no more than the cores", cores + 5, 0, 0, cores},
+        {"the memory untold refuses nothing", 1, 0, 1ull << 62, 1},
+        {"two fit", 2, two, 0, 2},
+        {"one fits", 2, two - 1, 0, 1},
+        {"what the caller keeps", 2, two, two - one, 1},
+        {"none fits", 2, one - 1, 0, 0},
+        {"the caller keeps it all", 1, one, one + 1, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.threads > 1 && c.threads > cores) {
+            continue; // a machine of one core
+        }
+        const Threads fit = threadsFor(o, c.asked, c.available, c.reserved);
+        EXPECT_EQ(fit.count, c.threads) << c.what;
+        ASSERT_EQ(fit.refusal.has_value(), c.threads == 0) << c.what;
+        if (fit.refusal) {
+            EXPECT_EQ(fit.refusal->needed, one) << c.what;
+            EXPECT_EQ(fit.refusal->available,
+                      c.available > c.reserved ? c.available - c.reserved : 1)
+                << c.what;
+        }
+    }
+    o.cell = QuiltCell::Square;
+    o.cellSide = 500;
+    EXPECT_EQ(refusalText({3ull << 30, 640ull << 20}, o, Drawn::Frame),
+              "a frame of 4000 x 3000 of cells of 500 x 500 with supersample 2 needs 3.0 GB of "
+              "memory; 640 MB is available");
 }
 
 TEST(PosterRender, TheSamePixelsForAnyThreadCountAndNoMoveOfTheState) {

@@ -2,9 +2,9 @@
 
 #include "background_work.h"
 #include "film_drawing.h"
-#include "memory_message.h"
 #include "number_text.h"
 #include "poster_progress.h"
+#include "threads.h"
 #include "tool_output.h"
 
 #include <QDir>
@@ -227,12 +227,14 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
         return BadInput;
     }
     const poster::Options& options = film.keys.front().request.options;
-    const std::uint64_t memory = poster::availableMemory();
-    threads = poster::threadsThatFit(options, threads, memory);
-    if (threads == 0) {
-        say(memoryMessage(QStringLiteral("frame"), options, memory));
+    const poster::Threads fit = poster::threadsFor(options, threads);
+    if (fit.refusal) {
+        say(QString::fromStdString(
+                poster::refusalText(*fit.refusal, options, poster::Drawn::Frame)) +
+            QStringLiteral("; nothing written"));
         return BadInput;
     }
+    threads = fit.count;
     if (film.video && QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
         say(QStringLiteral("a video is written by ffmpeg, which is not installed (apt-get "
                            "install ffmpeg); numbered frames need no ffmpeg"));

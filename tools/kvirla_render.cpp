@@ -16,7 +16,6 @@
 #include "form_picture.h"
 #include "main_form.h"
 #include "memory.h"
-#include "memory_message.h"
 #include "number_text.h"
 #include "option_text.h"
 #include "orbit_colour.h"
@@ -32,6 +31,7 @@
 #include "render.h"
 #include "render_command_line.h"
 #include "replay.h"
+#include "threads.h"
 #include "tool_output.h"
 #include "trace_writer.h"
 #include "window_screenshot.h"
@@ -165,8 +165,11 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
     line.finish();
     using Status = kvirla::poster::Poster::Status;
     if (outOfMemory) {
-        say(kvirla::memoryMessage(QStringLiteral("poster"), request.options,
-                                  kvirla::poster::availableMemory()));
+        const kvirla::poster::MemoryRefusal refusal{kvirla::poster::bytesNeeded(request.options, 1),
+                                                    kvirla::poster::availableMemory()};
+        say(QString::fromStdString(kvirla::poster::refusalText(refusal, request.options,
+                                                               kvirla::poster::Drawn::Poster)) +
+            QStringLiteral("; nothing written"));
         return BadInput;
     }
     if (result.status == Status::Cancelled || interrupted) {
@@ -533,12 +536,14 @@ int run() {
         }
         // The memory from the layout, a quilt's cell and tiles known: fewer
         // threads where their grids would not fit (the poster is the same).
-        const std::uint64_t memory = kvirla::poster::availableMemory();
-        threads = kvirla::poster::threadsThatFit(request.options, threads, memory);
-        if (threads == 0) {
-            say(kvirla::memoryMessage(QStringLiteral("poster"), request.options, memory));
+        const kvirla::poster::Threads fit = kvirla::poster::threadsFor(request.options, threads);
+        if (fit.refusal) {
+            say(QString::fromStdString(kvirla::poster::refusalText(*fit.refusal, request.options,
+                                                                   kvirla::poster::Drawn::Poster)) +
+                QStringLiteral("; nothing written"));
             return BadInput;
         }
+        threads = fit.count;
         // A quilt draws no plot runs: its trace is the poster's own orbit.
         if (trace && request.options.cell != kvirla::poster::QuiltCell::None) {
             trace->runStarted();

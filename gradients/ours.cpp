@@ -51,7 +51,7 @@ std::vector<OurGradient> make() {
     // ours_design.py, as bytes.
     const Design designs[] = {
         // Published perceptually even maps, sampled at 17 places from their
-        // 256-colour tables (README: their sources and licences).
+        // 256-colour tables (docs/colour.md: their sources and licences).
         {"viridis",
          "Viridis",
          {0x440154, 0x48186a, 0x472d7b, 0x424086, 0x3b528b, 0x33638d, 0x2c728e, 0x26828e, 0x21918c,

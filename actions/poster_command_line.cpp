@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "gradient_text.h"
 #include "number_text.h"
+#include "option_table.h"
 #include "option_text.h"
 #include "orbit_colour.h"
 #include "ours.h"
@@ -15,11 +16,6 @@
 namespace kvirla {
 
 namespace {
-
-QCommandLineOption option(const char* name, const char* description, const char* value) {
-    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description),
-                              QString::fromLatin1(value));
-}
 
 const std::uint32_t (&paletteArray())[16] {
     // Made once: recipes are read on several threads at a time.
@@ -75,128 +71,43 @@ std::string readShots(const QStringList& values, std::vector<QStringList>& shots
 
 } // namespace
 
-PosterCommandLine::PosterCommandLine()
-    : poster_(option("poster",
-                     "Instead of the window's picture, draw the next run as a poster of "
-                     "<WIDTHxHEIGHT> pixels, by hit density.",
-                     "WIDTHxHEIGHT")),
-      paper_(option("paper",
-                    "Draw the poster at a paper size, A0 to A6, B4, B5, letter, legal or "
-                    "tabloid, upright or with ,landscape, at --dpi (default 300): --paper "
-                    "A3,landscape. Of --poster and --paper the one given last wins.",
-                    "PAPER")),
-      points_(option("points",
-                     "Points the poster draws (after the 51 that settle the orbit): 100000000, "
-                     "1e8 or 100M. Default: 16 per pixel.",
-                     "N")),
-      dpi_(option("dpi",
-                  "The print resolution the poster is meant for, in dots per inch, kept in the "
-                  "file (A4 at 300 dpi is --poster 2480x3508 --dpi 300, or --paper A4).",
-                  "N")),
-      tiles_(option("tiles",
-                    "A quilt's poster, whose --poster size is its cell, repeated C across and R "
-                    "down in the file (default 1x1): --tiles 3x3.",
-                    "CxR")),
-      cell_(option("cell",
-                   "A quilt's cell N pixels wide (a hexagonal one about 1.732 N high, even), "
-                   "repeated to fill the --poster size: --poster 3840x2160 --cell 480 is a "
-                   "wallpaper. Of --tiles and --cell the one given last wins.",
-                   "N")),
-      depth_(option("depth",
-                    "Bits a channel in the poster's file: 8 (default), or 16 from the same tone "
-                    "map without its rounding to 8, for print and editing.",
-                    "8|16")),
-      frame_(option("frame",
-                    "fit (default): the orbit's own extent, centred, square pixels; window: the "
-                    "window's mapping, scaled to the poster in proportion and centred.",
-                    "fit|window")),
-      view_(option("view",
-                   "Frame the poster on the plane's point CX,CY at its centre, WIDTH across "
-                   "(square pixels), instead of --frame; of the two the one given last wins.",
-                   "CX,CY,WIDTH")),
-      shot_(option("shot",
-                   "Another moment of a film's frame, drawn into the same picture with its share "
-                   "of the points (motion blur): the value words and view=CX,CY,WIDTH that "
-                   "differ from the frame's own, separated by spaces; given once a moment. "
-                   "kvirla-render --film --blur writes them.",
-                   "WORDS")),
-      supersample_(option("supersample",
-                          "Count hits on a grid S times finer each way, 1 to 4 (default 2).", "S")),
-      tone_(option("tone",
-                   "log (default): brightness by the logarithm of the hit density; flat: every "
-                   "pixel hit in the colour.",
-                   "log|flat")),
-      gamma_(option("gamma", "Gamma of the log tone map (default 2.2).", "G")),
-      brightness_(option("brightness", "Brightness of the log tone map (default 1).", "B")),
-      colour_(option("colour",
-                     "The window's palette index 0 to 15, or #rrggbb (default: the colour grid's "
-                     "foreground after the actions).",
-                     "N")),
-      palette_(option("palette",
-                      "A gradient by density instead of one colour: one of ours by its word "
-                      "(fire, ice, aurora, rainbow, grey, viridis, ...), flam3:N or flam3:NAME of "
-                      "flam3's palettes, gimp:NAME of GIMP's gradients, user:NAME of the user's "
-                      "own in ~/.local/share/kvirla/gradients, or a .ggr or .map file. "
-                      "--palette-list lists them all.",
-                      "NAME")),
-      paletteColours_(option("palette-colours",
-                             "The gradient's colours themselves, as a picture's recipe keeps "
-                             "them (table:..., oklab:... or ggr:...), so that it is made again "
-                             "where its file is missing; wins over --palette given before it.",
-                             "COLOURS")),
-      paletteReverse_(QStringLiteral("palette-reverse"),
-                      QStringLiteral("Run the gradient from its dense end to its sparse one.")),
-      paletteRotate_(option("palette-rotate",
-                            "Shift the gradient by R of its length, -1 to 1, wrapping round "
-                            "(default 0).",
-                            "R")),
-      paletteRepeat_(option("palette-repeat",
-                            "Run through the gradient N times from sparse to dense, 1 to 64 "
-                            "(default 1).",
-                            "N")),
-      colourBy_(option("colour-by",
-                       "Where a pixel's colour in the gradient comes from: density (default), or "
-                       "the orbit that hit it, the gradient at the mean of its hits: map (of a "
-                       "symmetric pattern, which of its maps built the points), speed (the "
-                       "length of each step), direction (each step's, for cyclic gradients) or "
-                       "radius (the distance from the centre). The density still gives the "
-                       "brightness; the gradient is rainbow unless --palette names one.",
-                       "density|map|speed|direction|radius")),
-      colourSpeed_(option("colour-speed",
-                          "With --colour-by map: how far each step moves the orbit's colour "
-                          "towards its map's, above 0 and up to 1 (default 0.5).",
-                          "S")),
-      radiusSpan_(option("radius-span",
-                         "With --colour-by radius: what the gradient spans, from the centre to "
-                         "orbit (the furthest the orbit reaches, the default) or square (its "
-                         "largest |x| or |y|, as pictures made before this option measured).",
-                         "orbit|square")),
-      background_(option("background",
-                         "black (default), white, a palette index 0 to 15, #rrggbb, or "
-                         "transparent: the background left out, each pixel's coverage its alpha.",
-                         "COLOUR")),
-      densest_(option("densest",
-                      "With one colour and the log tone: what the densest pixels show, the colour "
-                      "(default) or white, reached through the colour.",
-                      "colour|white")) {}
+QCommandLineOption tableOption(std::string_view word) {
+    const OptionSpec& spec = optionSpec(word);
+    const QStringList names = QString::fromLatin1(spec.names).split(QLatin1Char(','));
+    const QString help = QString::fromUtf8(spec.help);
+    return *spec.value == '\0' ? QCommandLineOption(names, help)
+                               : QCommandLineOption(names, help, QString::fromLatin1(spec.value));
+}
 
-std::vector<const QCommandLineOption*> PosterCommandLine::all() const {
-    return {&poster_,      &paper_,          &points_,         &dpi_,           &tiles_,
-            &cell_,        &depth_,          &frame_,          &view_,          &shot_,
-            &supersample_, &tone_,           &gamma_,          &brightness_,    &colour_,
-            &palette_,     &paletteColours_, &paletteReverse_, &paletteRotate_, &paletteRepeat_,
-            &colourBy_,    &colourSpeed_,    &radiusSpan_,     &background_,    &densest_};
+PosterCommandLine::PosterCommandLine()
+    : poster_(tableOption("poster")), paper_(tableOption("paper")), points_(tableOption("points")),
+      dpi_(tableOption("dpi")), tiles_(tableOption("tiles")), cell_(tableOption("cell")),
+      depth_(tableOption("depth")), frame_(tableOption("frame")), view_(tableOption("view")),
+      shot_(tableOption("shot")), supersample_(tableOption("supersample")),
+      tone_(tableOption("tone")), gamma_(tableOption("gamma")),
+      brightness_(tableOption("brightness")), colour_(tableOption("colour")),
+      palette_(tableOption("palette")), paletteColours_(tableOption("palette-colours")),
+      paletteReverse_(tableOption("palette-reverse")),
+      paletteRotate_(tableOption("palette-rotate")), paletteRepeat_(tableOption("palette-repeat")),
+      colourBy_(tableOption("colour-by")), colourSpeed_(tableOption("colour-speed")),
+      radiusSpan_(tableOption("radius-span")), background_(tableOption("background")),
+      densest_(tableOption("densest")) {
+    for (const OptionSpec& spec : OptionTable) {
+        if (spec.part != OptionPart::Tool) {
+            table_.push_back(tableOption(spec.word()));
+        }
+    }
 }
 
 void PosterCommandLine::addTo(QCommandLineParser& parser) const {
-    for (const QCommandLineOption* o : all()) {
-        parser.addOption(*o);
+    for (const QCommandLineOption& o : table_) {
+        parser.addOption(o);
     }
 }
 
 bool PosterCommandLine::anyOptionSet(const QCommandLineParser& parser) const {
-    for (const QCommandLineOption* o : all()) {
-        if (o != &poster_ && parser.isSet(*o)) {
+    for (const QCommandLineOption& o : table_) {
+        if (o.names() != poster_.names() && parser.isSet(o)) {
             return true;
         }
     }
@@ -265,9 +176,13 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
 }
 
 bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
-    return parser.isSet(poster_) || parser.isSet(paper_) || parser.isSet(points_) ||
-           parser.isSet(dpi_) || parser.isSet(depth_) || parser.isSet(frame_) ||
-           parser.isSet(view_) || parser.isSet(tiles_) || parser.isSet(cell_);
+    for (const OptionSpec& spec : OptionTable) {
+        if (spec.part == OptionPart::Framing &&
+            parser.isSet(QString::fromLatin1(spec.word().data(), qsizetype(spec.word().size())))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString PosterCommandLine::readLook(const QCommandLineParser& parser,
@@ -376,21 +291,21 @@ std::string PosterCommandLine::readGradient(const QCommandLineParser& parser,
 QStringList PosterCommandLine::givenWords(const QCommandLineParser& parser) const {
     const QStringList given = parser.optionNames();
     QList<std::pair<qsizetype, QString>> words;
-    for (const QCommandLineOption* o : all()) {
-        if (!parser.isSet(*o)) {
+    for (const QCommandLineOption& o : table_) {
+        if (!parser.isSet(o)) {
             continue;
         }
-        const QString name = o->names().constLast();
-        if (o->valueName().isEmpty()) {
+        const QString name = o.names().constLast();
+        if (o.valueName().isEmpty()) {
             words.append({given.lastIndexOf(name), QStringLiteral("--%1").arg(name)});
-        } else if (o == &shot_) {
+        } else if (o.names() == shot_.names()) {
             // Each moment is a word of its own, in the order given.
-            for (const QString& value : parser.values(*o)) {
+            for (const QString& value : parser.values(o)) {
                 words.append({given.lastIndexOf(name), QStringLiteral("--%1=%2").arg(name, value)});
             }
         } else {
             words.append(
-                {given.lastIndexOf(name), QStringLiteral("--%1=%2").arg(name, parser.value(*o))});
+                {given.lastIndexOf(name), QStringLiteral("--%1=%2").arg(name, parser.value(o))});
         }
     }
     std::sort(words.begin(), words.end());

@@ -42,6 +42,9 @@ inline constexpr int MaxDotsPerInch = 10000;
 // The print resolution of a poster sized by --paper without --dpi.
 inline constexpr int PaperDotsPerInch = 300;
 
+// An option of the table (option_table.h) as the parser takes it.
+QCommandLineOption tableOption(std::string_view word);
+
 // The poster's options on a command line: their definitions, their reading
 // into a PosterRequest, and the words that give the same request again. One
 // reading for kvirla-render, for the text stored in a picture, and for the
@@ -56,15 +59,14 @@ public:
     // (one line), or an empty string.
     QString read(const QCommandLineParser& parser, PosterRequest& request) const;
 
-    // The options of a picture's look alone, for pictures whose size and
-    // frame are set elsewhere: everything but --poster, --points, --dpi, --depth and --frame.
+    // The options of a picture's look alone (OptionPart::Look), for
+    // pictures whose size and frame are set elsewhere.
     QString readLook(const QCommandLineParser& parser, PosterRequest& request) const;
 
     // Whether the parser saw any poster option other than --poster itself.
     bool anyOptionSet(const QCommandLineParser& parser) const;
 
-    // Whether it saw --poster, --paper, --points, --dpi, --depth, --frame, --view, --tiles or
-    // --cell.
+    // Whether it saw an option of the poster's framing (OptionPart::Framing).
     bool framingSet(const QCommandLineParser& parser) const;
 
     // The poster options the parser saw, as words ("--gamma=1.8"), in the
@@ -83,8 +85,8 @@ private:
     // The gradient by its colours or its name, and how it is turned.
     std::string readGradient(const QCommandLineParser& parser, poster::Options& options) const;
 
-    // Every option above, for the walks over all of them.
-    std::vector<const QCommandLineOption*> all() const;
+    // Every poster option, framing and look, in the table's order.
+    std::vector<QCommandLineOption> table_;
 
     QCommandLineOption poster_, paper_, points_, dpi_, tiles_, cell_, depth_, frame_, view_, shot_,
         supersample_, tone_, gamma_, brightness_, colour_, palette_, paletteColours_,

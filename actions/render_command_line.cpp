@@ -1,5 +1,6 @@
 #include "render_command_line.h"
 
+#include "option_table.h"
 #include "ours.h"
 
 namespace kvirla {
@@ -11,11 +12,11 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
         "writes the picture the user would see, or with --poster the next run at any size, "
         "drawn by hit density; or with --discover searches for new attractors; or with "
         "--chaos-map maps where in the parameter plane the orbits are chaotic."));
-    parser.addOptions({o.output,  o.screenshot,  o.trace,    o.list,       o.paletteList, o.from,
-                       o.threads, o.quiet,       o.discover, o.kind,       o.seed,        o.sheet,
-                       o.found,   o.keepPartial, o.film,     o.frames,     o.loop,        o.ease,
-                       o.path,    o.hold,        o.blur,     o.frameRange, o.resume,      o.fps,
-                       o.quality, o.chaosMap,    o.cells,    o.part,       o.merge});
+    for (const OptionSpec& spec : OptionTable) {
+        if (spec.part == OptionPart::Tool) {
+            parser.addOption(tableOption(spec.word()));
+        }
+    }
     o.poster.addTo(parser);
     parser.addPositionalArgument(
         QStringLiteral("actions"),
@@ -27,7 +28,6 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
 }
 
 QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
-    const RenderCommandLine& o = *this;
     // After a "--" the user's own options would be read as actions.
     if (stored.contains(QStringLiteral("--"))) {
         return QStringLiteral("its recipe holds \"--\"");
@@ -39,13 +39,15 @@ QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
     if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored)) {
         return parser.errorText();
     }
-    for (const QCommandLineOption& option :
-         {help,      version,   o.output,      o.screenshot, o.trace,       o.list,       o.from,
-          o.threads, o.quiet,   o.sheet,       o.found,      o.keepPartial, o.film,       o.frames,
-          o.loop,    o.ease,    o.path,        o.hold,       o.blur,        o.frameRange, o.resume,
-          o.fps,     o.quality, o.paletteList, o.part,       o.merge}) {
+    for (const QCommandLineOption& option : {help, version}) {
         if (parser.isSet(option)) {
             return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
+        }
+    }
+    for (const OptionSpec& spec : OptionTable) {
+        const QString word = QString::fromLatin1(spec.word().data(), qsizetype(spec.word().size()));
+        if (!spec.inRecipe && parser.isSet(word)) {
+            return QStringLiteral("its recipe sets --%1").arg(word);
         }
     }
     if (parser.isSet(QStringLiteral("help-all"))) {
@@ -72,6 +74,17 @@ QStringList RenderCommandLine::storedAsToday(const QStringList& stored) const {
         return stored;
     }
     return stored + QStringList{QStringLiteral("--radius-span=square")};
+}
+
+QString RenderCommandLine::strayOption(const QCommandLineParser& parser, std::string_view command) {
+    for (const OptionSpec& spec : OptionTable) {
+        const QString word = QString::fromLatin1(spec.word().data(), qsizetype(spec.word().size()));
+        if (spec.goesWith == command && spec.word() != command && parser.isSet(word)) {
+            return QStringLiteral("--%1 goes with --%2")
+                .arg(word, QString::fromLatin1(command.data(), qsizetype(command.size())));
+        }
+    }
+    return {};
 }
 
 } // namespace kvirla

@@ -394,25 +394,20 @@ int run() {
             parser, o, threads, showProgress, [] { return int(interrupted); },
             [] { leaveAtOnce = 0; });
     }
-    for (const QCommandLineOption& option : {o.frames, o.loop, o.ease, o.path, o.hold, o.blur,
-                                             o.frameRange, o.resume, o.fps, o.quality}) {
-        if (parser.isSet(option)) {
-            say(QStringLiteral("--%1 goes with --film").arg(option.names().constLast()));
-            return BadInput;
-        }
+    if (const QString stray = kvirla::RenderCommandLine::strayOption(parser, "film");
+        !stray.isEmpty()) {
+        say(stray);
+        return BadInput;
     }
     if (parser.isSet(o.discover)) {
         leaveAtOnce = 0; // the search watches for Ctrl-C itself
         return kvirla::runDiscover(parser, o, threads, showProgress,
                                    [] { return int(interrupted); });
     }
-    if (parser.isSet(o.cells)) {
-        say(QStringLiteral("--cells goes with --chaos-map"));
-        return BadInput;
-    }
-    for (const QCommandLineOption& option : {o.kind, o.seed, o.sheet, o.found, o.keepPartial}) {
-        if (parser.isSet(option)) {
-            say(QStringLiteral("--%1 goes with --discover").arg(option.names().constLast()));
+    for (const char* command : {"chaos-map", "discover"}) {
+        if (const QString stray = kvirla::RenderCommandLine::strayOption(parser, command);
+            !stray.isEmpty()) {
+            say(stray);
             return BadInput;
         }
     }

@@ -37,10 +37,14 @@ constexpr Message Messages[] = {
     {"its recipe sets --%1", "receptet anger --%1"},
     {"its recipe names the gradient \"%1\" without its colours",
      "receptet nämner färgskalan ”%1” utan dess färger"},
-    {"--colour-by map colours a symmetric pattern by which of its maps built each point; an "
-     "icon has a single map (take speed, direction or radius)",
-     "färg efter avbildning gäller symmetriska mönster: en ikon har en enda avbildning (välj "
-     "fart, riktning eller avstånd från mitten)"},
+    {"--colour-by map colours a symmetric pattern by which of its maps built each point; %1 "
+     "has a single map (take speed, direction or radius)",
+     "färg efter avbildning gäller symmetriska mönster: %1 har en enda avbildning (välj fart, "
+     "riktning eller avstånd från mitten)"},
+    // The families, as messages name one.
+    {"an icon", "en ikon"},
+    {"a symmetric pattern", "ett symmetriskt mönster"},
+    {"a quilt", "ett lapptäcke"},
     {"it is a search's contact sheet, not a picture of values",
      "det är en sökningens kontaktkarta, inte en bild av värden"},
     {"it is a chaos map, not a picture of values", "det är en kaoskarta, inte en bild av värden"},
@@ -95,10 +99,6 @@ constexpr Message Messages[] = {
      "%1 är inget gitter för ett lapptäcke: square (kvadratiskt) eller hex (sexkantigt)"},
     {"\"%1\": a quilt is not drawn in the window; draw it with --poster or in the explorer",
      "”%1”: ett lapptäcke ritas inte i fönstret; rita det som affisch eller i Utforskaren"},
-    {"--colour-by map colours a symmetric pattern by which of its maps built each point; a "
-     "quilt has a single map (take speed, direction or radius)",
-     "färg efter avbildning gäller symmetriska mönster: ett lapptäcke har en enda avbildning "
-     "(välj fart, riktning eller avstånd från mitten)"},
     {"a hexagonal quilt's cell is two halves side by side and one above the other: its width "
      "and height are even (%1 is not)",
      "ett sexkantigt lapptäckes cell är två halvor bredvid och ovanför varandra: dess bredd och "

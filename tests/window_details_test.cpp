@@ -3,7 +3,9 @@
 // the zoom a command loads after the scale bar was moved, the grid's marks.
 
 #include "colour_grid.h"
+#include "family.h"
 #include "messages.h"
+#include "orbit_colour.h"
 #include "window_fixture.h"
 
 #include <QGuiApplication>
@@ -107,6 +109,23 @@ TEST(QtsOwnTexts, AreSwedishLikeTheWindow) {
           "unknown action \"q\"; did you mean \"x\", \"y\" or \"m\"? (--list shows all)"}) {
         const QString text = swedish(QString::fromUtf8(english));
         for (const char* word : {" or ", "must", "size", "--list", "did you"}) {
+            EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
+        }
+    }
+    // Colour by map refused for each family of a single map, as a recipe
+    // opened in the explorer meets it.
+    for (families::Family f : families::Families) {
+        poster::Options byMap;
+        byMap.colourBy = poster::ColourBy::Map;
+        EngineState s;
+        s.Mode = families::visitFamily(
+            f, []<families::Family F>() { return families::FamilyTraits<F>::mode; });
+        const QString english = QString::fromUtf8(poster::whyNotColoured(byMap, s));
+        if (english.isEmpty()) {
+            continue;
+        }
+        const QString text = swedish(english);
+        for (const char* word : {"colour", " has ", "an icon", "a quilt", "speed"}) {
             EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
         }
     }

@@ -1,6 +1,6 @@
 #include "actions.h"
-#include "family.h"
 
+#include "family.h"
 #include "fp_errors.h"
 #include "gallery.h"
 #include "icon_patterns.h"

@@ -1,7 +1,7 @@
 #include "chaos_map.h"
-#include "family.h"
 
 #include "examine.h"
+#include "family.h"
 #include "number_text.h"
 #include "parallel.h"
 #include "quilt_map.h"

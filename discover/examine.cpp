@@ -1,6 +1,6 @@
 #include "examine.h"
-#include "family.h"
 
+#include "family.h"
 #include "lane_judge.h"
 #include "path.h"
 

@@ -1,7 +1,7 @@
 #include "variations.h"
-#include "family.h"
 
 #include "draws.h"
+#include "family.h"
 #include "parallel.h"
 #include "quilt_map.h"
 #include "search.h"

@@ -1,13 +1,14 @@
 #include "explorer_window.h"
-#include "family.h"
 
 #include "actions.h"
 #include "application.h"
 #include "canvas.h"
 #include "cores.h"
+#include "family.h"
 #include "film_keys.h"
 #include "film_panel.h"
 #include "film_saving.h"
+#include "history_steps.h"
 #include "icon_patterns.h"
 #include "library.h"
 #include "look_panel.h"
@@ -77,8 +78,6 @@ constexpr std::int64_t SettledPixels = 64;
 // Undo steps of the wheel that follow each other this closely are one.
 constexpr qint64 ZoomGestureMs = 600;
 
-enum MergeId { NoMerge = -1, ZoomMerge = 1, FilmFrameMerge = 2, FilmMergeBase = 1000 };
-
 int cores() {
     return poster::usableCores();
 }
@@ -111,89 +110,6 @@ QImage picture(const poster::Densities& densities, poster::Options options) {
 }
 
 } // namespace
-
-// A step of the history that changed the film: its keyframes and loop
-// before and after. The panel made the change; undo and redo put it back.
-class FilmChange : public QUndoCommand {
-public:
-    FilmChange(FilmPanel& panel, FilmDraft before, const QString& text, int mergeId)
-        : QUndoCommand(text), panel_(panel), before_(std::move(before)), after_(panel.draft()),
-          mergeId_(mergeId) {}
-
-    void redo() override {
-        if (std::exchange(done_, true)) {
-            panel_.setFilm(after_);
-        }
-    }
-    void undo() override { panel_.setFilm(before_); }
-    int id() const override { return mergeId_ < 0 ? -1 : FilmMergeBase + mergeId_; }
-    bool mergeWith(const QUndoCommand* other) override {
-        after_ = static_cast<const FilmChange*>(other)->after_;
-        return true;
-    }
-
-private:
-    FilmPanel& panel_;
-    FilmDraft before_, after_;
-    int mergeId_;
-    bool done_ = false; // the panel shows the change already when it is pushed
-};
-
-// A step of the history: one exploration to another.
-class ExplorerWindow::Change : public QUndoCommand {
-public:
-    Change(ExplorerWindow& window, Exploration before, Exploration after, const QString& text,
-           int mergeId)
-        : QUndoCommand(text), window_(window), before_(std::move(before)), after_(std::move(after)),
-          mergeId_(mergeId) {}
-
-    // A keyframe of the film that follows this change.
-    void follow(std::size_t key, Exploration before, Exploration after) {
-        key_ = key;
-        keyBefore_ = std::move(before);
-        keyAfter_ = std::move(after);
-    }
-
-    void redo() override {
-        window_.apply(after_);
-        if (key_) {
-            window_.film_->setKey(*key_, keyAfter_);
-            window_.preview_.reset();
-        }
-    }
-    void undo() override {
-        window_.apply(before_);
-        if (key_) {
-            window_.film_->setKey(*key_, keyBefore_);
-            window_.preview_.reset();
-        }
-    }
-    int id() const override { return mergeId_; }
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const Change*>(other);
-        if (key_ != next->key_) {
-            return false; // a keyframe's edit is a step of its own
-        }
-        // A scrub or a play through the film is one step, back to where it
-        // began; so is one turn of the wheel.
-        const bool oneGesture =
-            mergeId_ == FilmFrameMerge || (mergeId_ == ZoomMerge && window_.lastZoom_.isValid() &&
-                                           window_.lastZoom_.elapsed() <= ZoomGestureMs);
-        if (!oneGesture) {
-            return false;
-        }
-        after_ = next->after_;
-        keyAfter_ = next->keyAfter_;
-        return true;
-    }
-
-private:
-    ExplorerWindow& window_;
-    Exploration before_, after_;
-    int mergeId_;
-    std::optional<std::size_t> key_;
-    Exploration keyBefore_, keyAfter_;
-};
 
 ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Explorer"));
@@ -389,7 +305,7 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
             if (next == base) {
                 apply(base);
             } else {
-                history_.push(new Change(*this, base, next, QStringLiteral("färgskala"), NoMerge));
+                history_.push(stepOf(base, next, QStringLiteral("färgskala"), NoMerge));
             }
             return;
         }
@@ -649,11 +565,26 @@ void ExplorerWindow::takeUp(const Exploration& exploration, const QString& what)
     change(exploration, what);
 }
 
+ExplorationChange* ExplorerWindow::stepOf(const Exploration& before, const Exploration& after,
+                                          const QString& what, int mergeId) {
+    ExplorationTarget target;
+    target.apply = [this](const Exploration& e) { apply(e); };
+    target.setKey = [this](std::size_t key, const Exploration& e) {
+        film_->setKey(key, e);
+        preview_.reset();
+    };
+    target.sameGesture = [this](int id) {
+        return id == FilmFrameMerge ||
+               (id == ZoomMerge && lastZoom_.isValid() && lastZoom_.elapsed() <= ZoomGestureMs);
+    };
+    return new ExplorationChange(std::move(target), before, after, what, mergeId);
+}
+
 void ExplorerWindow::change(const Exploration& next, const QString& what, int mergeId) {
     if (next == exploration_) {
         return;
     }
-    auto* step = new Change(*this, exploration_, next, what, mergeId);
+    ExplorationChange* step = stepOf(exploration_, next, what, mergeId);
     if (mergeId != FilmFrameMerge) {
         filmFrame_.reset();
     }
@@ -1011,7 +942,7 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
         if (next == base) {
             apply(base);
         } else {
-            history_.push(new Change(*this, base, next, ValuePanel::labelOf(word), NoMerge));
+            history_.push(stepOf(base, next, ValuePanel::labelOf(word), NoMerge));
         }
         return;
     }

@@ -22,6 +22,7 @@ class QTabWidget;
 
 namespace kvirla {
 
+class ExplorationChange;
 class ExplorerCanvas;
 class FilmPanel;
 class FilmSaving;
@@ -103,9 +104,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class Change;
-    friend class Change;
-
     void createMenus();
     // The size and place kept from the last session, brought within the
     // screen's free area; the first time, as much of it as is useful.
@@ -113,6 +111,9 @@ private:
     // Makes the exploration current: the panels, the state, the picture.
     void apply(const Exploration& exploration, bool live = false);
     void change(const Exploration& next, const QString& what, int mergeId = -1);
+    // A step of undo from one exploration to another, acting on this window.
+    ExplorationChange* stepOf(const Exploration& before, const Exploration& after,
+                              const QString& what, int mergeId);
     void restart(bool live = false);
     void onPicture(const poster::RefinedPicture& picture);
     void toneMapAgain();

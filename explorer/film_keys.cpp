@@ -1,6 +1,6 @@
 #include "film_keys.h"
-#include "family.h"
 
+#include "family.h"
 #include "messages.h"
 #include "poster_image.h"
 #include "quilt_layout.h"

@@ -1,7 +1,7 @@
 #include "map_panel.h"
-#include "family.h"
 
 #include "cores.h"
+#include "family.h"
 #include "value_panel.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "value_panel.h"
-#include "family.h"
 
+#include "family.h"
 #include "parameters.h"
 #include "quilt_map.h"
 #include "values.h"

@@ -1,6 +1,6 @@
 #include "values.h"
-#include "family.h"
 
+#include "family.h"
 #include "quilt_map.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "film_drawing.h"
-#include "family.h"
 
 #include "examine.h"
+#include "family.h"
 #include "memory.h"
 #include "option_text.h"
 #include "png_text.h"

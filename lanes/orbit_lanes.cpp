@@ -1,6 +1,6 @@
 #include "orbit_lanes.h"
-#include "family.h"
 
+#include "family.h"
 #include "quilt_map.h"
 
 #include <bit>

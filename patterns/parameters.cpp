@@ -1,6 +1,6 @@
 #include "parameters.h"
-#include "family.h"
 
+#include "family.h"
 #include "number_text.h"
 #include "quilt_map.h"
 #include "start_values.h"

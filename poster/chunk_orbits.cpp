@@ -1,6 +1,6 @@
 #include "chunk_orbits.h"
-#include "family.h"
 
+#include "family.h"
 #include "path.h"
 #include "plan.h"
 #include "quilt_layout.h"

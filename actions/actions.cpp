@@ -171,13 +171,9 @@ QStringList renderActionList() {
     }
     list << fixedActions();
     for (const ParameterInfo& p : Parameters) {
-        const char* mode = p.mode == ParameterMode::Icon          ? "icon mode: "
-                           : p.mode == ParameterMode::Symmetric   ? "symmetric mode: "
-                           : p.mode == ParameterMode::IconOrQuilt ? "icon mode or a quilt: "
-                           : p.mode == ParameterMode::Quilt       ? "a quilt: "
-                                                                  : "";
         list << QStringLiteral("%1=V  %2%3")
-                    .arg(QLatin1String(p.word), QLatin1String(mode), QLatin1String(p.range));
+                    .arg(QLatin1String(p.word), QString::fromStdString(takenWhere(p.name)),
+                         QLatin1String(p.range));
     }
     return list;
 }

@@ -94,7 +94,7 @@ Variant drawVariant(const EngineState& base, Strength strength, std::uint64_t se
         }
         const Real6 after = *parsed;
         v.start.*realField(name) = after;
-        v.words.push_back(std::string(wordOf(name)) + "=" + text);
+        v.words.push_back(std::string(kvirla::wordOf(name)) + "=" + text);
         v.changes.push_back({name, before.value(), after.value()});
     }
     return v;

@@ -58,6 +58,10 @@ inline bool stepsInLanes(Family f) {
     return visitFamily(f, []<Family F>() { return FamilyTraits<F>::inLanes; });
 }
 
+inline bool takes(Family f, Value v) {
+    return visitFamily(f, [v]<Family F>() { return contains(FamilyTraits<F>::values, v); });
+}
+
 // One step of the state's family, for the callers that step an orbit now
 // and then: its values are worked out anew each time.
 inline void advanceAny(EngineState& s) {

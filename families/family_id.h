@@ -35,6 +35,11 @@ enum class QuiltCell {
 //               picture can be coloured by
 //   inLanes     whether the lanes (lanes/) have a stepper for it; a family
 //               without one is drawn and judged on the engine alone
+//   plural      the family's name for many, in messages ("icons")
+//   where       where a value belongs, in the list of actions ("icon mode")
+//   values      the values it takes (family_values.h)
+//   valueReach  how far its real values reach where they make pictures,
+//               either side of zero; 0 for each value's own reach
 //   random      whether its step draws from the engine's generator, so that
 //               two orbits from one point part (the search judges such a map
 //               by its points, not by its exponent alone)

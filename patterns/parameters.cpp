@@ -15,51 +15,33 @@ namespace kvirla {
 namespace {
 
 using N = ParameterName;
-using M = ParameterMode;
 
 constexpr const char* RealRange = "a decimal, |v| < 1.7e38";
 
-bool takes(ParameterMode mode, const EngineState& s) {
-    const families::Family family = families::familyOf(s);
-    const bool quilt = families::onTorus(family);
-    const bool icon = family == families::Family::Icon;
-    switch (mode) {
-    case M::Icon:
-        return icon;
-    case M::Symmetric:
-        return !quilt && !icon;
-    case M::Both:
-        return !quilt;
-    case M::IconOrQuilt:
-        return icon || quilt;
-    case M::Quilt:
-        return quilt;
-    case M::Any:
-        return true;
+// The families that take a value, each word once, joined: "icons and
+// quilts", "icon mode or a quilt".
+template <typename Name>
+std::string familiesTaking(ParameterName name, const char* between, Name nameOf) {
+    std::vector<std::string> names;
+    for (families::Family f : families::Families) {
+        const std::string named = nameOf(f);
+        if (families::takes(f, name) &&
+            std::find(names.begin(), names.end(), named) == names.end()) {
+            names.push_back(named);
+        }
     }
-    return false;
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : between) + names[i];
+    }
+    return text;
 }
 
-const char* modeName(const EngineState& s) {
-    return families::wordOf(families::familyOf(s));
-}
-
-const char* ownersOf(ParameterMode mode) {
-    switch (mode) {
-    case M::Icon:
-        return "icons";
-    case M::Symmetric:
-        return "symmetric patterns";
-    case M::Both:
-        return "icons and symmetric patterns";
-    case M::IconOrQuilt:
-        return "icons and quilts";
-    case M::Quilt:
-        return "quilts";
-    case M::Any:
-        break;
-    }
-    return "every map";
+std::string ownersOf(ParameterName name) {
+    return familiesTaking(name, " and ", [](families::Family f) {
+        return families::visitFamily(
+            f, []<families::Family F>() { return families::FamilyTraits<F>::plural; });
+    });
 }
 
 std::string quoted(std::string_view text) {
@@ -69,26 +51,25 @@ std::string quoted(std::string_view text) {
 } // namespace
 
 const std::array<ParameterInfo, 19> Parameters = {{
-    {N::Lambda, "lambda", M::IconOrQuilt, RealRange},
-    {N::Alpha, "alpha", M::IconOrQuilt, RealRange},
-    {N::Beta, "beta", M::IconOrQuilt, RealRange},
-    {N::Gamma, "gamma", M::IconOrQuilt, RealRange},
-    {N::Omega, "omega", M::IconOrQuilt, RealRange},
-    {N::A11, "a11", M::Symmetric, RealRange},
-    {N::A12, "a12", M::Symmetric, RealRange},
-    {N::A21, "a21", M::Symmetric, RealRange},
-    {N::A22, "a22", M::Symmetric, RealRange},
-    {N::B1, "b1", M::Symmetric, RealRange},
-    {N::B2, "b2", M::Symmetric, RealRange},
-    {N::Degree, "degree", M::Both, "1 to 255 for an icon, 1 to 100 in symmetric mode"},
-    {N::Iterations, "iterations", M::Both, "1 to 2147483647"},
-    {N::Reflect, "reflect", M::Symmetric, "0 or 1"},
-    {N::Kind, "kind", M::Symmetric, "0 or 1, the rotation tables' kind"},
-    {N::Point, "point", M::Any, "X,Y: two decimals, the orbit's current point"},
-    {N::M, "m", M::Quilt, "-64 to 64, the whole multiple of the point"},
-    {N::V, "v", M::Quilt, "0 or 0.5, the shift of a square quilt"},
-    {N::Quilt, "quilt", M::Any,
-     "square|hex: a quilt of that lattice, from the point (0.01, 0.003)"},
+    {N::Lambda, "lambda", RealRange},
+    {N::Alpha, "alpha", RealRange},
+    {N::Beta, "beta", RealRange},
+    {N::Gamma, "gamma", RealRange},
+    {N::Omega, "omega", RealRange},
+    {N::A11, "a11", RealRange},
+    {N::A12, "a12", RealRange},
+    {N::A21, "a21", RealRange},
+    {N::A22, "a22", RealRange},
+    {N::B1, "b1", RealRange},
+    {N::B2, "b2", RealRange},
+    {N::Degree, "degree", "1 to 255 for an icon, 1 to 100 in symmetric mode"},
+    {N::Iterations, "iterations", "1 to 2147483647"},
+    {N::Reflect, "reflect", "0 or 1"},
+    {N::Kind, "kind", "0 or 1, the rotation tables' kind"},
+    {N::Point, "point", "X,Y: two decimals, the orbit's current point"},
+    {N::M, "m", "-64 to 64, the whole multiple of the point"},
+    {N::V, "v", "0 or 0.5, the shift of a square quilt"},
+    {N::Quilt, "quilt", "square|hex: a quilt of that lattice, from the point (0.01, 0.003)"},
 }};
 
 ParameterReach reachOf(ParameterName name) {
@@ -113,8 +94,11 @@ ParameterReach reachOf(ParameterName name) {
 }
 
 ParameterReach reachOf(ParameterName name, const EngineState& s) {
-    if (families::onTorus(s) && realField(name)) {
-        return {QuiltReach, 0.25L};
+    const double reach = families::visitFamily(families::familyOf(s), []<families::Family F>() {
+        return families::FamilyTraits<F>::valueReach;
+    });
+    if (reach != 0 && realField(name)) {
+        return {reach, 0.25L};
     }
     return reachOf(name);
 }
@@ -265,9 +249,10 @@ std::string parseParameter(const ParameterInfo& info, std::string_view value,
 std::string applyParameter(EngineState& s, std::int32_t& tableKind,
                            const ParameterSetting& setting) {
     const ParameterInfo& info = *setting.info;
-    if (!takes(info.mode, s)) {
-        return std::string(info.word) + " is a parameter of " + ownersOf(info.mode) +
-               ", and the engine is in " + modeName(s) + " mode";
+    const families::Family family = families::familyOf(s);
+    if (!families::takes(family, info.name)) {
+        return std::string(info.word) + " is a parameter of " + ownersOf(info.name) +
+               ", and the engine is in " + families::wordOf(family) + " mode";
     }
     const auto whole = static_cast<std::int32_t>(setting.whole);
     switch (info.name) {
@@ -350,6 +335,20 @@ std::string applyParameter(EngineState& s, std::int32_t& tableKind,
         break;
     }
     return {};
+}
+
+std::string takenWhere(ParameterName name) {
+    if (families::takes(families::Family::Icon, name) &&
+        families::takes(families::Family::Symmetric, name)) {
+        return "";
+    }
+    return familiesTaking(name, " or ",
+                          [](families::Family f) {
+                              return families::visitFamily(f, []<families::Family F>() {
+                                  return families::FamilyTraits<F>::where;
+                              });
+                          }) +
+           ": ";
 }
 
 } // namespace kvirla

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine_state.h"
+#include "family.h"
 
 #include <array>
 #include <cstdint>
@@ -15,44 +16,11 @@ namespace kvirla {
 // `degree=6`, `point=0.1,-0.01`. They let a user try a parameter set of his
 // own or from a book on top of any pattern, and replay in order with the
 // other actions.
-enum class ParameterName {
-    Lambda,
-    Alpha,
-    Beta,
-    Gamma,
-    Omega,
-    A11,
-    A12,
-    A21,
-    A22,
-    B1,
-    B2,
-    Degree,
-    Iterations,
-    Reflect,
-    Kind,
-    Point,
-    M,     // a quilt's whole multiple of its point
-    V,     // a quilt's shift, 0 or 1/2
-    Quilt, // a quilt of either lattice: its map, its start point
-};
-
-// Which maps a parameter belongs to: the icon map's coefficients mean
-// nothing to the symmetric map and the other way round. A quilt shares the
-// icon map's five names.
-enum class ParameterMode {
-    Icon,
-    Symmetric,
-    Both, // icons and symmetric patterns
-    IconOrQuilt,
-    Quilt,
-    Any,
-};
+using ParameterName = families::Value;
 
 struct ParameterInfo {
     ParameterName name;
-    const char* word; // as written before "=", in lower case
-    ParameterMode mode;
+    const char* word;  // as written before "=", in lower case
     const char* range; // for the list of actions
 };
 
@@ -85,7 +53,12 @@ inline double parameterReach(ParameterName name) {
 
 // A quilt's reals make pictures within this reach of zero, narrower than
 // an icon's.
-inline constexpr double QuiltReach = 1;
+inline constexpr double QuiltReach =
+    families::FamilyTraits<families::Family::SquareQuilt>::valueReach;
+
+// Where a value belongs, for the list of actions: "icon mode or a quilt: ",
+// or "" for a value of both maps of the plane.
+std::string takenWhere(ParameterName name);
 
 // Finds a parameter by its word, given in lower case.
 const ParameterInfo* findParameter(std::string_view word);

@@ -6,6 +6,7 @@
 
 #include "engine_state.h"
 #include "family_id.h"
+#include "family_values.h"
 #include "orbit_step.h"
 
 namespace kvirla::families {
@@ -21,6 +22,12 @@ template <> struct FamilyTraits<Family::Icon> {
     static constexpr std::int32_t mode = 1;
     static constexpr const char* word = "icon";
     static constexpr const char* noun = "an icon";
+    static constexpr const char* plural = "icons";
+    static constexpr const char* where = "icon mode";
+    static constexpr std::array values = {Value::Lambda,     Value::Alpha, Value::Beta,
+                                          Value::Gamma,      Value::Omega, Value::Degree,
+                                          Value::Iterations, Value::Point, Value::Quilt};
+    static constexpr double valueReach = 0;
     static constexpr QuiltCell cell = QuiltCell::None;
     static constexpr bool iconValues = true;
     static constexpr bool manyMaps = false;

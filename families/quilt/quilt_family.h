@@ -5,6 +5,7 @@
 // one. Their maps are in quilt_map.h.
 
 #include "family_id.h"
+#include "family_values.h"
 #include "quilt_map.h"
 
 namespace kvirla::families {
@@ -13,6 +14,13 @@ template <> struct FamilyTraits<Family::SquareQuilt> {
     static constexpr std::int32_t mode = quilts::SquareMode;
     static constexpr const char* word = "quilt";
     static constexpr const char* noun = "a quilt";
+    static constexpr const char* plural = "quilts";
+    static constexpr const char* where = "a quilt";
+    static constexpr std::array values = {Value::Lambda, Value::Alpha, Value::Beta,
+                                          Value::Gamma,  Value::Omega, Value::Point,
+                                          Value::M,      Value::V,     Value::Quilt};
+    // Narrower than an icon's.
+    static constexpr double valueReach = 1;
     static constexpr QuiltCell cell = QuiltCell::Square;
     static constexpr bool iconValues = true;
     static constexpr bool manyMaps = false;
@@ -25,6 +33,13 @@ template <> struct FamilyTraits<Family::HexQuilt> {
     static constexpr std::int32_t mode = quilts::HexMode;
     static constexpr const char* word = "quilt";
     static constexpr const char* noun = "a quilt";
+    static constexpr const char* plural = "quilts";
+    static constexpr const char* where = "a quilt";
+    static constexpr std::array values = {Value::Lambda, Value::Alpha, Value::Beta,
+                                          Value::Gamma,  Value::Omega, Value::Point,
+                                          Value::M,      Value::V,     Value::Quilt};
+    // Narrower than an icon's.
+    static constexpr double valueReach = 1;
     static constexpr QuiltCell cell = QuiltCell::Hex;
     static constexpr bool iconValues = true;
     static constexpr bool manyMaps = false;

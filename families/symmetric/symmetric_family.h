@@ -7,6 +7,7 @@
 
 #include "engine_state.h"
 #include "family_id.h"
+#include "family_values.h"
 #include "orbit_step.h"
 
 namespace kvirla::families {
@@ -22,6 +23,12 @@ template <> struct FamilyTraits<Family::Symmetric> {
     static constexpr std::int32_t mode = 2;
     static constexpr const char* word = "symmetric";
     static constexpr const char* noun = "a symmetric pattern";
+    static constexpr const char* plural = "symmetric patterns";
+    static constexpr const char* where = "symmetric mode";
+    static constexpr std::array values = {
+        Value::A11,    Value::A12,        Value::A21,     Value::A22,  Value::B1,    Value::B2,
+        Value::Degree, Value::Iterations, Value::Reflect, Value::Kind, Value::Point, Value::Quilt};
+    static constexpr double valueReach = 0;
     static constexpr QuiltCell cell = QuiltCell::None;
     static constexpr bool iconValues = false;
     static constexpr bool manyMaps = true;

@@ -27,6 +27,7 @@
 #include "replay_away.h"
 #include "save_path.h"
 #include "search_box.h"
+#include "status_line.h"
 #include "symmetric_patterns.h"
 #include "tone_histogram.h"
 #include "value_panel.h"
@@ -614,7 +615,8 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         stateGood_ && *poster::whyNotColoured(exploration_.look.options, state_) != '\0';
     const bool lookOnly = stateGood_ && !live && !live_ && sameCounts == exploration &&
                           !colouringRefused &&
-                          poster::countsServe(exploration_.look.options, exploration.look.options);
+                          poster::redoFor(exploration_.look.options, exploration.look.options) !=
+                              poster::Redo::Recount;
     // Told only where the user's own change of colouring is what redraws.
     const bool newColouring =
         sameCounts == exploration &&
@@ -852,38 +854,18 @@ void ExplorerWindow::showStatus() {
     if (!busy) {
         statusTimer_.stop();
     }
-    const QLocale locale;
     const QSize size = canvas_->pixelSize();
-    const double perPixel =
-        double(shownPoints_) / std::max(1.0, double(size.width()) * double(size.height()));
-    QString doing = busy ? QStringLiteral("ritar") : QStringLiteral("klar");
-    if (!orbitError_.isEmpty()) {
-        doing = QStringLiteral("stannade");
-    } else if (!busy && (stopped_ || !finished_)) {
-        doing = QStringLiteral("stoppad");
-    } else if (!busy && settledPixels_ > 0) {
-        doing = QStringLiteral("klar – banan har fastnat i %1 %2")
-                    .arg(settledPixels_)
-                    .arg(settledPixels_ == 1 ? QStringLiteral("bildpunkt")
-                                             : QStringLiteral("bildpunkter"));
-    }
-    const int threads = cores();
-    if (!orbitError_.isEmpty()) {
-        // The greyed picture is not of these values: no figures of it.
-        status_->setText(QStringLiteral("ingen bild av dessa värden  ·  %1 %2  ·  %3")
-                             .arg(threads)
-                             .arg(threads == 1 ? QStringLiteral("tråd") : QStringLiteral("trådar"))
-                             .arg(doing));
-        return;
-    }
-    status_->setText(QStringLiteral("%1 punkter  ·  %2 miljoner punkter/s  ·  %3 punkter per "
-                                    "bildpunkt  ·  %4 %5  ·  %6")
-                         .arg(locale.toString(qulonglong(shownPoints_)))
-                         .arg(locale.toString(pointsPerSecond_ / 1e6, 'f', 1))
-                         .arg(locale.toString(perPixel, 'f', 1))
-                         .arg(threads)
-                         .arg(threads == 1 ? QStringLiteral("tråd") : QStringLiteral("trådar"))
-                         .arg(doing));
+    StatusFacts facts;
+    facts.busy = busy;
+    facts.finished = finished_;
+    facts.stopped = stopped_;
+    facts.failed = !orbitError_.isEmpty();
+    facts.settledPixels = settledPixels_;
+    facts.threads = cores();
+    facts.points = shownPoints_;
+    facts.pointsPerSecond = pointsPerSecond_;
+    facts.pixels = double(size.width()) * double(size.height());
+    status_->setText(statusLine(facts));
 }
 
 poster::View ExplorerWindow::currentView() const {
@@ -1084,7 +1066,8 @@ QString ExplorerWindow::whyNoPicture() const {
     Exploration drawn = densitiesExploration_;
     drawn.look = exploration_.look; // a new look tone-maps the same counts
     if (!densities_ || !stateGood_ || !(drawn == exploration_) ||
-        !poster::countsServe(densitiesExploration_.look.options, exploration_.look.options)) {
+        poster::redoFor(densitiesExploration_.look.options, exploration_.look.options) ==
+            poster::Redo::Recount) {
         return QStringLiteral("ingen bild av dessa värden ännu");
     }
     return {};

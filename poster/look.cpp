@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include "orbit_colour.h"
+
 namespace kvirla::poster {
 
 namespace {
@@ -34,6 +36,16 @@ bool sameLook(const Look& a, const Look& b) {
         return false;
     }
     return a.transparent || a.background == b.background;
+}
+
+Redo redoFor(const Look& drawn, const Look& wanted) {
+    if (sameLook(drawn, wanted)) {
+        return Redo::Nothing;
+    }
+    if (drawn.supersample != wanted.supersample || !countsServe(drawn, wanted)) {
+        return Redo::Recount;
+    }
+    return Redo::Retone;
 }
 
 } // namespace kvirla::poster

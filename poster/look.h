@@ -71,4 +71,10 @@ struct Look {
 // brings one back, their colours.
 bool sameLook(const Look& a, const Look& b);
 
+// What a change of look asks of a picture counted in `drawn`: nothing, its
+// counts toned again, or counting anew (a finer grid, or colour by the
+// orbit that the counts do not carry).
+enum class Redo { Nothing, Retone, Recount };
+Redo redoFor(const Look& drawn, const Look& wanted);
+
 } // namespace kvirla::poster

@@ -37,7 +37,7 @@ bool colourRuleFor(const Options& o, const EngineState& start, Reach reach, Colo
     return true;
 }
 
-bool countsServe(const Options& drawn, const Options& wanted) {
+bool countsServe(const Look& drawn, const Look& wanted) {
     return wanted.colourBy == ColourBy::Density ||
            (wanted.colourBy == drawn.colourBy &&
             (wanted.colourBy != ColourBy::Map || wanted.colourSpeed == drawn.colourSpeed) &&

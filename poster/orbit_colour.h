@@ -42,7 +42,7 @@ bool colourRuleFor(const Options& options, const EngineState& start, Reach reach
 // Whether counts drawn with the options `drawn` serve a picture with
 // `wanted`: the same colour coordinates were summed, or none are read. A
 // look that they serve is tone-mapped again; another is drawn anew.
-bool countsServe(const Options& drawn, const Options& wanted);
+bool countsServe(const Look& drawn, const Look& wanted);
 
 // The orbit's colour is a place in a gradient: where the options colour by
 // the orbit and name none, they take rainbow. The command line and the

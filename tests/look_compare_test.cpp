@@ -99,3 +99,46 @@ TEST(LookCompare, FieldByFieldAgreesWithTheRecipesWords) {
     EXPECT_TRUE(sameLook(clear, clearOther));
     EXPECT_EQ(PosterCommandLine::lookWords(clear), PosterCommandLine::lookWords(clearOther));
 }
+
+// What a change of look redoes: nothing, a new tone map of the same counts,
+// or counting anew where the counts cannot give the picture.
+TEST(LookCompare, AChangeOfLookRedoesNoMoreThanItMust) {
+    using poster::ColourBy;
+    using poster::Redo;
+    struct Case {
+        const char* what;
+        std::function<void(poster::Look&)> drawn, wanted;
+        Redo redo;
+    } cases[] = {
+        {"nothing", [](poster::Look&) {}, [](poster::Look&) {}, Redo::Nothing},
+        {"gamma", [](poster::Look&) {}, [](poster::Look& l) { l.gamma = 1.5; }, Redo::Retone},
+        {"a gradient", [](poster::Look&) {},
+         [](poster::Look& l) { l.gradient = gradients::sharedOurs("fire"); }, Redo::Retone},
+        {"a finer grid", [](poster::Look&) {}, [](poster::Look& l) { l.supersample = 3; },
+         Redo::Recount},
+        {"colour by speed, of counts without it", [](poster::Look&) {},
+         [](poster::Look& l) { l.colourBy = ColourBy::Speed; }, Redo::Recount},
+        {"back to density, of counts by speed",
+         [](poster::Look& l) { l.colourBy = ColourBy::Speed; },
+         [](poster::Look& l) { l.colourBy = ColourBy::Density; }, Redo::Retone},
+        {"another speed of colour by map", [](poster::Look& l) { l.colourBy = ColourBy::Map; },
+         [](poster::Look& l) {
+             l.colourBy = ColourBy::Map;
+             l.colourSpeed = 0.25;
+         },
+         Redo::Recount},
+        {"a gradient of counts by radius", [](poster::Look& l) { l.colourBy = ColourBy::Radius; },
+         [](poster::Look& l) {
+             l.colourBy = ColourBy::Radius;
+             l.gradient = gradients::sharedOurs("ice");
+         },
+         Redo::Retone},
+    };
+    for (const Case& c : cases) {
+        poster::Look drawn, wanted;
+        c.drawn(drawn);
+        c.drawn(wanted);
+        c.wanted(wanted);
+        EXPECT_EQ(poster::redoFor(drawn, wanted), c.redo) << c.what;
+    }
+}

@@ -48,6 +48,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
@@ -265,13 +266,17 @@ int main(int argc, char* argv[]) {
 
 namespace {
 
-int run() {
-    const kvirla::RenderCommandLine o;
-    QCommandLineParser parser;
+// What a step of the command decided: go on (nullopt) or leave with this
+// status.
+using Outcome = std::optional<int>;
+
+// The command line read, and what ends there: help, the version, the lists,
+// an option without its file.
+Outcome readCommandLine(QCommandLineParser& parser, const kvirla::RenderCommandLine& o,
+                        const QStringList& commandLine) {
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     o.describe(parser);
-    const QStringList commandLine = QCoreApplication::arguments();
     if (commandLine.size() == 1) {
         std::fprintf(stderr,
                      "usage: kvirla-render [OPTIONS] ACTION... -o picture.png\n"
@@ -319,7 +324,13 @@ int run() {
             return BadInput;
         }
     }
+    return std::nullopt;
+}
 
+// A picture's recipe laid under the command line, for --from of a picture;
+// `fromCounts` says whether the command is one of counts instead.
+Outcome layRecipeUnder(QCommandLineParser& parser, const kvirla::RenderCommandLine& o,
+                       const QStringList& commandLine, bool& fromCounts) {
     // A film's keyframes are its pictures; a recipe laid over its command
     // line would only make its actions into keyframes' names.
     if (parser.isSet(o.film) && parser.isSet(o.from)) {
@@ -332,9 +343,8 @@ int run() {
     // and actions given here run after the stored ones.
     // Counts are tone-mapped again, not replayed: their recipe is read by
     // their own command.
-    const bool fromCounts =
-        parser.isSet(o.merge) ||
-        (parser.isSet(o.from) && kvirla::counts::namesExr(parser.value(o.from)));
+    fromCounts = parser.isSet(o.merge) ||
+                 (parser.isSet(o.from) && kvirla::counts::namesExr(parser.value(o.from)));
     if (parser.isSet(o.merge) && parser.isSet(o.from)) {
         say(QStringLiteral("--merge takes its counts files as arguments, not --from"));
         return BadInput;
@@ -355,12 +365,13 @@ int run() {
             return BadInput;
         }
     }
+    return std::nullopt;
+}
 
-    int threads = 1;
-    if (const int status = threadCount(parser, o, threads); status != Success) {
-        return status;
-    }
-    const bool showProgress = !parser.isSet(o.quiet) && isatty(fileno(stderr));
+// The commands of their own: counts made again or merged, the chaos map,
+// the film and the search; and the options that go only with one of them.
+Outcome runOtherCommand(const QCommandLineParser& parser, const kvirla::RenderCommandLine& o,
+                        int threads, bool showProgress, bool fromCounts) {
     if (fromCounts) {
         return kvirla::runFromCounts(
             parser, o,
@@ -411,13 +422,12 @@ int run() {
             return BadInput;
         }
     }
+    return std::nullopt;
+}
 
-    kvirla::PosterRequest request;
-    if (const QString why = o.poster.read(parser, request); !why.isEmpty()) {
-        say(why);
-        return BadInput;
-    }
-    kvirla::poster::Share share;
+// --part K/N: share K of N of a poster's counts.
+Outcome readShare(const QCommandLineParser& parser, const kvirla::RenderCommandLine& o,
+                  const kvirla::PosterRequest& request, kvirla::poster::Share& share) {
     if (parser.isSet(o.part)) {
         const QStringList kn = parser.value(o.part).split(QLatin1Char('/'));
         const auto whole = [&](int i) {
@@ -439,6 +449,68 @@ int run() {
         }
         share = {k - 1, n};
     }
+    return std::nullopt;
+}
+
+// The poster's colour, layout, threads and, for a quilt, its trace, once
+// the actions are replayed.
+Outcome preparePoster(kvirla::PosterRequest& request, const kvirla::EngineState& engineState,
+                      const kvirla::MainForm& form, int& threads, kvirla::TraceWriter* trace,
+                      std::vector<kvirla::poster::Shot>& shots) {
+    if (!request.colourNamed()) {
+        request.options.colour = form.foregroundRgb();
+    }
+    if (const std::string why = kvirla::poster::layOutFor(request.options, engineState);
+        !why.empty()) {
+        say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
+        return BadInput;
+    }
+    if (const std::string why = kvirla::poster::whyNotColoured(request.options, engineState);
+        !why.empty()) {
+        say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
+        return BadInput;
+    }
+    // The memory from the layout, a quilt's cell and tiles known: fewer
+    // threads where their grids would not fit (the poster is the same).
+    const kvirla::poster::Threads fit = kvirla::poster::threadsFor(request.options, threads);
+    if (fit.refusal) {
+        say(QString::fromStdString(kvirla::poster::refusalText(*fit.refusal, request.options,
+                                                               kvirla::poster::Drawn::Poster)) +
+            QStringLiteral("; nothing written"));
+        return BadInput;
+    }
+    threads = fit.count;
+    // A quilt draws no plot runs: its trace is the poster's own orbit.
+    if (trace && request.options.cell != kvirla::poster::QuiltCell::None) {
+        trace->runStarted();
+        const std::string why = kvirla::poster::traceQuiltOrbit(
+            engineState, request.options, kvirla::poster::pointsFor(request.options),
+            [&](const kvirla::poster::OrbitStep& step) {
+                trace->pass(step.pass, step.x, step.y, step.column, step.row, step.drawn);
+                return !interrupted;
+            });
+        if (interrupted) {
+            say(QStringLiteral("interrupted; nothing written"));
+            return Interrupted;
+        }
+        if (!why.empty()) {
+            say(QStringLiteral("the poster's orbit fails: %1; nothing written")
+                    .arg(QString::fromStdString(why)));
+            return Failure;
+        }
+    }
+    if (const QString why = kvirla::posterShots(engineState, request, shots); !why.isEmpty()) {
+        say(why + QStringLiteral("; nothing written"));
+        return BadInput;
+    }
+    return std::nullopt;
+}
+
+// The window's picture or the poster of the actions, with the trace and
+// the screenshot: every output opened first, put in place at the end.
+int drawActions(const QCommandLineParser& parser, const kvirla::RenderCommandLine& o,
+                kvirla::PosterRequest& request, const kvirla::poster::Share& share, int threads,
+                bool showProgress) {
     const kvirla::ParsedActions parsed = kvirla::parseRenderActions(parser.positionalArguments());
     if (!parsed.error.isEmpty()) {
         say(parsed.error);
@@ -516,52 +588,10 @@ int run() {
         return Interrupted;
     }
     if (request.wanted) {
-        if (!request.colourNamed()) {
-            request.options.colour = form.foregroundRgb();
-        }
-        if (const std::string why = kvirla::poster::layOutFor(request.options, engineState);
-            !why.empty()) {
-            say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
-            return BadInput;
-        }
-        if (const std::string why = kvirla::poster::whyNotColoured(request.options, engineState);
-            !why.empty()) {
-            say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
-            return BadInput;
-        }
-        // The memory from the layout, a quilt's cell and tiles known: fewer
-        // threads where their grids would not fit (the poster is the same).
-        const kvirla::poster::Threads fit = kvirla::poster::threadsFor(request.options, threads);
-        if (fit.refusal) {
-            say(QString::fromStdString(kvirla::poster::refusalText(*fit.refusal, request.options,
-                                                                   kvirla::poster::Drawn::Poster)) +
-                QStringLiteral("; nothing written"));
-            return BadInput;
-        }
-        threads = fit.count;
-        // A quilt draws no plot runs: its trace is the poster's own orbit.
-        if (trace && request.options.cell != kvirla::poster::QuiltCell::None) {
-            trace->runStarted();
-            const std::string why = kvirla::poster::traceQuiltOrbit(
-                engineState, request.options, kvirla::poster::pointsFor(request.options),
-                [&](const kvirla::poster::OrbitStep& step) {
-                    trace->pass(step.pass, step.x, step.y, step.column, step.row, step.drawn);
-                    return !interrupted;
-                });
-            if (interrupted) {
-                say(QStringLiteral("interrupted; nothing written"));
-                return Interrupted;
-            }
-            if (!why.empty()) {
-                say(QStringLiteral("the poster's orbit fails: %1; nothing written")
-                        .arg(QString::fromStdString(why)));
-                return Failure;
-            }
-        }
         std::vector<kvirla::poster::Shot> shots;
-        if (const QString why = kvirla::posterShots(engineState, request, shots); !why.isEmpty()) {
-            say(why + QStringLiteral("; nothing written"));
-            return BadInput;
+        if (const Outcome ended =
+                preparePoster(request, engineState, form, threads, trace.get(), shots)) {
+            return *ended;
         }
         const QString name = parser.value(o.output);
         const PosterFile file = kvirla::counts::namesExr(name)    ? PosterFile::Counts
@@ -598,6 +628,37 @@ int run() {
         return Failure;
     }
     return Success;
+}
+
+int run() {
+    const kvirla::RenderCommandLine o;
+    QCommandLineParser parser;
+    const QStringList commandLine = QCoreApplication::arguments();
+    if (const Outcome ended = readCommandLine(parser, o, commandLine)) {
+        return *ended;
+    }
+    bool fromCounts = false;
+    if (const Outcome ended = layRecipeUnder(parser, o, commandLine, fromCounts)) {
+        return *ended;
+    }
+    int threads = 1;
+    if (const int status = threadCount(parser, o, threads); status != Success) {
+        return status;
+    }
+    const bool showProgress = !parser.isSet(o.quiet) && isatty(fileno(stderr));
+    if (const Outcome ended = runOtherCommand(parser, o, threads, showProgress, fromCounts)) {
+        return *ended;
+    }
+    kvirla::PosterRequest request;
+    if (const QString why = o.poster.read(parser, request); !why.isEmpty()) {
+        say(why);
+        return BadInput;
+    }
+    kvirla::poster::Share share;
+    if (const Outcome ended = readShare(parser, o, request, share)) {
+        return *ended;
+    }
+    return drawActions(parser, o, request, share, threads, showProgress);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace kvirla {
 
@@ -100,13 +101,13 @@ QString requestOf(const RenderCommandLine& o, const QStringList& words, PosterRe
     return o.poster.read(parser, request);
 }
 
-} // namespace
+// What a step of the command decided: go on (nullopt) or leave with this
+// status.
+using Outcome = std::optional<int>;
 
-int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
-                  const QStringList& files, int threads, bool showProgress,
-                  const std::function<int()>& interrupts, const std::function<void()>& watching) {
-    const bool merging = parser.isSet(o.merge);
-    const QString command = merging ? QStringLiteral("--merge") : QStringLiteral("--from");
+// What counts made again or merged do not go with, and what they need.
+Outcome checkCountsCommand(const QCommandLineParser& parser, const RenderCommandLine& o,
+                           const QStringList& files, const QString& command, bool merging) {
     for (const QCommandLineOption& option :
          {o.screenshot, o.trace, o.part, o.discover, o.chaosMap, o.film}) {
         if (parser.isSet(option)) {
@@ -129,7 +130,12 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
         return BadInput;
     }
 
-    std::vector<Source> sources;
+    return std::nullopt;
+}
+
+// The counts files read and checked: one poster's, or the N shares of one.
+Outcome readSources(const RenderCommandLine& o, const QStringList& files, const QString& command,
+                    bool merging, std::vector<Source>& sources) {
     std::vector<QString> byShare;
     for (const QString& path : files) {
         Source s{path, {}, {}};
@@ -171,11 +177,16 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
         }
     }
 
+    return std::nullopt;
+}
+
+// The stored poster and the one asked for now, the command line's look over
+// the stored one, with the colour and a quilt's cell from the actions.
+Outcome readRequests(const QCommandLineParser& parser, const RenderCommandLine& o,
+                     const Source& first, const QString& command, PosterRequest& stored,
+                     PosterRequest& request, QStringList& actions) {
     // The stored poster, and the one asked for now: the command line's look
     // over the stored one.
-    const Source& first = sources.front();
-    PosterRequest stored, request;
-    QStringList actions;
     if (QString why = requestOf(o, first.words, stored, &actions);
         !why.isEmpty() || !stored.wanted) {
         say(QStringLiteral("%1 \"%2\": its recipe is not a poster's%3")
@@ -221,8 +232,13 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
             return BadInput;
         }
     }
-    watching();
-    const poster::Options& look = request.options;
+    return std::nullopt;
+}
+
+// Whether the counts give the look asked for, are of the size their recipe
+// says, and fit in memory.
+Outcome checkCountsServe(const Source& first, const QString& command, const PosterRequest& stored,
+                         const poster::Options& look) {
     if (!poster::countsServe(stored.options, look)) {
         say(first.info.coloured
                 ? QStringLiteral("the counts carry the orbit's colours as they were drawn: "
@@ -249,6 +265,16 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
         return BadInput;
     }
 
+    return std::nullopt;
+}
+
+// The counts added up, the poster made and written.
+int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
+                    const std::vector<Source>& sources, const QString& command,
+                    const PosterRequest& request, const QStringList& actions, int threads,
+                    bool showProgress, const std::function<int()>& interrupts) {
+    const Source& first = sources.front();
+    const poster::Options& look = request.options;
     OutputFiles outputs(inputsOf(parser, o));
     if (const QString why = outputs.add(QStringLiteral("poster"), QStringLiteral("output"),
                                         parser.value(o.output), OutputFiles::Format::Poster, true);
@@ -345,4 +371,31 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
     return Success;
 }
 
+} // namespace
+
+int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
+                  const QStringList& files, int threads, bool showProgress,
+                  const std::function<int()>& interrupts, const std::function<void()>& watching) {
+    const bool merging = parser.isSet(o.merge);
+    const QString command = merging ? QStringLiteral("--merge") : QStringLiteral("--from");
+    if (const Outcome ended = checkCountsCommand(parser, o, files, command, merging)) {
+        return *ended;
+    }
+    std::vector<Source> sources;
+    if (const Outcome ended = readSources(o, files, command, merging, sources)) {
+        return *ended;
+    }
+    PosterRequest stored, request;
+    QStringList actions;
+    if (const Outcome ended =
+            readRequests(parser, o, sources.front(), command, stored, request, actions)) {
+        return *ended;
+    }
+    watching();
+    if (const Outcome ended = checkCountsServe(sources.front(), command, stored, request.options)) {
+        return *ended;
+    }
+    return writeFromCounts(parser, o, sources, command, request, actions, threads, showProgress,
+                           interrupts);
+}
 } // namespace kvirla

@@ -16,15 +16,9 @@ namespace kvirla {
 namespace {
 
 // The film's settings from its command line.
-QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, Film& film) {
-    // What a film cannot use is refused, not silently dropped.
-    for (const QCommandLineOption& option : {o.trace, o.screenshot, o.sheet, o.seed, o.kind,
-                                             o.cells, o.keepPartial, o.found, o.chaosMap}) {
-        if (parser.isSet(option)) {
-            return QStringLiteral("--film does not go with --%1").arg(option.names().constLast());
-        }
-    }
-    QStringList keyPaths = parser.positionalArguments();
+// The keyframes' source, a film file or pictures, and the frames between.
+QString readKeys(const QCommandLineParser& parser, const RenderCommandLine& o,
+                 const QStringList& keyPaths, Film& film) {
     if (keyPaths.size() == 1 && keyPaths[0].endsWith(QLatin1String(".kvfilm"))) {
         // The keyframes, their frames and holds and the loop are the file's.
         for (const QCommandLineOption& option : {o.frames, o.hold, o.loop}) {
@@ -54,6 +48,12 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
         }
         film.loop = parser.isSet(o.loop);
     }
+    return {};
+}
+
+// The way from keyframe to keyframe: --ease and --path, or the film file's.
+QString readWay(const QCommandLineParser& parser, const RenderCommandLine& o,
+                const QStringList& keyPaths, Film& film) {
     // --ease and --path each take linear or smooth.
     const auto smooth = [&parser](const QCommandLineOption& option, bool& chosen) -> QString {
         const QString word = parser.value(option);
@@ -92,7 +92,12 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
     } else if ((film.file ? film.file->keys.size() : std::size_t(keyPaths.size())) >= 3) {
         film.path = film::Path::Smooth;
     }
-    const QStringList lineOptions = o.poster.givenWords(parser);
+    return {};
+}
+
+// The frames' size, holds, blur, number and range.
+QString readFrames(const QCommandLineParser& parser, const RenderCommandLine& o,
+                   const QStringList& keyPaths, const QStringList& lineOptions, Film& film) {
     bool sized = false;
     for (const QString& word : lineOptions) {
         sized = sized || word.startsWith(QLatin1String("--poster="));
@@ -138,6 +143,11 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
         }
     }
     film.resume = parser.isSet(o.resume);
+    return {};
+}
+
+// Where the film goes: numbered frames or a video, with its rate and quality.
+QString readOutput(const QCommandLineParser& parser, const RenderCommandLine& o, Film& film) {
     if (!parser.isSet(o.output)) {
         return QStringLiteral("--film needs -o frames/%05d.png, -o film.mp4, .webm or .gif");
     }
@@ -194,6 +204,12 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
                 .arg(parser.value(o.quality).left(80));
         }
     }
+    return {};
+}
+
+// The keyframes read, and whether they can be moved between.
+QString readKeyframes(const QCommandLineParser& parser, const QStringList& keyPaths,
+                      const QStringList& lineOptions, Film& film) {
     if (film.file) {
         // Paths in the file are the file's own: relative to its folder.
         const QDir folder = QFileInfo(parser.positionalArguments()[0]).absoluteDir();
@@ -214,6 +230,31 @@ QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, F
     }
     const std::optional<Disagreement> differs = disagreementOf(film.keys, film.loop);
     return differs ? differs->text : QString();
+}
+
+QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, Film& film) {
+    // What a film cannot use is refused, not silently dropped.
+    for (const QCommandLineOption& option : {o.trace, o.screenshot, o.sheet, o.seed, o.kind,
+                                             o.cells, o.keepPartial, o.found, o.chaosMap}) {
+        if (parser.isSet(option)) {
+            return QStringLiteral("--film does not go with --%1").arg(option.names().constLast());
+        }
+    }
+    const QStringList keyPaths = parser.positionalArguments();
+    if (QString why = readKeys(parser, o, keyPaths, film); !why.isEmpty()) {
+        return why;
+    }
+    if (QString why = readWay(parser, o, keyPaths, film); !why.isEmpty()) {
+        return why;
+    }
+    const QStringList lineOptions = o.poster.givenWords(parser);
+    if (QString why = readFrames(parser, o, keyPaths, lineOptions, film); !why.isEmpty()) {
+        return why;
+    }
+    if (QString why = readOutput(parser, o, film); !why.isEmpty()) {
+        return why;
+    }
+    return readKeyframes(parser, keyPaths, lineOptions, film);
 }
 
 } // namespace

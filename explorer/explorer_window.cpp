@@ -118,6 +118,24 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAcceptDrops(true);
 
+    layCanvas();
+    laySidePanel();
+    createMenus();
+    createWorkers();
+    connectFilm();
+    connectCanvas();
+    connectValues();
+    connectLook();
+    connectFinders();
+
+    explore(explorationOf({patternWord(IconPatterns[0].caption)}, defaultLook()));
+    placeOnScreen();
+
+    keepUndoFromFields();
+}
+
+// The canvas, and the notice over its foot.
+void ExplorerWindow::layCanvas() {
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +151,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     notice_->setStyleSheet(QStringLiteral("background: #fff3c4; color: #402000"));
     notice_->hide();
     setCentralWidget(central);
+}
 
+// The side panel's tabs and the status line.
+void ExplorerWindow::laySidePanel() {
     // The side panel: the patterns to start from, the values and the look,
     // in tabs; room for more beside them.
     library_ = new PatternLibrary;
@@ -177,9 +198,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("Status"));
     statusBar()->addWidget(status_, 1);
+}
 
-    createMenus();
-
+// The refiner that draws the picture and the poster's save.
+void ExplorerWindow::createWorkers() {
     QPointer<ExplorerWindow> self(this);
     refiner_ = std::make_unique<poster::Refiner>([self](poster::RefinedPicture picture) {
         QMetaObject::invokeMethod(
@@ -207,7 +229,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
             double(canvas.height()) / std::max(1, canvas.width()),
             poster::cellOf(state_) == poster::QuiltCell::None ? 0 : cellsAcross_};
     });
+}
 
+// The film panel, its steps of undo and its drawing.
+void ExplorerWindow::connectFilm() {
     filmSaving_ = new FilmSaving(*this);
     connect(film_, &FilmPanel::addWanted, this, &ExplorerWindow::addKeyframe);
     connect(film_, &FilmPanel::edited, this,
@@ -249,7 +274,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
                     film_->markFrame(frame - 1, FilmPanel::Mark::NoAttractor);
                 }
             });
+}
 
+// The canvas's gestures and the timers that follow it.
+void ExplorerWindow::connectCanvas() {
     connect(canvas_, &ExplorerCanvas::zoomed, this, &ExplorerWindow::zoom);
     connect(canvas_, &ExplorerCanvas::panned, this, &ExplorerWindow::pan);
     connect(canvas_, &ExplorerCanvas::fitAsked, this, [this] {
@@ -264,7 +292,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
     connect(&resizeSettled_, &QTimer::timeout, this, [this] { restart(); });
     statusTimer_.setInterval(250);
     connect(&statusTimer_, &QTimer::timeout, this, &ExplorerWindow::showStatus);
+}
 
+// The values' panel: a value given or dragged, a family chosen.
+void ExplorerWindow::connectValues() {
     connect(values_, &ValuePanel::edited, this,
             [this](const QString& word, const QString& text) { valueEdited(word, text, false); });
     connect(values_, &ValuePanel::dragged, this,
@@ -286,6 +317,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         }
         change(explorationOf({word}, exploration_.look), QStringLiteral("läge"));
     });
+}
+
+// The look's panel: a look previewed while dragged, or chosen.
+void ExplorerWindow::connectLook() {
     connect(look_, &LookPanel::lookPreviewed, this, [this](const PosterRequest& look) {
         // A stop of the gradient dragged: the counts stand, their colours
         // follow the hand, and the step of undo waits for the release.
@@ -312,6 +347,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
         }
         change(next, QStringLiteral("utseende"));
     });
+}
+
+// The library, the search, the variations and the map.
+void ExplorerWindow::connectFinders() {
     connect(library_, &PatternLibrary::patternChosen, this, [this](const QStringList& actions) {
         change(explorationOf(actions, exploration_.look), actions.join(QLatin1Char(' ')));
     });
@@ -350,10 +389,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
             restart();
         }
     });
+}
 
-    explore(explorationOf({patternWord(IconPatterns[0].caption)}, defaultLook()));
-    placeOnScreen();
-
+// Ctrl+Z for the window's history, wherever the focus is.
+void ExplorerWindow::keepUndoFromFields() {
     // A field's own undo would take Ctrl+Z from the window's history while
     // the focus is in it, after Enter as much as before.
     for (QLineEdit* field : findChildren<QLineEdit*>()) {

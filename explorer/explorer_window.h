@@ -104,6 +104,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's parts, made and wired by the constructor in this order.
+    void layCanvas();
+    void laySidePanel();
+    void createWorkers();
+    void connectFilm();
+    void connectCanvas();
+    void connectValues();
+    void connectLook();
+    void connectFinders();
+    void keepUndoFromFields();
     void createMenus();
     // The size and place kept from the last session, brought within the
     // screen's free area; the first time, as much of it as is useful.

@@ -10,8 +10,8 @@
 
 namespace kvirla::families {
 
-template <> struct FamilyTraits<Family::SquareQuilt> {
-    static constexpr std::int32_t mode = quilts::SquareMode;
+// What the two lattices share.
+struct QuiltTraits {
     static constexpr const char* word = "quilt";
     static constexpr const char* noun = "a quilt";
     static constexpr const char* plural = "quilts";
@@ -21,30 +21,21 @@ template <> struct FamilyTraits<Family::SquareQuilt> {
                                           Value::M,      Value::V,     Value::Quilt};
     // Narrower than an icon's.
     static constexpr double valueReach = 1;
-    static constexpr QuiltCell cell = QuiltCell::Square;
     static constexpr bool iconValues = true;
     static constexpr bool manyMaps = false;
     static constexpr bool inLanes = true;
     static constexpr bool random = false;
+};
+
+template <> struct FamilyTraits<Family::SquareQuilt> : QuiltTraits {
+    static constexpr std::int32_t mode = quilts::SquareMode;
+    static constexpr QuiltCell cell = QuiltCell::Square;
     using Stepper = quilts::QuiltStepper<quilts::SquareMode>;
 };
 
-template <> struct FamilyTraits<Family::HexQuilt> {
+template <> struct FamilyTraits<Family::HexQuilt> : QuiltTraits {
     static constexpr std::int32_t mode = quilts::HexMode;
-    static constexpr const char* word = "quilt";
-    static constexpr const char* noun = "a quilt";
-    static constexpr const char* plural = "quilts";
-    static constexpr const char* where = "a quilt";
-    static constexpr std::array values = {Value::Lambda, Value::Alpha, Value::Beta,
-                                          Value::Gamma,  Value::Omega, Value::Point,
-                                          Value::M,      Value::V,     Value::Quilt};
-    // Narrower than an icon's.
-    static constexpr double valueReach = 1;
     static constexpr QuiltCell cell = QuiltCell::Hex;
-    static constexpr bool iconValues = true;
-    static constexpr bool manyMaps = false;
-    static constexpr bool inLanes = true;
-    static constexpr bool random = false;
     using Stepper = quilts::QuiltStepper<quilts::HexMode>;
 };
 

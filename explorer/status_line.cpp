@@ -22,15 +22,19 @@ QString statusLine(const StatusFacts& f) {
         f.threads == 1 ? QStringLiteral("tråd") : QStringLiteral("trådar"));
     if (f.failed) {
         // The greyed picture is not of these values: no figures of it.
-        return QStringLiteral("ingen bild av dessa värden  ·  %1  ·  %2").arg(threads, doing);
+        return QStringLiteral("%1  ·  ingen bild av dessa värden  ·  %2").arg(doing, threads);
     }
+    // What the drawing is doing comes first: a narrow window cuts the
+    // line's end, and an orbit caught on a few pixels is what the user
+    // must see.
     const QLocale locale;
-    return QStringLiteral("%1 punkter  ·  %2 miljoner punkter/s  ·  %3 punkter per bildpunkt  ·  "
-                          "%4  ·  %5")
+    return QStringLiteral("%1  ·  %2 punkter  ·  %3 miljoner punkter/s  ·  %4 punkter per "
+                          "bildpunkt  ·  %5")
+        .arg(doing)
         .arg(locale.toString(qulonglong(f.points)))
         .arg(locale.toString(f.pointsPerSecond / 1e6, 'f', 1))
         .arg(locale.toString(double(f.points) / std::max(1.0, f.pixels), 'f', 1))
-        .arg(threads, doing);
+        .arg(threads);
 }
 
 } // namespace kvirla

@@ -308,7 +308,10 @@ QStringList PosterCommandLine::givenWords(const QCommandLineParser& parser) cons
                 {given.lastIndexOf(name), QStringLiteral("--%1=%2").arg(name, parser.value(o))});
         }
     }
-    std::sort(words.begin(), words.end());
+    // By where each was last given; the moments, all at the place of the
+    // last, keep their own order.
+    std::stable_sort(words.begin(), words.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList list;
     for (const auto& [at, word] : words) {
         list << word;

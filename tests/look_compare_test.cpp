@@ -142,3 +142,19 @@ TEST(LookCompare, AChangeOfLookRedoesNoMoreThanItMust) {
         EXPECT_EQ(poster::redoFor(drawn, wanted), c.redo) << c.what;
     }
 }
+
+// The options a command line gave, as words to lay over another command's:
+// each moment of a blurred frame is a word of its own, in the order given,
+// and of any other option given twice the last counts.
+TEST(PosterWords, GivenWordsKeepEveryMomentAndTheLastOfAnyOtherOption) {
+    const PosterCommandLine options;
+    QCommandLineParser parser;
+    options.addTo(parser);
+    ASSERT_TRUE(
+        parser.parse({"kvirla-render", "--gamma=1.5", "--shot=lambda=-2.4", "--palette-reverse",
+                      "--shot=lambda=-2.3 view=0,0,3", "--gamma=1.8"}));
+    // Each at the place it was last given: the moments at the last --shot.
+    EXPECT_EQ(options.givenWords(parser),
+              QStringList({"--palette-reverse", "--shot=lambda=-2.4",
+                           "--shot=lambda=-2.3 view=0,0,3", "--gamma=1.8"}));
+}

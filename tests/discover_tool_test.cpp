@@ -171,6 +171,7 @@ TEST(DiscoverTool, BadInputIsRefusedWithStatus2AndWritesNothing) {
          "cannot write the sheet"},
         {{"--discover", "3", "--found", found, "Citrus"}, "no actions"},
         {{"--discover", "3", "--found", found, "--poster", "99x99"}, "--poster"},
+        {{"--discover", "3", "--found", found, "--shot", "lambda=-2"}, "frames its thumbnails"},
         {{"--discover", "3", "--found", found, "--palette", "plaid"}, "palette"},
         {{"--discover", "3", "--found", found, "-o", dir.filePath("p.png")}, "--output"},
         {{"--seed", "3", "Citrus", "-o", dir.filePath("p.png")}, "--discover"},

@@ -15,6 +15,7 @@
 #include "map_panel.h"
 #include "memory.h"
 #include "messages.h"
+#include "navigation.h"
 #include "orbit_colour.h"
 #include "parameters.h"
 #include "poster_saving.h"
@@ -1003,19 +1004,13 @@ void ExplorerWindow::showCellOutline() {
 void ExplorerWindow::zoom(QPointF at, double factor) {
     if (families::onTorus(state_)) {
         // A quilt has no view: the wheel shows more or fewer of its cells.
-        setCellsAcross(std::clamp(cellsAcross_ + (factor > 1 ? -1 : 1), 1, MostCellsAcross));
+        setCellsAcross(cellsAfterZoom(cellsAcross_, factor, MostCellsAcross));
         return;
     }
-    const poster::View view = currentView();
     const QSize size = canvas_->size();
     const double aspect = double(size.height()) / std::max(1, size.width());
-    const double dx = at.x() - 0.5, dy = 0.5 - at.y();
-    poster::View next = view;
-    next.width = view.width / factor;
-    next.centreX = view.centreX + dx * (view.width - next.width);
-    next.centreY = view.centreY + dy * (view.width - next.width) * aspect;
     Exploration e = exploration_;
-    e.view = next;
+    e.view = zoomedView(currentView(), at.x(), at.y(), factor, aspect);
     change(e, QStringLiteral("zoom"), ZoomMerge);
 }
 
@@ -1023,14 +1018,10 @@ void ExplorerWindow::pan(QPointF by) {
     if (families::onTorus(state_)) {
         return; // a quilt's cells go on for ever: there is nowhere to move to
     }
-    const poster::View view = currentView();
     const QSize size = canvas_->size();
     const double aspect = double(size.height()) / std::max(1, size.width());
-    poster::View next = view;
-    next.centreX = view.centreX - by.x() * view.width;
-    next.centreY = view.centreY + by.y() * view.width * aspect;
     Exploration e = exploration_;
-    e.view = next;
+    e.view = pannedView(currentView(), by.x(), by.y(), aspect);
     change(e, QStringLiteral("flytta"));
 }
 

@@ -204,10 +204,15 @@ void ExplorerWindow::laySidePanel() {
 // The refiner that draws the picture and the poster's save.
 void ExplorerWindow::createWorkers() {
     QPointer<ExplorerWindow> self(this);
-    refiner_ = std::make_unique<poster::Refiner>([self](poster::RefinedPicture picture) {
+    // Counted on the drawing thread before it is posted, and so before the
+    // refiner is idle: a picture on its way is more to come.
+    std::shared_ptr<std::atomic<int>> onTheWay = picturesOnTheWay_;
+    refiner_ = std::make_unique<poster::Refiner>([self, onTheWay](poster::RefinedPicture picture) {
+        onTheWay->fetch_add(1);
         QMetaObject::invokeMethod(
             self,
-            [self, picture = std::move(picture)] {
+            [self, onTheWay, picture = std::move(picture)] {
+                onTheWay->fetch_sub(1);
                 if (self) {
                     self->onPicture(picture);
                 }
@@ -711,7 +716,8 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
 }
 
 bool ExplorerWindow::refining() const {
-    return refiner_->busy() || resizeSettled_.isActive();
+    return refiner_->busy() || resizeSettled_.isActive() || picturesOnTheWay_->load() > 0 ||
+           toning_;
 }
 
 void ExplorerWindow::setDetail(std::uint64_t pointsPerPixel) {
@@ -853,6 +859,7 @@ void ExplorerWindow::toneMapAgain() {
         return;
     }
     toneAgain_ = false;
+    toning_ = true;
     toneWatcher_.setFuture(
         QtConcurrent::run([densities = densities_, options = laidOut(effectiveLook().options)] {
             return Toned{picture(*densities, options),
@@ -874,6 +881,7 @@ void ExplorerWindow::varyIfShown() {
 
 void ExplorerWindow::toneMapped() {
     const Toned toned = toneWatcher_.result();
+    toning_ = false;
     canvas_->setPicture(toned.picture);
     showCellOutline();
     look_->showHistogram(toned.histogram);

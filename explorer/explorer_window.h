@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,7 +64,8 @@ public:
     QUndoStack& history() { return history_; }
     // Points a pixel to draw before the threads stop; 0: until stopped.
     void setDetail(std::uint64_t pointsPerPixel);
-    // The picture on the canvas: how many points, and whether more come.
+    // The picture on the canvas: how many points, and whether more come
+    // (drawn, on its way to the window, or being toned for the canvas).
     std::uint64_t pointsShown() const { return shownPoints_; }
     bool refining() const;
     // How many times the counts were started afresh: a new look does not.
@@ -195,6 +197,9 @@ private:
     };
     QFutureWatcher<Toned> toneWatcher_;
     bool toneAgain_ = false;
+    bool toning_ = false; // a tone map's picture is on its way to the canvas
+    // Pictures the drawing thread has posted that the window has not taken.
+    std::shared_ptr<std::atomic<int>> picturesOnTheWay_ = std::make_shared<std::atomic<int>>(0);
 
     ExplorerCanvas* canvas_;
     ValuePanel* values_;

@@ -5,176 +5,176 @@
 namespace kvirla {
 
 // clang-format off
-const std::array<OptionSpec, 54> OptionTable = {{
-    {"o,output", "picture.png", OptionPart::Tool, "", false,
+const std::array<OptionEntry, 54> OptionTable = {{
+    {"o,output", "picture.png", OptionGroup::Tool, "", false,
      "Write the picture (the drawing surface, 762 x 514, or the poster) as PNG to <picture.png>; "
      "a poster also as TIFF (.tif) or as its raw counts in OpenEXR (.exr), which --from tone-maps "
      "again."},
-    {"screenshot", "window.png", OptionPart::Tool, "", false,
+    {"screenshot", "window.png", OptionGroup::Tool, "", false,
      "Write the whole window, its controls and menus included, as PNG to <window.png>."},
-    {"trace", "trace.csv", OptionPart::Tool, "", false,
+    {"trace", "trace.csv", OptionGroup::Tool, "", false,
      "Write every pass of every plot run as CSV to <trace.csv>; for a quilt's poster, its orbit "
      "from the state, step by step."},
-    {"list", "", OptionPart::Tool, "", false,
+    {"list", "", OptionGroup::Tool, "", false,
      "List the actions with their ranges and exit."},
-    {"palette-list", "", OptionPart::Tool, "", false,
+    {"palette-list", "", OptionGroup::Tool, "", false,
      "List every gradient --palette takes, a line each: its word, its name and where it comes "
      "from (kvirla, or the file it is read from); then exit."},
-    {"from", "picture.png", OptionPart::Tool, "", false,
+    {"from", "picture.png", OptionGroup::Tool, "", false,
      "Make a picture written by kvirla-render again from the recipe it holds; options given "
      "beside it override the stored ones, actions are added. Of an option given twice, and of "
      "--colour and --palette, the one given last wins. From a poster's counts (.exr) only the "
      "look may change, and nothing is drawn again."},
-    {"threads", "T", OptionPart::Tool, "", false,
+    {"threads", "T", OptionGroup::Tool, "", false,
      "Threads that draw a poster (default: every core). The poster is the same for any number."},
-    {"quiet", "", OptionPart::Tool, "", false,
+    {"quiet", "", OptionGroup::Tool, "", false,
      "No progress line while a poster is drawn."},
-    {"discover", "count", OptionPart::Tool, "discover", true,
+    {"discover", "count", OptionGroup::Tool, "discover", true,
      "Search for <count> new attractors: draw parameter sets at random and keep those whose orbit "
      "stays bounded and is chaotic and big enough to see. Lists the finds (on standard output "
      "unless --found is given)."},
-    {"kind", "kind", OptionPart::Tool, "discover", true,
+    {"kind", "kind", OptionGroup::Tool, "discover", true,
      "What --discover searches: icon (default), symmetric or quilt."},
-    {"seed", "S", OptionPart::Tool, "discover", true,
+    {"seed", "S", OptionGroup::Tool, "discover", true,
      "The seed of --discover's draw (default 1); the same seed gives the same finds."},
-    {"sheet", "sheet.png", OptionPart::Tool, "discover", false,
+    {"sheet", "sheet.png", OptionGroup::Tool, "discover", false,
      "Write --discover's finds as a contact sheet of thumbnails to <sheet.png>."},
-    {"found", "found.txt", OptionPart::Tool, "discover", false,
+    {"found", "found.txt", OptionGroup::Tool, "discover", false,
      "Write --discover's finds to <found.txt>, a line each: number, Lyapunov exponent (bits per "
      "step), correlation dimension and the actions, tab apart."},
-    {"keep-partial", "", OptionPart::Tool, "discover", false,
+    {"keep-partial", "", OptionGroup::Tool, "discover", false,
      "When --discover is interrupted or gives up, write the finds so far instead of nothing."},
-    {"film", "", OptionPart::Tool, "film", false,
+    {"film", "", OptionGroup::Tool, "film", false,
      "Make a film through the keyframes given as arguments (pictures written by Kvirla), or "
      "through those of a film file (.kvfilm, as the explorer saves one) given alone: each frame a "
      "poster of the values between them, with --poster and the look options given. -o "
      "frames/%05d.png writes numbered PNGs; -o film.mp4, film.webm or film.gif a video through "
      "ffmpeg."},
-    {"frames", "N", OptionPart::Tool, "film", false,
+    {"frames", "N", OptionGroup::Tool, "film", false,
      "The film's number of frames."},
-    {"loop", "", OptionPart::Tool, "film", false,
+    {"loop", "", OptionGroup::Tool, "film", false,
      "Go on from the last keyframe back to the first: a film that plays round without a seam."},
-    {"ease", "linear|smooth", OptionPart::Tool, "film", false,
+    {"ease", "linear|smooth", OptionGroup::Tool, "film", false,
      "linear (default) or smooth: ease out of and into each keyframe."},
-    {"path", "linear|smooth", OptionPart::Tool, "film", false,
+    {"path", "linear|smooth", OptionGroup::Tool, "film", false,
      "linear or smooth: the values on straight lines from keyframe to keyframe, or on a smooth "
      "path through all of them that never leaves the range of the two keyframes about it (the "
      "default with three keyframes or more)."},
-    {"hold", "N", OptionPart::Tool, "film", false,
+    {"hold", "N", OptionGroup::Tool, "film", false,
      "Frames the film stands still at each keyframe, on top of --frames (default 0)."},
-    {"blur", "K", OptionPart::Tool, "film", false,
+    {"blur", "K", OptionGroup::Tool, "film", false,
      "Draw each frame from K moments spread over its time, sharing its points and counted into "
      "one picture (motion blur), 1 to 64 (default 1: sharp)."},
-    {"frame-range", "A-B", OptionPart::Tool, "film", false,
+    {"frame-range", "A-B", OptionGroup::Tool, "film", false,
      "Draw only frames A to B of the film (from 1), numbered as in the whole film and the same as "
      "its frames: for splitting a film among machines."},
-    {"resume", "", OptionPart::Tool, "film", false,
+    {"resume", "", OptionGroup::Tool, "film", false,
      "Skip the numbered frames already written whose recipe is the frame's."},
-    {"fps", "F", OptionPart::Tool, "film", false,
+    {"fps", "F", OptionGroup::Tool, "film", false,
      "Frames a second of a video (default 30)."},
-    {"quality", "Q", OptionPart::Tool, "film", false,
+    {"quality", "Q", OptionGroup::Tool, "film", false,
      "A video's quality, 0 (smallest file) to 100 (best; default 80)."},
-    {"chaos-map", "axes", OptionPart::Tool, "chaos-map", true,
+    {"chaos-map", "axes", OptionGroup::Tool, "chaos-map", true,
      "Instead of a picture, a map of the parameter plane around the state the actions leave: two "
      "of the mode's values swept over a range each, NAME=FROM:TO,NAME=FROM:TO, the first across "
      "and the second up; each cell black where the orbit escapes, blue where it settles, red to "
      "yellow where it is chaotic (by the Lyapunov exponent, or for a symmetric pattern by the "
      "dimension). A cross marks the state's own values."},
-    {"cells", "WxH", OptionPart::Tool, "chaos-map", true,
+    {"cells", "WxH", OptionGroup::Tool, "chaos-map", true,
      "The chaos map's cells, a pixel each (default 256x256)."},
-    {"part", "K/N", OptionPart::Tool, "", false,
+    {"part", "K/N", OptionGroup::Tool, "", false,
      "Draw only share K of N of the poster's points, for one machine of N, and write its counts "
      "to -o FILE.exr; --merge adds the N shares up into the poster one machine would draw."},
-    {"merge", "", OptionPart::Tool, "", false,
+    {"merge", "", OptionGroup::Tool, "", false,
      "Add up the counts files given as arguments, the N shares of one poster written with --part, "
      "and write the poster (PNG, TIFF or OpenEXR by -o's suffix) without drawing a point; look "
      "options given beside it override the stored ones."},
-    {"poster", "WIDTHxHEIGHT", OptionPart::Framing, "", true,
+    {"poster", "WIDTHxHEIGHT", OptionGroup::Framing, "", true,
      "Instead of the window's picture, draw the next run as a poster of <WIDTHxHEIGHT> pixels, by "
      "hit density."},
-    {"paper", "PAPER", OptionPart::Framing, "", true,
+    {"paper", "PAPER", OptionGroup::Framing, "", true,
      "Draw the poster at a paper size, A0 to A6, B4, B5, letter, legal or tabloid, upright or "
      "with ,landscape, at --dpi (default 300): --paper A3,landscape. Of --poster and --paper the "
      "one given last wins."},
-    {"points", "N", OptionPart::Framing, "", true,
+    {"points", "N", OptionGroup::Framing, "", true,
      "Points the poster draws (after the 51 that settle the orbit): 100000000, 1e8 or 100M. "
      "Default: 16 per pixel."},
-    {"dpi", "N", OptionPart::Framing, "", true,
+    {"dpi", "N", OptionGroup::Framing, "", true,
      "The print resolution the poster is meant for, in dots per inch, kept in the file (A4 at 300 "
      "dpi is --poster 2480x3508 --dpi 300, or --paper A4)."},
-    {"tiles", "CxR", OptionPart::Framing, "", true,
+    {"tiles", "CxR", OptionGroup::Framing, "", true,
      "A quilt's poster, whose --poster size is its cell, repeated C across and R down in the file "
      "(default 1x1): --tiles 3x3."},
-    {"cell", "N", OptionPart::Framing, "", true,
+    {"cell", "N", OptionGroup::Framing, "", true,
      "A quilt's cell N pixels wide (a hexagonal one about 1.732 N high, even), repeated to fill "
      "the --poster size: --poster 3840x2160 --cell 480 is a wallpaper. Of --tiles and --cell the "
      "one given last wins."},
-    {"depth", "8|16", OptionPart::Framing, "", true,
+    {"depth", "8|16", OptionGroup::Framing, "", true,
      "Bits a channel in the poster's file: 8 (default), or 16 from the same tone map without its "
      "rounding to 8, for print and editing."},
-    {"frame", "fit|window", OptionPart::Framing, "", true,
+    {"frame", "fit|window", OptionGroup::Framing, "", true,
      "fit (default): the orbit's own extent, centred, square pixels; window: the window's "
      "mapping, scaled to the poster in proportion and centred."},
-    {"view", "CX,CY,WIDTH", OptionPart::Framing, "", true,
+    {"view", "CX,CY,WIDTH", OptionGroup::Framing, "", true,
      "Frame the poster on the plane's point CX,CY at its centre, WIDTH across (square pixels), "
      "instead of --frame; of the two the one given last wins."},
-    {"shot", "WORDS", OptionPart::Framing, "", true,
+    {"shot", "WORDS", OptionGroup::Framing, "", true,
      "Another moment of a film's frame, drawn into the same picture with its share of the points "
      "(motion blur): the value words and view=CX,CY,WIDTH that differ from the frame's own, "
      "separated by spaces; given once a moment. kvirla-render --film --blur writes them."},
-    {"supersample", "S", OptionPart::Look, "", true,
+    {"supersample", "S", OptionGroup::Look, "", true,
      "Count hits on a grid S times finer each way, 1 to 4 (default 2)."},
-    {"tone", "log|flat", OptionPart::Look, "", true,
+    {"tone", "log|flat", OptionGroup::Look, "", true,
      "log (default): brightness by the logarithm of the hit density; flat: every pixel hit in the "
      "colour."},
-    {"gamma", "G", OptionPart::Look, "", true,
+    {"gamma", "G", OptionGroup::Look, "", true,
      "Gamma of the log tone map (default 2.2)."},
-    {"brightness", "B", OptionPart::Look, "", true,
+    {"brightness", "B", OptionGroup::Look, "", true,
      "Brightness of the log tone map (default 1)."},
-    {"colour", "N", OptionPart::Look, "", true,
+    {"colour", "N", OptionGroup::Look, "", true,
      "The window's palette index 0 to 15, or #rrggbb (default: the colour grid's foreground after "
      "the actions)."},
-    {"palette", "NAME", OptionPart::Look, "", true,
+    {"palette", "NAME", OptionGroup::Look, "", true,
      "A gradient by density instead of one colour: one of ours by its word (fire, ice, aurora, "
      "rainbow, grey, viridis, ...), flam3:N or flam3:NAME of flam3's palettes, gimp:NAME of "
      "GIMP's gradients, user:NAME of the user's own in ~/.local/share/kvirla/gradients, or a .ggr "
      "or .map file. --palette-list lists them all."},
-    {"palette-colours", "COLOURS", OptionPart::Look, "", true,
+    {"palette-colours", "COLOURS", OptionGroup::Look, "", true,
      "The gradient's colours themselves, as a picture's recipe keeps them (table:..., oklab:... "
      "or ggr:...), so that it is made again where its file is missing; wins over --palette given "
      "before it."},
-    {"palette-reverse", "", OptionPart::Look, "", true,
+    {"palette-reverse", "", OptionGroup::Look, "", true,
      "Run the gradient from its dense end to its sparse one."},
-    {"palette-rotate", "R", OptionPart::Look, "", true,
+    {"palette-rotate", "R", OptionGroup::Look, "", true,
      "Shift the gradient by R of its length, -1 to 1, wrapping round (default 0)."},
-    {"palette-repeat", "N", OptionPart::Look, "", true,
+    {"palette-repeat", "N", OptionGroup::Look, "", true,
      "Run through the gradient N times from sparse to dense, 1 to 64 (default 1)."},
-    {"colour-by", "density|map|speed|direction|radius", OptionPart::Look, "", true,
+    {"colour-by", "density|map|speed|direction|radius", OptionGroup::Look, "", true,
      "Where a pixel's colour in the gradient comes from: density (default), or the orbit that hit "
      "it, the gradient at the mean of its hits: map (of a symmetric pattern, which of its maps "
      "built the points), speed (the length of each step), direction (each step's, for cyclic "
      "gradients) or radius (the distance from the centre). The density still gives the "
      "brightness; the gradient is rainbow unless --palette names one."},
-    {"colour-speed", "S", OptionPart::Look, "", true,
+    {"colour-speed", "S", OptionGroup::Look, "", true,
      "With --colour-by map: how far each step moves the orbit's colour towards its map's, above 0 "
      "and up to 1 (default 0.5)."},
-    {"radius-span", "orbit|square", OptionPart::Look, "", true,
+    {"radius-span", "orbit|square", OptionGroup::Look, "", true,
      "With --colour-by radius: what the gradient spans, from the centre to orbit (the furthest "
      "the orbit reaches, the default) or square (its largest |x| or |y|, as pictures made before "
      "this option measured)."},
-    {"background", "COLOUR", OptionPart::Look, "", true,
+    {"background", "COLOUR", OptionGroup::Look, "", true,
      "black (default), white, a palette index 0 to 15, #rrggbb, or transparent: the background "
      "left out, each pixel's coverage its alpha."},
-    {"densest", "colour|white", OptionPart::Look, "", true,
+    {"densest", "colour|white", OptionGroup::Look, "", true,
      "With one colour and the log tone: what the densest pixels show, the colour (default) or "
      "white, reached through the colour."},
 }};
 // clang-format on
 
-const OptionSpec& optionSpec(std::string_view word) {
-    for (const OptionSpec& spec : OptionTable) {
-        if (spec.word() == word) {
-            return spec;
+const OptionEntry& optionEntry(std::string_view word) {
+    for (const OptionEntry& entry : OptionTable) {
+        if (entry.word() == word) {
+            return entry;
         }
     }
     throw std::logic_error("no option --" + std::string(word) + " in the table");
@@ -182,13 +182,13 @@ const OptionSpec& optionSpec(std::string_view word) {
 
 namespace {
 
-const char* partTitle(OptionPart part) {
-    switch (part) {
-    case OptionPart::Tool:
+const char* groupTitle(OptionGroup group) {
+    switch (group) {
+    case OptionGroup::Tool:
         return "What the tool does";
-    case OptionPart::Framing:
+    case OptionGroup::Framing:
         return "A poster's size, points and frame";
-    case OptionPart::Look:
+    case OptionGroup::Look:
         return "A poster's look";
     }
     return "";
@@ -221,32 +221,32 @@ std::string optionsReference() {
                       "page the same as the table.\n\n"
                       "A recipe is the words a picture keeps: options marked *in recipes* are "
                       "the ones it may hold.\n";
-    for (OptionPart part : {OptionPart::Tool, OptionPart::Framing, OptionPart::Look}) {
-        out += std::string("\n## ") + partTitle(part) + "\n\n";
-        if (part != OptionPart::Tool) {
+    for (OptionGroup group : {OptionGroup::Tool, OptionGroup::Framing, OptionGroup::Look}) {
+        out += std::string("\n## ") + groupTitle(group) + "\n\n";
+        if (group != OptionGroup::Tool) {
             out += "With `--poster` or `--paper`, a film (`--film`), `--from` and `--merge`.\n\n";
         }
         out += "| option | goes with | in recipes | what it does |\n|---|---|---|---|\n";
-        for (const OptionSpec& spec : OptionTable) {
-            if (spec.part != part) {
+        for (const OptionEntry& entry : OptionTable) {
+            if (entry.group != group) {
                 continue;
             }
-            std::string name = "`--" + std::string(spec.word());
-            if (*spec.value != '\0') {
-                name += " " + std::string(spec.value);
+            std::string name = "`--" + std::string(entry.word());
+            if (*entry.value != '\0') {
+                name += " " + std::string(entry.value);
             }
             name += "`";
-            if (std::string_view(spec.names).find(',') != std::string_view::npos) {
+            if (std::string_view(entry.names).find(',') != std::string_view::npos) {
                 name += ", `-" +
-                        std::string(std::string_view(spec.names)
-                                        .substr(0, std::string_view(spec.names).find(','))) +
+                        std::string(std::string_view(entry.names)
+                                        .substr(0, std::string_view(entry.names).find(','))) +
                         "`";
             }
-            const std::string with = *spec.goesWith != '\0' && spec.word() != spec.goesWith
-                                         ? "`--" + std::string(spec.goesWith) + "`"
+            const std::string with = *entry.goesWith != '\0' && entry.word() != entry.goesWith
+                                         ? "`--" + std::string(entry.goesWith) + "`"
                                          : "";
-            out += "| " + cell(name) + " | " + with + " | " + (spec.inRecipe ? "yes" : "") + " | " +
-                   cell(spec.help) + " |\n";
+            out += "| " + cell(name) + " | " + with + " | " + (entry.inRecipe ? "yes" : "") +
+                   " | " + cell(entry.help) + " |\n";
         }
     }
     return out;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every option of kvirla-render in one table: its words, its value, its
-// help, the part of the command it belongs to, the command it goes with,
+// help, the group of options it belongs to, the command it goes with,
 // and whether a recipe may hold it. The command-line parser, --help and so
 // the manual page, the recipe's check, the "goes with" refusals and the
 // reference in docs/options.md are all made from it. No Qt here.
@@ -13,16 +13,16 @@
 
 namespace kvirla {
 
-enum class OptionPart {
+enum class OptionGroup {
     Tool,    // what the tool does and where it writes
     Framing, // a poster's size, points, print, cells and frame
     Look,    // how its counts are coloured
 };
 
-struct OptionSpec {
+struct OptionEntry {
     const char* names; // "o,output": the short name first, the word last
     const char* value; // the value's name in --help, "" for a switch
-    OptionPart part;
+    OptionGroup group;
     const char* goesWith; // the command's word it only goes with, "" for any
     bool inRecipe;        // a recipe may hold it
     const char* help;
@@ -35,10 +35,10 @@ struct OptionSpec {
 };
 
 // In the order --help lists them.
-extern const std::array<OptionSpec, 54> OptionTable;
+extern const std::array<OptionEntry, 54> OptionTable;
 
 // The entry of the option whose word this is; the table must have it.
-const OptionSpec& optionSpec(std::string_view word);
+const OptionEntry& optionEntry(std::string_view word);
 
 // The reference of every option, as Markdown: docs/options.md.
 std::string optionsReference();

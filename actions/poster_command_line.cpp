@@ -72,11 +72,11 @@ std::string readShots(const QStringList& values, std::vector<QStringList>& shots
 } // namespace
 
 QCommandLineOption tableOption(std::string_view word) {
-    const OptionSpec& spec = optionSpec(word);
-    const QStringList names = QString::fromLatin1(spec.names).split(QLatin1Char(','));
-    const QString help = QString::fromUtf8(spec.help);
-    return *spec.value == '\0' ? QCommandLineOption(names, help)
-                               : QCommandLineOption(names, help, QString::fromLatin1(spec.value));
+    const OptionEntry& entry = optionEntry(word);
+    const QStringList names = QString::fromLatin1(entry.names).split(QLatin1Char(','));
+    const QString help = QString::fromUtf8(entry.help);
+    return *entry.value == '\0' ? QCommandLineOption(names, help)
+                                : QCommandLineOption(names, help, QString::fromLatin1(entry.value));
 }
 
 PosterCommandLine::PosterCommandLine()
@@ -92,9 +92,9 @@ PosterCommandLine::PosterCommandLine()
       colourBy_(tableOption("colour-by")), colourSpeed_(tableOption("colour-speed")),
       radiusSpan_(tableOption("radius-span")), background_(tableOption("background")),
       densest_(tableOption("densest")) {
-    for (const OptionSpec& spec : OptionTable) {
-        if (spec.part != OptionPart::Tool) {
-            table_.push_back(tableOption(spec.word()));
+    for (const OptionEntry& entry : OptionTable) {
+        if (entry.group != OptionGroup::Tool) {
+            table_.push_back(tableOption(entry.word()));
         }
     }
 }
@@ -176,9 +176,10 @@ QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
 }
 
 bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
-    for (const OptionSpec& spec : OptionTable) {
-        if (spec.part == OptionPart::Framing &&
-            parser.isSet(QString::fromLatin1(spec.word().data(), qsizetype(spec.word().size())))) {
+    for (const OptionEntry& entry : OptionTable) {
+        if (entry.group == OptionGroup::Framing &&
+            parser.isSet(
+                QString::fromLatin1(entry.word().data(), qsizetype(entry.word().size())))) {
             return true;
         }
     }

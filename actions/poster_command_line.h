@@ -59,14 +59,14 @@ public:
     // (one line), or an empty string.
     QString read(const QCommandLineParser& parser, PosterRequest& request) const;
 
-    // The options of a picture's look alone (OptionPart::Look), for
+    // The options of a picture's look alone (OptionGroup::Look), for
     // pictures whose size and frame are set elsewhere.
     QString readLook(const QCommandLineParser& parser, PosterRequest& request) const;
 
     // Whether the parser saw any poster option other than --poster itself.
     bool anyOptionSet(const QCommandLineParser& parser) const;
 
-    // Whether it saw an option of the poster's framing (OptionPart::Framing).
+    // Whether it saw an option of the poster's framing (OptionGroup::Framing).
     bool framingSet(const QCommandLineParser& parser) const;
 
     // The poster options the parser saw, as words ("--gamma=1.8"), in the

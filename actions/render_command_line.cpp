@@ -12,9 +12,9 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
         "writes the picture the user would see, or with --poster the next run at any size, "
         "drawn by hit density; or with --discover searches for new attractors; or with "
         "--chaos-map maps where in the parameter plane the orbits are chaotic."));
-    for (const OptionSpec& spec : OptionTable) {
-        if (spec.part == OptionPart::Tool) {
-            parser.addOption(tableOption(spec.word()));
+    for (const OptionEntry& entry : OptionTable) {
+        if (entry.group == OptionGroup::Tool) {
+            parser.addOption(tableOption(entry.word()));
         }
     }
     o.poster.addTo(parser);
@@ -44,9 +44,10 @@ QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
             return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
         }
     }
-    for (const OptionSpec& spec : OptionTable) {
-        const QString word = QString::fromLatin1(spec.word().data(), qsizetype(spec.word().size()));
-        if (!spec.inRecipe && parser.isSet(word)) {
+    for (const OptionEntry& entry : OptionTable) {
+        const QString word =
+            QString::fromLatin1(entry.word().data(), qsizetype(entry.word().size()));
+        if (!entry.inRecipe && parser.isSet(word)) {
             return QStringLiteral("its recipe sets --%1").arg(word);
         }
     }
@@ -77,9 +78,10 @@ QStringList RenderCommandLine::storedAsToday(const QStringList& stored) const {
 }
 
 QString RenderCommandLine::strayOption(const QCommandLineParser& parser, std::string_view command) {
-    for (const OptionSpec& spec : OptionTable) {
-        const QString word = QString::fromLatin1(spec.word().data(), qsizetype(spec.word().size()));
-        if (spec.goesWith == command && spec.word() != command && parser.isSet(word)) {
+    for (const OptionEntry& entry : OptionTable) {
+        const QString word =
+            QString::fromLatin1(entry.word().data(), qsizetype(entry.word().size()));
+        if (entry.goesWith == command && entry.word() != command && parser.isSet(word)) {
             return QStringLiteral("--%1 goes with --%2")
                 .arg(word, QString::fromLatin1(command.data(), qsizetype(command.size())));
         }

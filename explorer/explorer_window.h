@@ -106,7 +106,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The window's parts, made and wired by the constructor in this order.
+    // The window's pieces, made and wired by the constructor in this order.
     void layCanvas();
     void laySidePanel();
     void createWorkers();

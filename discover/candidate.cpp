@@ -99,7 +99,8 @@ std::optional<Kind> kindNamed(std::string_view word) {
 }
 
 Kind kindOf(const EngineState& s) {
-    return *kindNamed(families::wordOf(families::familyOf(s)));
+    // Every family's word is a kind's; a family added without one fails here.
+    return kindNamed(families::wordOf(families::familyOf(s))).value();
 }
 
 const char* baseCaption(Kind kind) {

@@ -46,8 +46,14 @@ inline const char* nounOf(Family f) {
     return visitFamily(f, []<Family F>() { return FamilyTraits<F>::noun; });
 }
 
+inline bool takes(Family f, Value v) {
+    return visitFamily(f, [v]<Family F>() { return contains(FamilyTraits<F>::values, v); });
+}
+
+// Whether its real values are the icon map's five, lambda to omega, rather
+// than the affine map's six, a11 to b2.
 inline bool takesIconValues(Family f) {
-    return visitFamily(f, []<Family F>() { return FamilyTraits<F>::iconValues; });
+    return takes(f, Value::Lambda);
 }
 
 inline bool hasManyMaps(Family f) {
@@ -56,10 +62,6 @@ inline bool hasManyMaps(Family f) {
 
 inline bool stepsInLanes(Family f) {
     return visitFamily(f, []<Family F>() { return FamilyTraits<F>::inLanes; });
-}
-
-inline bool takes(Family f, Value v) {
-    return visitFamily(f, [v]<Family F>() { return contains(FamilyTraits<F>::values, v); });
 }
 
 // One step of the state's family, for the callers that step an orbit now

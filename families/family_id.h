@@ -29,8 +29,6 @@ enum class QuiltCell {
 //   word        its name in messages and in the search's words
 //   noun        the word with its article, for messages ("an icon")
 //   cell        the cell its points live in, or None for the plane
-//   iconValues  whether its real values are the icon map's five, lambda to
-//               omega (otherwise the affine map's six, a11 to b2)
 //   manyMaps    whether a point is built by one of several maps, which a
 //               picture can be coloured by
 //   inLanes     whether the lanes (lanes/) have a stepper for it; a family

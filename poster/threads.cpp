@@ -9,14 +9,18 @@
 
 namespace kvirla::poster {
 
+int threadsAsked(int asked) {
+    const int cores = usableCores();
+    return asked < 1 ? cores : std::min(asked, cores);
+}
+
 Threads threadsFor(const Options& options, int asked, std::uint64_t reserved) {
     return threadsFor(options, asked, availableMemory(), reserved);
 }
 
 Threads threadsFor(const Options& options, int asked, std::uint64_t available,
                    std::uint64_t reserved) {
-    const int cores = usableCores();
-    const int wanted = asked < 1 ? cores : std::min(asked, cores);
+    const int wanted = threadsAsked(asked);
     // What is kept beside the poster leaves at least a byte, so that a
     // system that can tell its memory is never read as one that cannot.
     const std::uint64_t left = available == 0 ? 0 : available > reserved ? available - reserved : 1;

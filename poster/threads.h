@@ -25,6 +25,10 @@ struct Threads {
 // What a poster is, in a refusal's words.
 enum class Drawn { Poster, Frame, Picture };
 
+// The threads a drawing is asked to run on: `asked`, 0 for every usable
+// core, never more than the usable cores.
+int threadsAsked(int asked);
+
 // `asked` threads, 0 for every usable core; never more than the usable
 // cores, since more would only multiply the grids in memory and the picture
 // is the same for any number; and fewer where their grids would not fit in

@@ -8,7 +8,6 @@
 #include "background_work.h"
 #include "catalogue.h"
 #include "chaos_map_command.h"
-#include "cores.h"
 #include "counts_command.h"
 #include "counts_recipe.h"
 #include "discover_command.h"
@@ -95,17 +94,16 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 // grids in memory, and the picture is the same for any number.
 int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLine& o,
                 int& threads) {
-    const int cores = kvirla::poster::usableCores();
-    threads = cores;
+    int asked = 0;
     if (parser.isSet(o.threads)) {
-        threads = kvirla::parseWholeNumber<int>(parser.value(o.threads).toStdString()).value_or(0);
-        if (threads < 1 || threads > 256) {
+        asked = kvirla::parseWholeNumber<int>(parser.value(o.threads).toStdString()).value_or(0);
+        if (asked < 1 || asked > 256) {
             say(QStringLiteral("--threads \"%1\" is a whole number from 1 to 256")
                     .arg(parser.value(o.threads).left(80)));
             return BadInput;
         }
-        threads = std::min(threads, cores);
     }
+    threads = kvirla::poster::threadsAsked(asked);
     return Success;
 }
 

@@ -29,7 +29,6 @@ template <> struct FamilyTraits<Family::Icon> {
                                           Value::Iterations, Value::Point, Value::Quilt};
     static constexpr double valueReach = 0;
     static constexpr QuiltCell cell = QuiltCell::None;
-    static constexpr bool iconValues = true;
     static constexpr bool manyMaps = false;
     static constexpr bool inLanes = true;
     static constexpr bool random = false;

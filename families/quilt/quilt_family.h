@@ -21,7 +21,6 @@ struct QuiltTraits {
                                           Value::M,      Value::V,     Value::Quilt};
     // Narrower than an icon's.
     static constexpr double valueReach = 1;
-    static constexpr bool iconValues = true;
     static constexpr bool manyMaps = false;
     static constexpr bool inLanes = true;
     static constexpr bool random = false;

@@ -30,7 +30,6 @@ template <> struct FamilyTraits<Family::Symmetric> {
         Value::Degree, Value::Iterations, Value::Reflect, Value::Kind, Value::Point, Value::Quilt};
     static constexpr double valueReach = 0;
     static constexpr QuiltCell cell = QuiltCell::None;
-    static constexpr bool iconValues = false;
     static constexpr bool manyMaps = true;
     static constexpr bool inLanes = true;
     static constexpr bool random = true;

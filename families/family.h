@@ -2,8 +2,8 @@
 
 // Every family's traits, and what the shared machinery asks of a state's
 // family. Every loop that steps many points asks visitFamily once, outside
-// the loop, for the family's own stepper, so each family's step is inlined
-// into the loop as if written there.
+// the loop, for the family's own stepper: the loop is compiled for that
+// family and asks nothing at each step.
 
 #include "engine_state.h"
 #include "family_id.h"

@@ -116,6 +116,43 @@ TEST(Parameters, AreStoredOnlyInTheModeTheyBelongTo) {
     EXPECT_EQ(s.Iterations, 2147483647);
 }
 
+// A value refused in a map that has no use for it names the families it
+// belongs to, and the list of actions says where each value belongs, both in
+// the words the users of the tool have always read.
+TEST(Parameters, AValueOfAnotherMapIsRefusedInTheWordsOfItsFamilies) {
+    EngineState icon, symmetric, quilt;
+    FakeSurface iconSurface(icon), symmetricSurface(symmetric);
+    LoadStartValues(icon, iconSurface);
+    LoadSymmetricPattern(symmetric, symmetricSurface, SymmetricPatterns[0]);
+    std::int32_t kind = 0;
+    EXPECT_EQ(applyParameter(quilt, kind, setting("quilt", "hex")), "");
+    const struct {
+        EngineState* state;
+        const char *word, *value, *refusal;
+    } refused[] = {
+        {&symmetric, "lambda", "1",
+         "lambda is a parameter of icons and quilts, and the engine is in symmetric mode"},
+        {&icon, "m", "2", "m is a parameter of quilts, and the engine is in icon mode"},
+        {&quilt, "degree", "3",
+         "degree is a parameter of icons and symmetric patterns, and the engine is in quilt mode"},
+        {&icon, "reflect", "1",
+         "reflect is a parameter of symmetric patterns, and the engine is in icon mode"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(applyParameter(*r.state, kind, setting(r.word, r.value)), r.refusal);
+    }
+    const std::pair<ParameterName, const char*> where[] = {
+        {ParameterName::Lambda, "icon mode or a quilt: "},
+        {ParameterName::A11, "symmetric mode: "},
+        {ParameterName::M, "a quilt: "},
+        {ParameterName::Degree, ""},
+        {ParameterName::Point, ""},
+    };
+    for (const auto& [name, text] : where) {
+        EXPECT_EQ(takenWhere(name), text) << wordOf(name);
+    }
+}
+
 TEST(Parameters, DegreeAndKindRebuildTheTablesAsAPatternCommandDoes) {
     EngineState s;
     FakeSurface surface(s);

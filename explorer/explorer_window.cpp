@@ -11,6 +11,7 @@
 #include "history_steps.h"
 #include "icon_patterns.h"
 #include "library.h"
+#include "live_picture.h"
 #include "look_panel.h"
 #include "map_panel.h"
 #include "memory.h"
@@ -70,45 +71,13 @@ namespace kvirla {
 
 namespace {
 
-// The supersample of the explorer's counts, as a poster's by default.
-constexpr int Supersample = 2;
 // Points a pixel while a slider is dragged: a picture every few frames.
 constexpr std::uint64_t LivePointsPerPixel = 1;
-// A finished picture on no more pixels than this is of an orbit that settled
-// into a cycle or a point, and is told as such.
-constexpr std::int64_t SettledPixels = 64;
 // Undo steps of the wheel that follow each other this closely are one.
 constexpr qint64 ZoomGestureMs = 600;
 
 int cores() {
     return poster::usableCores();
-}
-
-// A transparent look's pixels keep their alpha, so that the canvas and a
-// saved picture show what the tool's file shows.
-QImage imageOf(const std::vector<std::uint32_t>& pixels, int width, int height, bool alpha) {
-    QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(pixels.data() + std::size_t(y) * std::size_t(width), width,
-                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
-    }
-    return image;
-}
-
-QImage picture(const poster::Densities& densities, poster::Options options) {
-    if (options.cell != poster::QuiltCell::None) {
-        // A quilt's counts are of its cell: the canvas repeats it.
-        const poster::Options cell = poster::gridOptions(options);
-        if (cell.width == densities.width && cell.height == densities.height) {
-            const poster::Size file = poster::fileSize(options);
-            return imageOf(poster::filePixels(poster::toneMap(densities, cell, cores()), options),
-                           file.width, file.height, options.transparent);
-        }
-    }
-    options.width = densities.width;
-    options.height = densities.height;
-    return imageOf(poster::toneMap(densities, options, cores()), densities.width, densities.height,
-                   options.transparent);
 }
 
 } // namespace
@@ -203,22 +172,9 @@ void ExplorerWindow::laySidePanel() {
 
 // The refiner that draws the picture and the poster's save.
 void ExplorerWindow::createWorkers() {
-    QPointer<ExplorerWindow> self(this);
-    // Counted on the drawing thread before it is posted, and so before the
-    // refiner is idle: a picture on its way is more to come.
-    std::shared_ptr<std::atomic<int>> onTheWay = picturesOnTheWay_;
-    refiner_ = std::make_unique<poster::Refiner>([self, onTheWay](poster::RefinedPicture picture) {
-        onTheWay->fetch_add(1);
-        QMetaObject::invokeMethod(
-            self,
-            [self, onTheWay, picture = std::move(picture)] {
-                onTheWay->fetch_sub(1);
-                if (self) {
-                    self->onPicture(picture);
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    live_ = new LivePicture([this] { return effectiveLook().options; }, this);
+    connect(live_, &LivePicture::arrived, this, &ExplorerWindow::onPicture);
+    connect(live_, &LivePicture::toned, this, &ExplorerWindow::toneMapped);
     posterSaving_ = new PosterSaving(*this, [this] {
         PosterRequest look = effectiveLook();
         look.options.frame = poster::Framing::View;
@@ -334,7 +290,7 @@ void ExplorerWindow::connectLook() {
             lookDragBase_ = exploration_;
         }
         exploration_.look = look;
-        toneMapAgain();
+        live_->toneAgain();
     });
     connect(look_, &LookPanel::lookChosen, this, [this](const PosterRequest& look) {
         Exploration next = exploration_;
@@ -360,14 +316,13 @@ void ExplorerWindow::connectFinders() {
     connect(library_, &PatternLibrary::patternChosen, this, [this](const QStringList& actions) {
         change(explorationOf(actions, exploration_.look), actions.join(QLatin1Char(' ')));
     });
-    connect(&toneWatcher_, &QFutureWatcher<Toned>::finished, this, &ExplorerWindow::toneMapped);
     // The search has every core while it runs; the picture goes on after.
     connect(search_, &SearchBox::started, this, [this](bool afresh) {
         if (afresh) {
             library_->removeAdded();
         }
         library_->searchStarted();
-        refiner_->stop();
+        live_->stop();
         showStatus();
     });
     connect(search_, &SearchBox::found, library_, &PatternLibrary::addPattern);
@@ -391,7 +346,7 @@ void ExplorerWindow::connectFinders() {
                 change(next, what);
             });
     connect(search_, &SearchBox::finished, this, [this] {
-        if (!finished_) {
+        if (!live_->finished()) {
             restart();
         }
     });
@@ -484,8 +439,8 @@ ExplorerWindow::~ExplorerWindow() {
     for (QObject* part : findChildren<QObject*>()) {
         part->blockSignals(true);
     }
-    refiner_.reset(); // its thread ends before the window's parts go
-    toneWatcher_.waitForFinished();
+    delete live_; // its threads end before the window's parts go
+    live_ = nullptr;
 }
 
 void ExplorerWindow::createMenus() {
@@ -500,7 +455,7 @@ void ExplorerWindow::createMenus() {
     QAction* poster = file->addAction(QStringLiteral("Spara a&ffisch…"), this, [this] {
         // A poster of values that have no picture would fail after its
         // whole wait, or show what the canvas does not.
-        if (!stateGood_ || !orbitError_.isEmpty()) {
+        if (!stateGood_ || !live_->failure().isEmpty()) {
             setNotice(QStringLiteral("Ingen affisch: %1").arg(whyNoPicture()));
             return;
         }
@@ -538,11 +493,7 @@ void ExplorerWindow::createMenus() {
     fit->setObjectName(QStringLiteral("Fit"));
     fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     QAction* stop = view->addAction(QStringLiteral("S&toppa ritandet"), this, [this] {
-        if (refiner_->busy()) {
-            refiner_->stop();
-            stopped_ = true;
-        }
-        finished_ = true;
+        live_->stopByUser();
         showStatus();
     });
     stop->setObjectName(QStringLiteral("Stop"));
@@ -658,7 +609,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     // Counts refused for their colouring are none to tone-map again.
     const bool colouringRefused =
         stateGood_ && *poster::whyNotColoured(exploration_.look.options, state_) != '\0';
-    const bool lookOnly = stateGood_ && !live && !live_ && sameCounts == exploration &&
+    const bool lookOnly = stateGood_ && !live && !coarse_ && sameCounts == exploration &&
                           !colouringRefused &&
                           poster::redoFor(exploration_.look.options, exploration.look.options) !=
                               poster::Redo::Recount;
@@ -671,7 +622,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     if (lookOnly) {
         // The counts stand; only their colours change.
         look_->showLook(exploration.look);
-        toneMapAgain();
+        live_->toneAgain();
         return;
     }
     EngineState state;
@@ -681,9 +632,9 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         // Not reached by the window's own changes, which are checked first;
         // a recipe's values may still be refused.
         stateGood_ = false;
-        refiner_->stop();
-        orbitError_ = QStringLiteral("Värdena går inte att rita: %1").arg(swedish(why));
-        canvas_->setMessage(orbitError_);
+        live_->stop();
+        live_->fail(QStringLiteral("Värdena går inte att rita: %1").arg(swedish(why)));
+        canvas_->setMessage(live_->failure());
         canvas_->setFailed(true);
         showStatus();
         return;
@@ -704,7 +655,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         values_->showState(state_, tableKind_);
     }
     restart(live);
-    if (newColouring && stateGood_ && orbitError_.isEmpty()) {
+    if (newColouring && stateGood_ && live_->failure().isEmpty()) {
         // Colour by the orbit is counted as the points are drawn: a new
         // colouring draws the picture anew, and the user is told why.
         setNotice(QStringLiteral("Färgen efter banan räknas fram när punkterna ritas: bilden "
@@ -715,9 +666,16 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     }
 }
 
+std::uint64_t ExplorerWindow::pointsShown() const {
+    return live_->points();
+}
+
+std::uint64_t ExplorerWindow::restarts() const {
+    return live_->restarts();
+}
+
 bool ExplorerWindow::refining() const {
-    return refiner_->busy() || resizeSettled_.isActive() || picturesOnTheWay_->load() > 0 ||
-           toning_;
+    return live_->refining() || resizeSettled_.isActive();
 }
 
 void ExplorerWindow::setDetail(std::uint64_t pointsPerPixel) {
@@ -733,31 +691,16 @@ void ExplorerWindow::restart(bool live) {
         return;
     }
     if (search_->searching()) {
-        finished_ = false; // drawn once the search is over
+        live_->postpone(); // drawn once the search is over
         return;
     }
-    live_ = live;
-    poster::Options o = effectiveLook().options;
+    coarse_ = live;
     // A film that plays is previewed at half the canvas's size, each frame
     // shown scaled to it: a quarter of the points make each frame.
     const QSize size = film_->playing() ? (canvas_->pixelSize() / 2).expandedTo(QSize(1, 1))
                                         : canvas_->pixelSize();
-    o.width = size.width();
-    o.height = size.height();
-    o.supersample = Supersample;
-    o.points = 0;
-    // A quilt fills the canvas with its cell, cellsAcross_ times the short
-    // way; the view does not apply to it.
-    o.cell = poster::cellOf(state_);
-    o.cellSide = o.cell == poster::QuiltCell::None
-                     ? 0
-                     : poster::cellSideFor(size.width(), size.height(), o.cell, cellsAcross_);
-    if (exploration_.view) {
-        o.frame = poster::Framing::View;
-        o.view = *exploration_.view;
-    } else {
-        o.frame = poster::Framing::Fit;
-    }
+    const poster::Options o = liveLayout(effectiveLook().options, state_, size.width(),
+                                         size.height(), cellsAcross_, exploration_.view);
     const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);
     const std::uint64_t perPixel = live ? LivePointsPerPixel : detail_;
     // The poster's rule for its canvas, with room for the densities that the
@@ -768,74 +711,35 @@ void ExplorerWindow::restart(bool live) {
         canvas_->setMessage(swedishRefusal(*fit.refusal, o, poster::Drawn::Picture));
         return;
     }
-    const int threads = fit.count;
     if (const QString why = QString::fromUtf8(poster::whyNotColoured(o, state_)); !why.isEmpty()) {
-        refiner_->stop();
-        orbitError_ = QStringLiteral("Bilden ritas inte: %1.").arg(swedish(why));
-        canvas_->setMessage(orbitError_);
+        live_->stop();
+        live_->fail(QStringLiteral("Bilden ritas inte: %1.").arg(swedish(why)));
+        canvas_->setMessage(live_->failure());
         canvas_->setFailed(true);
         showStatus();
         return;
     }
-    orbitError_.clear();
     canvas_->setMessage({});
     canvas_->setFailed(false);
-    finished_ = false;
-    stopped_ = false;
-    settledPixels_ = 0;
-    fittedView_.reset();
-    jobExploration_ = exploration_;
-    jobLayout_ = o;
-    refiner_->start({state_, o, perPixel == 0 ? 0 : std::max<std::uint64_t>(1, pixels * perPixel),
-                     threads, ++jobId_});
+    live_->start(state_, exploration_, o,
+                 perPixel == 0 ? 0 : std::max<std::uint64_t>(1, pixels * perPixel), fit.count);
     statusTimer_.start();
     showStatus();
 }
 
 void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
-    if (picture.id != jobId_) {
-        return; // of a job since replaced
-    }
-    pointsPerSecond_ = picture.pointsPerSecond;
-    finished_ = picture.finished;
-    if (!exploration_.view) {
-        fittedView_ = picture.view;
-    }
     if (!picture.error.empty()) {
-        // The values have no picture: the canvas says so, greyed, and no
-        // save may pass off its counts as theirs.
-        orbitError_ = QStringLiteral("Banan kan inte ritas vidare: %1 efter %2 punkter. Ändra "
-                                     "värdena eller ångra.")
-                          .arg(swedish(QString::fromStdString(picture.error)))
-                          .arg(QLocale().toString(qulonglong(picture.failedAfter)));
-        canvas_->setMessage(orbitError_);
+        canvas_->setMessage(live_->failure());
         canvas_->setFailed(true);
     }
-    if (picture.densities) {
-        densitiesExploration_ = jobExploration_;
-        densitiesLayout_ = jobLayout_;
-        densities_ = picture.densities;
-        // An orbit that settled into a few points draws a near-black
-        // canvas: the status says so, with how many pixels it keeps to.
-        settledPixels_ = 0;
-        if (picture.finished) {
-            const auto& hits = picture.densities->hits;
-            const auto hit =
-                std::count_if(hits.begin(), hits.end(), [](std::uint64_t h) { return h != 0; });
-            settledPixels_ = hit <= SettledPixels ? std::uint64_t(hit) : 0;
-        }
-        shownPoints_ = picture.points;
-        shownView_ = picture.view;
-        toneMapAgain();
-    }
-    if (filmFrame_ && jobExploration_ == filmFrameExploration_) {
+    if (filmFrame_ && live_->jobExploration() == filmFrameExploration_) {
         if (picture.finished) {
             film_->frameDrawn();
         }
         // A preview tells which frames show no attractor.
         if (!picture.error.empty()) {
             film_->markFrame(*filmFrame_, FilmPanel::Mark::Escapes);
-        } else if (picture.finished && settledPixels_ > 0) {
+        } else if (picture.finished && live_->settledPixels() > 0) {
             film_->markFrame(*filmFrame_, FilmPanel::Mark::Settles);
         }
     }
@@ -850,23 +754,6 @@ PosterRequest ExplorerWindow::effectiveLook() const {
     return look;
 }
 
-void ExplorerWindow::toneMapAgain() {
-    if (!densities_) {
-        return;
-    }
-    if (toneWatcher_.isRunning()) {
-        toneAgain_ = true; // the newest counts and look, once this one is done
-        return;
-    }
-    toneAgain_ = false;
-    toning_ = true;
-    toneWatcher_.setFuture(
-        QtConcurrent::run([densities = densities_, options = laidOut(effectiveLook().options)] {
-            return Toned{picture(*densities, options),
-                         poster::histogramOf(*densities, ToneHistogram::Bins)};
-        }));
-}
-
 void ExplorerWindow::varyIfShown() {
     if (!stateGood_) {
         return;
@@ -879,48 +766,40 @@ void ExplorerWindow::varyIfShown() {
     }
 }
 
-void ExplorerWindow::toneMapped() {
-    const Toned toned = toneWatcher_.result();
-    toning_ = false;
-    canvas_->setPicture(toned.picture);
+void ExplorerWindow::toneMapped(const QImage& picture, const poster::DensityHistogram& histogram) {
+    canvas_->setPicture(picture);
     showCellOutline();
-    look_->showHistogram(toned.histogram);
+    look_->showHistogram(histogram);
     variations_->setMiddle(canvas_->picture());
-    if (followedKey_ && stateGood_ && orbitError_.isEmpty()) {
+    if (followedKey_ && stateGood_ && live_->failure().isEmpty()) {
         film_->setThumbnail(*followedKey_, canvas_->picture());
     }
     emit pictureShown();
-    if (toneAgain_) {
-        toneMapAgain();
-    }
 }
 
 void ExplorerWindow::showStatus() {
     // The last picture of a job comes before its thread is idle: from then
     // on the job is done, whatever the thread still says.
-    const bool busy = refiner_->busy() && !finished_;
+    const bool busy = live_->drawing() && !live_->finished();
     if (!busy) {
         statusTimer_.stop();
     }
     const QSize size = canvas_->pixelSize();
     StatusFacts facts;
     facts.busy = busy;
-    facts.finished = finished_;
-    facts.stopped = stopped_;
-    facts.failed = !orbitError_.isEmpty();
-    facts.settledPixels = settledPixels_;
+    facts.finished = live_->finished();
+    facts.stopped = live_->stopped();
+    facts.failed = !live_->failure().isEmpty();
+    facts.settledPixels = live_->settledPixels();
     facts.threads = cores();
-    facts.points = shownPoints_;
-    facts.pointsPerSecond = pointsPerSecond_;
+    facts.points = live_->points();
+    facts.pointsPerSecond = live_->pointsPerSecond();
     facts.pixels = double(size.width()) * double(size.height());
     status_->setText(statusLine(facts));
 }
 
 poster::View ExplorerWindow::currentView() const {
-    if (exploration_.view) {
-        return *exploration_.view;
-    }
-    return fittedView_.value_or(shownView_);
+    return live_->viewOf(exploration_);
 }
 
 void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool live) {
@@ -964,7 +843,7 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
     }
     if (dragBase_) {
         // A drag ends as one step from where it began, at full detail.
-        // live_ stays set until the release is applied: the counts on the
+        // coarse_ stays set until the release is applied: the counts on the
         // canvas are the drag's coarse ones, so the release must restart
         // them at full detail and show the value drawn in its field.
         const Exploration base = *dragBase_;
@@ -979,14 +858,6 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
     change(next, ValuePanel::labelOf(word));
 }
 
-poster::Options ExplorerWindow::laidOut(poster::Options look) const {
-    look.cell = densitiesLayout_.cell;
-    look.cellSide = densitiesLayout_.cellSide;
-    look.width = densitiesLayout_.width;
-    look.height = densitiesLayout_.height;
-    return look;
-}
-
 void ExplorerWindow::setCellsAcross(int cells) {
     cellsAcross_ = cells;
     for (QAction* action : cellChoices_->actions()) {
@@ -998,13 +869,13 @@ void ExplorerWindow::setCellsAcross(int cells) {
 }
 
 void ExplorerWindow::showCellOutline() {
-    const bool quilt = densitiesLayout_.cell != poster::QuiltCell::None;
-    if (!outlineCell_->isChecked() || !quilt || !densities_) {
+    const bool quilt = live_->layout().cell != poster::QuiltCell::None;
+    if (!outlineCell_->isChecked() || !quilt || !live_->densities()) {
         canvas_->setOutline({});
         return;
     }
-    const poster::Size cell = poster::cellSize(densitiesLayout_);
-    const poster::Size file = poster::fileSize(densitiesLayout_);
+    const poster::Size cell = poster::cellSize(live_->layout());
+    const poster::Size file = poster::fileSize(live_->layout());
     canvas_->setOutline(
         QRectF(0, 0, double(cell.width) / file.width, double(cell.height) / file.height));
 }
@@ -1098,17 +969,7 @@ QString ExplorerWindow::open(const QString& path) {
 }
 
 QString ExplorerWindow::whyNoPicture() const {
-    if (!orbitError_.isEmpty()) {
-        return orbitError_;
-    }
-    Exploration drawn = densitiesExploration_;
-    drawn.look = exploration_.look; // a new look tone-maps the same counts
-    if (!densities_ || !stateGood_ || !(drawn == exploration_) ||
-        poster::redoFor(densitiesExploration_.look.options, exploration_.look.options) ==
-            poster::Redo::Recount) {
-        return QStringLiteral("ingen bild av dessa värden ännu");
-    }
-    return {};
+    return live_->whyNoPicture(exploration_, stateGood_);
 }
 
 QString ExplorerWindow::savePicture(const QString& path) {
@@ -1121,12 +982,13 @@ QString ExplorerWindow::savePicture(const QString& path) {
     Exploration saved = exploration_;
     saved.look = look;
     // A quilt's picture is its cell repeated as the canvas shows it.
-    const poster::Options layout = laidOut(look.options);
-    const QImage image = picture(*densities_, layout);
+    const poster::Options layout = live_->laidOut(look.options);
+    const QImage image = live_->pictureIn(look.options);
     const QStringList words =
         layout.cell == poster::QuiltCell::None
-            ? recipeWords(saved, densities_->width, densities_->height, shownPoints_, shownView_)
-            : recipeWords(saved, image.width(), image.height(), shownPoints_, shownView_,
+            ? recipeWords(saved, live_->densities()->width, live_->densities()->height,
+                          live_->points(), live_->shownView())
+            : recipeWords(saved, image.width(), image.height(), live_->points(), live_->shownView(),
                           layout.cellSide);
     const QString why = recipe::writePng(image, words, path);
     if (why.isEmpty()) {
@@ -1190,7 +1052,7 @@ void ExplorerWindow::dropEvent(QDropEvent* event) {
 
 void ExplorerWindow::closeEvent(QCloseEvent* event) {
     openSettings()->setValue(QStringLiteral("explorer/geometry"), saveGeometry());
-    refiner_->stop();
+    live_->stop();
     search_->cancel(); // its cores are the user's again
     QMainWindow::closeEvent(event);
 }

@@ -1,18 +1,15 @@
 #pragma once
 
+#include "density_histogram.h"
 #include "exploration.h"
 #include "refine.h"
 
-#include "density_histogram.h"
 #include <QElapsedTimer>
-
-#include <QFutureWatcher>
 #include <QImage>
 #include <QMainWindow>
 #include <QTimer>
 #include <QUndoStack>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +25,7 @@ class ExplorerCanvas;
 class FilmPanel;
 class FilmSaving;
 struct Film;
+class LivePicture;
 class LookPanel;
 class PatternLibrary;
 class PosterSaving;
@@ -66,10 +64,10 @@ public:
     void setDetail(std::uint64_t pointsPerPixel);
     // The picture on the canvas: how many points, and whether more come
     // (drawn, on its way to the window, or being toned for the canvas).
-    std::uint64_t pointsShown() const { return shownPoints_; }
+    std::uint64_t pointsShown() const;
     bool refining() const;
     // How many times the counts were started afresh: a new look does not.
-    std::uint64_t restarts() const { return jobId_; }
+    std::uint64_t restarts() const;
     ExplorerCanvas& canvas() { return *canvas_; }
     PatternLibrary& library() { return *library_; }
     SearchBox& searchBox() { return *search_; }
@@ -128,8 +126,7 @@ private:
                               const QString& what, int mergeId);
     void restart(bool live = false);
     void onPicture(const poster::RefinedPicture& picture);
-    void toneMapAgain();
-    void toneMapped();
+    void toneMapped(const QImage& picture, const poster::DensityHistogram& histogram);
     void showStatus();
     void setNotice(const QString& text);
     void layNotice();
@@ -138,8 +135,6 @@ private:
     void valueEdited(const QString& word, const QString& text, bool live);
     void zoom(QPointF at, double factor);
     void pan(QPointF by);
-    // The densities' own layout over a look: a quilt's cell repeated.
-    poster::Options laidOut(poster::Options look) const;
     void setCellsAcross(int cells);
     void showCellOutline();
     void askToOpen();
@@ -164,43 +159,15 @@ private:
     std::optional<Exploration> dragBase_;     // where a slider's drag began
     std::optional<Exploration> lookDragBase_; // where a drag of a gradient's stop began
 
-    std::unique_ptr<poster::Refiner> refiner_;
-    std::uint64_t jobId_ = 0;
+    LivePicture* live_;
     std::uint64_t detail_ = 64;
-    bool live_ = false;
+    bool coarse_ = false; // the counts are a drag's, at one point a pixel
     QTimer resizeSettled_;
     QTimer statusTimer_;
-
-    // The last picture of the counts: what the canvas shows and a save keeps.
-    std::shared_ptr<const poster::Densities> densities_;
-    Exploration jobExploration_;       // what the refiner's job draws
-    Exploration densitiesExploration_; // what densities_ are the counts of
-    poster::Options jobLayout_;        // the job's size and, for a quilt, its cell
-    poster::Options densitiesLayout_;  // the same for densities_
-    int cellsAcross_ = 2;              // a quilt's cells across the canvas the short way
+    int cellsAcross_ = 2; // a quilt's cells across the canvas the short way
     static constexpr int MostCellsAcross = 6;
     QActionGroup* cellChoices_;
     QAction* outlineCell_;
-    std::uint64_t shownPoints_ = 0;
-    poster::View shownView_;
-    std::optional<poster::View> fittedView_; // of the current job, when it fits
-    double pointsPerSecond_ = 0;
-    bool finished_ = false;
-    bool stopped_ = false;            // by the user, before the detail asked for
-    std::uint64_t settledPixels_ = 0; // of a finished picture on a handful of pixels
-    QString orbitError_;
-
-    // A tone map's picture, and the histogram of the counts it was made of.
-    struct Toned {
-        QImage picture;
-        poster::DensityHistogram histogram;
-    };
-    QFutureWatcher<Toned> toneWatcher_;
-    bool toneAgain_ = false;
-    bool toning_ = false; // a tone map's picture is on its way to the canvas
-    // Pictures the drawing thread has posted that the window has not taken.
-    std::shared_ptr<std::atomic<int>> picturesOnTheWay_ = std::make_shared<std::atomic<int>>(0);
-
     ExplorerCanvas* canvas_;
     ValuePanel* values_;
     LookPanel* look_;

@@ -73,8 +73,6 @@ namespace {
 
 // Points a pixel while a slider is dragged: a picture every few frames.
 constexpr std::uint64_t LivePointsPerPixel = 1;
-// Undo steps of the wheel that follow each other this closely are one.
-constexpr qint64 ZoomGestureMs = 600;
 
 int cores() {
     return poster::usableCores();
@@ -82,7 +80,19 @@ int cores() {
 
 } // namespace
 
-ExplorerWindow::ExplorerWindow(QWidget* parent) : QMainWindow(parent) {
+ExplorerWindow::ExplorerWindow(QWidget* parent)
+    : QMainWindow(parent), document_({.apply = [this](const Exploration& e) { apply(e); },
+                                      .setKey =
+                                          [this](std::size_t key, const Exploration& e) {
+                                              film_->setKey(key, e);
+                                              preview_.reset();
+                                          },
+                                      .key = [this](std::size_t key) -> std::optional<Exploration> {
+                                          if (key < film_->keys().size()) {
+                                              return film_->keys()[key].exploration;
+                                          }
+                                          return std::nullopt;
+                                      }}) {
     setObjectName(QStringLiteral("Explorer"));
     setWindowTitle(QStringLiteral("Utforskaren – Kvirla"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -185,7 +195,7 @@ void ExplorerWindow::createWorkers() {
         const QSize canvas = canvas_->pixelSize();
         return PosterSaving::Subject{
             state_,
-            exploration_.actions + exploration_.values,
+            document_.current().actions + document_.current().values,
             look.options.colour,
             look,
             double(canvas.height()) / std::max(1, canvas.width()),
@@ -199,19 +209,19 @@ void ExplorerWindow::connectFilm() {
     connect(film_, &FilmPanel::addWanted, this, &ExplorerWindow::addKeyframe);
     connect(film_, &FilmPanel::edited, this,
             [this](const FilmDraft& before, const QString& what, int merge) {
-                history_.push(new FilmChange(*film_, before, what, merge));
+                document_.history().push(new FilmChange(*film_, before, what, merge));
             });
     connect(film_, &FilmPanel::filmChanged, this, [this] {
         preview_.reset();
-        followedKey_.reset(); // its place may be another's now
+        document_.follow(std::nullopt); // its place may be another's now
     });
     connect(film_, &FilmPanel::frameWanted, this, &ExplorerWindow::showFilmFrame);
     connect(film_, &FilmPanel::keyWanted, this, [this](int index) {
         if (index >= 0 && std::size_t(index) < film_->keys().size()) {
-            followedKey_.reset();
-            change(film_->keys()[std::size_t(index)].exploration,
-                   QStringLiteral("nyckelbild %1").arg(index + 1));
-            followedKey_ = std::size_t(index);
+            document_.follow(std::nullopt);
+            document_.change(film_->keys()[std::size_t(index)].exploration,
+                             QStringLiteral("nyckelbild %1").arg(index + 1));
+            document_.follow(std::size_t(index));
         }
     });
     connect(film_, &FilmPanel::playingChanged, this, [this](bool playing) {
@@ -243,9 +253,9 @@ void ExplorerWindow::connectCanvas() {
     connect(canvas_, &ExplorerCanvas::zoomed, this, &ExplorerWindow::zoom);
     connect(canvas_, &ExplorerCanvas::panned, this, &ExplorerWindow::pan);
     connect(canvas_, &ExplorerCanvas::fitAsked, this, [this] {
-        Exploration next = exploration_;
+        Exploration next = document_.current();
         next.view.reset();
-        change(next, QStringLiteral("anpassa"));
+        document_.change(next, QStringLiteral("anpassa"));
     });
     resizeSettled_.setSingleShot(true);
     resizeSettled_.setInterval(150);
@@ -277,7 +287,7 @@ void ExplorerWindow::connectValues() {
                 break;
             }
         }
-        change(explorationOf({word}, exploration_.look), QStringLiteral("läge"));
+        document_.change(explorationOf({word}, document_.current().look), QStringLiteral("läge"));
     });
 }
 
@@ -286,35 +296,26 @@ void ExplorerWindow::connectLook() {
     connect(look_, &LookPanel::lookPreviewed, this, [this](const PosterRequest& look) {
         // A stop of the gradient dragged: the counts stand, their colours
         // follow the hand, and the step of undo waits for the release.
-        if (!lookDragBase_) {
-            lookDragBase_ = exploration_;
-        }
-        exploration_.look = look;
+        document_.dragging(ExplorationDocument::Drag::Look);
+        document_.current().look = look;
         live_->toneAgain();
     });
     connect(look_, &LookPanel::lookChosen, this, [this](const PosterRequest& look) {
-        Exploration next = exploration_;
+        Exploration next = document_.current();
         next.look = look;
-        if (lookDragBase_) {
-            // The drag as one step from where it began.
-            const Exploration base = *lookDragBase_;
-            lookDragBase_.reset();
-            exploration_ = base;
-            if (next == base) {
-                apply(base);
-            } else {
-                history_.push(stepOf(base, next, QStringLiteral("färgskala"), NoMerge));
-            }
+        if (document_.dragged(ExplorationDocument::Drag::Look)) {
+            document_.endDrag(ExplorationDocument::Drag::Look, next, QStringLiteral("färgskala"));
             return;
         }
-        change(next, QStringLiteral("utseende"));
+        document_.change(next, QStringLiteral("utseende"));
     });
 }
 
 // The library, the search, the variations and the map.
 void ExplorerWindow::connectFinders() {
     connect(library_, &PatternLibrary::patternChosen, this, [this](const QStringList& actions) {
-        change(explorationOf(actions, exploration_.look), actions.join(QLatin1Char(' ')));
+        document_.change(explorationOf(actions, document_.current().look),
+                         actions.join(QLatin1Char(' ')));
     });
     // The search has every core while it runs; the picture goes on after.
     connect(search_, &SearchBox::started, this, [this](bool afresh) {
@@ -330,20 +331,20 @@ void ExplorerWindow::connectFinders() {
     connect(sideTabs_, &QTabWidget::currentChanged, this, [this] { varyIfShown(); });
     connect(variations_, &VariationsPanel::wanted, this, [this] { varyIfShown(); });
     connect(map_, &MapPanel::valuesChosen, this, [this](const QStringList& words) {
-        Exploration next = exploration_;
+        Exploration next = document_.current();
         for (const QString& word : words) {
             next.setValue(word.section(QLatin1Char('='), 0, 0), word.section(QLatin1Char('='), 1));
         }
-        change(next, QStringLiteral("karta"));
+        document_.change(next, QStringLiteral("karta"));
     });
     connect(variations_, &VariationsPanel::variantChosen, this,
             [this](const QStringList& words, const QString& what) {
-                Exploration next = exploration_;
+                Exploration next = document_.current();
                 for (const QString& word : words) {
                     next.setValue(word.section(QLatin1Char('='), 0, 0),
                                   word.section(QLatin1Char('='), 1));
                 }
-                change(next, what);
+                document_.change(next, what);
             });
     connect(search_, &SearchBox::finished, this, [this] {
         if (!live_->finished()) {
@@ -473,10 +474,10 @@ void ExplorerWindow::createMenus() {
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Redigera"));
-    QAction* undo = history_.createUndoAction(this, QStringLiteral("Ån&gra"));
+    QAction* undo = document_.history().createUndoAction(this, QStringLiteral("Ån&gra"));
     undo->setObjectName(QStringLiteral("Undo"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo = history_.createRedoAction(this, QStringLiteral("&Gör om"));
+    QAction* redo = document_.history().createRedoAction(this, QStringLiteral("&Gör om"));
     redo->setObjectName(QStringLiteral("Redo"));
     // Both keys that programs use for it.
     redo->setShortcuts(
@@ -486,9 +487,9 @@ void ExplorerWindow::createMenus() {
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Visa"));
     QAction* fit = view->addAction(QStringLiteral("&Anpassa"), this, [this] {
-        Exploration next = exploration_;
+        Exploration next = document_.current();
         next.view.reset();
-        change(next, QStringLiteral("anpassa"));
+        document_.change(next, QStringLiteral("anpassa"));
     });
     fit->setObjectName(QStringLiteral("Fit"));
     fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
@@ -536,13 +537,11 @@ void ExplorerWindow::createMenus() {
 }
 
 void ExplorerWindow::explore(const Exploration& exploration) {
-    history_.clear();
-    apply(exploration);
-    savedPicture_ = exploration_; // nothing explored yet
+    document_.begin(exploration);
 }
 
 bool ExplorerWindow::pictureUnsaved() const {
-    return !savedPicture_ || !(*savedPicture_ == exploration_);
+    return document_.pictureUnsaved();
 }
 
 std::string ExplorerWindow::filmText() const {
@@ -550,7 +549,7 @@ std::string ExplorerWindow::filmText() const {
 }
 
 bool ExplorerWindow::filmUnsaved() const {
-    return filmText() != savedFilm_;
+    return document_.filmUnsaved(filmText());
 }
 
 void ExplorerWindow::endWork() {
@@ -559,66 +558,29 @@ void ExplorerWindow::endWork() {
 }
 
 void ExplorerWindow::takeUp(const Exploration& exploration, const QString& what) {
-    change(exploration, what);
-}
-
-ExplorationChange* ExplorerWindow::stepOf(const Exploration& before, const Exploration& after,
-                                          const QString& what, int mergeId) {
-    ExplorationTarget target;
-    target.apply = [this](const Exploration& e) { apply(e); };
-    target.setKey = [this](std::size_t key, const Exploration& e) {
-        film_->setKey(key, e);
-        preview_.reset();
-    };
-    target.sameGesture = [this](int id) {
-        return id == FilmFrameMerge ||
-               (id == ZoomMerge && lastZoom_.isValid() && lastZoom_.elapsed() <= ZoomGestureMs);
-    };
-    return new ExplorationChange(std::move(target), before, after, what, mergeId);
-}
-
-void ExplorerWindow::change(const Exploration& next, const QString& what, int mergeId) {
-    if (next == exploration_) {
-        return;
-    }
-    ExplorationChange* step = stepOf(exploration_, next, what, mergeId);
-    if (mergeId != FilmFrameMerge) {
-        filmFrame_.reset();
-    }
-    if (followedKey_ && *followedKey_ < film_->keys().size()) {
-        // The keyframe shown takes the edit, in the same step of undo; its
-        // view stays where the edit leaves none (a fit is drawn first).
-        const Exploration& key = film_->keys()[*followedKey_].exploration;
-        Exploration edited = next;
-        edited.view = next.view ? next.view : key.view;
-        step->follow(*followedKey_, key, edited);
-    }
-    history_.push(step);
-    if (mergeId == ZoomMerge) {
-        lastZoom_.start(); // the wheel's next step within ZoomGestureMs merges into this one
-    }
+    document_.change(exploration, what);
 }
 
 void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     if (!live) {
         setNotice({}); // a refusal was of the state before
-        lookDragBase_.reset();
+        document_.dropLookDrag();
     }
-    Exploration sameCounts = exploration_;
+    Exploration sameCounts = document_.current();
     sameCounts.look = exploration.look;
     // Counts refused for their colouring are none to tone-map again.
     const bool colouringRefused =
-        stateGood_ && *poster::whyNotColoured(exploration_.look.options, state_) != '\0';
-    const bool lookOnly = stateGood_ && !live && !coarse_ && sameCounts == exploration &&
-                          !colouringRefused &&
-                          poster::redoFor(exploration_.look.options, exploration.look.options) !=
-                              poster::Redo::Recount;
+        stateGood_ && *poster::whyNotColoured(document_.current().look.options, state_) != '\0';
+    const bool lookOnly =
+        stateGood_ && !live && !coarse_ && sameCounts == exploration && !colouringRefused &&
+        poster::redoFor(document_.current().look.options, exploration.look.options) !=
+            poster::Redo::Recount;
     // Told only where the user's own change of colouring is what redraws.
     const bool newColouring =
         sameCounts == exploration &&
-        exploration.look.options.colourBy != exploration_.look.options.colourBy &&
+        exploration.look.options.colourBy != document_.current().look.options.colourBy &&
         exploration.look.options.colourBy != poster::ColourBy::Density;
-    exploration_ = exploration;
+    document_.current() = exploration;
     if (lookOnly) {
         // The counts stand; only their colours change.
         look_->showLook(exploration.look);
@@ -700,7 +662,7 @@ void ExplorerWindow::restart(bool live) {
     const QSize size = film_->playing() ? (canvas_->pixelSize() / 2).expandedTo(QSize(1, 1))
                                         : canvas_->pixelSize();
     const poster::Options o = liveLayout(effectiveLook().options, state_, size.width(),
-                                         size.height(), cellsAcross_, exploration_.view);
+                                         size.height(), cellsAcross_, document_.current().view);
     const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);
     const std::uint64_t perPixel = live ? LivePointsPerPixel : detail_;
     // The poster's rule for its canvas, with room for the densities that the
@@ -721,7 +683,7 @@ void ExplorerWindow::restart(bool live) {
     }
     canvas_->setMessage({});
     canvas_->setFailed(false);
-    live_->start(state_, exploration_, o,
+    live_->start(state_, document_.current(), o,
                  perPixel == 0 ? 0 : std::max<std::uint64_t>(1, pixels * perPixel), fit.count);
     statusTimer_.start();
     showStatus();
@@ -732,22 +694,22 @@ void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
         canvas_->setMessage(live_->failure());
         canvas_->setFailed(true);
     }
-    if (filmFrame_ && live_->jobExploration() == filmFrameExploration_) {
+    if (const std::optional<std::uint64_t> frame = document_.frameOf(live_->jobExploration())) {
         if (picture.finished) {
             film_->frameDrawn();
         }
         // A preview tells which frames show no attractor.
         if (!picture.error.empty()) {
-            film_->markFrame(*filmFrame_, FilmPanel::Mark::Escapes);
+            film_->markFrame(*frame, FilmPanel::Mark::Escapes);
         } else if (picture.finished && live_->settledPixels() > 0) {
-            film_->markFrame(*filmFrame_, FilmPanel::Mark::Settles);
+            film_->markFrame(*frame, FilmPanel::Mark::Settles);
         }
     }
     showStatus();
 }
 
 PosterRequest ExplorerWindow::effectiveLook() const {
-    PosterRequest look = exploration_.look;
+    PosterRequest look = document_.current().look;
     if (!look.options.gradient && !look.colourNamed()) {
         look.options.colour = stateMaker_.foreground(); // the pattern's own
     }
@@ -771,8 +733,8 @@ void ExplorerWindow::toneMapped(const QImage& picture, const poster::DensityHist
     showCellOutline();
     look_->showHistogram(histogram);
     variations_->setMiddle(canvas_->picture());
-    if (followedKey_ && stateGood_ && live_->failure().isEmpty()) {
-        film_->setThumbnail(*followedKey_, canvas_->picture());
+    if (const auto& key = document_.followed(); key && stateGood_ && live_->failure().isEmpty()) {
+        film_->setThumbnail(*key, canvas_->picture());
     }
     emit pictureShown();
 }
@@ -799,7 +761,7 @@ void ExplorerWindow::showStatus() {
 }
 
 poster::View ExplorerWindow::currentView() const {
-    return live_->viewOf(exploration_);
+    return live_->viewOf(document_.current());
 }
 
 void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool live) {
@@ -825,37 +787,30 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
     }
     // The value the engine keeps, written so that it reads back as itself.
     const bool real = realField(info->name) != nullptr || info->name == ParameterName::V;
-    Exploration next = exploration_;
+    Exploration next = document_.current();
     next.setValue(word, real ? QString::fromStdString(film::exactDecimal(setting.value))
                              : QString::number(setting.whole));
     if (live) {
-        if (!dragBase_) {
-            dragBase_ = exploration_;
-        }
+        document_.dragging(ExplorationDocument::Drag::Value);
         apply(next, true);
         return;
     }
-    if (next == exploration_ && !dragBase_) {
+    const bool dragged = document_.dragged(ExplorationDocument::Drag::Value);
+    if (next == document_.current() && !dragged) {
         // The value drawn already: the field shows it as the engine keeps
         // it, and an old refusal under it goes.
         values_->showState(state_, tableKind_);
         return;
     }
-    if (dragBase_) {
+    if (dragged) {
         // A drag ends as one step from where it began, at full detail.
         // coarse_ stays set until the release is applied: the counts on the
         // canvas are the drag's coarse ones, so the release must restart
         // them at full detail and show the value drawn in its field.
-        const Exploration base = *dragBase_;
-        dragBase_.reset();
-        if (next == base) {
-            apply(base);
-        } else {
-            history_.push(stepOf(base, next, ValuePanel::labelOf(word), NoMerge));
-        }
+        document_.endDrag(ExplorationDocument::Drag::Value, next, ValuePanel::labelOf(word));
         return;
     }
-    change(next, ValuePanel::labelOf(word));
+    document_.change(next, ValuePanel::labelOf(word));
 }
 
 void ExplorerWindow::setCellsAcross(int cells) {
@@ -888,9 +843,9 @@ void ExplorerWindow::zoom(QPointF at, double factor) {
     }
     const QSize size = canvas_->size();
     const double aspect = double(size.height()) / std::max(1, size.width());
-    Exploration e = exploration_;
+    Exploration e = document_.current();
     e.view = zoomedView(currentView(), at.x(), at.y(), factor, aspect);
-    change(e, QStringLiteral("zoom"), ZoomMerge);
+    document_.change(e, QStringLiteral("zoom"), ZoomMerge);
 }
 
 void ExplorerWindow::pan(QPointF by) {
@@ -899,9 +854,9 @@ void ExplorerWindow::pan(QPointF by) {
     }
     const QSize size = canvas_->size();
     const double aspect = double(size.height()) / std::max(1, size.width());
-    Exploration e = exploration_;
+    Exploration e = document_.current();
     e.view = pannedView(currentView(), by.x(), by.y(), aspect);
-    change(e, QStringLiteral("flytta"));
+    document_.change(e, QStringLiteral("flytta"));
 }
 
 QString ExplorerWindow::notice() const {
@@ -963,13 +918,13 @@ QString ExplorerWindow::open(const QString& path) {
         return why;
     }
     setNotice({});
-    change(next, QFileInfo(path).fileName());
-    savedPicture_ = exploration_; // as the file keeps it
+    document_.change(next, QFileInfo(path).fileName());
+    document_.pictureSaved(); // as the file keeps it
     return {};
 }
 
 QString ExplorerWindow::whyNoPicture() const {
-    return live_->whyNoPicture(exploration_, stateGood_);
+    return live_->whyNoPicture(document_.current(), stateGood_);
 }
 
 QString ExplorerWindow::savePicture(const QString& path) {
@@ -979,7 +934,7 @@ QString ExplorerWindow::savePicture(const QString& path) {
     // What the file says is what it holds: the counts of the last picture,
     // with the look as it is now.
     const PosterRequest look = effectiveLook();
-    Exploration saved = exploration_;
+    Exploration saved = document_.current();
     saved.look = look;
     // A quilt's picture is its cell repeated as the canvas shows it.
     const poster::Options layout = live_->laidOut(look.options);
@@ -992,8 +947,8 @@ QString ExplorerWindow::savePicture(const QString& path) {
                           layout.cellSide);
     const QString why = recipe::writePng(image, words, path);
     if (why.isEmpty()) {
-        history_.setClean();
-        savedPicture_ = exploration_; // what is explored is kept in a file
+        document_.history().setClean();
+        document_.pictureSaved(); // what is explored is kept in a file
     }
     return why;
 }
@@ -1062,15 +1017,16 @@ void ExplorerWindow::closeEvent(QCloseEvent* event) {
 namespace kvirla {
 
 void ExplorerWindow::addKeyframe() {
-    followedKey_.reset();
+    document_.follow(std::nullopt);
     FilmKey key;
-    key.exploration = exploration_;
+    key.exploration = document_.current();
     key.exploration.look = effectiveLook();
     key.exploration.view = currentView();
     key.thumbnail = canvas_->picture();
     const FilmDraft before = film_->draft();
     film_->addKey(std::move(key));
-    history_.push(new FilmChange(*film_, before, QStringLiteral("lägg till nyckelbild"), NoMerge));
+    document_.history().push(
+        new FilmChange(*film_, before, QStringLiteral("lägg till nyckelbild"), NoMerge));
 }
 
 void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
@@ -1096,14 +1052,13 @@ void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
         preview_ = std::move(film);
     }
     frame = std::min(frame, preview_->total - 1);
-    followedKey_.reset();
+    document_.follow(std::nullopt);
     const Exploration shown = explorationOfFrame(*preview_, frameOf(*preview_, frame));
-    if (shown == exploration_) {
+    if (shown == document_.current()) {
         film_->frameDrawn(); // a frame that stands still is drawn already
     }
-    change(shown, QStringLiteral("bild %1 i filmen").arg(frame + 1), FilmFrameMerge);
-    filmFrame_ = frame;
-    filmFrameExploration_ = shown;
+    document_.change(shown, QStringLiteral("bild %1 i filmen").arg(frame + 1), FilmFrameMerge);
+    document_.showFrame(frame, shown);
 }
 
 QString ExplorerWindow::openFilm(const QString& path) {
@@ -1134,7 +1089,7 @@ QString ExplorerWindow::openFilm(const QString& path) {
         return why;
     }
     setNotice({});
-    followedKey_.reset();
+    document_.follow(std::nullopt);
     // The timeline's pictures are drawn off the GUI thread, small, and come
     // as they are done; a film opened since takes no others' pictures.
     std::vector<Exploration> looks;
@@ -1150,8 +1105,8 @@ QString ExplorerWindow::openFilm(const QString& path) {
     film_->setFilm(std::move(read));
     film_->showStart();
     // One step of undo: the film and the canvas on its first keyframe.
-    history_.beginMacro(QFileInfo(path).fileName());
-    history_.push(new FilmChange(*film_, before, QFileInfo(path).fileName(), NoMerge));
+    document_.history().beginMacro(QFileInfo(path).fileName());
+    document_.history().push(new FilmChange(*film_, before, QFileInfo(path).fileName(), NoMerge));
     QPointer<ExplorerWindow> self(this);
     const QSize size = canvas_->pixelSize().isEmpty() ? QSize(320, 240) : canvas_->pixelSize();
     (void)QtConcurrent::run(
@@ -1171,10 +1126,10 @@ QString ExplorerWindow::openFilm(const QString& path) {
         });
     sideTabs_->setCurrentWidget(film_->parentWidget()->parentWidget());
     if (!film_->keys().empty()) {
-        change(film_->keys().front().exploration, QFileInfo(path).fileName());
+        document_.change(film_->keys().front().exploration, QFileInfo(path).fileName());
     }
-    history_.endMacro();
-    savedFilm_ = filmText(); // as the file keeps it
+    document_.history().endMacro();
+    document_.filmSaved(filmText()); // as the file keeps it
     return {};
 }
 
@@ -1191,7 +1146,7 @@ QString ExplorerWindow::saveFilm(const QString& path) {
     if (!out.commit()) {
         return out.errorString();
     }
-    savedFilm_ = text;
+    document_.filmSaved(text);
     return {};
 }
 

@@ -2,13 +2,12 @@
 
 #include "density_histogram.h"
 #include "exploration.h"
+#include "exploration_document.h"
 #include "refine.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QTimer>
-#include <QUndoStack>
 
 #include <memory>
 #include <optional>
@@ -58,8 +57,8 @@ public:
     // Why there is no picture of the present values to save, or empty.
     QString whyNoPicture() const;
 
-    const Exploration& exploration() const { return exploration_; }
-    QUndoStack& history() { return history_; }
+    const Exploration& exploration() const { return document_.current(); }
+    QUndoStack& history() { return document_.history(); }
     // Points a pixel to draw before the threads stop; 0: until stopped.
     void setDetail(std::uint64_t pointsPerPixel);
     // The picture on the canvas: how many points, and whether more come
@@ -120,10 +119,6 @@ private:
     void placeOnScreen();
     // Makes the exploration current: the panels, the state, the picture.
     void apply(const Exploration& exploration, bool live = false);
-    void change(const Exploration& next, const QString& what, int mergeId = -1);
-    // A step of undo from one exploration to another, acting on this window.
-    ExplorationChange* stepOf(const Exploration& before, const Exploration& after,
-                              const QString& what, int mergeId);
     void restart(bool live = false);
     void onPicture(const poster::RefinedPicture& picture);
     void toneMapped(const QImage& picture, const poster::DensityHistogram& histogram);
@@ -145,19 +140,12 @@ private:
     void askToOpenFilm();
     void askToSaveFilm();
 
-    Exploration exploration_;
+    ExplorationDocument document_;
     ExplorationState stateMaker_;
     EngineState state_;
-    // What was last kept in a file (or begun from): see pictureUnsaved().
-    std::optional<Exploration> savedPicture_;
-    std::string savedFilm_; // the film file's text; empty for no film
     std::string filmText() const;
     bool stateGood_ = false;
     std::int32_t tableKind_ = 0;
-    QUndoStack history_;
-    QElapsedTimer lastZoom_;
-    std::optional<Exploration> dragBase_;     // where a slider's drag began
-    std::optional<Exploration> lookDragBase_; // where a drag of a gradient's stop began
 
     LivePicture* live_;
     std::uint64_t detail_ = 64;
@@ -185,11 +173,6 @@ private:
     // The film's keyframes replayed for its preview, made again when the
     // film changes.
     std::unique_ptr<Film> preview_;
-    // The frame of the film the canvas was asked to show, while it shows it.
-    std::optional<std::uint64_t> filmFrame_;
-    Exploration filmFrameExploration_;
-    // The keyframe shown by a click on it: an edit there changes it too.
-    std::optional<std::size_t> followedKey_;
     std::uint64_t filmsOpened_ = 0;
     std::uint64_t detailBeforePlay_ = 0;
 };

@@ -1,0 +1,99 @@
+#include "exploration_document.h"
+
+namespace kvirla {
+
+namespace {
+
+// Undo steps of the wheel that follow each other this closely are one.
+constexpr qint64 ZoomGestureMs = 600;
+
+} // namespace
+
+ExplorationDocument::ExplorationDocument(Views views) : views_(std::move(views)) {}
+
+void ExplorationDocument::begin(const Exploration& exploration) {
+    history_.clear();
+    views_.apply(exploration);
+    savedPicture_ = current_; // nothing explored yet
+}
+
+ExplorationChange* ExplorationDocument::stepOf(const Exploration& before, const Exploration& after,
+                                               const QString& what, int mergeId) {
+    ExplorationTarget target;
+    target.apply = views_.apply;
+    target.setKey = views_.setKey;
+    target.sameGesture = [this](int id) {
+        return id == FilmFrameMerge ||
+               (id == ZoomMerge && lastZoom_.isValid() && lastZoom_.elapsed() <= ZoomGestureMs);
+    };
+    return new ExplorationChange(std::move(target), before, after, what, mergeId);
+}
+
+void ExplorationDocument::change(const Exploration& next, const QString& what, int mergeId) {
+    if (next == current_) {
+        return;
+    }
+    ExplorationChange* step = stepOf(current_, next, what, mergeId);
+    if (mergeId != FilmFrameMerge) {
+        filmFrame_.reset();
+    }
+    if (followedKey_) {
+        if (const std::optional<Exploration> key = views_.key(*followedKey_)) {
+            // The keyframe shown takes the edit, in the same step of undo;
+            // its view stays where the edit leaves none (a fit is drawn
+            // first).
+            Exploration edited = next;
+            edited.view = next.view ? next.view : key->view;
+            step->follow(*followedKey_, *key, edited);
+        }
+    }
+    history_.push(step);
+    if (mergeId == ZoomMerge) {
+        lastZoom_.start(); // the wheel's next step within ZoomGestureMs merges into this one
+    }
+}
+
+void ExplorationDocument::dragging(Drag drag) {
+    std::optional<Exploration>& base = drag == Drag::Value ? dragBase_ : lookDragBase_;
+    if (!base) {
+        base = current_;
+    }
+}
+
+bool ExplorationDocument::dragged(Drag drag) const {
+    return (drag == Drag::Value ? dragBase_ : lookDragBase_).has_value();
+}
+
+void ExplorationDocument::endDrag(Drag drag, const Exploration& next, const QString& what) {
+    std::optional<Exploration>& kept = drag == Drag::Value ? dragBase_ : lookDragBase_;
+    const Exploration base = *kept;
+    kept.reset();
+    if (drag == Drag::Look) {
+        // A preview changed the look without applying it: the step goes
+        // from where the drag began.
+        current_ = base;
+    }
+    if (next == base) {
+        views_.apply(base);
+    } else {
+        history_.push(stepOf(base, next, what, NoMerge));
+    }
+}
+
+bool ExplorationDocument::pictureUnsaved() const {
+    return !savedPicture_ || !(*savedPicture_ == current_);
+}
+
+void ExplorationDocument::showFrame(std::uint64_t frame, const Exploration& shown) {
+    filmFrame_ = frame;
+    filmFrameExploration_ = shown;
+}
+
+std::optional<std::uint64_t> ExplorationDocument::frameOf(const Exploration& drawn) const {
+    if (filmFrame_ && drawn == filmFrameExploration_) {
+        return filmFrame_;
+    }
+    return std::nullopt;
+}
+
+} // namespace kvirla

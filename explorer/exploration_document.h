@@ -1,0 +1,87 @@
+#pragma once
+
+#include "exploration.h"
+#include "history_steps.h"
+
+#include <QElapsedTimer>
+#include <QUndoStack>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kvirla {
+
+// What the explorer is making: the exploration shown, its history of undo,
+// the gestures under way, what was last kept in a file, and which keyframe
+// or frame of the film the exploration stands for. The window's views show
+// it and ask it for changes; it holds no widget.
+class ExplorationDocument {
+public:
+    // What a step of undo acts on, beyond the document.
+    struct Views {
+        // Makes an exploration current: the panels, the state, the picture.
+        std::function<void(const Exploration&)> apply;
+        // Gives keyframe `key` an exploration.
+        std::function<void(std::size_t key, const Exploration&)> setKey;
+        // Keyframe `key`'s exploration, or none where there is no such key.
+        std::function<std::optional<Exploration>(std::size_t key)> key;
+    };
+
+    explicit ExplorationDocument(Views views);
+
+    const Exploration& current() const { return current_; }
+    // Only the views' apply sets it; a look previewed in a drag too.
+    Exploration& current() { return current_; }
+    QUndoStack& history() { return history_; }
+
+    // Starts afresh on `exploration`: no history, nothing explored since.
+    void begin(const Exploration& exploration);
+    // Goes on to `next` as a step of undo named `what`; steps of one gesture
+    // (`mergeId`) merge.
+    void change(const Exploration& next, const QString& what, int mergeId = NoMerge);
+
+    // A drag goes on: of a value (whose steps are applied live) or of a
+    // gradient's stop (previewed on the counts, without being applied).
+    enum class Drag { Value, Look };
+    void dragging(Drag drag);
+    bool dragged(Drag drag) const;
+    // The drag ends at `next`, as one step from where it began.
+    void endDrag(Drag drag, const Exploration& next, const QString& what);
+    // A look previewed and then left: the drag is no more.
+    void dropLookDrag() { lookDragBase_.reset(); }
+
+    // Whether closing would lose work, the picture and the film apart.
+    bool pictureUnsaved() const;
+    void pictureSaved() { savedPicture_ = current_; }
+    bool filmUnsaved(const std::string& filmText) const { return filmText != savedFilm_; }
+    void filmSaved(std::string filmText) { savedFilm_ = std::move(filmText); }
+
+    // The keyframe shown by a click on it: an edit there changes it too.
+    void follow(std::optional<std::size_t> key) { followedKey_ = key; }
+    const std::optional<std::size_t>& followed() const { return followedKey_; }
+    // The frame of the film the canvas was asked to show, while it shows it.
+    void showFrame(std::uint64_t frame, const Exploration& shown);
+    // The frame a job of `drawn` draws, if it is that frame's.
+    std::optional<std::uint64_t> frameOf(const Exploration& drawn) const;
+
+private:
+    ExplorationChange* stepOf(const Exploration& before, const Exploration& after,
+                              const QString& what, int mergeId);
+
+    Views views_;
+    Exploration current_;
+    QUndoStack history_;
+    QElapsedTimer lastZoom_;
+    std::optional<Exploration> dragBase_;     // where a value's drag began
+    std::optional<Exploration> lookDragBase_; // where a drag of a gradient's stop began
+    std::optional<Exploration> savedPicture_; // as last kept in a file, or begun from
+    std::string savedFilm_;                   // the film file's text; empty for no film
+    std::optional<std::size_t> followedKey_;
+    std::optional<std::uint64_t> filmFrame_;
+    Exploration filmFrameExploration_;
+};
+
+} // namespace kvirla

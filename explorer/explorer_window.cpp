@@ -4,6 +4,7 @@
 #include "application.h"
 #include "canvas.h"
 #include "cores.h"
+#include "explorer_files.h"
 #include "family.h"
 #include "film_keys.h"
 #include "film_panel.h"
@@ -879,46 +880,15 @@ void ExplorerWindow::layNotice() {
 }
 
 QString ExplorerWindow::open(const QString& path) {
-    // The replay runs away from the window's thread, which goes on
-    // answering; a recipe whose plot runs would take minutes is refused
-    // before they begin.
-    ReplayedState replayed;
-    QString why;
-    const bool whole = runAway(this, QStringLiteral("Öppnar ”%1”…").arg(QFileInfo(path).fileName()),
-                               [&](AwayProgress& progress) {
-                                   why = replayPicture(path, {}, replayed,
-                                                       ReplayLimits{.maxSteps = WindowReplaySteps,
-                                                                    .stop = &progress.stop});
-                               });
-    if (!whole) {
-        why = QStringLiteral("avbröts");
-    }
-    Exploration next;
-    if (why.isEmpty()) {
-        next.actions = replayed.actions;
-        next.look = replayed.request.wanted ? replayed.request : defaultLook();
-        next.look.wanted = false;
-        if (replayed.request.wanted && replayed.request.options.frame == poster::Framing::View) {
-            next.view = replayed.request.options.view;
-        }
-        // The replay is done once: the values are checked on its state, and
-        // the change made next finds it in the window's own maker.
-        EngineState check;
-        ExplorationState maker;
-        maker.take(replayed);
-        why = maker.make(next, check);
-        if (why.isEmpty()) {
-            stateMaker_ = maker;
-        }
-    }
-    if (!why.isEmpty()) {
-        why = swedish(why);
+    OpenedPicture opened;
+    if (const QString why = openPicture(this, path, opened); !why.isEmpty()) {
         setNotice(
             QStringLiteral("”%1” kan inte öppnas: %2").arg(QDir::toNativeSeparators(path), why));
         return why;
     }
+    stateMaker_ = opened.maker;
     setNotice({});
-    document_.change(next, QFileInfo(path).fileName());
+    document_.change(opened.exploration, QFileInfo(path).fileName());
     document_.pictureSaved(); // as the file keeps it
     return {};
 }
@@ -933,19 +903,9 @@ QString ExplorerWindow::savePicture(const QString& path) {
     }
     // What the file says is what it holds: the counts of the last picture,
     // with the look as it is now.
-    const PosterRequest look = effectiveLook();
     Exploration saved = document_.current();
-    saved.look = look;
-    // A quilt's picture is its cell repeated as the canvas shows it.
-    const poster::Options layout = live_->laidOut(look.options);
-    const QImage image = live_->pictureIn(look.options);
-    const QStringList words =
-        layout.cell == poster::QuiltCell::None
-            ? recipeWords(saved, live_->densities()->width, live_->densities()->height,
-                          live_->points(), live_->shownView())
-            : recipeWords(saved, image.width(), image.height(), live_->points(), live_->shownView(),
-                          layout.cellSide);
-    const QString why = recipe::writePng(image, words, path);
+    saved.look = effectiveLook();
+    const QString why = writePicture(*live_, saved, path);
     if (why.isEmpty()) {
         document_.history().setClean();
         document_.pictureSaved(); // what is explored is kept in a file
@@ -954,10 +914,7 @@ QString ExplorerWindow::savePicture(const QString& path) {
 }
 
 void ExplorerWindow::askToOpen() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Öppna"),
-                                                      lastFolder(QStringLiteral("pictures")),
-                                                      QStringLiteral("PNG-bilder (*.png)"));
-    if (!path.isEmpty()) {
+    if (const QString path = askPictureToOpen(this); !path.isEmpty()) {
         open(path);
     }
 }
@@ -967,27 +924,18 @@ void ExplorerWindow::askToSave() {
         setNotice(QStringLiteral("Bilden kan inte sparas: %1").arg(why));
         return;
     }
-    const QString kind = QStringLiteral("pictures");
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Spara bild"),
-        proposedSavePath(lastFolder(kind), QStringLiteral("kvirla-utforskad")),
-        QStringLiteral("PNG-bilder (*.png)"));
+    const QString path = askPictureToSave(this);
     if (path.isEmpty()) {
         return;
     }
-    path = withPngSuffix(path);
-    rememberFolder(kind, path);
     if (QFileInfo(path).suffix().toLower() != QLatin1String("png")) {
         setNotice(QStringLiteral("Utforskarens bild sparas som PNG, med sitt recept. Välj ett "
                                  "namn som slutar på .png i stället för %1")
                       .arg(QDir::toNativeSeparators(path)));
         return;
     }
-    if (const QString why = savePicture(path); !why.isEmpty()) {
-        setNotice(QStringLiteral("Bilden kunde inte sparas: %1").arg(swedish(why)));
-    } else {
-        setNotice({});
-    }
+    const QString why = savePicture(path);
+    setNotice(why.isEmpty() ? QString() : QStringLiteral("Bilden kunde inte sparas: %1").arg(why));
 }
 
 void ExplorerWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -1062,68 +1010,33 @@ void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
 }
 
 QString ExplorerWindow::openFilm(const QString& path) {
-    film::FilmFile file;
-    QString why = readFilmFile(path, file);
-    std::vector<FilmKey> keys;
-    std::vector<EngineState> states;
-    if (why.isEmpty()) {
-        // The keyframes are replayed away from the window's thread, which
-        // goes on answering, with their count and "Avbryt".
-        const QDir folder = QFileInfo(path).absoluteDir();
-        const bool whole = runAway(this,
-                                   QStringLiteral("Öppnar filmen ”%1”: nyckelbilderna spelas upp…")
-                                       .arg(QFileInfo(path).fileName()),
-                                   [&](AwayProgress& progress) {
-                                       progress.total = int(file.keys.size());
-                                       why = keysOfFilmFile(file, folder, keys, states,
-                                                            &progress.stop, &progress.done);
-                                   });
-        if (!whole) {
-            why = QStringLiteral("avbröts");
-        }
-    }
-    if (!why.isEmpty()) {
-        why = swedish(why);
+    OpenedFilm opened;
+    if (const QString why = openFilmFile(this, path, opened); !why.isEmpty()) {
         setNotice(QStringLiteral("Filmen ”%1” kan inte öppnas: %2")
                       .arg(QDir::toNativeSeparators(path), why));
         return why;
     }
     setNotice({});
     document_.follow(std::nullopt);
-    // The timeline's pictures are drawn off the GUI thread, small, and come
-    // as they are done; a film opened since takes no others' pictures.
     std::vector<Exploration> looks;
-    for (const FilmKey& key : keys) {
+    for (const FilmKey& key : opened.draft.keys) {
         looks.push_back(key.exploration);
     }
-    const std::uint64_t opened = ++filmsOpened_;
     const FilmDraft before = film_->draft();
-    FilmDraft read{
-        std::move(keys), file.loop,
-        file.path.value_or(file.keys.size() >= 3 ? film::Path::Smooth : film::Path::Linear),
-        file.ease.value_or(film::Ease::Linear)};
-    film_->setFilm(std::move(read));
+    film_->setFilm(std::move(opened.draft));
     film_->showStart();
     // One step of undo: the film and the canvas on its first keyframe.
     document_.history().beginMacro(QFileInfo(path).fileName());
     document_.history().push(new FilmChange(*film_, before, QFileInfo(path).fileName(), NoMerge));
-    QPointer<ExplorerWindow> self(this);
-    const QSize size = canvas_->pixelSize().isEmpty() ? QSize(320, 240) : canvas_->pixelSize();
-    (void)QtConcurrent::run(
-        [self, opened, size, states = std::move(states), looks = std::move(looks)] {
-            for (std::size_t k = 0; k < states.size(); ++k) {
-                QImage thumbnail = keyThumbnail(states[k], looks[k], size);
-                // Back on the GUI thread, where the window is looked for.
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [self, opened, k, thumbnail = std::move(thumbnail)] {
-                        if (self && self->filmsOpened_ == opened) {
-                            self->film_->setThumbnail(k, thumbnail);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            }
-        });
+    // A film opened since takes no others' pictures.
+    const std::uint64_t number = ++filmsOpened_;
+    drawThumbnailsAway(std::move(opened.states), std::move(looks),
+                       canvas_->pixelSize().isEmpty() ? QSize(320, 240) : canvas_->pixelSize(),
+                       this, [this, number](std::size_t key, const QImage& thumbnail) {
+                           if (filmsOpened_ == number) {
+                               film_->setThumbnail(key, thumbnail);
+                           }
+                       });
     sideTabs_->setCurrentWidget(film_->parentWidget()->parentWidget());
     if (!film_->keys().empty()) {
         document_.change(film_->keys().front().exploration, QFileInfo(path).fileName());
@@ -1137,41 +1050,25 @@ QString ExplorerWindow::saveFilm(const QString& path) {
     if (film_->keys().empty()) {
         return QStringLiteral("filmen har inga nyckelbilder");
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return out.errorString();
-    }
     const std::string text = filmText();
-    out.write(text.data(), qint64(text.size()));
-    if (!out.commit()) {
-        return out.errorString();
+    if (const QString why = writeWhole(path, text); !why.isEmpty()) {
+        return why;
     }
     document_.filmSaved(text);
     return {};
 }
 
 void ExplorerWindow::askToOpenFilm() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Öppna film"),
-                                                      lastFolder(QStringLiteral("films")),
-                                                      QStringLiteral("Filmfiler (*.kvfilm)"));
-    if (!path.isEmpty()) {
-        rememberFolder(QStringLiteral("films"), path);
+    if (const QString path = askFilmToOpen(this); !path.isEmpty()) {
         openFilm(path);
     }
 }
 
 void ExplorerWindow::askToSaveFilm() {
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Spara filmfil"),
-        QDir(lastFolder(QStringLiteral("films"))).filePath(QStringLiteral("kvirla.kvfilm")),
-        QStringLiteral("Filmfiler (*.kvfilm)"));
+    const QString path = askFilmToSave(this);
     if (path.isEmpty()) {
         return;
     }
-    if (!path.endsWith(QLatin1String(".kvfilm"))) {
-        path += QStringLiteral(".kvfilm");
-    }
-    rememberFolder(QStringLiteral("films"), path);
     if (const QString why = saveFilm(path); !why.isEmpty()) {
         setNotice(QStringLiteral("Filmfilen sparades inte: %1").arg(why));
     }

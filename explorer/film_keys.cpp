@@ -7,6 +7,10 @@
 #include "quilt_map.h"
 #include "render.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace kvirla {
 
 Exploration explorationOfFrame(const Film& film, const Frame& frame) {
@@ -161,6 +165,27 @@ QImage keyThumbnail(const EngineState& state, const Exploration& key, QSize size
     // A copy: the poster's image shares its pixels, which go with it.
     return drawn.status == poster::Poster::Status::Done ? posterImage(drawn, request).copy()
                                                         : QImage();
+}
+
+void drawThumbnailsAway(std::vector<EngineState> states, std::vector<Exploration> keys, QSize size,
+                        QObject* receiver,
+                        std::function<void(std::size_t key, const QImage& thumbnail)> deliver) {
+    QPointer<QObject> alive(receiver);
+    (void)QtConcurrent::run([alive, size, deliver = std::move(deliver), states = std::move(states),
+                             keys = std::move(keys)] {
+        for (std::size_t k = 0; k < states.size(); ++k) {
+            QImage thumbnail = keyThumbnail(states[k], keys[k], size);
+            // Back on the GUI thread, where the receiver is looked for.
+            QMetaObject::invokeMethod(
+                qApp,
+                [alive, deliver, k, thumbnail = std::move(thumbnail)] {
+                    if (alive) {
+                        deliver(k, thumbnail);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
 }
 
 } // namespace kvirla

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 #include <vector>
 
@@ -39,5 +40,11 @@ QString replayFilmKeys(const film::FilmFile& file, const QStringList& lineOption
 // at the canvas's size, it has the canvas's proportions and brightness. A
 // null image where its orbit fails.
 QImage keyThumbnail(const EngineState& state, const Exploration& key, QSize size);
+
+// The keyframes' thumbnails drawn off the GUI thread, each handed to
+// `deliver` on the GUI thread as it is done, while `receiver` lives.
+void drawThumbnailsAway(std::vector<EngineState> states, std::vector<Exploration> keys, QSize size,
+                        QObject* receiver,
+                        std::function<void(std::size_t key, const QImage& thumbnail)> deliver);
 
 } // namespace kvirla

@@ -17,7 +17,7 @@
 #include "map_panel.h"
 #include "memory.h"
 #include "messages.h"
-#include "navigation.h"
+#include "navigator.h"
 #include "orbit_colour.h"
 #include "parameters.h"
 #include "poster_saving.h"
@@ -122,6 +122,7 @@ void ExplorerWindow::layCanvas() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     canvas_ = new ExplorerCanvas;
+    navigator_ = new Navigator(this);
     layout->addWidget(canvas_, 1);
     // A notice lies over the canvas's foot: were it laid out above it, the
     // canvas would shrink, restart its drawing and change the next save.
@@ -200,7 +201,7 @@ void ExplorerWindow::createWorkers() {
             look.options.colour,
             look,
             double(canvas.height()) / std::max(1, canvas.width()),
-            poster::cellOf(state_) == poster::QuiltCell::None ? 0 : cellsAcross_};
+            poster::cellOf(state_) == poster::QuiltCell::None ? 0 : navigator_->cellsAcross()};
     });
 }
 
@@ -518,23 +519,13 @@ void ExplorerWindow::createMenus() {
         connect(action, &QAction::triggered, this,
                 [this, ppp = choice.pointsPerPixel] { setDetail(ppp); });
     }
-    // A quilt's canvas repeats its cell: how often, and the cell outlined.
-    QMenu* cells = view->addMenu(QStringLiteral("&Lapptäckets celler"));
-    cellChoices_ = new QActionGroup(this);
-    for (int n = 1; n <= MostCellsAcross; ++n) {
-        QAction* action = cells->addAction(n == 1 ? QStringLiteral("&1 cell")
-                                                  : QStringLiteral("&%1 × %1 celler").arg(n));
-        action->setCheckable(true);
-        action->setChecked(n == cellsAcross_);
-        action->setData(n);
-        cellChoices_->addAction(action);
-        connect(action, &QAction::triggered, this, [this, n] { setCellsAcross(n); });
-    }
-    cells->addSeparator();
-    outlineCell_ = cells->addAction(QStringLiteral("Visa cellens &kant"));
-    outlineCell_->setObjectName(QStringLiteral("OutlineCell"));
-    outlineCell_->setCheckable(true);
-    connect(outlineCell_, &QAction::toggled, this, &ExplorerWindow::showCellOutline);
+    navigator_->addCellMenu(view);
+    connect(navigator_, &Navigator::outlineToggled, this, &ExplorerWindow::showCellOutline);
+    connect(navigator_, &Navigator::cellsChanged, this, [this] {
+        if (families::onTorus(state_)) {
+            restart();
+        }
+    });
 }
 
 void ExplorerWindow::explore(const Exploration& exploration) {
@@ -662,8 +653,9 @@ void ExplorerWindow::restart(bool live) {
     // shown scaled to it: a quarter of the points make each frame.
     const QSize size = film_->playing() ? (canvas_->pixelSize() / 2).expandedTo(QSize(1, 1))
                                         : canvas_->pixelSize();
-    const poster::Options o = liveLayout(effectiveLook().options, state_, size.width(),
-                                         size.height(), cellsAcross_, document_.current().view);
+    const poster::Options o =
+        liveLayout(effectiveLook().options, state_, size.width(), size.height(),
+                   navigator_->cellsAcross(), document_.current().view);
     const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);
     const std::uint64_t perPixel = live ? LivePointsPerPixel : detail_;
     // The poster's rule for its canvas, with room for the densities that the
@@ -814,50 +806,24 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
     document_.change(next, ValuePanel::labelOf(word));
 }
 
-void ExplorerWindow::setCellsAcross(int cells) {
-    cellsAcross_ = cells;
-    for (QAction* action : cellChoices_->actions()) {
-        action->setChecked(action->data().toInt() == cells);
-    }
-    if (families::onTorus(state_)) {
-        restart();
-    }
-}
-
 void ExplorerWindow::showCellOutline() {
-    const bool quilt = live_->layout().cell != poster::QuiltCell::None;
-    if (!outlineCell_->isChecked() || !quilt || !live_->densities()) {
-        canvas_->setOutline({});
-        return;
-    }
-    const poster::Size cell = poster::cellSize(live_->layout());
-    const poster::Size file = poster::fileSize(live_->layout());
-    canvas_->setOutline(
-        QRectF(0, 0, double(cell.width) / file.width, double(cell.height) / file.height));
+    canvas_->setOutline(live_->densities() ? navigator_->cellOutline(live_->layout()) : QRectF());
 }
 
 void ExplorerWindow::zoom(QPointF at, double factor) {
-    if (families::onTorus(state_)) {
-        // A quilt has no view: the wheel shows more or fewer of its cells.
-        setCellsAcross(cellsAfterZoom(cellsAcross_, factor, MostCellsAcross));
-        return;
+    if (const auto view = navigator_->zoomed(state_, currentView(), at, factor, canvas_->size())) {
+        Exploration e = document_.current();
+        e.view = view;
+        document_.change(e, QStringLiteral("zoom"), ZoomMerge);
     }
-    const QSize size = canvas_->size();
-    const double aspect = double(size.height()) / std::max(1, size.width());
-    Exploration e = document_.current();
-    e.view = zoomedView(currentView(), at.x(), at.y(), factor, aspect);
-    document_.change(e, QStringLiteral("zoom"), ZoomMerge);
 }
 
 void ExplorerWindow::pan(QPointF by) {
-    if (families::onTorus(state_)) {
-        return; // a quilt's cells go on for ever: there is nowhere to move to
+    if (const auto view = navigator_->panned(state_, currentView(), by, canvas_->size())) {
+        Exploration e = document_.current();
+        e.view = view;
+        document_.change(e, QStringLiteral("flytta"));
     }
-    const QSize size = canvas_->size();
-    const double aspect = double(size.height()) / std::max(1, size.width());
-    Exploration e = document_.current();
-    e.view = pannedView(currentView(), by.x(), by.y(), aspect);
-    document_.change(e, QStringLiteral("flytta"));
 }
 
 QString ExplorerWindow::notice() const {

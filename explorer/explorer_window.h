@@ -31,6 +31,7 @@ class PosterSaving;
 class SearchBox;
 class VariationsPanel;
 class MapPanel;
+class Navigator;
 class ValuePanel;
 
 // "Utforskaren": a large picture of the attractor that refines live while
@@ -130,7 +131,6 @@ private:
     void valueEdited(const QString& word, const QString& text, bool live);
     void zoom(QPointF at, double factor);
     void pan(QPointF by);
-    void setCellsAcross(int cells);
     void showCellOutline();
     void askToOpen();
     void askToSave();
@@ -152,10 +152,7 @@ private:
     bool coarse_ = false; // the counts are a drag's, at one point a pixel
     QTimer resizeSettled_;
     QTimer statusTimer_;
-    int cellsAcross_ = 2; // a quilt's cells across the canvas the short way
-    static constexpr int MostCellsAcross = 6;
-    QActionGroup* cellChoices_;
-    QAction* outlineCell_;
+    Navigator* navigator_;
     ExplorerCanvas* canvas_;
     ValuePanel* values_;
     LookPanel* look_;

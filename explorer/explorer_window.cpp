@@ -29,10 +29,12 @@
 #include "replay.h"
 #include "replay_away.h"
 #include "save_path.h"
+#include "screen_place.h"
 #include "search_box.h"
 #include "status_line.h"
 #include "symmetric_patterns.h"
 #include "tone_histogram.h"
+#include "undo_keys.h"
 #include "value_panel.h"
 #include "values.h"
 #include "variations_panel.h"
@@ -110,9 +112,9 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
     connectFinders();
 
     explore(explorationOf({patternWord(IconPatterns[0].caption)}, defaultLook()));
-    placeOnScreen();
+    placeOnScreen(*this, openSettings()->value(QStringLiteral("explorer/geometry")).toByteArray());
 
-    keepUndoFromFields();
+    keepUndoKeysForWindow(*this);
 }
 
 // The canvas, and the notice over its foot.
@@ -355,85 +357,9 @@ void ExplorerWindow::connectFinders() {
     });
 }
 
-// Ctrl+Z for the window's history, wherever the focus is.
-void ExplorerWindow::keepUndoFromFields() {
-    // A field's own undo would take Ctrl+Z from the window's history while
-    // the focus is in it, after Enter as much as before.
-    for (QLineEdit* field : findChildren<QLineEdit*>()) {
-        field->installEventFilter(this);
-    }
-    // A spin box hands its keys to its field directly, past the field's
-    // filters: the box itself is watched too.
-    for (QAbstractSpinBox* box : findChildren<QAbstractSpinBox*>()) {
-        box->installEventFilter(this);
-    }
-}
-
-bool ExplorerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
-            event->ignore(); // not the field's: the window's shortcut runs
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-namespace {
-
-QRect roomOf(const QWidget& window) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-}
-
-// The frame a window manager puts around a window, until the real one is
-// known: a title bar and thin borders.
-constexpr QSize GuessedFrame(16, 48);
-
-} // namespace
-
-void ExplorerWindow::placeOnScreen() {
-    const std::unique_ptr<QSettings> settings = openSettings();
-    const QByteArray kept = settings->value(QStringLiteral("explorer/geometry")).toByteArray();
-    const QRect room = roomOf(*this);
-    if (kept.isEmpty() || !restoreGeometry(kept)) {
-        // The first time: as large as fits, up to a size where the picture
-        // and the panel both have room, centred. move() places the frame.
-        const QSize size = QSize(1280, 800).boundedTo(room.size() - GuessedFrame);
-        resize(size);
-        const QSize spare = room.size() - size - GuessedFrame;
-        move(room.topLeft() +
-             QPoint(std::max(0, spare.width() / 2), std::max(0, spare.height() / 2)));
-        return;
-    }
-    // Kept from a larger screen: brought within this one.
-    const QRect placed = geometry();
-    const QSize size = placed.size().boundedTo(room.size() - GuessedFrame);
-    const QPoint at(std::clamp(placed.x(), room.left(), room.right() - size.width() + 1),
-                    std::clamp(placed.y(), room.top(), room.bottom() - size.height() + 1));
-    setGeometry(QRect(at, size));
-}
-
 void ExplorerWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // Once shown, the frame is known: whatever of it lies off the screen's
-    // free area comes back in, the status line and the title bar's buttons
-    // with it.
-    QTimer::singleShot(100, this, [this] {
-        const QRect room = roomOf(*this);
-        const QRect frame = frameGeometry();
-        if (room.contains(frame) || isMaximized() || isFullScreen()) {
-            return;
-        }
-        const QSize border = frame.size() - size();
-        const QSize size = this->size().boundedTo(room.size() - border);
-        resize(size);
-        const QSize whole = size + border;
-        move(std::clamp(frame.x(), room.left(), room.right() - whole.width() + 1),
-             std::clamp(frame.y(), room.top(), room.bottom() - whole.height() + 1));
-    });
+    QTimer::singleShot(100, this, [this] { bringOnScreen(*this); });
 }
 
 ExplorerWindow::~ExplorerWindow() {

@@ -97,7 +97,6 @@ signals:
     void pictureShown();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -113,11 +112,7 @@ private:
     void connectValues();
     void connectLook();
     void connectFinders();
-    void keepUndoFromFields();
     void createMenus();
-    // The size and place kept from the last session, brought within the
-    // screen's free area; the first time, as much of it as is useful.
-    void placeOnScreen();
     // Makes the exploration current: the panels, the state, the picture.
     void apply(const Exploration& exploration, bool live = false);
     void restart(bool live = false);

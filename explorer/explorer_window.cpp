@@ -6,9 +6,8 @@
 #include "cores.h"
 #include "explorer_files.h"
 #include "family.h"
-#include "film_keys.h"
+#include "film_control.h"
 #include "film_panel.h"
-#include "film_saving.h"
 #include "history_steps.h"
 #include "icon_patterns.h"
 #include "library.h"
@@ -84,18 +83,11 @@ int cores() {
 } // namespace
 
 ExplorerWindow::ExplorerWindow(QWidget* parent)
-    : QMainWindow(parent), document_({.apply = [this](const Exploration& e) { apply(e); },
-                                      .setKey =
-                                          [this](std::size_t key, const Exploration& e) {
-                                              film_->setKey(key, e);
-                                              preview_.reset();
-                                          },
-                                      .key = [this](std::size_t key) -> std::optional<Exploration> {
-                                          if (key < film_->keys().size()) {
-                                              return film_->keys()[key].exploration;
-                                          }
-                                          return std::nullopt;
-                                      }}) {
+    : QMainWindow(parent),
+      document_({.apply = [this](const Exploration& e) { apply(e); },
+                 .setKey = [this](std::size_t key,
+                                  const Exploration& e) { filmControl_->setKey(key, e); },
+                 .key = [this](std::size_t key) { return filmControl_->key(key); }}) {
     setObjectName(QStringLiteral("Explorer"));
     setWindowTitle(QStringLiteral("Utforskaren – Kvirla"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -103,9 +95,9 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
 
     layCanvas();
     laySidePanel();
+    connectFilm();
     createMenus();
     createWorkers();
-    connectFilm();
     connectCanvas();
     connectValues();
     connectLook();
@@ -209,47 +201,21 @@ void ExplorerWindow::createWorkers() {
 
 // The film panel, its steps of undo and its drawing.
 void ExplorerWindow::connectFilm() {
-    filmSaving_ = new FilmSaving(*this);
-    connect(film_, &FilmPanel::addWanted, this, &ExplorerWindow::addKeyframe);
-    connect(film_, &FilmPanel::edited, this,
-            [this](const FilmDraft& before, const QString& what, int merge) {
-                document_.history().push(new FilmChange(*film_, before, what, merge));
-            });
-    connect(film_, &FilmPanel::filmChanged, this, [this] {
-        preview_.reset();
-        document_.follow(std::nullopt); // its place may be another's now
-    });
-    connect(film_, &FilmPanel::frameWanted, this, &ExplorerWindow::showFilmFrame);
-    connect(film_, &FilmPanel::keyWanted, this, [this](int index) {
-        if (index >= 0 && std::size_t(index) < film_->keys().size()) {
-            document_.follow(std::nullopt);
-            document_.change(film_->keys()[std::size_t(index)].exploration,
-                             QStringLiteral("nyckelbild %1").arg(index + 1));
-            document_.follow(std::size_t(index));
-        }
-    });
-    connect(film_, &FilmPanel::playingChanged, this, [this](bool playing) {
-        // A preview plays at one point a pixel, so that frames follow quickly.
-        if (playing) {
-            detailBeforePlay_ = detail_;
-            setDetail(1);
-        } else if (detailBeforePlay_ != 0) {
-            setDetail(std::exchange(detailBeforePlay_, 0));
-        }
-    });
-    connect(film_, &FilmPanel::saveWanted, this, [this] {
-        const QString why = filmSaving_->save(film_->filmFile(1280, 720));
-        if (!why.isEmpty()) {
-            setNotice(QStringLiteral("Ingen film: %1").arg(why));
-        }
-    });
-    connect(filmSaving_, &FilmSaving::finished, this,
-            [this](bool, const QString& message, const QList<std::uint64_t>& dull) {
-                setNotice(message);
-                for (const std::uint64_t frame : dull) {
-                    film_->markFrame(frame - 1, FilmPanel::Mark::NoAttractor);
-                }
-            });
+    FilmControl::Host host;
+    host.notice = [this](const QString& text) { setNotice(text); };
+    host.canvasKey = [this] {
+        FilmKey key;
+        key.exploration = document_.current();
+        key.exploration.look = effectiveLook();
+        key.exploration.view = currentView();
+        key.thumbnail = canvas_->picture();
+        return key;
+    };
+    host.canvasSize = [this] { return canvas_->pixelSize(); };
+    host.detail = [this] { return detail_; };
+    host.setDetail = [this](std::uint64_t pointsPerPixel) { setDetail(pointsPerPixel); };
+    host.showPanel = [this] { sideTabs_->setCurrentWidget(film_->parentWidget()->parentWidget()); };
+    filmControl_ = new FilmControl(*this, document_, *film_, std::move(host));
 }
 
 // The canvas's gestures and the timers that follow it.
@@ -392,9 +358,9 @@ void ExplorerWindow::createMenus() {
     });
     poster->setObjectName(QStringLiteral("SavePoster"));
     file->addSeparator();
-    file->addAction(QStringLiteral("Öppna fil&m…"), this, &ExplorerWindow::askToOpenFilm)
+    file->addAction(QStringLiteral("Öppna fil&m…"), filmControl_, &FilmControl::askToOpen)
         ->setObjectName(QStringLiteral("OpenFilm"));
-    file->addAction(QStringLiteral("Spara fi&lmfil…"), this, &ExplorerWindow::askToSaveFilm)
+    file->addAction(QStringLiteral("Spara fi&lmfil…"), filmControl_, &FilmControl::askToSave)
         ->setObjectName(QStringLiteral("SaveFilmFile"));
     file->addSeparator();
     QAction* close = file->addAction(QStringLiteral("&Stäng"), this, &QWidget::close);
@@ -462,17 +428,13 @@ bool ExplorerWindow::pictureUnsaved() const {
     return document_.pictureUnsaved();
 }
 
-std::string ExplorerWindow::filmText() const {
-    return film_->keys().empty() ? std::string() : film::filmFileText(film_->filmFile(1280, 720));
-}
-
 bool ExplorerWindow::filmUnsaved() const {
-    return document_.filmUnsaved(filmText());
+    return document_.filmUnsaved(filmControl_->text());
 }
 
 void ExplorerWindow::endWork() {
     // The refinement and the search stop as the window closes.
-    filmSaving_->stopNow();
+    filmControl_->endWork();
 }
 
 void ExplorerWindow::takeUp(const Exploration& exploration, const QString& what) {
@@ -613,17 +575,8 @@ void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
         canvas_->setMessage(live_->failure());
         canvas_->setFailed(true);
     }
-    if (const std::optional<std::uint64_t> frame = document_.frameOf(live_->jobExploration())) {
-        if (picture.finished) {
-            film_->frameDrawn();
-        }
-        // A preview tells which frames show no attractor.
-        if (!picture.error.empty()) {
-            film_->markFrame(*frame, FilmPanel::Mark::Escapes);
-        } else if (picture.finished && live_->settledPixels() > 0) {
-            film_->markFrame(*frame, FilmPanel::Mark::Settles);
-        }
-    }
+    filmControl_->pictureOf(live_->jobExploration(), picture.finished, !picture.error.empty(),
+                            live_->settledPixels() > 0);
     showStatus();
 }
 
@@ -852,118 +805,16 @@ void ExplorerWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-} // namespace kvirla
-
-namespace kvirla {
-
-void ExplorerWindow::addKeyframe() {
-    document_.follow(std::nullopt);
-    FilmKey key;
-    key.exploration = document_.current();
-    key.exploration.look = effectiveLook();
-    key.exploration.view = currentView();
-    key.thumbnail = canvas_->picture();
-    const FilmDraft before = film_->draft();
-    film_->addKey(std::move(key));
-    document_.history().push(
-        new FilmChange(*film_, before, QStringLiteral("lägg till nyckelbild"), NoMerge));
-}
-
-void ExplorerWindow::showFilmFrame(std::uint64_t frame) {
-    if (film_->keys().size() < 2) {
-        return;
-    }
-    if (!preview_) {
-        // The values of a frame do not depend on its size: the keyframes are
-        // replayed once, at any size, until the film changes.
-        auto film = std::make_unique<Film>();
-        const film::FilmFile file = film_->filmFile(64, 64);
-        film->file = file;
-        film->loop = file.loop;
-        film->total = film::framesOf(file);
-        film->last = film->total - 1;
-        film->path = *file.path;
-        film->ease = *file.ease;
-        if (const QString why = replayFilmKeys(file, {}, film->keys); !why.isEmpty()) {
-            film_->stopPlaying();
-            setNotice(QStringLiteral("Ingen film: %1.").arg(why));
-            return;
-        }
-        preview_ = std::move(film);
-    }
-    frame = std::min(frame, preview_->total - 1);
-    document_.follow(std::nullopt);
-    const Exploration shown = explorationOfFrame(*preview_, frameOf(*preview_, frame));
-    if (shown == document_.current()) {
-        film_->frameDrawn(); // a frame that stands still is drawn already
-    }
-    document_.change(shown, QStringLiteral("bild %1 i filmen").arg(frame + 1), FilmFrameMerge);
-    document_.showFrame(frame, shown);
-}
-
 QString ExplorerWindow::openFilm(const QString& path) {
-    OpenedFilm opened;
-    if (const QString why = openFilmFile(this, path, opened); !why.isEmpty()) {
-        setNotice(QStringLiteral("Filmen ”%1” kan inte öppnas: %2")
-                      .arg(QDir::toNativeSeparators(path), why));
-        return why;
-    }
-    setNotice({});
-    document_.follow(std::nullopt);
-    std::vector<Exploration> looks;
-    for (const FilmKey& key : opened.draft.keys) {
-        looks.push_back(key.exploration);
-    }
-    const FilmDraft before = film_->draft();
-    film_->setFilm(std::move(opened.draft));
-    film_->showStart();
-    // One step of undo: the film and the canvas on its first keyframe.
-    document_.history().beginMacro(QFileInfo(path).fileName());
-    document_.history().push(new FilmChange(*film_, before, QFileInfo(path).fileName(), NoMerge));
-    // A film opened since takes no others' pictures.
-    const std::uint64_t number = ++filmsOpened_;
-    drawThumbnailsAway(std::move(opened.states), std::move(looks),
-                       canvas_->pixelSize().isEmpty() ? QSize(320, 240) : canvas_->pixelSize(),
-                       this, [this, number](std::size_t key, const QImage& thumbnail) {
-                           if (filmsOpened_ == number) {
-                               film_->setThumbnail(key, thumbnail);
-                           }
-                       });
-    sideTabs_->setCurrentWidget(film_->parentWidget()->parentWidget());
-    if (!film_->keys().empty()) {
-        document_.change(film_->keys().front().exploration, QFileInfo(path).fileName());
-    }
-    document_.history().endMacro();
-    document_.filmSaved(filmText()); // as the file keeps it
-    return {};
+    return filmControl_->open(path);
 }
 
 QString ExplorerWindow::saveFilm(const QString& path) {
-    if (film_->keys().empty()) {
-        return QStringLiteral("filmen har inga nyckelbilder");
-    }
-    const std::string text = filmText();
-    if (const QString why = writeWhole(path, text); !why.isEmpty()) {
-        return why;
-    }
-    document_.filmSaved(text);
-    return {};
+    return filmControl_->save(path);
 }
 
-void ExplorerWindow::askToOpenFilm() {
-    if (const QString path = askFilmToOpen(this); !path.isEmpty()) {
-        openFilm(path);
-    }
-}
-
-void ExplorerWindow::askToSaveFilm() {
-    const QString path = askFilmToSave(this);
-    if (path.isEmpty()) {
-        return;
-    }
-    if (const QString why = saveFilm(path); !why.isEmpty()) {
-        setNotice(QStringLiteral("Filmfilen sparades inte: %1").arg(why));
-    }
+FilmSaving& ExplorerWindow::filmSaving() {
+    return filmControl_->saving();
 }
 
 } // namespace kvirla

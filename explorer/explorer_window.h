@@ -21,9 +21,9 @@ namespace kvirla {
 
 class ExplorationChange;
 class ExplorerCanvas;
+class FilmControl;
 class FilmPanel;
 class FilmSaving;
-struct Film;
 class LivePicture;
 class LookPanel;
 class PatternLibrary;
@@ -74,7 +74,7 @@ public:
     VariationsPanel& variations() { return *variations_; }
     MapPanel& map() { return *map_; }
     FilmPanel& film() { return *film_; }
-    FilmSaving& filmSaving() { return *filmSaving_; }
+    FilmSaving& filmSaving();
     // Opens a film file into the film panel. Returns why not, as the window
     // tells it.
     QString openFilm(const QString& path);
@@ -130,15 +130,10 @@ private:
     void askToOpen();
     void askToSave();
     void varyIfShown();
-    void addKeyframe();
-    void showFilmFrame(std::uint64_t frame);
-    void askToOpenFilm();
-    void askToSaveFilm();
 
     ExplorationDocument document_;
     ExplorationState stateMaker_;
     EngineState state_;
-    std::string filmText() const;
     bool stateGood_ = false;
     std::int32_t tableKind_ = 0;
 
@@ -161,12 +156,7 @@ private:
     QActionGroup* details_;
     PosterSaving* posterSaving_;
     FilmPanel* film_;
-    FilmSaving* filmSaving_;
-    // The film's keyframes replayed for its preview, made again when the
-    // film changes.
-    std::unique_ptr<Film> preview_;
-    std::uint64_t filmsOpened_ = 0;
-    std::uint64_t detailBeforePlay_ = 0;
+    FilmControl* filmControl_;
 };
 
 } // namespace kvirla

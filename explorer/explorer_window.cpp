@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "cores.h"
 #include "explorer_files.h"
+#include "explorer_menus.h"
 #include "family.h"
 #include "film_control.h"
 #include "film_panel.h"
@@ -30,6 +31,7 @@
 #include "save_path.h"
 #include "screen_place.h"
 #include "search_box.h"
+#include "side_panel.h"
 #include "status_line.h"
 #include "symmetric_patterns.h"
 #include "tone_histogram.h"
@@ -131,46 +133,8 @@ void ExplorerWindow::layCanvas() {
 
 // The side panel's tabs and the status line.
 void ExplorerWindow::laySidePanel() {
-    // The side panel: the patterns to start from, the values and the look,
-    // in tabs; room for more beside them.
-    library_ = new PatternLibrary;
-    values_ = new ValuePanel;
-    look_ = new LookPanel;
-    auto* tabs = new QTabWidget;
-    tabs->setObjectName(QStringLiteral("SidePanel"));
-    // Five panels: their tabs stand down the side, where they all fit.
-    tabs->setTabPosition(QTabWidget::West);
-    auto scrolled = [](QWidget* panel) {
-        auto* area = new QScrollArea;
-        area->setWidget(panel);
-        area->setWidgetResizable(true);
-        area->setFrameShape(QFrame::NoFrame);
-        return area;
-    };
-    search_ = new SearchBox;
-    auto* patterns = new QWidget;
-    auto* patternsLayout = new QVBoxLayout(patterns);
-    patternsLayout->setContentsMargins(4, 4, 4, 4);
-    patternsLayout->addWidget(search_);
-    patternsLayout->addWidget(library_, 1);
-    tabs->addTab(patterns, QStringLiteral("&Mönster"));
-    tabs->addTab(scrolled(values_), QStringLiteral("Värd&en"));
-    tabs->addTab(scrolled(look_), QStringLiteral("&Utseende"));
-    variations_ = new VariationsPanel;
-    tabs->addTab(scrolled(variations_), QStringLiteral("Varia&tioner"));
-    map_ = new MapPanel;
-    tabs->addTab(scrolled(map_), QStringLiteral("&Karta"));
-    film_ = new FilmPanel;
-    tabs->addTab(scrolled(film_), QStringLiteral("F&ilm"));
-    sideTabs_ = tabs;
-    auto* side = new QDockWidget(QStringLiteral("Bilden"));
-    side->setObjectName(QStringLiteral("SideDock"));
-    side->setWidget(tabs);
-    // Docked to either side, never floating over the canvas it works on.
-    side->setFeatures(QDockWidget::DockWidgetMovable);
-    side->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    addDockWidget(Qt::RightDockWidgetArea, side);
-
+    side_ = new SidePanel;
+    addDockWidget(Qt::RightDockWidgetArea, side_);
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("Status"));
     statusBar()->addWidget(status_, 1);
@@ -212,10 +176,10 @@ void ExplorerWindow::connectFilm() {
         return key;
     };
     host.canvasSize = [this] { return canvas_->pixelSize(); };
-    host.detail = [this] { return detail_; };
+    host.detail = [this] { return menus_->detail(); };
     host.setDetail = [this](std::uint64_t pointsPerPixel) { setDetail(pointsPerPixel); };
-    host.showPanel = [this] { sideTabs_->setCurrentWidget(film_->parentWidget()->parentWidget()); };
-    filmControl_ = new FilmControl(*this, document_, *film_, std::move(host));
+    host.showPanel = [this] { side_->bringForward(side_->film()); };
+    filmControl_ = new FilmControl(*this, document_, side_->film(), std::move(host));
 }
 
 // The canvas's gestures and the timers that follow it.
@@ -238,11 +202,11 @@ void ExplorerWindow::connectCanvas() {
 
 // The values' panel: a value given or dragged, a family chosen.
 void ExplorerWindow::connectValues() {
-    connect(values_, &ValuePanel::edited, this,
+    connect(&side_->values(), &ValuePanel::edited, this,
             [this](const QString& word, const QString& text) { valueEdited(word, text, false); });
-    connect(values_, &ValuePanel::dragged, this,
+    connect(&side_->values(), &ValuePanel::dragged, this,
             [this](const QString& word, const QString& text) { valueEdited(word, text, true); });
-    connect(values_, &ValuePanel::familyChosen, this, [this](families::Family family) {
+    connect(&side_->values(), &ValuePanel::familyChosen, this, [this](families::Family family) {
         if (family == families::familyOf(state_)) {
             return;
         }
@@ -263,14 +227,14 @@ void ExplorerWindow::connectValues() {
 
 // The look's panel: a look previewed while dragged, or chosen.
 void ExplorerWindow::connectLook() {
-    connect(look_, &LookPanel::lookPreviewed, this, [this](const PosterRequest& look) {
+    connect(&side_->look(), &LookPanel::lookPreviewed, this, [this](const PosterRequest& look) {
         // A stop of the gradient dragged: the counts stand, their colours
         // follow the hand, and the step of undo waits for the release.
         document_.dragging(ExplorationDocument::Drag::Look);
         document_.current().look = look;
         live_->toneAgain();
     });
-    connect(look_, &LookPanel::lookChosen, this, [this](const PosterRequest& look) {
+    connect(&side_->look(), &LookPanel::lookChosen, this, [this](const PosterRequest& look) {
         Exploration next = document_.current();
         next.look = look;
         if (document_.dragged(ExplorationDocument::Drag::Look)) {
@@ -283,31 +247,32 @@ void ExplorerWindow::connectLook() {
 
 // The library, the search, the variations and the map.
 void ExplorerWindow::connectFinders() {
-    connect(library_, &PatternLibrary::patternChosen, this, [this](const QStringList& actions) {
-        document_.change(explorationOf(actions, document_.current().look),
-                         actions.join(QLatin1Char(' ')));
-    });
+    connect(&side_->library(), &PatternLibrary::patternChosen, this,
+            [this](const QStringList& actions) {
+                document_.change(explorationOf(actions, document_.current().look),
+                                 actions.join(QLatin1Char(' ')));
+            });
     // The search has every core while it runs; the picture goes on after.
-    connect(search_, &SearchBox::started, this, [this](bool afresh) {
+    connect(&side_->search(), &SearchBox::started, this, [this](bool afresh) {
         if (afresh) {
-            library_->removeAdded();
+            side_->library().removeAdded();
         }
-        library_->searchStarted();
+        side_->library().searchStarted();
         live_->stop();
         showStatus();
     });
-    connect(search_, &SearchBox::found, library_, &PatternLibrary::addPattern);
+    connect(&side_->search(), &SearchBox::found, &side_->library(), &PatternLibrary::addPattern);
     // Variations around the picture whenever their tab is looked at.
-    connect(sideTabs_, &QTabWidget::currentChanged, this, [this] { varyIfShown(); });
-    connect(variations_, &VariationsPanel::wanted, this, [this] { varyIfShown(); });
-    connect(map_, &MapPanel::valuesChosen, this, [this](const QStringList& words) {
+    connect(side_, &SidePanel::tabChanged, this, [this] { varyIfShown(); });
+    connect(&side_->variations(), &VariationsPanel::wanted, this, [this] { varyIfShown(); });
+    connect(&side_->map(), &MapPanel::valuesChosen, this, [this](const QStringList& words) {
         Exploration next = document_.current();
         for (const QString& word : words) {
             next.setValue(word.section(QLatin1Char('='), 0, 0), word.section(QLatin1Char('='), 1));
         }
         document_.change(next, QStringLiteral("karta"));
     });
-    connect(variations_, &VariationsPanel::variantChosen, this,
+    connect(&side_->variations(), &VariationsPanel::variantChosen, this,
             [this](const QStringList& words, const QString& what) {
                 Exploration next = document_.current();
                 for (const QString& word : words) {
@@ -316,7 +281,7 @@ void ExplorerWindow::connectFinders() {
                 }
                 document_.change(next, what);
             });
-    connect(search_, &SearchBox::finished, this, [this] {
+    connect(&side_->search(), &SearchBox::finished, this, [this] {
         if (!live_->finished()) {
             restart();
         }
@@ -339,15 +304,10 @@ ExplorerWindow::~ExplorerWindow() {
 }
 
 void ExplorerWindow::createMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Arkiv"));
-    QAction* open = file->addAction(QStringLiteral("&Öppna…"), this, &ExplorerWindow::askToOpen);
-    open->setObjectName(QStringLiteral("Open"));
-    open->setShortcut(QKeySequence::Open);
-    QAction* save =
-        file->addAction(QStringLiteral("Spara &bild…"), this, &ExplorerWindow::askToSave);
-    save->setObjectName(QStringLiteral("SavePicture"));
-    save->setShortcut(QKeySequence::Save);
-    QAction* poster = file->addAction(QStringLiteral("Spara a&ffisch…"), this, [this] {
+    ExplorerMenus::Commands commands;
+    commands.open = [this] { askToOpen(); };
+    commands.savePicture = [this] { askToSave(); };
+    commands.savePoster = [this] {
         // A poster of values that have no picture would fail after its
         // whole wait, or show what the canvas does not.
         if (!stateGood_ || !live_->failure().isEmpty()) {
@@ -355,62 +315,21 @@ void ExplorerWindow::createMenus() {
             return;
         }
         posterSaving_->save();
-    });
-    poster->setObjectName(QStringLiteral("SavePoster"));
-    file->addSeparator();
-    file->addAction(QStringLiteral("Öppna fil&m…"), filmControl_, &FilmControl::askToOpen)
-        ->setObjectName(QStringLiteral("OpenFilm"));
-    file->addAction(QStringLiteral("Spara fi&lmfil…"), filmControl_, &FilmControl::askToSave)
-        ->setObjectName(QStringLiteral("SaveFilmFile"));
-    file->addSeparator();
-    QAction* close = file->addAction(QStringLiteral("&Stäng"), this, &QWidget::close);
-    close->setObjectName(QStringLiteral("Close"));
-    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Redigera"));
-    QAction* undo = document_.history().createUndoAction(this, QStringLiteral("Ån&gra"));
-    undo->setObjectName(QStringLiteral("Undo"));
-    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo = document_.history().createRedoAction(this, QStringLiteral("&Gör om"));
-    redo->setObjectName(QStringLiteral("Redo"));
-    // Both keys that programs use for it.
-    redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    edit->addAction(undo);
-    edit->addAction(redo);
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&Visa"));
-    QAction* fit = view->addAction(QStringLiteral("&Anpassa"), this, [this] {
+    };
+    commands.openFilm = [this] { filmControl_->askToOpen(); };
+    commands.saveFilm = [this] { filmControl_->askToSave(); };
+    commands.fit = [this] {
         Exploration next = document_.current();
         next.view.reset();
         document_.change(next, QStringLiteral("anpassa"));
-    });
-    fit->setObjectName(QStringLiteral("Fit"));
-    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    QAction* stop = view->addAction(QStringLiteral("S&toppa ritandet"), this, [this] {
+    };
+    commands.stop = [this] {
         live_->stopByUser();
         showStatus();
-    });
-    stop->setObjectName(QStringLiteral("Stop"));
-    stop->setShortcut(QKeySequence(Qt::Key_Escape));
-    QMenu* detail = view->addMenu(QStringLiteral("&Detalj"));
-    details_ = new QActionGroup(this);
-    const struct {
-        const char* name;
-        std::uint64_t pointsPerPixel;
-    } choices[] = {{"&16 punkter per bildpunkt", 16},
-                   {"&64 punkter per bildpunkt", 64},
-                   {"&256 punkter per bildpunkt", 256},
-                   {"&Tills jag stoppar", 0}};
-    for (const auto& choice : choices) {
-        QAction* action = detail->addAction(QString::fromUtf8(choice.name));
-        action->setCheckable(true);
-        action->setChecked(choice.pointsPerPixel == detail_);
-        action->setData(QVariant::fromValue(choice.pointsPerPixel));
-        details_->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, ppp = choice.pointsPerPixel] { setDetail(ppp); });
-    }
+    };
+    menus_ = new ExplorerMenus(*this, document_.history(), std::move(commands));
+    connect(menus_, &ExplorerMenus::detailChosen, this, &ExplorerWindow::setDetail);
+    QMenu* view = menus_->viewMenu();
     navigator_->addCellMenu(view);
     connect(navigator_, &Navigator::outlineToggled, this, &ExplorerWindow::showCellOutline);
     connect(navigator_, &Navigator::cellsChanged, this, [this] {
@@ -463,13 +382,13 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     document_.current() = exploration;
     if (lookOnly) {
         // The counts stand; only their colours change.
-        look_->showLook(exploration.look);
+        side_->look().showLook(exploration.look);
         live_->toneAgain();
         return;
     }
     EngineState state;
     const QString why = stateMaker_.make(exploration, state);
-    look_->showLook(exploration.look);
+    side_->look().showLook(exploration.look);
     if (!why.isEmpty()) {
         // Not reached by the window's own changes, which are checked first;
         // a recipe's values may still be refused.
@@ -485,16 +404,16 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     stateGood_ = true;
     poster::Options byMap;
     byMap.colourBy = poster::ColourBy::Map;
-    look_->offerMapColouring(
+    side_->look().offerMapColouring(
         *poster::whyNotColoured(byMap, state_) == '\0',
         QStringLiteral("Bara symmetriska mönster har flera avbildningar att färga efter; %1 har "
                        "en enda.")
             .arg(families::onTorus(state_) ? QStringLiteral("ett lapptäcke")
                                            : QStringLiteral("en ikon")));
-    search_->setKind(discover::kindOf(state_));
+    side_->search().setKind(discover::kindOf(state_));
     tableKind_ = stateMaker_.tableKind();
     if (!live) {
-        values_->showState(state_, tableKind_);
+        side_->values().showState(state_, tableKind_);
     }
     restart(live);
     if (newColouring && stateGood_ && live_->failure().isEmpty()) {
@@ -521,10 +440,7 @@ bool ExplorerWindow::refining() const {
 }
 
 void ExplorerWindow::setDetail(std::uint64_t pointsPerPixel) {
-    detail_ = pointsPerPixel;
-    for (QAction* action : details_->actions()) {
-        action->setChecked(action->data().toULongLong() == pointsPerPixel);
-    }
+    menus_->showDetail(pointsPerPixel);
     restart();
 }
 
@@ -532,20 +448,20 @@ void ExplorerWindow::restart(bool live) {
     if (!stateGood_) {
         return;
     }
-    if (search_->searching()) {
+    if (side_->search().searching()) {
         live_->postpone(); // drawn once the search is over
         return;
     }
     coarse_ = live;
     // A film that plays is previewed at half the canvas's size, each frame
     // shown scaled to it: a quarter of the points make each frame.
-    const QSize size = film_->playing() ? (canvas_->pixelSize() / 2).expandedTo(QSize(1, 1))
-                                        : canvas_->pixelSize();
+    const QSize size = side_->film().playing() ? (canvas_->pixelSize() / 2).expandedTo(QSize(1, 1))
+                                               : canvas_->pixelSize();
     const poster::Options o =
         liveLayout(effectiveLook().options, state_, size.width(), size.height(),
                    navigator_->cellsAcross(), document_.current().view);
     const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);
-    const std::uint64_t perPixel = live ? LivePointsPerPixel : detail_;
+    const std::uint64_t perPixel = live ? LivePointsPerPixel : menus_->detail();
     // The poster's rule for its canvas, with room for the densities that the
     // explorer keeps beside the grids.
     const std::uint64_t densityBytes = pixels * sizeof(std::uint64_t);
@@ -592,21 +508,21 @@ void ExplorerWindow::varyIfShown() {
     if (!stateGood_) {
         return;
     }
-    if (sideTabs_->currentWidget()->isAncestorOf(variations_)) {
-        variations_->vary(state_, effectiveLook(), canvas_->picture());
+    if (side_->shows(side_->variations())) {
+        side_->variations().vary(state_, effectiveLook(), canvas_->picture());
     }
-    if (sideTabs_->currentWidget()->isAncestorOf(map_)) {
-        map_->mapAround(state_);
+    if (side_->shows(side_->map())) {
+        side_->map().mapAround(state_);
     }
 }
 
 void ExplorerWindow::toneMapped(const QImage& picture, const poster::DensityHistogram& histogram) {
     canvas_->setPicture(picture);
     showCellOutline();
-    look_->showHistogram(histogram);
-    variations_->setMiddle(canvas_->picture());
+    side_->look().showHistogram(histogram);
+    side_->variations().setMiddle(canvas_->picture());
     if (const auto& key = document_.followed(); key && stateGood_ && live_->failure().isEmpty()) {
-        film_->setThumbnail(*key, canvas_->picture());
+        side_->film().setThumbnail(*key, canvas_->picture());
     }
     emit pictureShown();
 }
@@ -650,11 +566,11 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
         why = applyParameter(trial, kind, setting);
     }
     if (!why.empty()) {
-        values_->setRefusal(word, text.isEmpty()
-                                      ? QStringLiteral("Skriv ett tal.")
-                                      : QStringLiteral("Motorn kan inte hålla ”%1”: ett ändligt "
-                                                       "decimaltal under 1,7e38 behövs.")
-                                            .arg(text.left(40)));
+        side_->values().setRefusal(
+            word, text.isEmpty() ? QStringLiteral("Skriv ett tal.")
+                                 : QStringLiteral("Motorn kan inte hålla ”%1”: ett ändligt "
+                                                  "decimaltal under 1,7e38 behövs.")
+                                       .arg(text.left(40)));
         return;
     }
     // The value the engine keeps, written so that it reads back as itself.
@@ -671,7 +587,7 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
     if (next == document_.current() && !dragged) {
         // The value drawn already: the field shows it as the engine keeps
         // it, and an old refusal under it goes.
-        values_->showState(state_, tableKind_);
+        side_->values().showState(state_, tableKind_);
         return;
     }
     if (dragged) {
@@ -801,7 +717,7 @@ void ExplorerWindow::dropEvent(QDropEvent* event) {
 void ExplorerWindow::closeEvent(QCloseEvent* event) {
     openSettings()->setValue(QStringLiteral("explorer/geometry"), saveGeometry());
     live_->stop();
-    search_->cancel(); // its cores are the user's again
+    side_->search().cancel(); // its cores are the user's again
     QMainWindow::closeEvent(event);
 }
 
@@ -815,6 +731,30 @@ QString ExplorerWindow::saveFilm(const QString& path) {
 
 FilmSaving& ExplorerWindow::filmSaving() {
     return filmControl_->saving();
+}
+
+} // namespace kvirla
+
+namespace kvirla {
+
+PatternLibrary& ExplorerWindow::library() {
+    return side_->library();
+}
+
+SearchBox& ExplorerWindow::searchBox() {
+    return side_->search();
+}
+
+VariationsPanel& ExplorerWindow::variations() {
+    return side_->variations();
+}
+
+MapPanel& ExplorerWindow::map() {
+    return side_->map();
+}
+
+FilmPanel& ExplorerWindow::film() {
+    return side_->film();
 }
 
 } // namespace kvirla

@@ -21,6 +21,7 @@ namespace kvirla {
 
 class ExplorationChange;
 class ExplorerCanvas;
+class ExplorerMenus;
 class FilmControl;
 class FilmPanel;
 class FilmSaving;
@@ -29,6 +30,7 @@ class LookPanel;
 class PatternLibrary;
 class PosterSaving;
 class SearchBox;
+class SidePanel;
 class VariationsPanel;
 class MapPanel;
 class Navigator;
@@ -69,11 +71,11 @@ public:
     // How many times the counts were started afresh: a new look does not.
     std::uint64_t restarts() const;
     ExplorerCanvas& canvas() { return *canvas_; }
-    PatternLibrary& library() { return *library_; }
-    SearchBox& searchBox() { return *search_; }
-    VariationsPanel& variations() { return *variations_; }
-    MapPanel& map() { return *map_; }
-    FilmPanel& film() { return *film_; }
+    PatternLibrary& library();
+    SearchBox& searchBox();
+    VariationsPanel& variations();
+    MapPanel& map();
+    FilmPanel& film();
     FilmSaving& filmSaving();
     // Opens a film file into the film panel. Returns why not, as the window
     // tells it.
@@ -138,24 +140,16 @@ private:
     std::int32_t tableKind_ = 0;
 
     LivePicture* live_;
-    std::uint64_t detail_ = 64;
     bool coarse_ = false; // the counts are a drag's, at one point a pixel
     QTimer resizeSettled_;
     QTimer statusTimer_;
     Navigator* navigator_;
     ExplorerCanvas* canvas_;
-    ValuePanel* values_;
-    LookPanel* look_;
-    PatternLibrary* library_;
-    SearchBox* search_;
-    VariationsPanel* variations_;
-    MapPanel* map_;
-    QTabWidget* sideTabs_;
+    SidePanel* side_;
+    ExplorerMenus* menus_;
     QLabel* notice_;
     QLabel* status_;
-    QActionGroup* details_;
     PosterSaving* posterSaving_;
-    FilmPanel* film_;
     FilmControl* filmControl_;
 };
 

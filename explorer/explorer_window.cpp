@@ -3,6 +3,7 @@
 #include "actions.h"
 #include "application.h"
 #include "canvas.h"
+#include "canvas_notice.h"
 #include "cores.h"
 #include "explorer_files.h"
 #include "explorer_menus.h"
@@ -120,14 +121,7 @@ void ExplorerWindow::layCanvas() {
     canvas_ = new ExplorerCanvas;
     navigator_ = new Navigator(this);
     layout->addWidget(canvas_, 1);
-    // A notice lies over the canvas's foot: were it laid out above it, the
-    // canvas would shrink, restart its drawing and change the next save.
-    notice_ = new QLabel(canvas_);
-    notice_->setObjectName(QStringLiteral("Notice"));
-    notice_->setWordWrap(true);
-    notice_->setMargin(6);
-    notice_->setStyleSheet(QStringLiteral("background: #fff3c4; color: #402000"));
-    notice_->hide();
+    notice_ = new CanvasNotice(canvas_);
     setCentralWidget(central);
 }
 
@@ -194,7 +188,6 @@ void ExplorerWindow::connectCanvas() {
     resizeSettled_.setSingleShot(true);
     resizeSettled_.setInterval(150);
     connect(canvas_, &ExplorerCanvas::resized, &resizeSettled_, qOverload<>(&QTimer::start));
-    connect(canvas_, &ExplorerCanvas::resized, this, &ExplorerWindow::layNotice);
     connect(&resizeSettled_, &QTimer::timeout, this, [this] { restart(); });
     statusTimer_.setInterval(250);
     connect(&statusTimer_, &QTimer::timeout, this, &ExplorerWindow::showStatus);
@@ -622,22 +615,11 @@ void ExplorerWindow::pan(QPointF by) {
 }
 
 QString ExplorerWindow::notice() const {
-    return notice_->isHidden() ? QString() : notice_->text();
+    return notice_->told();
 }
 
 void ExplorerWindow::setNotice(const QString& text) {
-    notice_->setText(text);
-    notice_->setVisible(!text.isEmpty());
-    layNotice();
-}
-
-void ExplorerWindow::layNotice() {
-    if (notice_->isHidden()) {
-        return;
-    }
-    const int height = std::min(canvas_->height(), notice_->heightForWidth(canvas_->width()));
-    notice_->setGeometry(0, canvas_->height() - height, canvas_->width(), height);
-    notice_->raise();
+    notice_->tell(text);
 }
 
 QString ExplorerWindow::open(const QString& path) {

@@ -20,6 +20,7 @@ class QTabWidget;
 namespace kvirla {
 
 class ExplorationChange;
+class CanvasNotice;
 class ExplorerCanvas;
 class ExplorerMenus;
 class FilmControl;
@@ -122,7 +123,6 @@ private:
     void toneMapped(const QImage& picture, const poster::DensityHistogram& histogram);
     void showStatus();
     void setNotice(const QString& text);
-    void layNotice();
     poster::View currentView() const;
     PosterRequest effectiveLook() const;
     void valueEdited(const QString& word, const QString& text, bool live);
@@ -147,7 +147,7 @@ private:
     ExplorerCanvas* canvas_;
     SidePanel* side_;
     ExplorerMenus* menus_;
-    QLabel* notice_;
+    CanvasNotice* notice_;
     QLabel* status_;
     PosterSaving* posterSaving_;
     FilmControl* filmControl_;

@@ -79,10 +79,6 @@ namespace {
 // Points a pixel while a slider is dragged: a picture every few frames.
 constexpr std::uint64_t LivePointsPerPixel = 1;
 
-int cores() {
-    return poster::usableCores();
-}
-
 } // namespace
 
 ExplorerWindow::ExplorerWindow(QWidget* parent)
@@ -450,32 +446,14 @@ void ExplorerWindow::restart(bool live) {
     // shown scaled to it: a quarter of the points make each frame.
     const QSize size = side_->film().playing() ? (canvas_->pixelSize() / 2).expandedTo(QSize(1, 1))
                                                : canvas_->pixelSize();
-    const poster::Options o =
-        liveLayout(effectiveLook().options, state_, size.width(), size.height(),
-                   navigator_->cellsAcross(), document_.current().view);
-    const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);
-    const std::uint64_t perPixel = live ? LivePointsPerPixel : menus_->detail();
-    // The poster's rule for its canvas, with room for the densities that the
-    // explorer keeps beside the grids.
-    const std::uint64_t densityBytes = pixels * sizeof(std::uint64_t);
-    const poster::Threads fit = poster::threadsFor(o, cores(), densityBytes);
-    if (fit.refusal) {
-        canvas_->setMessage(swedishRefusal(*fit.refusal, o, poster::Drawn::Picture));
-        return;
+    const QString refused =
+        live_->redraw(state_, document_.current(), effectiveLook().options, size,
+                      navigator_->cellsAcross(), live ? LivePointsPerPixel : menus_->detail());
+    canvas_->setMessage(refused);
+    canvas_->setFailed(!live_->failure().isEmpty());
+    if (refused.isEmpty()) {
+        statusTimer_.start();
     }
-    if (const QString why = QString::fromUtf8(poster::whyNotColoured(o, state_)); !why.isEmpty()) {
-        live_->stop();
-        live_->fail(QStringLiteral("Bilden ritas inte: %1.").arg(swedish(why)));
-        canvas_->setMessage(live_->failure());
-        canvas_->setFailed(true);
-        showStatus();
-        return;
-    }
-    canvas_->setMessage({});
-    canvas_->setFailed(false);
-    live_->start(state_, document_.current(), o,
-                 perPixel == 0 ? 0 : std::max<std::uint64_t>(1, pixels * perPixel), fit.count);
-    statusTimer_.start();
     showStatus();
 }
 
@@ -521,23 +499,11 @@ void ExplorerWindow::toneMapped(const QImage& picture, const poster::DensityHist
 }
 
 void ExplorerWindow::showStatus() {
-    // The last picture of a job comes before its thread is idle: from then
-    // on the job is done, whatever the thread still says.
-    const bool busy = live_->drawing() && !live_->finished();
-    if (!busy) {
+    const QSize size = canvas_->pixelSize();
+    const StatusFacts facts = live_->facts(double(size.width()) * double(size.height()));
+    if (!facts.busy) {
         statusTimer_.stop();
     }
-    const QSize size = canvas_->pixelSize();
-    StatusFacts facts;
-    facts.busy = busy;
-    facts.finished = live_->finished();
-    facts.stopped = live_->stopped();
-    facts.failed = !live_->failure().isEmpty();
-    facts.settledPixels = live_->settledPixels();
-    facts.threads = cores();
-    facts.points = live_->points();
-    facts.pointsPerSecond = live_->pointsPerSecond();
-    facts.pixels = double(size.width()) * double(size.height());
     status_->setText(statusLine(facts));
 }
 

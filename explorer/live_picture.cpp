@@ -2,9 +2,12 @@
 
 #include "cores.h"
 #include "family.h"
+#include "memory.h"
 #include "messages.h"
+#include "orbit_colour.h"
 #include "quilt_layout.h"
 #include "render.h"
+#include "threads.h"
 #include "tone_histogram.h"
 
 #include <QLocale>
@@ -103,16 +106,34 @@ LivePicture::~LivePicture() {
     toneWatcher_.waitForFinished();
 }
 
-void LivePicture::start(const EngineState& state, const Exploration& exploration,
-                        const poster::Options& layout, std::uint64_t points, int threads) {
+QString LivePicture::redraw(const EngineState& state, const Exploration& exploration,
+                            const poster::Options& look, QSize size, int cellsAcross,
+                            std::uint64_t perPixel) {
+    const poster::Options o =
+        liveLayout(look, state, size.width(), size.height(), cellsAcross, exploration.view);
+    const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);
+    // The poster's rule for its canvas, with room for the densities kept
+    // beside the grids.
+    const std::uint64_t densityBytes = pixels * sizeof(std::uint64_t);
+    const poster::Threads fit = poster::threadsFor(o, cores(), densityBytes);
+    if (fit.refusal) {
+        return swedishRefusal(*fit.refusal, o, poster::Drawn::Picture);
+    }
+    if (const QString why = QString::fromUtf8(poster::whyNotColoured(o, state)); !why.isEmpty()) {
+        refiner_->stop();
+        failure_ = QStringLiteral("Bilden ritas inte: %1.").arg(swedish(why));
+        return failure_;
+    }
     failure_.clear();
     finished_ = false;
     stopped_ = false;
     settledPixels_ = 0;
     fittedView_.reset();
     jobExploration_ = exploration;
-    jobLayout_ = layout;
-    refiner_->start({state, layout, points, threads, ++jobId_});
+    jobLayout_ = o;
+    refiner_->start({state, o, perPixel == 0 ? 0 : std::max<std::uint64_t>(1, pixels * perPixel),
+                     fit.count, ++jobId_});
+    return {};
 }
 
 void LivePicture::stop() {
@@ -125,6 +146,22 @@ void LivePicture::stopByUser() {
         stopped_ = true;
     }
     finished_ = true;
+}
+
+StatusFacts LivePicture::facts(double pixels) const {
+    StatusFacts facts;
+    // The last picture of a job comes before its thread is idle: from then
+    // on the job is done, whatever the thread still says.
+    facts.busy = refiner_->busy() && !finished_;
+    facts.finished = finished_;
+    facts.stopped = stopped_;
+    facts.failed = !failure_.isEmpty();
+    facts.settledPixels = std::int64_t(settledPixels_);
+    facts.threads = cores();
+    facts.points = shownPoints_;
+    facts.pointsPerSecond = pointsPerSecond_;
+    facts.pixels = pixels;
+    return facts;
 }
 
 bool LivePicture::refining() const {

@@ -3,6 +3,7 @@
 #include "density_histogram.h"
 #include "exploration.h"
 #include "refine.h"
+#include "status_line.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -31,10 +32,14 @@ public:
     explicit LivePicture(std::function<poster::Options()> look, QObject* parent = nullptr);
     ~LivePicture() override; // the drawing thread and the tone map end first
 
-    // Draws `exploration`'s state anew, laid out as `layout`, until `points`
-    // (0: until stopped).
-    void start(const EngineState& state, const Exploration& exploration,
-               const poster::Options& layout, std::uint64_t points, int threads);
+    // Draws `exploration`'s state anew in `look` on a canvas of `size`
+    // pixels (a quilt's cell `cellsAcross` times the short way), to
+    // `perPixel` points a pixel (0: until stopped). Returns why not, as the
+    // canvas says it: the memory it would need, or a colouring the state
+    // cannot have (which fails the picture).
+    QString redraw(const EngineState& state, const Exploration& exploration,
+                   const poster::Options& look, QSize size, int cellsAcross,
+                   std::uint64_t perPixel);
     void stop();
     // The user's stop: the picture is done where it is.
     void stopByUser();
@@ -66,6 +71,8 @@ public:
     double pointsPerSecond() const { return pointsPerSecond_; }
     // Pixels of a finished picture of an orbit that settled; 0 otherwise.
     std::uint64_t settledPixels() const { return settledPixels_; }
+    // What the status line tells of it, on a canvas of `pixels`.
+    StatusFacts facts(double pixels) const;
     // The view of `now`: its own, or where the orbit was fitted.
     poster::View viewOf(const Exploration& now) const;
     // What the job being drawn draws.

@@ -1,7 +1,12 @@
 #include "exploration.h"
 
+#include "actions.h"
+#include "icon_patterns.h"
 #include "parameters.h"
+#include "quilt_gallery.h"
 #include "replay.h"
+#include "symmetric_patterns.h"
+#include "values.h"
 
 #include <algorithm>
 
@@ -36,6 +41,52 @@ void Exploration::setValue(const QString& word, const QString& text) {
     values << prefix + text;
     std::stable_sort(values.begin(), values.end(),
                      [](const QString& a, const QString& b) { return rankOf(a) < rankOf(b); });
+}
+
+void Exploration::setValues(const QStringList& words) {
+    for (const QString& word : words) {
+        setValue(word.section(QLatin1Char('='), 0, 0), word.section(QLatin1Char('='), 1));
+    }
+}
+
+std::optional<TypedValue> typedValue(const EngineState& state, std::int32_t tableKind,
+                                     const QString& word, const QString& text) {
+    const ParameterInfo* info = findParameter(word.toStdString());
+    if (!info) {
+        return std::nullopt;
+    }
+    ParameterSetting setting;
+    setting.info = info;
+    std::string why = parseParameter(*info, text.toStdString(), setting);
+    if (why.empty()) {
+        EngineState trial = state;
+        why = applyParameter(trial, tableKind, setting);
+    }
+    if (!why.empty()) {
+        return TypedValue{{},
+                          text.isEmpty() ? QStringLiteral("Skriv ett tal.")
+                                         : QStringLiteral("Motorn kan inte hålla ”%1”: ett "
+                                                          "ändligt decimaltal under 1,7e38 behövs.")
+                                               .arg(text.left(40))};
+    }
+    const bool real = realField(info->name) != nullptr || info->name == ParameterName::V;
+    return TypedValue{real ? QString::fromStdString(film::exactDecimal(setting.value))
+                           : QString::number(setting.whole),
+                      {}};
+}
+
+Exploration explorationOfFamily(families::Family family, const PosterRequest& look) {
+    // A family begins from its first pattern: a quilt from the gallery's
+    // first of its lattice.
+    QString word = family == families::Family::Symmetric ? patternWord(SymmetricPatterns[0].caption)
+                                                         : patternWord(IconPatterns[0].caption);
+    for (const QuiltPattern& quilt : QuiltGallery) {
+        if (quilt.family == family) {
+            word = QString::fromUtf8(quilt.caption);
+            break;
+        }
+    }
+    return explorationOf({word}, look);
 }
 
 void ExplorationState::take(const ReplayedState& replayed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine_state.h"
+#include "family_id.h"
 #include "options.h"
 #include "poster_command_line.h"
 #include "replay.h"
@@ -27,7 +28,23 @@ struct Exploration {
     // The value word for `word` ("lambda") set to `text`, replacing the one
     // there; kept in the order of the list of parameters.
     void setValue(const QString& word, const QString& text);
+    // Each of `words` ("lambda=-2.5") set so.
+    void setValues(const QStringList& words);
 };
+
+// A value typed into the explorer's field for `word`, as the engine keeps
+// it on `state` (with its tables of `tableKind`), written so that it reads
+// back as itself; or why the engine cannot take it, in Swedish. None where
+// `word` names no value.
+struct TypedValue {
+    QString kept;
+    QString refusal;
+};
+std::optional<TypedValue> typedValue(const EngineState& state, std::int32_t tableKind,
+                                     const QString& word, const QString& text);
+
+// A new exploration of a family: its first pattern, in `look`.
+Exploration explorationOfFamily(families::Family family, const PosterRequest& look);
 
 // The engine state of an exploration, replayed from start-up: its actions on
 // a window of their own, then its values. The state after the actions is

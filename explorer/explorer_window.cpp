@@ -199,18 +199,8 @@ void ExplorerWindow::connectValues() {
         if (family == families::familyOf(state_)) {
             return;
         }
-        // A mode begins from its first pattern: a quilt from the gallery's
-        // first of its lattice.
-        QString word = family == families::Family::Symmetric
-                           ? patternWord(SymmetricPatterns[0].caption)
-                           : patternWord(IconPatterns[0].caption);
-        for (const QuiltPattern& quilt : QuiltGallery) {
-            if (quilt.family == family) {
-                word = QString::fromUtf8(quilt.caption);
-                break;
-            }
-        }
-        document_.change(explorationOf({word}, document_.current().look), QStringLiteral("läge"));
+        document_.change(explorationOfFamily(family, document_.current().look),
+                         QStringLiteral("läge"));
     });
 }
 
@@ -256,18 +246,13 @@ void ExplorerWindow::connectFinders() {
     connect(&side_->variations(), &VariationsPanel::wanted, this, [this] { varyIfShown(); });
     connect(&side_->map(), &MapPanel::valuesChosen, this, [this](const QStringList& words) {
         Exploration next = document_.current();
-        for (const QString& word : words) {
-            next.setValue(word.section(QLatin1Char('='), 0, 0), word.section(QLatin1Char('='), 1));
-        }
+        next.setValues(words);
         document_.change(next, QStringLiteral("karta"));
     });
     connect(&side_->variations(), &VariationsPanel::variantChosen, this,
             [this](const QStringList& words, const QString& what) {
                 Exploration next = document_.current();
-                for (const QString& word : words) {
-                    next.setValue(word.section(QLatin1Char('='), 0, 0),
-                                  word.section(QLatin1Char('='), 1));
-                }
+                next.setValues(words);
                 document_.change(next, what);
             });
     connect(&side_->search(), &SearchBox::finished, this, [this] {
@@ -512,31 +497,16 @@ poster::View ExplorerWindow::currentView() const {
 }
 
 void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool live) {
-    const ParameterInfo* info = findParameter(word.toStdString());
-    if (!info) {
+    const std::optional<TypedValue> value = typedValue(state_, tableKind_, word, text);
+    if (!value) {
         return;
     }
-    ParameterSetting setting;
-    setting.info = info;
-    std::string why = parseParameter(*info, text.toStdString(), setting);
-    if (why.empty()) {
-        EngineState trial = state_;
-        std::int32_t kind = tableKind_;
-        why = applyParameter(trial, kind, setting);
-    }
-    if (!why.empty()) {
-        side_->values().setRefusal(
-            word, text.isEmpty() ? QStringLiteral("Skriv ett tal.")
-                                 : QStringLiteral("Motorn kan inte hålla ”%1”: ett ändligt "
-                                                  "decimaltal under 1,7e38 behövs.")
-                                       .arg(text.left(40)));
+    if (!value->refusal.isEmpty()) {
+        side_->values().setRefusal(word, value->refusal);
         return;
     }
-    // The value the engine keeps, written so that it reads back as itself.
-    const bool real = realField(info->name) != nullptr || info->name == ParameterName::V;
     Exploration next = document_.current();
-    next.setValue(word, real ? QString::fromStdString(film::exactDecimal(setting.value))
-                             : QString::number(setting.whole));
+    next.setValue(word, value->kept);
     if (live) {
         document_.dragging(ExplorationDocument::Drag::Value);
         apply(next, true);

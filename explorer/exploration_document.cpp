@@ -1,5 +1,8 @@
 #include "exploration_document.h"
 
+#include "look.h"
+#include "orbit_colour.h"
+
 namespace kvirla {
 
 namespace {
@@ -10,6 +13,34 @@ constexpr qint64 ZoomGestureMs = 600;
 } // namespace
 
 ExplorationDocument::ExplorationDocument(Views views) : views_(std::move(views)) {}
+
+ExplorationDocument::Taken ExplorationDocument::take(const Exploration& next, bool countsStand) {
+    Exploration sameCounts = current_;
+    sameCounts.look = next.look;
+    const poster::Options& was = current_.look.options;
+    const poster::Options& now = next.look.options;
+    // Counts refused for their colouring are none to tone-map again.
+    const bool colouringRefused = stateGood_ && *poster::whyNotColoured(was, state_) != '\0';
+    const bool lookOnly = stateGood_ && countsStand && sameCounts == next && !colouringRefused &&
+                          poster::redoFor(was, now) != poster::Redo::Recount;
+    const bool newColouring = sameCounts == next && now.colourBy != was.colourBy &&
+                              now.colourBy != poster::ColourBy::Density;
+    current_ = next;
+    if (lookOnly) {
+        return {Taken::Picture::Toned, {}, newColouring};
+    }
+    EngineState state;
+    if (const QString why = maker_.make(next, state); !why.isEmpty()) {
+        // Not reached by the window's own changes, which are checked first;
+        // a recipe's values may still be refused.
+        stateGood_ = false;
+        return {Taken::Picture::Refused, why, newColouring};
+    }
+    state_ = state;
+    stateGood_ = true;
+    tableKind_ = maker_.tableKind();
+    return {Taken::Picture::Drawn, {}, newColouring};
+}
 
 void ExplorationDocument::begin(const Exploration& exploration) {
     history_.clear();

@@ -37,6 +37,27 @@ public:
     Exploration& current() { return current_; }
     QUndoStack& history() { return history_; }
 
+    // Makes `next` current with its engine state. What that asks of the
+    // picture: its counts toned again (a new look of counts that may
+    // stand), drawn anew, or refused (`why`, in English). `countsStand`:
+    // the counts drawn are final, not a drag's coarse ones.
+    struct Taken {
+        enum class Picture { Toned, Drawn, Refused } picture;
+        QString why;
+        // The user's own change of colouring by the orbit is what redraws.
+        bool newColouring = false;
+    };
+    Taken take(const Exploration& next, bool countsStand);
+    // The engine state of the exploration taken last, and whether it has
+    // one (its values may be refused).
+    const EngineState& state() const { return state_; }
+    bool stateGood() const { return stateGood_; }
+    std::int32_t tableKind() const { return tableKind_; }
+    // The colour grid's colour of its pattern.
+    std::uint32_t foreground() const { return maker_.foreground(); }
+    // A maker whose actions are replayed already, as a file's open made it.
+    void takeMaker(const ExplorationState& maker) { maker_ = maker; }
+
     // Starts afresh on `exploration`: no history, nothing explored since.
     void begin(const Exploration& exploration);
     // Goes on to `next` as a step of undo named `what`; steps of one gesture
@@ -73,6 +94,10 @@ private:
 
     Views views_;
     Exploration current_;
+    ExplorationState maker_;
+    EngineState state_;
+    bool stateGood_ = false;
+    std::int32_t tableKind_ = 0;
     QUndoStack history_;
     QElapsedTimer lastZoom_;
     std::optional<Exploration> dragBase_;     // where a value's drag began

@@ -143,13 +143,14 @@ void ExplorerWindow::createWorkers() {
             look.colourRgb = look.options.colour;
         }
         const QSize canvas = canvas_->pixelSize();
-        return PosterSaving::Subject{
-            state_,
-            document_.current().actions + document_.current().values,
-            look.options.colour,
-            look,
-            double(canvas.height()) / std::max(1, canvas.width()),
-            poster::cellOf(state_) == poster::QuiltCell::None ? 0 : navigator_->cellsAcross()};
+        return PosterSaving::Subject{document_.state(),
+                                     document_.current().actions + document_.current().values,
+                                     look.options.colour,
+                                     look,
+                                     double(canvas.height()) / std::max(1, canvas.width()),
+                                     poster::cellOf(document_.state()) == poster::QuiltCell::None
+                                         ? 0
+                                         : navigator_->cellsAcross()};
     });
 }
 
@@ -196,7 +197,7 @@ void ExplorerWindow::connectValues() {
     connect(&side_->values(), &ValuePanel::dragged, this,
             [this](const QString& word, const QString& text) { valueEdited(word, text, true); });
     connect(&side_->values(), &ValuePanel::familyChosen, this, [this](families::Family family) {
-        if (family == families::familyOf(state_)) {
+        if (family == families::familyOf(document_.state())) {
             return;
         }
         document_.change(explorationOfFamily(family, document_.current().look),
@@ -284,7 +285,7 @@ void ExplorerWindow::createMenus() {
     commands.savePoster = [this] {
         // A poster of values that have no picture would fail after its
         // whole wait, or show what the canvas does not.
-        if (!stateGood_ || !live_->failure().isEmpty()) {
+        if (!document_.stateGood() || !live_->failure().isEmpty()) {
             setNotice(QStringLiteral("Ingen affisch: %1").arg(whyNoPicture()));
             return;
         }
@@ -307,7 +308,7 @@ void ExplorerWindow::createMenus() {
     navigator_->addCellMenu(view);
     connect(navigator_, &Navigator::outlineToggled, this, &ExplorerWindow::showCellOutline);
     connect(navigator_, &Navigator::cellsChanged, this, [this] {
-        if (families::onTorus(state_)) {
+        if (families::onTorus(document_.state())) {
             restart();
         }
     });
@@ -339,58 +340,35 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         setNotice({}); // a refusal was of the state before
         document_.dropLookDrag();
     }
-    Exploration sameCounts = document_.current();
-    sameCounts.look = exploration.look;
-    // Counts refused for their colouring are none to tone-map again.
-    const bool colouringRefused =
-        stateGood_ && *poster::whyNotColoured(document_.current().look.options, state_) != '\0';
-    const bool lookOnly =
-        stateGood_ && !live && !coarse_ && sameCounts == exploration && !colouringRefused &&
-        poster::redoFor(document_.current().look.options, exploration.look.options) !=
-            poster::Redo::Recount;
-    // Told only where the user's own change of colouring is what redraws.
-    const bool newColouring =
-        sameCounts == exploration &&
-        exploration.look.options.colourBy != document_.current().look.options.colourBy &&
-        exploration.look.options.colourBy != poster::ColourBy::Density;
-    document_.current() = exploration;
-    if (lookOnly) {
-        // The counts stand; only their colours change.
-        side_->look().showLook(exploration.look);
-        live_->toneAgain();
+    const ExplorationDocument::Taken taken = document_.take(exploration, !live && !coarse_);
+    side_->look().showLook(exploration.look);
+    if (taken.picture == ExplorationDocument::Taken::Picture::Toned) {
+        live_->toneAgain(); // the counts stand; only their colours change
         return;
     }
-    EngineState state;
-    const QString why = stateMaker_.make(exploration, state);
-    side_->look().showLook(exploration.look);
-    if (!why.isEmpty()) {
-        // Not reached by the window's own changes, which are checked first;
-        // a recipe's values may still be refused.
-        stateGood_ = false;
+    if (taken.picture == ExplorationDocument::Taken::Picture::Refused) {
         live_->stop();
-        live_->fail(QStringLiteral("Värdena går inte att rita: %1").arg(swedish(why)));
+        live_->fail(QStringLiteral("Värdena går inte att rita: %1").arg(swedish(taken.why)));
         canvas_->setMessage(live_->failure());
         canvas_->setFailed(true);
         showStatus();
         return;
     }
-    state_ = state;
-    stateGood_ = true;
+    const EngineState& state = document_.state();
     poster::Options byMap;
     byMap.colourBy = poster::ColourBy::Map;
     side_->look().offerMapColouring(
-        *poster::whyNotColoured(byMap, state_) == '\0',
+        *poster::whyNotColoured(byMap, state) == '\0',
         QStringLiteral("Bara symmetriska mönster har flera avbildningar att färga efter; %1 har "
                        "en enda.")
-            .arg(families::onTorus(state_) ? QStringLiteral("ett lapptäcke")
-                                           : QStringLiteral("en ikon")));
-    side_->search().setKind(discover::kindOf(state_));
-    tableKind_ = stateMaker_.tableKind();
+            .arg(families::onTorus(state) ? QStringLiteral("ett lapptäcke")
+                                          : QStringLiteral("en ikon")));
+    side_->search().setKind(discover::kindOf(state));
     if (!live) {
-        side_->values().showState(state_, tableKind_);
+        side_->values().showState(state, document_.tableKind());
     }
     restart(live);
-    if (newColouring && stateGood_ && live_->failure().isEmpty()) {
+    if (taken.newColouring && live_->failure().isEmpty()) {
         // Colour by the orbit is counted as the points are drawn: a new
         // colouring draws the picture anew, and the user is told why.
         setNotice(QStringLiteral("Färgen efter banan räknas fram när punkterna ritas: bilden "
@@ -419,7 +397,7 @@ void ExplorerWindow::setDetail(std::uint64_t pointsPerPixel) {
 }
 
 void ExplorerWindow::restart(bool live) {
-    if (!stateGood_) {
+    if (!document_.stateGood()) {
         return;
     }
     if (side_->search().searching()) {
@@ -432,7 +410,7 @@ void ExplorerWindow::restart(bool live) {
     const QSize size = side_->film().playing() ? (canvas_->pixelSize() / 2).expandedTo(QSize(1, 1))
                                                : canvas_->pixelSize();
     const QString refused =
-        live_->redraw(state_, document_.current(), effectiveLook().options, size,
+        live_->redraw(document_.state(), document_.current(), effectiveLook().options, size,
                       navigator_->cellsAcross(), live ? LivePointsPerPixel : menus_->detail());
     canvas_->setMessage(refused);
     canvas_->setFailed(!live_->failure().isEmpty());
@@ -455,20 +433,20 @@ void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
 PosterRequest ExplorerWindow::effectiveLook() const {
     PosterRequest look = document_.current().look;
     if (!look.options.gradient && !look.colourNamed()) {
-        look.options.colour = stateMaker_.foreground(); // the pattern's own
+        look.options.colour = document_.foreground(); // the pattern's own
     }
     return look;
 }
 
 void ExplorerWindow::varyIfShown() {
-    if (!stateGood_) {
+    if (!document_.stateGood()) {
         return;
     }
     if (side_->shows(side_->variations())) {
-        side_->variations().vary(state_, effectiveLook(), canvas_->picture());
+        side_->variations().vary(document_.state(), effectiveLook(), canvas_->picture());
     }
     if (side_->shows(side_->map())) {
-        side_->map().mapAround(state_);
+        side_->map().mapAround(document_.state());
     }
 }
 
@@ -477,7 +455,8 @@ void ExplorerWindow::toneMapped(const QImage& picture, const poster::DensityHist
     showCellOutline();
     side_->look().showHistogram(histogram);
     side_->variations().setMiddle(canvas_->picture());
-    if (const auto& key = document_.followed(); key && stateGood_ && live_->failure().isEmpty()) {
+    if (const auto& key = document_.followed();
+        key && document_.stateGood() && live_->failure().isEmpty()) {
         side_->film().setThumbnail(*key, canvas_->picture());
     }
     emit pictureShown();
@@ -497,7 +476,8 @@ poster::View ExplorerWindow::currentView() const {
 }
 
 void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool live) {
-    const std::optional<TypedValue> value = typedValue(state_, tableKind_, word, text);
+    const std::optional<TypedValue> value =
+        typedValue(document_.state(), document_.tableKind(), word, text);
     if (!value) {
         return;
     }
@@ -516,7 +496,7 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
     if (next == document_.current() && !dragged) {
         // The value drawn already: the field shows it as the engine keeps
         // it, and an old refusal under it goes.
-        side_->values().showState(state_, tableKind_);
+        side_->values().showState(document_.state(), document_.tableKind());
         return;
     }
     if (dragged) {
@@ -535,7 +515,8 @@ void ExplorerWindow::showCellOutline() {
 }
 
 void ExplorerWindow::zoom(QPointF at, double factor) {
-    if (const auto view = navigator_->zoomed(state_, currentView(), at, factor, canvas_->size())) {
+    if (const auto view =
+            navigator_->zoomed(document_.state(), currentView(), at, factor, canvas_->size())) {
         Exploration e = document_.current();
         e.view = view;
         document_.change(e, QStringLiteral("zoom"), ZoomMerge);
@@ -543,7 +524,8 @@ void ExplorerWindow::zoom(QPointF at, double factor) {
 }
 
 void ExplorerWindow::pan(QPointF by) {
-    if (const auto view = navigator_->panned(state_, currentView(), by, canvas_->size())) {
+    if (const auto view =
+            navigator_->panned(document_.state(), currentView(), by, canvas_->size())) {
         Exploration e = document_.current();
         e.view = view;
         document_.change(e, QStringLiteral("flytta"));
@@ -565,7 +547,7 @@ QString ExplorerWindow::open(const QString& path) {
             QStringLiteral("”%1” kan inte öppnas: %2").arg(QDir::toNativeSeparators(path), why));
         return why;
     }
-    stateMaker_ = opened.maker;
+    document_.takeMaker(opened.maker);
     setNotice({});
     document_.change(opened.exploration, QFileInfo(path).fileName());
     document_.pictureSaved(); // as the file keeps it
@@ -573,7 +555,7 @@ QString ExplorerWindow::open(const QString& path) {
 }
 
 QString ExplorerWindow::whyNoPicture() const {
-    return live_->whyNoPicture(document_.current(), stateGood_);
+    return live_->whyNoPicture(document_.current(), document_.stateGood());
 }
 
 QString ExplorerWindow::savePicture(const QString& path) {

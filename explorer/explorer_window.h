@@ -134,10 +134,6 @@ private:
     void varyIfShown();
 
     ExplorationDocument document_;
-    ExplorationState stateMaker_;
-    EngineState state_;
-    bool stateGood_ = false;
-    std::int32_t tableKind_ = 0;
 
     LivePicture* live_;
     bool coarse_ = false; // the counts are a drag's, at one point a pixel

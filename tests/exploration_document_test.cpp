@@ -171,3 +171,36 @@ TEST(TypedValue, IsWhatTheEngineKeepsOrWhyNot) {
     }
     EXPECT_FALSE(typedValue(state, maker.tableKind(), "nothing", "1"));
 }
+
+TEST(ExplorationDocument, TakingAnExplorationRedoesNoMoreThanItMust) {
+    using Picture = ExplorationDocument::Taken::Picture;
+    Fixture f;
+    ASSERT_EQ(f.document.take(withLambda("-2"), true).picture, Picture::Drawn);
+    ASSERT_TRUE(f.document.stateGood());
+
+    Exploration brighter = withLambda("-2");
+    brighter.look.options.gamma = 3;
+    EXPECT_EQ(f.document.take(brighter, true).picture, Picture::Toned);
+    // A drag's coarse counts do not stand for the look's final picture.
+    Exploration darker = brighter;
+    darker.look.options.gamma = 1.5;
+    EXPECT_EQ(f.document.take(darker, false).picture, Picture::Drawn);
+    EXPECT_EQ(f.document.take(withLambda("-2.5"), true).picture, Picture::Drawn);
+
+    Exploration byOrbit = withLambda("-2.5");
+    byOrbit.look.options.colourBy = poster::ColourBy::Direction;
+    const ExplorationDocument::Taken coloured = f.document.take(byOrbit, true);
+    EXPECT_EQ(coloured.picture, Picture::Drawn) << "colour by the orbit is counted as drawn";
+    EXPECT_TRUE(coloured.newColouring);
+    EXPECT_FALSE(f.document.take(byOrbit, true).newColouring) << "the same colouring again";
+
+    const ExplorationDocument::Taken refused = f.document.take(withLambda("nothing"), true);
+    EXPECT_EQ(refused.picture, Picture::Refused);
+    EXPECT_FALSE(refused.why.isEmpty());
+    EXPECT_FALSE(f.document.stateGood());
+    EXPECT_EQ(f.document.current(), withLambda("nothing"));
+    // Without a state, even a new look draws.
+    Exploration refusedLook = withLambda("nothing");
+    refusedLook.look.options.gamma = 2;
+    EXPECT_EQ(f.document.take(refusedLook, true).picture, Picture::Refused);
+}

@@ -3,6 +3,7 @@
 #include "film_keys.h"
 #include "live_picture.h"
 #include "messages.h"
+#include "quilt_layout.h"
 #include "recipe.h"
 #include "replay.h"
 #include "replay_away.h"
@@ -12,6 +13,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace kvirla {
 
@@ -99,6 +102,23 @@ QString openFilmFile(QWidget* parent, const QString& path, OpenedFilm& opened) {
     return {};
 }
 
+PosterSaving::Subject posterSubject(const ExplorationDocument& document, PosterRequest look,
+                                    const poster::View& view, QSize canvas, int cellsAcross) {
+    look.options.frame = poster::Framing::View;
+    look.options.view = view;
+    if (!look.options.gradient && !look.colourNamed()) {
+        look.colourRgb = look.options.colour;
+    }
+    const EngineState& state = document.state();
+    return PosterSaving::Subject{state,
+                                 document.current().actions + document.current().values,
+                                 look.options.colour,
+                                 look,
+                                 double(canvas.height()) / std::max(1, canvas.width()),
+                                 poster::cellOf(state) == poster::QuiltCell::None ? 0
+                                                                                  : cellsAcross};
+}
+
 QString writeWhole(const QString& path, const std::string& text) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
@@ -123,16 +143,23 @@ QString askPictureToOpen(QWidget* parent) {
                                         QStringLiteral("PNG-bilder (*.png)"));
 }
 
-QString askPictureToSave(QWidget* parent) {
-    const QString path = QFileDialog::getSaveFileName(
+QString askPictureToSave(QWidget* parent, QString& refusal) {
+    QString path = QFileDialog::getSaveFileName(
         parent, QStringLiteral("Spara bild"),
         proposedSavePath(lastFolder(Pictures), QStringLiteral("kvirla-utforskad")),
         QStringLiteral("PNG-bilder (*.png)"));
     if (path.isEmpty()) {
         return {};
     }
-    rememberFolder(Pictures, withPngSuffix(path));
-    return withPngSuffix(path);
+    path = withPngSuffix(path);
+    rememberFolder(Pictures, path);
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("png")) {
+        refusal = QStringLiteral("Utforskarens bild sparas som PNG, med sitt recept. Välj ett "
+                                 "namn som slutar på .png i stället för %1")
+                      .arg(QDir::toNativeSeparators(path));
+        return {};
+    }
+    return path;
 }
 
 QString askFilmToOpen(QWidget* parent) {

@@ -5,8 +5,9 @@
 // dialogs that ask for their names. Each returns why it failed, in Swedish,
 // or an empty string.
 
-#include "exploration.h"
+#include "exploration_document.h"
 #include "film_panel.h"
+#include "poster_saving.h"
 
 #include <QString>
 
@@ -41,13 +42,21 @@ struct OpenedFilm {
 };
 QString openFilmFile(QWidget* parent, const QString& path, OpenedFilm& opened);
 
+// What a poster of the explorer is of: the state and actions explored, in
+// `look` (the pattern's own colour where it names none), framed as the
+// canvas of `canvas` pixels frames `view`; a quilt's cells as many across
+// as the canvas shows.
+PosterSaving::Subject posterSubject(const ExplorationDocument& document, PosterRequest look,
+                                    const poster::View& view, QSize canvas, int cellsAcross);
+
 // Writes `text` whole, or leaves the file as it was.
 QString writeWhole(const QString& path, const std::string& text);
 
 // The dialogs: the path chosen, or empty when none was. A picture's path
 // ends in ".png" and a film's in ".kvfilm"; the folder is remembered.
 QString askPictureToOpen(QWidget* parent);
-QString askPictureToSave(QWidget* parent);
+// A name that says another format than PNG is refused: `refusal` says why.
+QString askPictureToSave(QWidget* parent, QString& refusal);
 QString askFilmToOpen(QWidget* parent);
 QString askFilmToSave(QWidget* parent);
 

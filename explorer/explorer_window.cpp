@@ -99,21 +99,8 @@ void ExplorerWindow::createWorkers() {
     connect(live_, &LivePicture::arrived, this, &ExplorerWindow::onPicture);
     connect(live_, &LivePicture::toned, this, &ExplorerWindow::toneMapped);
     posterSaving_ = new PosterSaving(*this, [this] {
-        PosterRequest look = effectiveLook();
-        look.options.frame = poster::Framing::View;
-        look.options.view = currentView();
-        if (!look.options.gradient && !look.colourNamed()) {
-            look.colourRgb = look.options.colour;
-        }
-        const QSize canvas = canvas_->pixelSize();
-        return PosterSaving::Subject{document_.state(),
-                                     document_.current().actions + document_.current().values,
-                                     look.options.colour,
-                                     look,
-                                     double(canvas.height()) / std::max(1, canvas.width()),
-                                     poster::cellOf(document_.state()) == poster::QuiltCell::None
-                                         ? 0
-                                         : navigator_->cellsAcross()};
+        return posterSubject(document_, effectiveLook(), currentView(), canvas_->pixelSize(),
+                             navigator_->cellsAcross());
     });
 }
 
@@ -277,27 +264,6 @@ void ExplorerWindow::createMenus() {
     });
 }
 
-void ExplorerWindow::explore(const Exploration& exploration) {
-    document_.begin(exploration);
-}
-
-bool ExplorerWindow::pictureUnsaved() const {
-    return document_.pictureUnsaved();
-}
-
-bool ExplorerWindow::filmUnsaved() const {
-    return document_.filmUnsaved(filmControl_->text());
-}
-
-void ExplorerWindow::endWork() {
-    // The refinement and the search stop as the window closes.
-    filmControl_->endWork();
-}
-
-void ExplorerWindow::takeUp(const Exploration& exploration, const QString& what) {
-    document_.change(exploration, what);
-}
-
 void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     if (!live) {
         setNotice({}); // a refusal was of the state before
@@ -340,18 +306,6 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     if (!live) {
         varyIfShown();
     }
-}
-
-std::uint64_t ExplorerWindow::pointsShown() const {
-    return live_->points();
-}
-
-std::uint64_t ExplorerWindow::restarts() const {
-    return live_->restarts();
-}
-
-bool ExplorerWindow::refining() const {
-    return live_->refining() || resizeSettled_.isActive();
 }
 
 void ExplorerWindow::setDetail(std::uint64_t pointsPerPixel) {
@@ -495,10 +449,6 @@ void ExplorerWindow::pan(QPointF by) {
     }
 }
 
-QString ExplorerWindow::notice() const {
-    return notice_->told();
-}
-
 void ExplorerWindow::setNotice(const QString& text) {
     notice_->tell(text);
 }
@@ -515,10 +465,6 @@ QString ExplorerWindow::open(const QString& path) {
     document_.change(opened.exploration, QFileInfo(path).fileName());
     document_.pictureSaved(); // as the file keeps it
     return {};
-}
-
-QString ExplorerWindow::whyNoPicture() const {
-    return live_->whyNoPicture(document_.current(), document_.stateGood());
 }
 
 QString ExplorerWindow::savePicture(const QString& path) {
@@ -548,14 +494,10 @@ void ExplorerWindow::askToSave() {
         setNotice(QStringLiteral("Bilden kan inte sparas: %1").arg(why));
         return;
     }
-    const QString path = askPictureToSave(this);
+    QString refusal;
+    const QString path = askPictureToSave(this, refusal);
     if (path.isEmpty()) {
-        return;
-    }
-    if (QFileInfo(path).suffix().toLower() != QLatin1String("png")) {
-        setNotice(QStringLiteral("Utforskarens bild sparas som PNG, med sitt recept. Välj ett "
-                                 "namn som slutar på .png i stället för %1")
-                      .arg(QDir::toNativeSeparators(path)));
+        setNotice(refusal);
         return;
     }
     const QString why = savePicture(path);
@@ -582,42 +524,6 @@ void ExplorerWindow::closeEvent(QCloseEvent* event) {
     live_->stop();
     side_->search().cancel(); // its cores are the user's again
     QMainWindow::closeEvent(event);
-}
-
-QString ExplorerWindow::openFilm(const QString& path) {
-    return filmControl_->open(path);
-}
-
-QString ExplorerWindow::saveFilm(const QString& path) {
-    return filmControl_->save(path);
-}
-
-FilmSaving& ExplorerWindow::filmSaving() {
-    return filmControl_->saving();
-}
-
-} // namespace kvirla
-
-namespace kvirla {
-
-PatternLibrary& ExplorerWindow::library() {
-    return side_->library();
-}
-
-SearchBox& ExplorerWindow::searchBox() {
-    return side_->search();
-}
-
-VariationsPanel& ExplorerWindow::variations() {
-    return side_->variations();
-}
-
-MapPanel& ExplorerWindow::map() {
-    return side_->map();
-}
-
-FilmPanel& ExplorerWindow::film() {
-    return side_->film();
 }
 
 } // namespace kvirla

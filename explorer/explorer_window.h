@@ -1,9 +1,10 @@
 #pragma once
 
-#include "density_histogram.h"
-#include "exploration.h"
+#include "canvas_notice.h"
 #include "exploration_document.h"
-#include "refine.h"
+#include "film_control.h"
+#include "live_picture.h"
+#include "side_panel.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -48,9 +49,11 @@ public:
     ~ExplorerWindow() override;
 
     // Starts afresh on an exploration: the history begins there.
-    void explore(const Exploration& exploration);
+    void explore(const Exploration& exploration) { document_.begin(exploration); }
     // Goes on to an exploration as a step of undo named `what`.
-    void takeUp(const Exploration& exploration, const QString& what);
+    void takeUp(const Exploration& exploration, const QString& what) {
+        document_.change(exploration, what);
+    }
     // Opens a picture Kvirla wrote (a step of undo). A file that is not one
     // is told about in the window, and nothing else changes. Returns why, as
     // the window tells it.
@@ -59,7 +62,9 @@ public:
     // also when the canvas holds no picture of the values as they are.
     QString savePicture(const QString& path);
     // Why there is no picture of the present values to save, or empty.
-    QString whyNoPicture() const;
+    QString whyNoPicture() const {
+        return live_->whyNoPicture(document_.current(), document_.stateGood());
+    }
 
     const Exploration& exploration() const { return document_.current(); }
     QUndoStack& history() { return document_.history(); }
@@ -67,33 +72,33 @@ public:
     void setDetail(std::uint64_t pointsPerPixel);
     // The picture on the canvas: how many points, and whether more come
     // (drawn, on its way to the window, or being toned for the canvas).
-    std::uint64_t pointsShown() const;
-    bool refining() const;
+    std::uint64_t pointsShown() const { return live_->points(); }
+    bool refining() const { return live_->refining() || resizeSettled_.isActive(); }
     // How many times the counts were started afresh: a new look does not.
-    std::uint64_t restarts() const;
+    std::uint64_t restarts() const { return live_->restarts(); }
     ExplorerCanvas& canvas() { return *canvas_; }
-    PatternLibrary& library();
-    SearchBox& searchBox();
-    VariationsPanel& variations();
-    MapPanel& map();
-    FilmPanel& film();
-    FilmSaving& filmSaving();
+    PatternLibrary& library() { return side_->library(); }
+    SearchBox& searchBox() { return side_->search(); }
+    VariationsPanel& variations() { return side_->variations(); }
+    MapPanel& map() { return side_->map(); }
+    FilmPanel& film() { return side_->film(); }
+    FilmSaving& filmSaving() { return filmControl_->saving(); }
     // Opens a film file into the film panel. Returns why not, as the window
     // tells it.
-    QString openFilm(const QString& path);
+    QString openFilm(const QString& path) { return filmControl_->open(path); }
     // Writes the film panel's film as a film file. Returns why not.
-    QString saveFilm(const QString& path);
+    QString saveFilm(const QString& path) { return filmControl_->save(path); }
     // The line told after an open that failed, or empty.
-    QString notice() const;
+    QString notice() const { return notice_->told(); }
 
     // Whether closing would lose work: values explored since the picture
     // was last saved (or opened, or begun), or a film edited since it was
     // last saved or opened. The picture and the film are saved apart.
-    bool pictureUnsaved() const;
-    bool filmUnsaved() const;
+    bool pictureUnsaved() const { return document_.pictureUnsaved(); }
+    bool filmUnsaved() const { return document_.filmUnsaved(filmControl_->text()); }
     bool hasUnsavedWork() const { return pictureUnsaved() || filmUnsaved(); }
     // The program ends: a film being drawn is stopped, and leaves no file.
-    void endWork();
+    void endWork() { filmControl_->endWork(); }
 
 signals:
     // A new picture reached the canvas.

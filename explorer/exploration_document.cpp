@@ -84,6 +84,34 @@ void ExplorationDocument::change(const Exploration& next, const QString& what, i
     }
 }
 
+void ExplorationDocument::changeView(const std::optional<poster::View>& view, const QString& what,
+                                     int mergeId) {
+    Exploration next = current_;
+    next.view = view;
+    change(next, what, mergeId);
+}
+
+void ExplorationDocument::changeValues(const QStringList& words, const QString& what) {
+    Exploration next = current_;
+    next.setValues(words);
+    change(next, what);
+}
+
+void ExplorationDocument::previewLook(const PosterRequest& look) {
+    dragging(Drag::Look);
+    current_.look = look;
+}
+
+void ExplorationDocument::chooseLook(const PosterRequest& look) {
+    Exploration next = current_;
+    next.look = look;
+    if (dragged(Drag::Look)) {
+        endDrag(Drag::Look, next, QStringLiteral("färgskala"));
+    } else {
+        change(next, QStringLiteral("utseende"));
+    }
+}
+
 void ExplorationDocument::dragging(Drag drag) {
     std::optional<Exploration>& base = drag == Drag::Value ? dragBase_ : lookDragBase_;
     if (!base) {

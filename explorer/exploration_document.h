@@ -64,6 +64,17 @@ public:
     // (`mergeId`) merge.
     void change(const Exploration& next, const QString& what, int mergeId = NoMerge);
 
+    // The same, of the view alone (none: the orbit fitted), of value words
+    // laid over ("lambda=-2.5"), or of the look.
+    void changeView(const std::optional<poster::View>& view, const QString& what,
+                    int mergeId = NoMerge);
+    void changeValues(const QStringList& words, const QString& what);
+    // A look previewed while a gradient's stop is dragged: the counts
+    // stand, and the step waits for the release. A look chosen: the end of
+    // such a drag as one step from where it began, or a step of its own.
+    void previewLook(const PosterRequest& look);
+    void chooseLook(const PosterRequest& look);
+
     // A drag goes on: of a value (whose steps are applied live) or of a
     // gradient's stop (previewed on the counts, without being applied).
     enum class Drag { Value, Look };

@@ -127,11 +127,8 @@ void ExplorerWindow::connectFilm() {
 void ExplorerWindow::connectCanvas() {
     connect(canvas_, &ExplorerCanvas::zoomed, this, &ExplorerWindow::zoom);
     connect(canvas_, &ExplorerCanvas::panned, this, &ExplorerWindow::pan);
-    connect(canvas_, &ExplorerCanvas::fitAsked, this, [this] {
-        Exploration next = document_.current();
-        next.view.reset();
-        document_.change(next, QStringLiteral("anpassa"));
-    });
+    connect(canvas_, &ExplorerCanvas::fitAsked, this,
+            [this] { document_.changeView(std::nullopt, QStringLiteral("anpassa")); });
     resizeSettled_.setSingleShot(true);
     resizeSettled_.setInterval(150);
     connect(canvas_, &ExplorerCanvas::resized, &resizeSettled_, qOverload<>(&QTimer::start));
@@ -158,21 +155,11 @@ void ExplorerWindow::connectValues() {
 // The look's panel: a look previewed while dragged, or chosen.
 void ExplorerWindow::connectLook() {
     connect(&side_->look(), &LookPanel::lookPreviewed, this, [this](const PosterRequest& look) {
-        // A stop of the gradient dragged: the counts stand, their colours
-        // follow the hand, and the step of undo waits for the release.
-        document_.dragging(ExplorationDocument::Drag::Look);
-        document_.current().look = look;
+        document_.previewLook(look);
         live_->toneAgain();
     });
-    connect(&side_->look(), &LookPanel::lookChosen, this, [this](const PosterRequest& look) {
-        Exploration next = document_.current();
-        next.look = look;
-        if (document_.dragged(ExplorationDocument::Drag::Look)) {
-            document_.endDrag(ExplorationDocument::Drag::Look, next, QStringLiteral("färgskala"));
-            return;
-        }
-        document_.change(next, QStringLiteral("utseende"));
-    });
+    connect(&side_->look(), &LookPanel::lookChosen, this,
+            [this](const PosterRequest& look) { document_.chooseLook(look); });
 }
 
 // The library, the search, the variations and the map.
@@ -196,15 +183,11 @@ void ExplorerWindow::connectFinders() {
     connect(side_, &SidePanel::tabChanged, this, [this] { varyIfShown(); });
     connect(&side_->variations(), &VariationsPanel::wanted, this, [this] { varyIfShown(); });
     connect(&side_->map(), &MapPanel::valuesChosen, this, [this](const QStringList& words) {
-        Exploration next = document_.current();
-        next.setValues(words);
-        document_.change(next, QStringLiteral("karta"));
+        document_.changeValues(words, QStringLiteral("karta"));
     });
     connect(&side_->variations(), &VariationsPanel::variantChosen, this,
             [this](const QStringList& words, const QString& what) {
-                Exploration next = document_.current();
-                next.setValues(words);
-                document_.change(next, what);
+                document_.changeValues(words, what);
             });
     connect(&side_->search(), &SearchBox::finished, this, [this] {
         if (!live_->finished()) {
@@ -243,11 +226,7 @@ void ExplorerWindow::createMenus() {
     };
     commands.openFilm = [this] { filmControl_->askToOpen(); };
     commands.saveFilm = [this] { filmControl_->askToSave(); };
-    commands.fit = [this] {
-        Exploration next = document_.current();
-        next.view.reset();
-        document_.change(next, QStringLiteral("anpassa"));
-    };
+    commands.fit = [this] { document_.changeView(std::nullopt, QStringLiteral("anpassa")); };
     commands.stop = [this] {
         live_->stopByUser();
         showStatus();
@@ -434,18 +413,14 @@ void ExplorerWindow::showCellOutline() {
 void ExplorerWindow::zoom(QPointF at, double factor) {
     if (const auto view =
             navigator_->zoomed(document_.state(), currentView(), at, factor, canvas_->size())) {
-        Exploration e = document_.current();
-        e.view = view;
-        document_.change(e, QStringLiteral("zoom"), ZoomMerge);
+        document_.changeView(view, QStringLiteral("zoom"), ZoomMerge);
     }
 }
 
 void ExplorerWindow::pan(QPointF by) {
     if (const auto view =
             navigator_->panned(document_.state(), currentView(), by, canvas_->size())) {
-        Exploration e = document_.current();
-        e.view = view;
-        document_.change(e, QStringLiteral("flytta"));
+        document_.changeView(view, QStringLiteral("flytta"));
     }
 }
 

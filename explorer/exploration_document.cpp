@@ -42,6 +42,14 @@ ExplorationDocument::Taken ExplorationDocument::take(const Exploration& next, bo
     return {Taken::Picture::Drawn, {}, newColouring};
 }
 
+PosterRequest ExplorationDocument::drawnLook() const {
+    PosterRequest look = current_.look;
+    if (!look.options.gradient && !look.colourNamed()) {
+        look.options.colour = maker_.foreground();
+    }
+    return look;
+}
+
 void ExplorationDocument::begin(const Exploration& exploration) {
     history_.clear();
     views_.apply(exploration);

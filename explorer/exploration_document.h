@@ -53,8 +53,8 @@ public:
     const EngineState& state() const { return state_; }
     bool stateGood() const { return stateGood_; }
     std::int32_t tableKind() const { return tableKind_; }
-    // The colour grid's colour of its pattern.
-    std::uint32_t foreground() const { return maker_.foreground(); }
+    // The look as it is drawn: the pattern's own colour where it names none.
+    PosterRequest drawnLook() const;
     // A maker whose actions are replayed already, as a file's open made it.
     void takeMaker(const ExplorationState& maker) { maker_ = maker; }
 

@@ -95,11 +95,11 @@ void ExplorerWindow::laySidePanel() {
 
 // The refiner that draws the picture and the poster's save.
 void ExplorerWindow::createWorkers() {
-    live_ = new LivePicture([this] { return effectiveLook().options; }, this);
+    live_ = new LivePicture([this] { return document_.drawnLook().options; }, this);
     connect(live_, &LivePicture::arrived, this, &ExplorerWindow::onPicture);
     connect(live_, &LivePicture::toned, this, &ExplorerWindow::toneMapped);
     posterSaving_ = new PosterSaving(*this, [this] {
-        return posterSubject(document_, effectiveLook(), currentView(), canvas_->pixelSize(),
+        return posterSubject(document_, document_.drawnLook(), currentView(), canvas_->pixelSize(),
                              navigator_->cellsAcross());
     });
 }
@@ -111,7 +111,7 @@ void ExplorerWindow::connectFilm() {
     host.canvasKey = [this] {
         FilmKey key;
         key.exploration = document_.current();
-        key.exploration.look = effectiveLook();
+        key.exploration.look = document_.drawnLook();
         key.exploration.view = currentView();
         key.thumbnail = canvas_->picture();
         return key;
@@ -257,9 +257,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     if (taken.picture == ExplorationDocument::Taken::Picture::Refused) {
         live_->stop();
         live_->fail(QStringLiteral("Värdena går inte att rita: %1").arg(swedish(taken.why)));
-        canvas_->setMessage(live_->failure());
-        canvas_->setFailed(true);
-        showStatus();
+        showFailure();
         return;
     }
     const EngineState& state = document_.state();
@@ -269,8 +267,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         *poster::whyNotColoured(byMap, state) == '\0',
         QStringLiteral("Bara symmetriska mönster har flera avbildningar att färga efter; %1 har "
                        "en enda.")
-            .arg(families::onTorus(state) ? QStringLiteral("ett lapptäcke")
-                                          : QStringLiteral("en ikon")));
+            .arg(swedish(QString::fromUtf8(families::nounOf(families::familyOf(state))))));
     side_->search().setKind(discover::kindOf(state));
     if (!live) {
         side_->values().showState(state, document_.tableKind());
@@ -306,32 +303,27 @@ void ExplorerWindow::restart(bool live) {
     const QSize size = side_->film().playing() ? (canvas_->pixelSize() / 2).expandedTo(QSize(1, 1))
                                                : canvas_->pixelSize();
     const QString refused =
-        live_->redraw(document_.state(), document_.current(), effectiveLook().options, size,
+        live_->redraw(document_.state(), document_.current(), document_.drawnLook().options, size,
                       navigator_->cellsAcross(), live ? LivePointsPerPixel : menus_->detail());
-    canvas_->setMessage(refused);
-    canvas_->setFailed(!live_->failure().isEmpty());
     if (refused.isEmpty()) {
         statusTimer_.start();
     }
+    showFailure(refused);
+}
+
+void ExplorerWindow::showFailure(const QString& refused) {
+    canvas_->setMessage(refused.isEmpty() ? live_->failure() : refused);
+    canvas_->setFailed(!live_->failure().isEmpty());
     showStatus();
 }
 
 void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
     if (!picture.error.empty()) {
-        canvas_->setMessage(live_->failure());
-        canvas_->setFailed(true);
+        showFailure();
     }
     filmControl_->pictureOf(live_->jobExploration(), picture.finished, !picture.error.empty(),
                             live_->settledPixels() > 0);
     showStatus();
-}
-
-PosterRequest ExplorerWindow::effectiveLook() const {
-    PosterRequest look = document_.current().look;
-    if (!look.options.gradient && !look.colourNamed()) {
-        look.options.colour = document_.foreground(); // the pattern's own
-    }
-    return look;
 }
 
 void ExplorerWindow::varyIfShown() {
@@ -339,7 +331,7 @@ void ExplorerWindow::varyIfShown() {
         return;
     }
     if (side_->shows(side_->variations())) {
-        side_->variations().vary(document_.state(), effectiveLook(), canvas_->picture());
+        side_->variations().vary(document_.state(), document_.drawnLook(), canvas_->picture());
     }
     if (side_->shows(side_->map())) {
         side_->map().mapAround(document_.state());
@@ -449,7 +441,7 @@ QString ExplorerWindow::savePicture(const QString& path) {
     // What the file says is what it holds: the counts of the last picture,
     // with the look as it is now.
     Exploration saved = document_.current();
-    saved.look = effectiveLook();
+    saved.look = document_.drawnLook();
     const QString why = writePicture(*live_, saved, path);
     if (why.isEmpty()) {
         document_.history().setClean();

@@ -127,9 +127,11 @@ private:
     void onPicture(const poster::RefinedPicture& picture);
     void toneMapped(const QImage& picture, const poster::DensityHistogram& histogram);
     void showStatus();
+    // What the canvas says over its picture: `refused`, or why the values
+    // have no picture; greyed while they have none.
+    void showFailure(const QString& refused = {});
     void setNotice(const QString& text);
     poster::View currentView() const;
-    PosterRequest effectiveLook() const;
     void valueEdited(const QString& word, const QString& text, bool live);
     void zoom(QPointF at, double factor);
     void pan(QPointF by);

@@ -37,13 +37,6 @@
 
 namespace kvirla {
 
-namespace {
-
-// Points a pixel while a slider is dragged: a picture every few frames.
-constexpr std::uint64_t LivePointsPerPixel = 1;
-
-} // namespace
-
 ExplorerWindow::ExplorerWindow(QWidget* parent)
     : QMainWindow(parent),
       document_({.apply = [this](const Exploration& e) { apply(e); },
@@ -248,7 +241,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
         setNotice({}); // a refusal was of the state before
         document_.dropLookDrag();
     }
-    const ExplorationDocument::Taken taken = document_.take(exploration, !live && !coarse_);
+    const ExplorationDocument::Taken taken = document_.take(exploration, !live && !live_->coarse());
     side_->look().showLook(exploration.look);
     if (taken.picture == ExplorationDocument::Taken::Picture::Toned) {
         live_->toneAgain(); // the counts stand; only their colours change
@@ -297,14 +290,13 @@ void ExplorerWindow::restart(bool live) {
         live_->postpone(); // drawn once the search is over
         return;
     }
-    coarse_ = live;
     // A film that plays is previewed at half the canvas's size, each frame
     // shown scaled to it: a quarter of the points make each frame.
     const QSize size = side_->film().playing() ? (canvas_->pixelSize() / 2).expandedTo(QSize(1, 1))
                                                : canvas_->pixelSize();
     const QString refused =
         live_->redraw(document_.state(), document_.current(), document_.drawnLook().options, size,
-                      navigator_->cellsAcross(), live ? LivePointsPerPixel : menus_->detail());
+                      navigator_->cellsAcross(), menus_->detail(), live);
     if (refused.isEmpty()) {
         statusTimer_.start();
     }
@@ -388,10 +380,9 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
         return;
     }
     if (dragged) {
-        // A drag ends as one step from where it began, at full detail.
-        // coarse_ stays set until the release is applied: the counts on the
-        // canvas are the drag's coarse ones, so the release must restart
-        // them at full detail and show the value drawn in its field.
+        // A drag ends as one step from where it began, at full detail: the
+        // counts on the canvas are the drag's coarse ones until then, so the
+        // release restarts them and shows the value drawn in its field.
         document_.endDrag(ExplorationDocument::Drag::Value, next, ValuePanel::labelOf(word));
         return;
     }

@@ -143,7 +143,6 @@ private:
     ExplorationDocument document_;
 
     LivePicture* live_;
-    bool coarse_ = false; // the counts are a drag's, at one point a pixel
     QTimer resizeSettled_;
     QTimer statusTimer_;
     Navigator* navigator_;

@@ -22,6 +22,8 @@ namespace {
 
 // The supersample of the explorer's counts, as a poster's by default.
 constexpr int Supersample = 2;
+// Points a pixel while a slider is dragged: a picture every few frames.
+constexpr std::uint64_t CoarsePointsPerPixel = 1;
 // A finished picture on no more pixels than this is of an orbit that settled
 // into a cycle or a point, and is told as such.
 constexpr std::int64_t SettledPixels = 64;
@@ -108,7 +110,11 @@ LivePicture::~LivePicture() {
 
 QString LivePicture::redraw(const EngineState& state, const Exploration& exploration,
                             const poster::Options& look, QSize size, int cellsAcross,
-                            std::uint64_t perPixel) {
+                            std::uint64_t perPixel, bool coarse) {
+    coarse_ = coarse;
+    if (coarse) {
+        perPixel = CoarsePointsPerPixel;
+    }
     const poster::Options o =
         liveLayout(look, state, size.width(), size.height(), cellsAcross, exploration.view);
     const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);

@@ -34,12 +34,15 @@ public:
 
     // Draws `exploration`'s state anew in `look` on a canvas of `size`
     // pixels (a quilt's cell `cellsAcross` times the short way), to
-    // `perPixel` points a pixel (0: until stopped). Returns why not, as the
-    // canvas says it: the memory it would need, or a colouring the state
-    // cannot have (which fails the picture).
+    // `perPixel` points a pixel (0: until stopped); `coarse`, as a drag
+    // goes on, to one. Returns why not, as the canvas says it: the memory it
+    // would need, or a colouring the state cannot have (which fails the
+    // picture).
     QString redraw(const EngineState& state, const Exploration& exploration,
-                   const poster::Options& look, QSize size, int cellsAcross,
-                   std::uint64_t perPixel);
+                   const poster::Options& look, QSize size, int cellsAcross, std::uint64_t perPixel,
+                   bool coarse = false);
+    // The counts are a drag's coarse ones, until a redraw at full detail.
+    bool coarse() const { return coarse_; }
     void stop();
     // The user's stop: the picture is done where it is.
     void stopByUser();
@@ -111,6 +114,7 @@ private:
     double pointsPerSecond_ = 0;
     bool finished_ = false;
     bool stopped_ = false; // by the user, before the detail asked for
+    bool coarse_ = false;
     std::uint64_t settledPixels_ = 0;
     QString failure_;
 

@@ -71,7 +71,7 @@ void ExplorerWindow::layCanvas() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     canvas_ = new ExplorerCanvas;
-    navigator_ = new Navigator(this);
+    navigator_ = new Navigator(document_, this);
     layout->addWidget(canvas_, 1);
     notice_ = new CanvasNotice(canvas_);
     setCentralWidget(central);
@@ -118,10 +118,12 @@ void ExplorerWindow::connectFilm() {
 
 // The canvas's gestures and the timers that follow it.
 void ExplorerWindow::connectCanvas() {
-    connect(canvas_, &ExplorerCanvas::zoomed, this, &ExplorerWindow::zoom);
-    connect(canvas_, &ExplorerCanvas::panned, this, &ExplorerWindow::pan);
-    connect(canvas_, &ExplorerCanvas::fitAsked, this,
-            [this] { document_.changeView(std::nullopt, QStringLiteral("anpassa")); });
+    connect(canvas_, &ExplorerCanvas::zoomed, this, [this](QPointF at, double factor) {
+        navigator_->zoom(currentView(), at, factor, canvas_->size());
+    });
+    connect(canvas_, &ExplorerCanvas::panned, this,
+            [this](QPointF by) { navigator_->pan(currentView(), by, canvas_->size()); });
+    connect(canvas_, &ExplorerCanvas::fitAsked, navigator_, &Navigator::fit);
     resizeSettled_.setSingleShot(true);
     resizeSettled_.setInterval(150);
     connect(canvas_, &ExplorerCanvas::resized, &resizeSettled_, qOverload<>(&QTimer::start));
@@ -163,15 +165,10 @@ void ExplorerWindow::connectFinders() {
                                  actions.join(QLatin1Char(' ')));
             });
     // The search has every core while it runs; the picture goes on after.
-    connect(&side_->search(), &SearchBox::started, this, [this](bool afresh) {
-        if (afresh) {
-            side_->library().removeAdded();
-        }
-        side_->library().searchStarted();
+    connect(&side_->search(), &SearchBox::started, this, [this] {
         live_->stop();
         showStatus();
     });
-    connect(&side_->search(), &SearchBox::found, &side_->library(), &PatternLibrary::addPattern);
     // Variations around the picture whenever their tab is looked at.
     connect(side_, &SidePanel::tabChanged, this, [this] { varyIfShown(); });
     connect(&side_->variations(), &VariationsPanel::wanted, this, [this] { varyIfShown(); });
@@ -219,7 +216,7 @@ void ExplorerWindow::createMenus() {
     };
     commands.openFilm = [this] { filmControl_->askToOpen(); };
     commands.saveFilm = [this] { filmControl_->askToSave(); };
-    commands.fit = [this] { document_.changeView(std::nullopt, QStringLiteral("anpassa")); };
+    commands.fit = [this] { navigator_->fit(); };
     commands.stop = [this] {
         live_->stopByUser();
         showStatus();
@@ -391,20 +388,6 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
 
 void ExplorerWindow::showCellOutline() {
     canvas_->setOutline(live_->densities() ? navigator_->cellOutline(live_->layout()) : QRectF());
-}
-
-void ExplorerWindow::zoom(QPointF at, double factor) {
-    if (const auto view =
-            navigator_->zoomed(document_.state(), currentView(), at, factor, canvas_->size())) {
-        document_.changeView(view, QStringLiteral("zoom"), ZoomMerge);
-    }
-}
-
-void ExplorerWindow::pan(QPointF by) {
-    if (const auto view =
-            navigator_->panned(document_.state(), currentView(), by, canvas_->size())) {
-        document_.changeView(view, QStringLiteral("flytta"));
-    }
 }
 
 void ExplorerWindow::setNotice(const QString& text) {

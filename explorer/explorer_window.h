@@ -133,8 +133,6 @@ private:
     void setNotice(const QString& text);
     poster::View currentView() const;
     void valueEdited(const QString& word, const QString& text, bool live);
-    void zoom(QPointF at, double factor);
-    void pan(QPointF by);
     void showCellOutline();
     void askToOpen();
     void askToSave();

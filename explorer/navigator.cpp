@@ -20,7 +20,8 @@ double aspectOf(QSize canvas) {
 
 } // namespace
 
-Navigator::Navigator(QObject* parent) : QObject(parent) {}
+Navigator::Navigator(ExplorationDocument& document, QObject* parent)
+    : QObject(parent), document_(document) {}
 
 void Navigator::addCellMenu(QMenu* view) {
     // A quilt's canvas repeats its cell: how often, and the cell outlined.
@@ -52,21 +53,24 @@ void Navigator::setCellsAcross(int cells) {
     emit cellsChanged();
 }
 
-std::optional<poster::View> Navigator::zoomed(const EngineState& state, const poster::View& now,
-                                              QPointF at, double factor, QSize canvas) {
-    if (families::onTorus(state)) {
+void Navigator::zoom(const poster::View& now, QPointF at, double factor, QSize canvas) {
+    if (families::onTorus(document_.state())) {
         setCellsAcross(cellsAfterZoom(cellsAcross_, factor, MostCellsAcross));
-        return std::nullopt;
+        return;
     }
-    return zoomedView(now, at.x(), at.y(), factor, aspectOf(canvas));
+    document_.changeView(zoomedView(now, at.x(), at.y(), factor, aspectOf(canvas)),
+                         QStringLiteral("zoom"), ZoomMerge);
 }
 
-std::optional<poster::View> Navigator::panned(const EngineState& state, const poster::View& now,
-                                              QPointF by, QSize canvas) const {
-    if (families::onTorus(state)) {
-        return std::nullopt;
+void Navigator::pan(const poster::View& now, QPointF by, QSize canvas) {
+    if (!families::onTorus(document_.state())) {
+        document_.changeView(pannedView(now, by.x(), by.y(), aspectOf(canvas)),
+                             QStringLiteral("flytta"));
     }
-    return pannedView(now, by.x(), by.y(), aspectOf(canvas));
+}
+
+void Navigator::fit() {
+    document_.changeView(std::nullopt, QStringLiteral("anpassa"));
 }
 
 QRectF Navigator::cellOutline(const poster::Options& layout) const {

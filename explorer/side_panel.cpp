@@ -55,6 +55,15 @@ SidePanel::SidePanel() : QDockWidget(QStringLiteral("Bilden")) {
     setFeatures(QDockWidget::DockWidgetMovable);
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     connect(tabs_, &QTabWidget::currentChanged, this, &SidePanel::tabChanged);
+    // The library shows what the search finds, beside what it had, or in
+    // place of an earlier search's finds.
+    connect(search_, &SearchBox::started, library_, [this](bool afresh) {
+        if (afresh) {
+            library_->removeAdded();
+        }
+        library_->searchStarted();
+    });
+    connect(search_, &SearchBox::found, library_, &PatternLibrary::addPattern);
 }
 
 bool SidePanel::shows(const QWidget& panel) const {

@@ -105,6 +105,18 @@ void ExplorationDocument::changeValues(const QStringList& words, const QString& 
     change(next, what);
 }
 
+bool ExplorationDocument::giveValue(const Exploration& next, const QString& what) {
+    if (dragged(Drag::Value)) {
+        endDrag(Drag::Value, next, what);
+        return true;
+    }
+    if (next == current_) {
+        return false;
+    }
+    change(next, what);
+    return true;
+}
+
 void ExplorationDocument::previewLook(const PosterRequest& look) {
     dragging(Drag::Look);
     current_.look = look;

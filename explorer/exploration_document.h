@@ -69,6 +69,10 @@ public:
     void changeView(const std::optional<poster::View>& view, const QString& what,
                     int mergeId = NoMerge);
     void changeValues(const QStringList& words, const QString& what);
+    // A value given in its field: the end of its drag as one step from
+    // where the drag began, or a step of its own. False where it changes
+    // nothing: the value is drawn already.
+    bool giveValue(const Exploration& next, const QString& what);
     // A look previewed while a gradient's stop is dragged: the counts
     // stand, and the step waits for the release. A look chosen: the end of
     // such a drag as one step from where it began, or a step of its own.

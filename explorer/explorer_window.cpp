@@ -369,21 +369,13 @@ void ExplorerWindow::valueEdited(const QString& word, const QString& text, bool 
         apply(next, true);
         return;
     }
-    const bool dragged = document_.dragged(ExplorationDocument::Drag::Value);
-    if (next == document_.current() && !dragged) {
+    // A drag ends at full detail: the counts on the canvas are its coarse
+    // ones until then, so the release restarts them.
+    if (!document_.giveValue(next, ValuePanel::labelOf(word))) {
         // The value drawn already: the field shows it as the engine keeps
         // it, and an old refusal under it goes.
         side_->values().showState(document_.state(), document_.tableKind());
-        return;
     }
-    if (dragged) {
-        // A drag ends as one step from where it began, at full detail: the
-        // counts on the canvas are the drag's coarse ones until then, so the
-        // release restarts them and shows the value drawn in its field.
-        document_.endDrag(ExplorationDocument::Drag::Value, next, ValuePanel::labelOf(word));
-        return;
-    }
-    document_.change(next, ValuePanel::labelOf(word));
 }
 
 void ExplorerWindow::showCellOutline() {

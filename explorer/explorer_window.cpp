@@ -16,6 +16,7 @@
 #include "messages.h"
 #include "navigator.h"
 #include "orbit_colour.h"
+#include "picture_files.h"
 #include "poster_saving.h"
 #include "quilt_layout.h"
 #include "screen_place.h"
@@ -66,15 +67,10 @@ ExplorerWindow::ExplorerWindow(QWidget* parent)
 
 // The canvas, and the notice over its foot.
 void ExplorerWindow::layCanvas() {
-    auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     canvas_ = new ExplorerCanvas;
     navigator_ = new Navigator(document_, this);
-    layout->addWidget(canvas_, 1);
     notice_ = new CanvasNotice(canvas_);
-    setCentralWidget(central);
+    setCentralWidget(canvas_);
 }
 
 // The side panel's tabs and the status line.
@@ -91,6 +87,8 @@ void ExplorerWindow::createWorkers() {
     live_ = new LivePicture([this] { return document_.drawnLook().options; }, this);
     connect(live_, &LivePicture::arrived, this, &ExplorerWindow::onPicture);
     connect(live_, &LivePicture::toned, this, &ExplorerWindow::toneMapped);
+    pictureFiles_ = new PictureFiles(*this, document_, *live_,
+                                     [this](const QString& text) { setNotice(text); });
     posterSaving_ = new PosterSaving(*this, [this] {
         return posterSubject(document_, document_.drawnLook(), currentView(), canvas_->pixelSize(),
                              navigator_->cellsAcross());
@@ -203,8 +201,8 @@ ExplorerWindow::~ExplorerWindow() {
 
 void ExplorerWindow::createMenus() {
     ExplorerMenus::Commands commands;
-    commands.open = [this] { askToOpen(); };
-    commands.savePicture = [this] { askToSave(); };
+    commands.open = [this] { pictureFiles_->askToOpen(); };
+    commands.savePicture = [this] { pictureFiles_->askToSave(); };
     commands.savePoster = [this] {
         // A poster of values that have no picture would fail after its
         // whole wait, or show what the canvas does not.
@@ -386,68 +384,15 @@ void ExplorerWindow::setNotice(const QString& text) {
     notice_->tell(text);
 }
 
-QString ExplorerWindow::open(const QString& path) {
-    OpenedPicture opened;
-    if (const QString why = openPicture(this, path, opened); !why.isEmpty()) {
-        setNotice(
-            QStringLiteral("”%1” kan inte öppnas: %2").arg(QDir::toNativeSeparators(path), why));
-        return why;
-    }
-    document_.takeMaker(opened.maker);
-    setNotice({});
-    document_.change(opened.exploration, QFileInfo(path).fileName());
-    document_.pictureSaved(); // as the file keeps it
-    return {};
-}
-
-QString ExplorerWindow::savePicture(const QString& path) {
-    if (const QString why = whyNoPicture(); !why.isEmpty()) {
-        return why;
-    }
-    // What the file says is what it holds: the counts of the last picture,
-    // with the look as it is now.
-    Exploration saved = document_.current();
-    saved.look = document_.drawnLook();
-    const QString why = writePicture(*live_, saved, path);
-    if (why.isEmpty()) {
-        document_.history().setClean();
-        document_.pictureSaved(); // what is explored is kept in a file
-    }
-    return why;
-}
-
-void ExplorerWindow::askToOpen() {
-    if (const QString path = askPictureToOpen(this); !path.isEmpty()) {
-        open(path);
-    }
-}
-
-void ExplorerWindow::askToSave() {
-    if (const QString why = whyNoPicture(); !why.isEmpty()) {
-        setNotice(QStringLiteral("Bilden kan inte sparas: %1").arg(why));
-        return;
-    }
-    QString refusal;
-    const QString path = askPictureToSave(this, refusal);
-    if (path.isEmpty()) {
-        setNotice(refusal);
-        return;
-    }
-    const QString why = savePicture(path);
-    setNotice(why.isEmpty() ? QString() : QStringLiteral("Bilden kunde inte sparas: %1").arg(why));
-}
-
 void ExplorerWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile()) {
+    if (!droppedFile(*event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void ExplorerWindow::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.front().isLocalFile()) {
-        open(urls.front().toLocalFile());
+    if (const QString path = droppedFile(*event->mimeData()); !path.isEmpty()) {
+        pictureFiles_->open(path);
         event->acceptProposedAction();
     }
 }

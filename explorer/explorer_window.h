@@ -4,6 +4,7 @@
 #include "exploration_document.h"
 #include "film_control.h"
 #include "live_picture.h"
+#include "picture_files.h"
 #include "side_panel.h"
 
 #include <QImage>
@@ -57,10 +58,10 @@ public:
     // Opens a picture Kvirla wrote (a step of undo). A file that is not one
     // is told about in the window, and nothing else changes. Returns why, as
     // the window tells it.
-    QString open(const QString& path);
+    QString open(const QString& path) { return pictureFiles_->open(path); }
     // Writes what the canvas shows, with its recipe. Returns why it failed:
     // also when the canvas holds no picture of the values as they are.
-    QString savePicture(const QString& path);
+    QString savePicture(const QString& path) { return pictureFiles_->save(path); }
     // Why there is no picture of the present values to save, or empty.
     QString whyNoPicture() const {
         return live_->whyNoPicture(document_.current(), document_.stateGood());
@@ -134,8 +135,6 @@ private:
     poster::View currentView() const;
     void valueEdited(const QString& word, const QString& text, bool live);
     void showCellOutline();
-    void askToOpen();
-    void askToSave();
     void varyIfShown();
 
     ExplorationDocument document_;
@@ -150,6 +149,7 @@ private:
     CanvasNotice* notice_;
     QLabel* status_;
     PosterSaving* posterSaving_;
+    PictureFiles* pictureFiles_;
     FilmControl* filmControl_;
 };
 

@@ -3,38 +3,28 @@
 #include "actions.h"
 #include "application.h"
 #include "canvas.h"
-#include "canvas_notice.h"
 #include "explorer_files.h"
 #include "explorer_menus.h"
 #include "family.h"
-#include "film_control.h"
 #include "icon_patterns.h"
 #include "library.h"
-#include "live_picture.h"
 #include "look_panel.h"
 #include "map_panel.h"
 #include "messages.h"
 #include "navigator.h"
 #include "orbit_colour.h"
-#include "picture_files.h"
-#include "poster_saving.h"
-#include "quilt_layout.h"
 #include "screen_place.h"
 #include "search_box.h"
-#include "side_panel.h"
 #include "status_line.h"
 #include "undo_keys.h"
 #include "value_panel.h"
 #include "variations_panel.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 namespace kvirla {
 

@@ -11,33 +11,18 @@
 #include <QMainWindow>
 #include <QTimer>
 
-#include <memory>
-#include <optional>
-#include <string>
-
-class QActionGroup;
 class QLabel;
-class QTabWidget;
 
 namespace kvirla {
 
-class ExplorationChange;
-class CanvasNotice;
 class ExplorerCanvas;
 class ExplorerMenus;
-class FilmControl;
-class FilmPanel;
-class FilmSaving;
-class LivePicture;
-class LookPanel;
+class MapPanel;
+class Navigator;
 class PatternLibrary;
 class PosterSaving;
 class SearchBox;
-class SidePanel;
 class VariationsPanel;
-class MapPanel;
-class Navigator;
-class ValuePanel;
 
 // "Utforskaren": a large picture of the attractor that refines live while
 // the values, the view and the look are changed, on the exact engine and the
@@ -137,11 +122,12 @@ private:
     void showCellOutline();
     void varyIfShown();
 
+    // What is made, and the pieces that make, draw, move and keep it; the
+    // window wires them to its widgets and keeps nothing of its own.
     ExplorationDocument document_;
-
     LivePicture* live_;
-    QTimer resizeSettled_;
-    QTimer statusTimer_;
+    QTimer resizeSettled_; // a resize of the canvas redraws once it settles
+    QTimer statusTimer_;   // the status line follows a drawing
     Navigator* navigator_;
     ExplorerCanvas* canvas_;
     SidePanel* side_;

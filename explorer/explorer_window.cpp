@@ -94,9 +94,9 @@ void ExplorerWindow::connectFilm() {
         key.exploration = document_.current();
         key.exploration.look = document_.drawnLook();
         key.exploration.view = currentView();
-        key.thumbnail = canvas_->picture();
         return key;
     };
+    host.canvasPicture = [this] { return canvas_->picture(); };
     host.canvasSize = [this] { return canvas_->pixelSize(); };
     host.detail = [this] { return menus_->detail(); };
     host.setDetail = [this](std::uint64_t pointsPerPixel) { setDetail(pointsPerPixel); };

@@ -82,7 +82,7 @@ std::optional<Exploration> FilmControl::key(std::size_t key) const {
 void FilmControl::addKeyframe() {
     document_.follow(std::nullopt);
     const FilmDraft before = panel_.draft();
-    panel_.addKey(host_.canvasKey());
+    panel_.addKey(host_.canvasKey(), host_.canvasPicture());
     document_.history().push(
         new FilmChange(panel_, before, QStringLiteral("lägg till nyckelbild"), NoMerge));
 }

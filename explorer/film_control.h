@@ -29,8 +29,9 @@ public:
     struct Host {
         // A line told over the canvas; empty: none.
         std::function<void(const QString&)> notice;
-        // The canvas as a keyframe: its exploration as drawn, its picture.
+        // The canvas as a keyframe: its exploration as drawn, and its picture.
         std::function<FilmKey()> canvasKey;
+        std::function<QImage()> canvasPicture;
         // The canvas's size, for the thumbnails of an opened film.
         std::function<QSize()> canvasSize;
         // The points a pixel the canvas is drawn to, and a new one.

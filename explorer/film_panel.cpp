@@ -210,6 +210,9 @@ void FilmPanel::setFilm(FilmDraft film) {
     stopPlaying();
     const int row = std::max(timeline_->currentRow(), 0);
     keys_ = std::move(film.keys);
+    for (FilmKey& key : keys_) {
+        placePicture(key);
+    }
     {
         const QSignalBlocker quietLoop(loop_);
         const QSignalBlocker quietPath(path_);
@@ -222,7 +225,15 @@ void FilmPanel::setFilm(FilmDraft film) {
     timeline_->setCurrentRow(keys_.empty() ? -1 : std::min(row, int(keys_.size()) - 1));
 }
 
-void FilmPanel::addKey(FilmKey key) {
+void FilmPanel::placePicture(FilmKey& key) {
+    if (key.picture == 0) {
+        key.picture = ++lastPicture_;
+    }
+}
+
+void FilmPanel::addKey(FilmKey key, const QImage& thumbnail) {
+    placePicture(key);
+    thumbnails_[key.picture] = thumbnail;
     const int row = chosen() < 0 ? int(keys_.size()) : chosen() + 1;
     keys_.insert(keys_.begin() + row, std::move(key));
     changed();
@@ -239,9 +250,18 @@ void FilmPanel::setKey(std::size_t index, const Exploration& exploration) {
 
 void FilmPanel::setThumbnail(std::size_t index, const QImage& picture) {
     if (index < keys_.size()) {
-        keys_[index].thumbnail = picture;
+        thumbnails_[keys_[index].picture] = picture;
         showKeys();
     }
+}
+
+QImage FilmPanel::thumbnail(std::size_t index) const {
+    if (index < keys_.size()) {
+        if (const auto it = thumbnails_.find(keys_[index].picture); it != thumbnails_.end()) {
+            return it->second;
+        }
+    }
+    return {};
 }
 
 void FilmPanel::markFrame(std::uint64_t frame, Mark mark) {
@@ -354,11 +374,12 @@ void FilmPanel::showKeys() {
                 text += QStringLiteral(" → 1");
             }
             // A keyframe opened from a file has no picture until it is shown.
+            const QImage picture = thumbnail(k);
             const QIcon icon =
-                key.thumbnail.isNull()
+                picture.isNull()
                     ? QIcon()
-                    : QIcon(QPixmap::fromImage(key.thumbnail.scaled(
-                          Thumb, Thumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+                    : QIcon(QPixmap::fromImage(picture.scaled(Thumb, Thumb, Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation)));
             auto* item = new QListWidgetItem(icon, text);
             item->setData(KeyRole, int(k));
             if (const auto marked = found.find(k); marked != found.end()) {

@@ -27,7 +27,9 @@ struct FilmKey {
     Exploration exploration; // with its view
     std::uint64_t frames = 30;
     std::uint64_t hold = 0;
-    QImage thumbnail;
+    // Which of the panel's pictures shows it; 0: none yet. The picture is
+    // the panel's own, so that a step of undo holds none.
+    std::uint64_t picture = 0;
 };
 
 // The film the panel holds: its keyframes, whether it closes into a loop,
@@ -54,8 +56,9 @@ public:
     // Takes a film in place of the one here; the keyframe chosen stays
     // where it can.
     void setFilm(FilmDraft film);
-    // Adds a keyframe after the chosen one, or at the end, and chooses it.
-    void addKey(FilmKey key);
+    // Adds a keyframe after the chosen one, or at the end, and chooses it;
+    // `thumbnail` shows it.
+    void addKey(FilmKey key, const QImage& thumbnail);
     // The film as its file holds it: each keyframe a recipe of frames
     // `width` x `height`.
     film::FilmFile filmFile(int width, int height) const;
@@ -71,6 +74,8 @@ public:
     // follow the edit. Not a change of the film's frames or order.
     void setKey(std::size_t index, const Exploration& exploration);
     void setThumbnail(std::size_t index, const QImage& picture);
+    // The picture that shows keyframe `index`; null until it is drawn.
+    QImage thumbnail(std::size_t index) const;
 
     // What a preview found of a frame: its orbit escapes, or settles into a
     // few points; or what the film's drawing judged: no attractor to see.
@@ -111,7 +116,14 @@ private:
     void changed();
     film::FilmFile spacing() const;
 
+    // Gives a keyframe without a picture its place among the pictures.
+    void placePicture(FilmKey& key);
+
     std::vector<FilmKey> keys_;
+    // The keyframes' pictures, kept for as long as a step of undo may bring
+    // their keyframe back.
+    std::map<std::uint64_t, QImage> thumbnails_;
+    std::uint64_t lastPicture_ = 0;
     std::map<std::uint64_t, Mark> marks_;
     QListWidget* timeline_;
     QPushButton* add_;

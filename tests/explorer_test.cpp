@@ -924,6 +924,8 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     addKeyframes(values);
     FilmPanel& panel = explorer->film();
     ASSERT_EQ(panel.keys().size(), 3u);
+    const QImage third = panel.thumbnail(2);
+    ASSERT_FALSE(third.isNull());
     // Each change of the film is a step of undo, among the others.
     explorer->history().undo();
     EXPECT_EQ(panel.keys().size(), 2u);
@@ -934,6 +936,9 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     explorer->history().redo();
     ASSERT_EQ(panel.keys().size(), 3u);
     EXPECT_EQ(panel.keys()[2].exploration.values, values[2]);
+    // A keyframe brought back shows the picture it was taken with, which
+    // the panel kept: the steps of undo hold none.
+    EXPECT_EQ(panel.thumbnail(2), third);
     for (int k = 0; k < 3; ++k) {
         part<QListWidget>("Timeline")->setCurrentRow(k);
         part<QSpinBox>("KeyFrames")->setValue(2);
@@ -1001,8 +1006,8 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     }
 
     std::vector<QImage> taken;
-    for (const FilmKey& key : panel.keys()) {
-        taken.push_back(key.thumbnail);
+    for (std::size_t k = 0; k < panel.keys().size(); ++k) {
+        taken.push_back(panel.thumbnail(k));
     }
     panel.setFilm({});
     ASSERT_EQ(explorer->openFilm(file), "");
@@ -1012,7 +1017,7 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
     // Its keyframes' pictures are drawn afterwards, off the GUI thread, as
     // the canvas showed them when they were taken: its proportions, and its
     // brightness within a few levels on the mean.
-    WAIT_UNTIL(!panel.keys()[2].thumbnail.isNull(), 30000);
+    WAIT_UNTIL(!panel.thumbnail(2).isNull(), 30000);
     const auto meanOf = [](const QImage& picture) {
         const QImage small = picture.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         double sum = 0;
@@ -1024,7 +1029,7 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
         return sum / (small.width() * small.height());
     };
     for (std::size_t k = 0; k < taken.size(); ++k) {
-        const QImage& drawn = panel.keys()[k].thumbnail;
+        const QImage drawn = panel.thumbnail(k);
         EXPECT_EQ(drawn.size(), taken[k].size()) << k;
         EXPECT_NEAR(meanOf(drawn), meanOf(taken[k]), 3) << k;
     }

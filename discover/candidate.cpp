@@ -125,12 +125,8 @@ EngineState stateOf(Kind kind, const std::vector<std::string>& words) {
         tableKind = symmetricBase().tableKind;
     }
     for (const std::string& word : words) {
-        ParameterSetting setting;
-        const ValueWord read = parseValueWord(word, setting);
-        std::string why = read.named ? read.why : "not a value action";
-        if (why.empty()) {
-            why = applyParameter(s, tableKind, setting);
-        }
+        const ValueWord laid = applyValueWord(s, tableKind, word);
+        const std::string why = laid.named ? laid.why : "not a value action";
         if (!why.empty()) {
             throw std::invalid_argument("\"" + word + "\": " + why);
         }

@@ -113,17 +113,12 @@ QString ExplorationState::make(const Exploration& exploration, EngineState& stat
     state = base_;
     std::int32_t tableKind = tableKind_;
     for (const QString& word : exploration.values) {
-        ParameterSetting setting;
-        const ValueWord read = parseValueWord(word.toStdString(), setting);
-        if (!read.named) {
+        const ValueWord laid = applyValueWord(state, tableKind, word.toStdString());
+        if (!laid.named) {
             return QStringLiteral("\"%1\" is no value").arg(word);
         }
-        std::string why = read.why;
-        if (why.empty()) {
-            why = applyParameter(state, tableKind, setting);
-        }
-        if (!why.empty()) {
-            return QString::fromStdString(why);
+        if (!laid.why.empty()) {
+            return QString::fromStdString(laid.why);
         }
     }
     madeKind_ = tableKind;

@@ -131,9 +131,8 @@ Frame frameAt(const std::vector<Keyframe>& keys, const std::vector<film::Values>
                 continue;
             }
             const std::string& word = words[i];
-            ParameterSetting setting;
-            parseValueWord(word, setting); // the film's own words, read as they were written
-            applyParameter(f.state, tableKind, setting);
+            // The film's own words, read as they were written.
+            applyValueWord(f.state, tableKind, word);
             values << QString::fromStdString(word);
         }
         poster::Options& o = f.request.options;

@@ -351,4 +351,13 @@ std::string takenWhere(ParameterName name) {
            ": ";
 }
 
+ValueWord applyValueWord(EngineState& s, std::int32_t& tableKind, std::string_view word) {
+    ParameterSetting setting;
+    ValueWord read = parseValueWord(word, setting);
+    if (read.named && read.why.empty()) {
+        read.why = applyParameter(s, tableKind, setting);
+    }
+    return read;
+}
+
 } // namespace kvirla

@@ -106,4 +106,9 @@ ValueWord parseValueWord(std::string_view word, ParameterSetting& setting);
 std::string applyParameter(EngineState& s, std::int32_t& tableKind,
                            const ParameterSetting& setting);
 
+// A value word read and stored into the engine: what a recipe's values, a
+// search's find and a film's frame lay over their pattern, word by word.
+// `why` is the reading's refusal or the engine's.
+ValueWord applyValueWord(EngineState& s, std::int32_t& tableKind, std::string_view word);
+
 } // namespace kvirla

@@ -114,6 +114,19 @@ TEST(Parameters, AreStoredOnlyInTheModeTheyBelongTo) {
     EXPECT_EQ(s.B2.value(), -0.125L);
     EXPECT_EQ(applyParameter(s, kind, setting("iterations", "2147483647")), "");
     EXPECT_EQ(s.Iterations, 2147483647);
+
+    // A word read and stored at once: what it names, and why it is refused
+    // by its reading or by the mode, leaving the engine as it was.
+    EXPECT_EQ(applyValueWord(s, kind, "b2=0.25").why, "");
+    EXPECT_EQ(s.B2.value(), 0.25L);
+    EXPECT_FALSE(applyValueWord(s, kind, "b3=1").named);
+    const ValueWord unread = applyValueWord(s, kind, "b2=abc");
+    EXPECT_TRUE(unread.named);
+    EXPECT_NE(unread.why, "");
+    const ValueWord unstored = applyValueWord(s, kind, "omega=0.1");
+    EXPECT_TRUE(unstored.named);
+    EXPECT_EQ(unstored.why, applyParameter(s, kind, setting("omega", "0.1")));
+    EXPECT_EQ(s.B2.value(), 0.25L);
 }
 
 // A value refused in a map that has no use for it names the families it

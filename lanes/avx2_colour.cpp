@@ -48,7 +48,73 @@ Avx2Inline inline V drawn(__m128i seeds, std::uint32_t n) {
     return _mm256_cvtepi32_pd(_mm256_castsi256_si128(gathered));
 }
 
+// For each set of lanes that count in a step (a bit a lane, lane 0 the
+// lowest): the lanes in order, then nothing. As the 32-bit halves of four
+// 64-bit cells, and as the bytes of four coordinates (0x80: a zero byte).
+struct Compaction {
+    alignas(32) std::int32_t halves[16][8];
+    alignas(16) std::int8_t bytes[16][16];
+    std::int8_t count[16];
+};
+
+constexpr Compaction compaction() {
+    Compaction c{};
+    for (int mask = 0; mask < 16; ++mask) {
+        int n = 0;
+        for (int lane = 0; lane < 4; ++lane) {
+            if (mask & (1 << lane)) {
+                c.halves[mask][2 * n] = 2 * lane;
+                c.halves[mask][2 * n + 1] = 2 * lane + 1;
+                c.bytes[mask][n] = std::int8_t(lane);
+                ++n;
+            }
+        }
+        for (int k = n; k < 16; ++k) {
+            c.bytes[mask][k] = std::int8_t(0x80);
+        }
+        c.count[mask] = std::int8_t(n);
+    }
+    return c;
+}
+
+constexpr Compaction Compactions = compaction();
+
 } // namespace
+
+Avx2 int keepCountedAvx2(const std::int64_t* cells, const std::uint8_t* coordinates, int steps,
+                         const std::array<std::uint64_t, Width>& counting, std::int64_t* hits,
+                         std::uint8_t* kept) {
+    // Cut to the steps, which are below 2^31: the counts then compare as
+    // signed numbers.
+    std::int64_t limit[Width];
+    for (int lane = 0; lane < Width; ++lane) {
+        const std::uint64_t c = counting[std::size_t(lane)];
+        limit[lane] = std::int64_t(c < std::uint64_t(steps) ? c : std::uint64_t(steps));
+    }
+    const __m256i limits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limit));
+    const __m256i none = _mm256_set1_epi64x(-1);
+    int n = 0;
+    for (int step = 0; step < steps; ++step) {
+        const __m256i four =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + std::size_t(step) * Width));
+        const __m256i counts = _mm256_and_si256(
+            _mm256_cmpgt_epi64(limits, _mm256_set1_epi64x(step)), _mm256_cmpgt_epi64(four, none));
+        const int mask = _mm256_movemask_pd(_mm256_castsi256_pd(counts));
+        const __m256i order =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(Compactions.halves[mask]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(hits + n),
+                            _mm256_permutevar8x32_epi32(four, order));
+        std::int32_t bytes;
+        __builtin_memcpy(&bytes, coordinates + std::size_t(step) * Width, 4);
+        const __m128i shuffled = _mm_shuffle_epi8(
+            _mm_cvtsi32_si128(bytes),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(Compactions.bytes[mask])));
+        bytes = _mm_cvtsi128_si32(shuffled);
+        __builtin_memcpy(kept + n, &bytes, 4);
+        n += Compactions.count[mask];
+    }
+    return n;
+}
 
 Avx2 void mapCoordinatesAvx2(MapChains& chains, const MapDraws& draws, int steps,
                              const std::array<std::uint64_t, Width>& until,

@@ -42,4 +42,14 @@ void pointCoordinatesAvx2(PointColour mode, double spread, const double* x, cons
                           const std::array<double, Width>& fromY, int steps,
                           std::uint8_t* coordinates);
 
+// The entries of `steps` steps of the four lanes that count, in their
+// order: lane k's entry of step j counts where j < counting[k] and its cell
+// is one of the grid's (0 or more). Each kept entry's cell goes to `hits`
+// and its coordinate to `kept`. Returns how many were kept. Up to three
+// entries past the last one kept are written and mean nothing: both arrays
+// have room for `steps` * Width entries.
+int keepCountedAvx2(const std::int64_t* cells, const std::uint8_t* coordinates, int steps,
+                    const std::array<std::uint64_t, Width>& counting, std::int64_t* hits,
+                    std::uint8_t* kept);
+
 } // namespace kvirla::lanes

@@ -272,16 +272,6 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
         for (std::size_t lane = 0; lane < Width; ++lane) {
             counting[lane] = slots[lane].settleLeft == 0 ? taken[lane] : 0;
         }
-        // Each entry is written, and kept by moving on past it where it
-        // counts: no branch for the processor to guess in a loop that runs
-        // for every point.
-        const std::size_t entries = std::size_t(steps) * Width;
-        pendingHits = 0;
-        const auto keep = [&](std::size_t at, std::uint8_t coordinate) {
-            hits[std::size_t(pendingHits)] = stepCells[at];
-            coordinates[std::size_t(pendingHits)] = coordinate;
-            pendingHits += int(at / Width < counting[at % Width]) & int(stepCells[at] >= 0);
-        };
         // Every entry's coordinate, a step of the four lanes at a time; a
         // lane's entries past its last step are worked out too, and never
         // counted.
@@ -329,9 +319,11 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
                 colours[lane]->standAt(xs[last], ys[last]);
             }
         }
-        for (std::size_t at = 0; at < entries; ++at) {
-            keep(at, entryCoordinates[at]);
-        }
+        // The entries that count, kept in order a step of the four lanes at
+        // a time: a loop that moved on past each entry that counts waited
+        // on every entry before it.
+        pendingHits = lanes::keepCountedAvx2(stepCells.data(), entryCoordinates.data(), int(steps),
+                                             counting, hits.data(), coordinates.data());
         std::uint64_t points = 0;
         for (int lane = 0; lane < Width; ++lane) {
             Slot& slot = slots[std::size_t(lane)];

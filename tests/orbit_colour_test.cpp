@@ -262,6 +262,45 @@ TEST(OrbitColour, TheLanesGiveEachPointTheEnginePathsCoordinate) {
     }
 }
 
+// The lanes keep the entries that count, in order: each lane's steps up to
+// its count, of cells on the grid. Against the plain definition, for every
+// set of lanes a step can keep.
+TEST(OrbitColour, TheLanesKeepTheEntriesThatCountInTheirOrder) {
+    if (!lanes::available(lanes::Path::Avx2)) {
+        GTEST_SKIP() << "no AVX2 here";
+    }
+    using lanes::Width;
+    const int steps = 64;
+    std::mt19937_64 random(7);
+    std::vector<std::int64_t> cells(std::size_t(steps) * Width);
+    std::vector<std::uint8_t> coordinates(cells.size());
+    for (std::size_t at = 0; at < cells.size(); ++at) {
+        // Off the grid a third of the time, so that every set of lanes comes.
+        cells[at] = random() % 3 == 0 ? -1 - std::int64_t(random() % 5)
+                                      : std::int64_t(random() % (1ull << 40));
+        coordinates[at] = std::uint8_t(random());
+    }
+    const std::array<std::uint64_t, Width> countings[] = {
+        {64, 64, 64, 64}, {0, 0, 0, 0}, {64, 0, 17, 1000}, {1, 63, 2, 0}};
+    for (const auto& counting : countings) {
+        std::vector<std::int64_t> hits(cells.size());
+        std::vector<std::uint8_t> kept(cells.size());
+        const int n = lanes::keepCountedAvx2(cells.data(), coordinates.data(), steps, counting,
+                                             hits.data(), kept.data());
+        std::vector<std::int64_t> wantHits;
+        std::vector<std::uint8_t> wantKept;
+        for (std::size_t at = 0; at < cells.size(); ++at) {
+            if (at / Width < counting[at % Width] && cells[at] >= 0) {
+                wantHits.push_back(cells[at]);
+                wantKept.push_back(coordinates[at]);
+            }
+        }
+        ASSERT_EQ(std::size_t(n), wantHits.size()) << counting[2];
+        EXPECT_TRUE(std::equal(wantHits.begin(), wantHits.end(), hits.begin())) << counting[2];
+        EXPECT_TRUE(std::equal(wantKept.begin(), wantKept.end(), kept.begin())) << counting[2];
+    }
+}
+
 TEST(OrbitColour, OnAQuiltsTorusAStepIsTheShortestWayRound) {
     // Against every way round within two cells, in the plane: the square
     // lattice's vectors are (1, 0) and (0, 1), the hexagonal one's (1, 0)

@@ -59,8 +59,9 @@ QImage picture(const poster::Densities& densities, poster::Options options) {
                    options.transparent);
 }
 
-} // namespace
-
+// The counts of the size the explorer draws at: the canvas's pixels, the
+// supersample, the framing of the view (or the orbit fitted) and, for a
+// quilt, its cell repeated `cellsAcross` times the short way.
 poster::Options liveLayout(poster::Options o, const EngineState& state, int width, int height,
                            int cellsAcross, const std::optional<poster::View>& view) {
     o.width = width;
@@ -81,6 +82,8 @@ poster::Options liveLayout(poster::Options o, const EngineState& state, int widt
     }
     return o;
 }
+
+} // namespace
 
 LivePicture::LivePicture(std::function<poster::Options()> look, QObject* parent)
     : QObject(parent), look_(std::move(look)) {

@@ -16,12 +16,6 @@
 
 namespace kvirla {
 
-// The explorer's counts of the size it draws at: the canvas's pixels, the
-// supersample, the framing of the view (or the orbit fitted) and, for a
-// quilt, its cell repeated `cellsAcross` times the short way.
-poster::Options liveLayout(poster::Options look, const EngineState& state, int width, int height,
-                           int cellsAcross, const std::optional<poster::View>& view);
-
 // The picture that refines live: the drawing thread, the last counts it
 // gave, and their tone map on a worker. What the canvas shows and what a
 // save keeps come from here; the window only shows it.

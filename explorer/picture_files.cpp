@@ -30,8 +30,7 @@ QString PictureFiles::open(const QString& path) {
 }
 
 QString PictureFiles::save(const QString& path) {
-    if (const QString why = live_.whyNoPicture(document_.current(), document_.stateGood());
-        !why.isEmpty()) {
+    if (const QString why = whyNoPicture(); !why.isEmpty()) {
         return why;
     }
     // What the file says is what it holds: the counts of the last picture,
@@ -53,8 +52,7 @@ void PictureFiles::askToOpen() {
 }
 
 void PictureFiles::askToSave() {
-    if (const QString why = live_.whyNoPicture(document_.current(), document_.stateGood());
-        !why.isEmpty()) {
+    if (const QString why = whyNoPicture(); !why.isEmpty()) {
         notice_(QStringLiteral("Bilden kan inte sparas: %1").arg(why));
         return;
     }
@@ -68,6 +66,10 @@ void PictureFiles::askToSave() {
     }
     const QString why = save(path);
     notice_(why.isEmpty() ? QString() : QStringLiteral("Bilden kunde inte sparas: %1").arg(why));
+}
+
+QString PictureFiles::whyNoPicture() const {
+    return live_.whyNoPicture(document_.current(), document_.stateGood());
 }
 
 QString droppedFile(const QMimeData& data) {

@@ -33,6 +33,9 @@ public:
     void askToSave();
 
 private:
+    // Why the canvas holds no picture of the values as they are, or empty.
+    QString whyNoPicture() const;
+
     QWidget& window_;
     ExplorationDocument& document_;
     const LivePicture& live_;

@@ -4,6 +4,9 @@
 
 #include "exploration_document.h"
 
+#include "exact_decimal.h"
+#include "parameters.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -167,6 +170,9 @@ TEST(TypedValue, IsWhatTheEngineKeepsOrWhyNot) {
             ASSERT_TRUE(again);
             EXPECT_EQ(again->kept, value->kept) << c.text;
             EXPECT_NE(value->kept, QString::fromUtf8(c.text));
+            // And it is the 6-byte value nearest the decimal typed, worked
+            // out in integers.
+            EXPECT_EQ(parseReal(value->kept.toStdString())->value(), test::exactNearest(c.text));
         }
     }
     EXPECT_FALSE(typedValue(state, maker.tableKind(), "nothing", "1"));

@@ -119,7 +119,7 @@ int editDistance(const QString& a, const QString& b) {
     return previous.back();
 }
 
-QString nearestNames(const QString& given) {
+Message nearestNames(const QString& given) {
     QStringList candidates;
     for (const PatternName& name : patternNames()) {
         candidates << name.shown;
@@ -134,27 +134,25 @@ QString nearestNames(const QString& given) {
     std::stable_sort(candidates.begin(), candidates.end(), [&](const QString& a, const QString& b) {
         return editDistance(key, normalised(a)) < editDistance(key, normalised(b));
     });
-    return QStringLiteral("\"%1\", \"%2\" or \"%3\"")
-        .arg(candidates[0], candidates[1], candidates[2]);
+    return Message(Says::ThreeQuoted, candidates[0].toStdString(), candidates[1].toStdString(),
+                   candidates[2].toStdString());
 }
 
 // Parses "name=value" with value a whole number within the action's range.
 std::optional<int> integerIn(const QString& text, const QString& value, const RangedAction& range,
-                             QString& error) {
+                             Message& error) {
     const int low = range.low;
     const int high = range.high;
     const std::optional<std::int64_t> parsed = parseWholeNumber(value.toStdString());
     if (!parsed) {
-        error = QStringLiteral("\"%1\": \"%2\" is not a whole number").arg(text, value);
+        error = Message(Says::AboutQuoted, text.toStdString(),
+                        Message(Says::NotWhole, value.toStdString()));
         return std::nullopt;
     }
     const std::int64_t number = *parsed;
     if (number < low || number > high) {
-        error = QStringLiteral("\"%1\": %2 is outside %3 to %4")
-                    .arg(text)
-                    .arg(number)
-                    .arg(low)
-                    .arg(high);
+        error = Message(Says::AboutQuoted, text.toStdString(),
+                        Message(Says::Outside, number, low, high));
         return std::nullopt;
     }
     return int(number);
@@ -185,7 +183,7 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
         // A word is one line of a stored recipe; nothing in it may break that.
         if (std::any_of(text.begin(), text.end(),
                         [](QChar c) { return c.category() == QChar::Other_Control; })) {
-            parsed.error = QStringLiteral("an action holds a control character");
+            parsed.error = Message(Says::ActionControlCharacter);
             return parsed;
         }
         // Blanks are dropped from a caption or a name, not from a value: a
@@ -214,9 +212,9 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
         } else if (valueWord.named) {
             action.kind = Kind::Parameter;
             action.parameter = setting;
-            if (!valueWord.why.empty()) {
-                parsed.error = QStringLiteral("\"%1\": %2")
-                                   .arg(text.left(80), QString::fromStdString(valueWord.why));
+            if (valueWord.why) {
+                parsed.error =
+                    Message(Says::AboutQuoted, text.left(80).toStdString(), valueWord.why);
             }
         } else if (key == QLatin1String(PlotWord)) {
             action.kind = Kind::Plot;
@@ -245,14 +243,14 @@ ParsedActions parseRenderActions(const QStringList& arguments) {
                 letter[0] <= QLatin1Char('d')) {
                 number = letter[0].unicode() - 'a' + 1;
             } else {
-                parsed.error = QStringLiteral("\"%1\": the variant is A, B, C or D").arg(text);
+                parsed.error =
+                    Message(Says::AboutQuoted, text.toStdString(), Message(Says::VariantIs));
             }
         } else {
             parsed.error =
-                QStringLiteral("unknown action \"%1\"; did you mean %2? (--list shows all)")
-                    .arg(text.left(80), nearestNames(text));
+                Message(Says::UnknownAction, text.left(80).toStdString(), nearestNames(text));
         }
-        if (!parsed.error.isEmpty()) {
+        if (parsed.error) {
             parsed.actions.clear();
             return parsed;
         }
@@ -334,17 +332,16 @@ ActionReplay::Result ActionReplay::perform(const RenderAction& action) {
     try {
         return performOnForm(action);
     } catch (const FloatingPointError& e) {
-        return {Outcome::Failed, QString::fromUtf8(e.what())};
+        return {Outcome::Failed, e.message()};
     }
 }
 
 ActionReplay::Result ActionReplay::performOnForm(const RenderAction& action) {
     using Kind = RenderAction::Kind;
     using Part = MainForm::Part;
-    auto hiddenControl = [&](const QString& what) {
-        return Result{
-            Outcome::Unreachable,
-            QStringLiteral("\"%1\" not done: %2 cannot be reached now").arg(action.text, what)};
+    auto hiddenControl = [&](Says what) {
+        return Result{Outcome::Unreachable,
+                      Message(Says::NotDone, action.text.toStdString(), Message(what))};
     };
     MainForm& form = form_;
     switch (action.kind) {
@@ -377,10 +374,8 @@ ActionReplay::Result ActionReplay::performOnForm(const RenderAction& action) {
         // A quilt lives on its cell, which the window's run would draw as a
         // speck; it is drawn as a poster or in the explorer.
         if (families::onTorus(form.engineState())) {
-            return {Outcome::Refused,
-                    QStringLiteral("\"%1\": a quilt is not drawn in the window; draw it with "
-                                   "--poster or in the explorer")
-                        .arg(action.text)};
+            return {Outcome::Refused, Message(Says::AboutQuoted, action.text.toStdString(),
+                                              Message(Says::QuiltNotInWindow))};
         }
         form.plot();
         break;
@@ -393,13 +388,13 @@ ActionReplay::Result ActionReplay::performOnForm(const RenderAction& action) {
     case Kind::ZoomUp:
     case Kind::ZoomDown:
         if (!form.shown(Part::SpinButton1)) {
-            return hiddenControl(QStringLiteral("the spin button"));
+            return hiddenControl(Says::TheSpinButton);
         }
         action.kind == Kind::ZoomUp ? form.zoomUp() : form.zoomDown();
         break;
     case Kind::Scale:
         if (!form.shown(Part::ScrollBar1)) {
-            return hiddenControl(QStringLiteral("the scale bar"));
+            return hiddenControl(Says::TheScaleBar);
         }
         form.moveBar(MainForm::Bar::Scale, action.value);
         break;
@@ -412,7 +407,7 @@ ActionReplay::Result ActionReplay::performOnForm(const RenderAction& action) {
     case Kind::Variant:
         // The buttons lie under the "Skala" group while it shows.
         if (form.shown(Part::GroupBox1)) {
-            return hiddenControl(QStringLiteral("the variant buttons"));
+            return hiddenControl(Says::TheVariantButtons);
         }
         form.checkVariant(action.value);
         break;
@@ -423,11 +418,9 @@ ActionReplay::Result ActionReplay::performOnForm(const RenderAction& action) {
 }
 
 ActionReplay::Result ActionReplay::setParameter(const RenderAction& action) {
-    const std::string why = applyParameter(form_.engineState(), tableKind_, action.parameter);
-    if (!why.empty()) {
-        return {
-            Outcome::Refused,
-            QStringLiteral("\"%1\": %2").arg(action.text.left(80), QString::fromStdString(why))};
+    if (Message why = applyParameter(form_.engineState(), tableKind_, action.parameter)) {
+        return {Outcome::Refused,
+                Message(Says::AboutQuoted, action.text.left(80).toStdString(), std::move(why))};
     }
     return {};
 }

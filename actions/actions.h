@@ -43,7 +43,7 @@ struct RenderAction {
 
 struct ParsedActions {
     std::vector<RenderAction> actions;
-    QString error; // one line, empty when every action was understood
+    Message error; // none when every action was understood
 };
 
 // Every action understood, one a line, with its range where it takes a value.
@@ -89,7 +89,7 @@ public:
     };
     struct Result {
         Outcome outcome = Outcome::Done;
-        QString why; // one line, for anything but Done
+        Message why; // for anything but Done
     };
 
     Result perform(const RenderAction& action);

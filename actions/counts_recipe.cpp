@@ -15,18 +15,18 @@ namespace kvirla::counts {
 namespace {
 
 // Opens a file to read, refusing what is not a regular file.
-QString open(const QString& path, std::unique_ptr<Imf::StdIFStream>& stream) {
+Message open(const QString& path, std::unique_ptr<Imf::StdIFStream>& stream) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        return QStringLiteral("there is no such file");
+        return Message(Says::NoSuchFile);
     }
     if (!info.isFile()) {
-        return QStringLiteral("it is not a regular file");
+        return Message(Says::NotRegular);
     }
     try {
         stream = std::make_unique<Imf::StdIFStream>(QFile::encodeName(path).constData());
     } catch (const std::exception&) {
-        return QStringLiteral("it cannot be opened");
+        return Message(Says::CannotOpen);
     }
     return {};
 }
@@ -37,7 +37,7 @@ bool namesExr(const QString& path) {
     return QFileInfo(path).suffix().toLower() == QLatin1String("exr");
 }
 
-QString write(const poster::HitGrid& grid, const QStringList& words, int share, int shares,
+Message write(const poster::HitGrid& grid, const QStringList& words, int share, int shares,
               const QImage* picture, QIODevice& out) {
     image_files::CountsInfo info;
     info.recipe = recipe::text(words).toStdString();
@@ -53,30 +53,29 @@ QString write(const poster::HitGrid& grid, const QStringList& words, int share, 
         image_files::writeCounts(grid, info, picture ? &deep.pixels : nullptr, sink), out);
 }
 
-QString readInfo(const QString& path, image_files::CountsInfo& info, QStringList& words) {
+Message readInfo(const QString& path, image_files::CountsInfo& info, QStringList& words) {
     std::unique_ptr<Imf::StdIFStream> stream;
-    if (const QString why = open(path, stream); !why.isEmpty()) {
+    if (Message why = open(path, stream)) {
         return why;
     }
-    if (const std::string why =
-            image_files::readCountsInfo(*stream, std::uint64_t(QFileInfo(path).size()), info);
-        !why.empty()) {
-        return QString::fromStdString(why);
+    if (Message why =
+            image_files::readCountsInfo(*stream, std::uint64_t(QFileInfo(path).size()), info)) {
+        return why;
     }
     if (info.recipe.size() > std::size_t(recipe::MaxBytes)) {
-        return QStringLiteral("its recipe is longer than %1 bytes").arg(recipe::MaxBytes);
+        return Message(Says::RecipeTooLong, recipe::MaxBytes);
     }
     return recipe::words(QString::fromStdString(info.recipe), words);
 }
 
-QString add(const QString& path, poster::HitGrid& grid, const std::atomic<bool>* stop,
+Message add(const QString& path, poster::HitGrid& grid, const std::atomic<bool>* stop,
             std::atomic<std::uint64_t>* rowsDone) {
     std::unique_ptr<Imf::StdIFStream> stream;
-    if (const QString why = open(path, stream); !why.isEmpty()) {
+    if (Message why = open(path, stream)) {
         return why;
     }
-    return QString::fromStdString(image_files::addCounts(
-        *stream, std::uint64_t(QFileInfo(path).size()), grid, 256, stop, rowsDone));
+    return image_files::addCounts(*stream, std::uint64_t(QFileInfo(path).size()), grid, 256, stop,
+                                  rowsDone);
 }
 
 } // namespace kvirla::counts

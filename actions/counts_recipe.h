@@ -19,17 +19,17 @@ namespace kvirla::counts {
 bool namesExr(const QString& path);
 
 // Writes the grid with the recipe's words and share, and the picture (a
-// poster at 16 bits a channel) where given. Returns why it failed, or an
-// empty string.
-QString write(const poster::HitGrid& grid, const QStringList& words, int share, int shares,
+// poster at 16 bits a channel) where given. Returns why it failed, or no
+// message.
+Message write(const poster::HitGrid& grid, const QStringList& words, int share, int shares,
               const QImage* picture, QIODevice& out);
 
 // What a counts file says of itself, its recipe as words. Returns why it is
-// not one of ours, or an empty string.
-QString readInfo(const QString& path, image_files::CountsInfo& info, QStringList& words);
+// not one of ours, or no message.
+Message readInfo(const QString& path, image_files::CountsInfo& info, QStringList& words);
 
 // Adds a counts file's counts into the grid.
-QString add(const QString& path, poster::HitGrid& grid, const std::atomic<bool>* stop = nullptr,
+Message add(const QString& path, poster::HitGrid& grid, const std::atomic<bool>* stop = nullptr,
             std::atomic<std::uint64_t>* rowsDone = nullptr);
 
 } // namespace kvirla::counts

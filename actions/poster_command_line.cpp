@@ -49,9 +49,9 @@ QString word(const char* name, const std::string& value) {
 
 // The moments of --shot, each checked as untrusted words: a real value of
 // either map, or a view, and nothing else.
-std::string readShots(const QStringList& values, std::vector<QStringList>& shots) {
+Message readShots(const QStringList& values, std::vector<QStringList>& shots) {
     if (values.size() >= MaxShots) {
-        return "--shot is given at most " + std::to_string(MaxShots - 1) + " times";
+        return Message(Says::ShotsAtMost, MaxShots - 1);
     }
     for (const QString& value : values) {
         const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -59,9 +59,8 @@ std::string readShots(const QStringList& values, std::vector<QStringList>& shots
             poster::View view;
             bool isView = false;
             ParameterSetting setting;
-            if (const std::string why = readShotWord(w.toStdString(), view, isView, setting);
-                !why.empty()) {
-                return "--shot \"" + w.toStdString().substr(0, 80) + "\": " + why;
+            if (Message why = readShotWord(w.toStdString(), view, isView, setting)) {
+                return Message(Says::AboutShot, given(w.toStdString()), std::move(why));
             }
         }
         shots.push_back(words);
@@ -114,65 +113,63 @@ bool PosterCommandLine::anyOptionSet(const QCommandLineParser& parser) const {
     return false;
 }
 
-QString PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest& request) const {
+Message PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest& request) const {
     request = PosterRequest{};
     poster::Options& o = request.options;
     request.wanted = parser.isSet(poster_) || parser.isSet(paper_);
     if (!request.wanted) {
-        return anyOptionSet(parser) ? QStringLiteral("poster options need --poster WIDTHxHEIGHT")
-                                    : QString();
+        return anyOptionSet(parser) ? Message(Says::OptionsNeedPoster) : Message();
     }
     auto value = [&](const QCommandLineOption& option) {
         return parser.value(option).toStdString();
     };
-    std::string why;
+    Message why;
     if (parser.isSet(dpi_)) {
         const std::optional<int> dpi = parseWholeNumber<int>(value(dpi_));
         if (!dpi || *dpi < 1 || *dpi > MaxDotsPerInch) {
-            why = "--dpi \"" + value(dpi_).substr(0, 80) + "\" is a whole number from 1 to " +
-                  std::to_string(MaxDotsPerInch);
+            why = Message(Says::DpiIs, given(value(dpi_)), MaxDotsPerInch);
         } else {
             request.dotsPerInch = *dpi;
         }
     }
     // A paper's size is kept in the recipe as the pixels and the resolution
     // it gave, so that the poster is made again whatever papers are named.
-    if (why.empty() && winsOver(parser, paper_, poster_)) {
+    if (!why && winsOver(parser, paper_, poster_)) {
         if (request.dotsPerInch == 0) {
             request.dotsPerInch = PaperDotsPerInch;
         }
         why = poster::parsePaper(value(paper_), request.dotsPerInch, o.width, o.height);
-    } else if (why.empty()) {
+    } else if (!why) {
         why = poster::parseSize(value(poster_), o.width, o.height);
     }
-    if (why.empty() && parser.isSet(points_)) {
+    if (!why && parser.isSet(points_)) {
         why = poster::parsePoints(value(points_), o.points);
     }
-    if (why.empty() && winsOver(parser, tiles_, cell_)) {
+    if (!why && winsOver(parser, tiles_, cell_)) {
         why = poster::parseTiles(value(tiles_), o.tilesAcross, o.tilesDown);
         o.cellSide = 0;
-    } else if (why.empty() && parser.isSet(cell_)) {
+    } else if (!why && parser.isSet(cell_)) {
         why = poster::parseCellSide(value(cell_), o.cellSide);
         o.tilesAcross = o.tilesDown = 1;
     }
     const bool viewWins = winsOver(parser, view_, frame_);
-    if (why.empty() && viewWins) {
+    if (!why && viewWins) {
         why = poster::parseView(value(view_), o.view);
         o.frame = poster::Framing::View;
-    } else if (why.empty() && parser.isSet(frame_)) {
+    } else if (!why && parser.isSet(frame_)) {
         why = poster::parseFrame(value(frame_), o.frame);
     }
-    if (why.empty() && parser.isSet(depth_)) {
+    if (!why && parser.isSet(depth_)) {
         if (value(depth_) == "8" || value(depth_) == "16") {
             o.depth = value(depth_) == "8" ? 8 : 16;
         } else {
-            why = "--depth \"" + value(depth_).substr(0, 80) + "\" is 8 or 16";
+            why = Message(Says::DepthIs, given(value(depth_)));
         }
     }
-    if (why.empty() && parser.isSet(shot_)) {
+    if (!why && parser.isSet(shot_)) {
         why = readShots(parser.values(shot_), request.shots);
     }
-    return why.empty() ? readLook(parser, request) : QString::fromStdString(why);
+    return why ? why : readLook(parser, request);
 }
 
 bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
@@ -186,102 +183,100 @@ bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
     return false;
 }
 
-QString PosterCommandLine::readLook(const QCommandLineParser& parser,
+Message PosterCommandLine::readLook(const QCommandLineParser& parser,
                                     PosterRequest& request) const {
     poster::Options& o = request.options;
     auto value = [&](const QCommandLineOption& option) {
         return parser.value(option).toStdString();
     };
-    std::string why;
+    Message why;
     if (parser.isSet(supersample_)) {
         why = poster::parseSupersample(value(supersample_), o.supersample);
     }
-    if (why.empty() && parser.isSet(tone_)) {
+    if (!why && parser.isSet(tone_)) {
         why = poster::parseTone(value(tone_), o.tone);
     }
-    if (why.empty() && parser.isSet(gamma_)) {
+    if (!why && parser.isSet(gamma_)) {
         why = poster::parsePositive(value(gamma_), o.gamma);
-        why = why.empty() ? why : "--gamma: " + why;
+        why = why ? Message(Says::About, "--gamma", why) : why;
     }
-    if (why.empty() && parser.isSet(brightness_)) {
+    if (!why && parser.isSet(brightness_)) {
         why = poster::parsePositive(value(brightness_), o.brightness);
-        why = why.empty() ? why : "--brightness: " + why;
+        why = why ? Message(Says::About, "--brightness", why) : why;
     }
     // One colour and a gradient exclude each other; a gradient is given by
     // its name or by its colours.
     const bool colourWins =
         winsOver(parser, colour_, palette_) && winsOver(parser, colour_, paletteColours_);
-    if (why.empty() && colourWins) {
+    if (!why && colourWins) {
         const std::string text = value(colour_);
         const std::optional<int> index = parseWholeNumber<int>(text);
         if (index && *index >= 0 && *index <= 15) {
             request.colourIndex = *index;
             o.colour = VgaPalette[std::size_t(*index)];
         } else if (!text.empty() && text.front() == '#' &&
-                   poster::parseBackground(text, paletteArray(), o.colour).empty()) {
+                   !poster::parseBackground(text, paletteArray(), o.colour)) {
             request.colourRgb = o.colour; // a colour of its own, as a film moves through
         } else {
-            why = "the colour \"" + text.substr(0, 80) + "\" is a palette index 0 to 15 or #rrggbb";
+            why = Message(Says::ColourIs, given(text));
         }
     }
-    if (why.empty() && !colourWins && (parser.isSet(palette_) || parser.isSet(paletteColours_))) {
+    if (!why && !colourWins && (parser.isSet(palette_) || parser.isSet(paletteColours_))) {
         why = readGradient(parser, o);
     }
-    if (why.empty() && !parser.isSet(palette_) && !parser.isSet(paletteColours_) &&
+    if (!why && !parser.isSet(palette_) && !parser.isSet(paletteColours_) &&
         (parser.isSet(paletteReverse_) || parser.isSet(paletteRotate_) ||
          parser.isSet(paletteRepeat_))) {
-        why = "--palette-reverse, --palette-rotate and --palette-repeat turn a gradient; give "
-              "--palette too";
+        why = Message(Says::TurnsNeedPalette);
     }
-    if (why.empty() && parser.isSet(colourBy_)) {
+    if (!why && parser.isSet(colourBy_)) {
         why = poster::parseColourBy(value(colourBy_), o.colourBy);
     }
-    if (why.empty() && parser.isSet(colourSpeed_)) {
+    if (!why && parser.isSet(colourSpeed_)) {
         why = poster::parseColourSpeed(value(colourSpeed_), o.colourSpeed);
     }
-    if (why.empty() && parser.isSet(radiusSpan_)) {
+    if (!why && parser.isSet(radiusSpan_)) {
         why = poster::parseRadiusSpan(value(radiusSpan_), o.radiusSpan);
     }
-    if (why.empty() && o.colourBy != poster::ColourBy::Density) {
+    if (!why && o.colourBy != poster::ColourBy::Density) {
         // The orbit's colour is a place in a gradient.
         if (colourWins) {
-            why = "--colour-by colours through a gradient: give --palette instead of --colour";
+            why = Message(Says::ColourByNeedsPalette);
         } else {
             poster::giveOrbitColourAGradient(o);
         }
     }
-    if (why.empty() && parser.isSet(background_)) {
+    if (!why && parser.isSet(background_)) {
         o.transparent = value(background_) == "transparent";
         if (!o.transparent) {
             why = poster::parseBackground(value(background_), paletteArray(), o.background);
         }
     }
-    if (why.empty() && parser.isSet(densest_)) {
+    if (!why && parser.isSet(densest_)) {
         why = poster::parseDensest(value(densest_), o.densest);
     }
-    return QString::fromStdString(why);
+    return why;
 }
 
-std::string PosterCommandLine::readGradient(const QCommandLineParser& parser,
-                                            poster::Options& o) const {
+Message PosterCommandLine::readGradient(const QCommandLineParser& parser,
+                                        poster::Options& o) const {
     auto gradient = std::make_shared<gradients::Gradient>();
     // The colours a recipe keeps are used where they come after the name,
     // so that a name given on the command line after a recipe still wins.
     if (winsOver(parser, paletteColours_, palette_)) {
         const std::string text = parser.value(paletteColours_).toStdString();
-        if (const std::string why = gradients::parseGradientText(text, *gradient); !why.empty()) {
-            return "--palette-colours: " + why;
+        if (Message why = gradients::parseGradientText(text, *gradient)) {
+            return Message(Says::About, "--palette-colours", std::move(why));
         }
         gradient->name = parser.isSet(palette_) ? parser.value(palette_).toStdString() : "custom";
-    } else if (const QString why = gradients::findGradient(parser.value(palette_), *gradient);
-               !why.isEmpty()) {
-        return "--palette: " + why.toStdString();
+    } else if (Message why = gradients::findGradient(parser.value(palette_), *gradient)) {
+        return Message(Says::About, "--palette", std::move(why));
     }
-    std::string why;
+    Message why;
     if (parser.isSet(paletteRotate_)) {
         why = poster::parseRotate(parser.value(paletteRotate_).toStdString(), o.turn.rotate);
     }
-    if (why.empty() && parser.isSet(paletteRepeat_)) {
+    if (!why && parser.isSet(paletteRepeat_)) {
         why = poster::parseRepeat(parser.value(paletteRepeat_).toStdString(), o.turn.repeat);
     }
     o.turn.reverse = parser.isSet(paletteReverse_);

@@ -55,13 +55,13 @@ public:
 
     void addTo(QCommandLineParser& parser) const;
 
-    // Reads the options the parser has seen; returns why they are refused
-    // (one line), or an empty string.
-    QString read(const QCommandLineParser& parser, PosterRequest& request) const;
+    // Reads the options the parser has seen; returns why they are refused,
+    // or no message.
+    Message read(const QCommandLineParser& parser, PosterRequest& request) const;
 
     // The options of a picture's look alone (OptionGroup::Look), for
     // pictures whose size and frame are set elsewhere.
-    QString readLook(const QCommandLineParser& parser, PosterRequest& request) const;
+    Message readLook(const QCommandLineParser& parser, PosterRequest& request) const;
 
     // Whether the parser saw any poster option other than --poster itself.
     bool anyOptionSet(const QCommandLineParser& parser) const;
@@ -83,7 +83,7 @@ public:
 
 private:
     // The gradient by its colours or its name, and how it is turned.
-    std::string readGradient(const QCommandLineParser& parser, poster::Options& options) const;
+    Message readGradient(const QCommandLineParser& parser, poster::Options& options) const;
 
     // Every poster option, framing and look, in the table's order.
     std::vector<QCommandLineOption> table_;

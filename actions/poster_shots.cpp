@@ -4,8 +4,8 @@
 
 namespace kvirla {
 
-std::string readShotWord(const std::string& word, poster::View& view, bool& isView,
-                         ParameterSetting& setting) {
+Message readShotWord(const std::string& word, poster::View& view, bool& isView,
+                     ParameterSetting& setting) {
     const std::size_t equals = word.find('=');
     isView = word.substr(0, equals) == "view";
     if (isView) {
@@ -13,12 +13,12 @@ std::string readShotWord(const std::string& word, poster::View& view, bool& isVi
     }
     const ValueWord read = parseValueWord(word, setting);
     if (!read.named || !realField(setting.info->name)) {
-        return "is a real value (lambda=...) or view=CX,CY,WIDTH";
+        return Message(Says::ShotWordIs);
     }
     return read.why;
 }
 
-QString posterShots(const EngineState& state, const PosterRequest& request,
+Message posterShots(const EngineState& state, const PosterRequest& request,
                     std::vector<poster::Shot>& shots) {
     shots = {poster::Shot{state, request.options.view}};
     for (const QStringList& words : request.shots) {
@@ -27,13 +27,12 @@ QString posterShots(const EngineState& state, const PosterRequest& request,
         for (const QString& word : words) {
             bool isView = false;
             ParameterSetting setting;
-            std::string why = readShotWord(word.toStdString(), shot.view, isView, setting);
-            if (why.empty() && !isView) {
+            Message why = readShotWord(word.toStdString(), shot.view, isView, setting);
+            if (!why && !isView) {
                 why = applyParameter(shot.start, tableKind, setting);
             }
-            if (!why.empty()) {
-                return QStringLiteral("--shot \"%1\": %2")
-                    .arg(word.left(80), QString::fromStdString(why));
+            if (why) {
+                return Message(Says::AboutShot, word.left(80).toStdString(), std::move(why));
             }
         }
         shots.push_back(std::move(shot));

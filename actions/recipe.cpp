@@ -28,24 +28,24 @@ QString text(const QStringList& list) {
     return encoded.join(QLatin1Char(' '));
 }
 
-QString words(const QString& stored, QStringList& list) {
+Message words(const QString& stored, QStringList& list) {
     list.clear();
     if (stored.size() > MaxBytes) {
-        return QStringLiteral("its recipe is longer than %1 bytes").arg(MaxBytes);
+        return Message(Says::RecipeTooLong, MaxBytes);
     }
     QStringList encoded = stored.split(QLatin1Char(' '));
     if (encoded.front() != QLatin1String(Header)) {
-        return QStringLiteral("it holds no Kvirla recipe");
+        return Message(Says::NoRecipe);
     }
     encoded.removeFirst();
     if (encoded.size() > MaxWords) {
-        return QStringLiteral("its recipe has more than %1 words").arg(MaxWords);
+        return Message(Says::RecipeTooManyWords, MaxWords);
     }
     for (const QString& word : encoded) {
         const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(word.toLatin1()));
         for (const QChar c : decoded) {
             if (c.category() == QChar::Other_Control) {
-                return QStringLiteral("its recipe holds a control character");
+                return Message(Says::RecipeControlCharacter);
             }
         }
         list << decoded;
@@ -84,14 +84,14 @@ image_files::Sink sinkOf(QIODevice& out) {
     };
 }
 
-QString reasonOf(const std::string& why, const QIODevice& out) {
-    if (why.empty()) {
+Message reasonOf(const Message& why, const QIODevice& out) {
+    if (!why) {
         return {};
     }
-    return out.errorString().isEmpty() ? QString::fromStdString(why) : out.errorString();
+    return out.errorString().isEmpty() ? why : Message::text(out.errorString().toStdString());
 }
 
-QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
+Message writePng(const QImage& picture, const QStringList& list, QIODevice& out,
                  const QList<Note>& notes, int threads, int dotsPerInch) {
     const Encodable e = encodable(picture);
     image_files::PngInfo info;
@@ -110,7 +110,7 @@ QString writePng(const QImage& picture, const QStringList& list, QIODevice& out,
     return reasonOf(image_files::writePng(e.pixels, info, threads, sinkOf(out)), out);
 }
 
-QString writeTiff(const QImage& picture, const QStringList& list, QIODevice& out,
+Message writeTiff(const QImage& picture, const QStringList& list, QIODevice& out,
                   const std::function<bool()>& stop, int dotsPerInch) {
     const Encodable e = encodable(picture);
     image_files::TiffInfo info;
@@ -126,45 +126,43 @@ bool namesTiff(const QString& path) {
     return suffix == QLatin1String("tif") || suffix == QLatin1String("tiff");
 }
 
-QString writePng(const QImage& picture, const QStringList& list, const QString& path,
+Message writePng(const QImage& picture, const QStringList& list, const QString& path,
                  const QList<Note>& notes, int threads, int dotsPerInch) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+        return Message::text(file.errorString().toStdString());
     }
-    if (const QString why = writePng(picture, list, file, notes, threads, dotsPerInch);
-        !why.isEmpty()) {
+    if (Message why = writePng(picture, list, file, notes, threads, dotsPerInch)) {
         return why;
     }
     if (!file.commit()) {
-        return file.errorString();
+        return Message::text(file.errorString().toStdString());
     }
     return {};
 }
 
-QString readPng(const QString& path, QStringList& list) {
+Message readPng(const QString& path, QStringList& list) {
     list.clear();
     const QFileInfo info(path);
     if (!info.exists()) {
-        return QStringLiteral("there is no such file");
+        return Message(Says::NoSuchFile);
     }
     // A FIFO or a device would be read for ever, or would answer anything.
     if (!info.isFile()) {
-        return QStringLiteral("it is not a regular file");
+        return Message(Says::NotRegular);
     }
     std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
     if (!in) {
-        return QStringLiteral("it cannot be opened");
+        return Message(Says::CannotOpen);
     }
     // A poster written as TIFF keeps its recipe as its description.
     char start[4] = {};
     in.read(start, 4);
     if (image_files::startsLikeTiff(start, std::size_t(in.gcount()))) {
         std::string description;
-        if (const std::string why = image_files::readTiffDescription(
-                in, std::uint64_t(info.size()), std::size_t(MaxBytes), description);
-            !why.empty()) {
-            return QString::fromStdString(why);
+        if (Message why = image_files::readTiffDescription(in, std::uint64_t(info.size()),
+                                                           std::size_t(MaxBytes), description)) {
+            return why;
         }
         return words(QString::fromUtf8(description), list);
     }
@@ -174,14 +172,13 @@ QString readPng(const QString& path, QStringList& list) {
     using Verdict = png::Text::Verdict;
     switch (found.verdict) {
     case Verdict::NotPng:
-        return QStringLiteral("it is not a PNG file");
+        return Message(Says::NotPng);
     case Verdict::Damaged:
-        return QStringLiteral("it is a damaged PNG file: %1")
-            .arg(QString::fromStdString(found.why));
+        return Message(Says::DamagedPng, found.why);
     case Verdict::Missing:
-        return QStringLiteral("it is a PNG file without a Kvirla recipe");
+        return Message(Says::PngWithoutRecipe);
     case Verdict::TooLarge:
-        return QStringLiteral("its recipe is longer than %1 bytes").arg(MaxBytes);
+        return Message(Says::RecipeTooLong, MaxBytes);
     case Verdict::Found:
         break;
     }

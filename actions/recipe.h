@@ -29,7 +29,7 @@ inline constexpr qsizetype MaxWords = 100000;
 QString text(const QStringList& words);
 
 // The words of a stored text, or why it is not a recipe of ours.
-QString words(const QString& text, QStringList& words);
+Message words(const QString& text, QStringList& words);
 
 // Text kept beside the recipe for people and other programs to read, under
 // its own key (no blanks in it: Qt would fold such a note into another);
@@ -45,20 +45,20 @@ struct Note {
 // not premultiplied). The image data is compressed on `threads` threads (0:
 // every core), into the same bytes for any number. A print resolution is
 // stated only where one was asked for (`dotsPerInch` above 0): a file that
-// claims none is shown at the reader's own. Returns why it failed, or an
-// empty string.
-QString writePng(const QImage& picture, const QStringList& words, QIODevice& out,
+// claims none is shown at the reader's own. Returns why it failed, or no
+// message.
+Message writePng(const QImage& picture, const QStringList& words, QIODevice& out,
                  const QList<Note>& notes = {}, int threads = 0, int dotsPerInch = 0);
 
 // The same into a file, through a QSaveFile: a failed write leaves no file.
-QString writePng(const QImage& picture, const QStringList& words, const QString& path,
+Message writePng(const QImage& picture, const QStringList& words, const QString& path,
                  const QList<Note>& notes = {}, int threads = 0, int dotsPerInch = 0);
 
 // Writes the picture as TIFF for print (8 or 16 bits a channel as writePng
 // chooses, deflate, the print resolution where one was asked for and sRGB's
 // ICC profile), with the recipe's text as its description and the program's
 // name and version.
-QString writeTiff(const QImage& picture, const QStringList& words, QIODevice& out,
+Message writeTiff(const QImage& picture, const QStringList& words, QIODevice& out,
                   const std::function<bool()>& stop = {}, int dotsPerInch = 0);
 
 // A picture as the file writers take it: `image` holds the pixels in one of
@@ -72,14 +72,14 @@ Encodable encodable(const QImage& picture, bool deep = false);
 
 // Where the writers' bytes go: the device, its error told as the reason.
 image_files::Sink sinkOf(QIODevice& out);
-QString reasonOf(const std::string& why, const QIODevice& out);
+Message reasonOf(const Message& why, const QIODevice& out);
 
 // Whether a path names a TIFF file by its suffix (.tif, .tiff).
 bool namesTiff(const QString& path);
 
 // Reads the recipe of a PNG written by writePng, or of a TIFF written by
-// writeTiff. Returns why the file is not one of ours, or an empty string.
-QString readPng(const QString& path, QStringList& words);
+// writeTiff. Returns why the file is not one of ours, or no message.
+Message readPng(const QString& path, QStringList& words);
 
 } // namespace recipe
 

@@ -27,39 +27,38 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
         QStringLiteral("ACTION..."));
 }
 
-QString RenderCommandLine::checkStoredWords(const QStringList& stored) const {
+Message RenderCommandLine::checkStoredWords(const QStringList& stored) const {
     // After a "--" the user's own options would be read as actions.
     if (stored.contains(QStringLiteral("--"))) {
-        return QStringLiteral("its recipe holds \"--\"");
+        return Message(Says::RecipeHoldsDashes);
     }
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     describe(parser);
     if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored)) {
-        return parser.errorText();
+        return Message::text(parser.errorText().toStdString());
     }
     for (const QCommandLineOption& option : {help, version}) {
         if (parser.isSet(option)) {
-            return QStringLiteral("its recipe sets --%1").arg(option.names().constLast());
+            return Message(Says::RecipeSets, option.names().constLast().toStdString());
         }
     }
     for (const OptionEntry& entry : OptionTable) {
         const QString word =
             QString::fromLatin1(entry.word().data(), qsizetype(entry.word().size()));
         if (!entry.inRecipe && parser.isSet(word)) {
-            return QStringLiteral("its recipe sets --%1").arg(word);
+            return Message(Says::RecipeSets, word.toStdString());
         }
     }
     if (parser.isSet(QStringLiteral("help-all"))) {
-        return QStringLiteral("its recipe sets --help-all");
+        return Message(Says::RecipeSets, "help-all");
     }
     const QString palette = QStringLiteral("palette");
     const QStringList given = parser.optionNames();
     if (parser.isSet(palette) && !gradients::findOurs(parser.value(palette).toStdString()) &&
         given.lastIndexOf(QStringLiteral("palette-colours")) < given.lastIndexOf(palette)) {
-        return QStringLiteral("its recipe names the gradient \"%1\" without its colours")
-            .arg(parser.value(palette).left(80));
+        return Message(Says::GradientWithoutColours, parser.value(palette).left(80).toStdString());
     }
     return {};
 }
@@ -77,13 +76,12 @@ QStringList RenderCommandLine::storedAsToday(const QStringList& stored) const {
     return stored + QStringList{QStringLiteral("--radius-span=square")};
 }
 
-QString RenderCommandLine::strayOption(const QCommandLineParser& parser, std::string_view command) {
+Message RenderCommandLine::strayOption(const QCommandLineParser& parser, std::string_view command) {
     for (const OptionEntry& entry : OptionTable) {
         const QString word =
             QString::fromLatin1(entry.word().data(), qsizetype(entry.word().size()));
         if (entry.goesWith == command && entry.word() != command && parser.isSet(word)) {
-            return QStringLiteral("--%1 goes with --%2")
-                .arg(word, QString::fromLatin1(command.data(), qsizetype(command.size())));
+            return Message(Says::GoesWith, word.toStdString(), std::string(command));
         }
     }
     return {};

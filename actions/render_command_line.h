@@ -49,13 +49,13 @@ struct RenderCommandLine {
     // A recipe's words may hold poster options and actions, nothing that
     // names a file or changes what the tool does: a gradient not of ours
     // comes with its colours, and its name is then only a name. Returns why they are
-    // refused, or an empty string.
-    QString checkStoredWords(const QStringList& stored) const;
+    // refused, or no message.
+    Message checkStoredWords(const QStringList& stored) const;
 
     // The first option the parser saw that goes only with `command` (its
     // word, "film"), other than the command itself, as the refusal "--hold
-    // goes with --film"; or an empty string.
-    static QString strayOption(const QCommandLineParser& parser, std::string_view command);
+    // goes with --film"; or no message.
+    static Message strayOption(const QCommandLineParser& parser, std::string_view command);
 
     // A recipe's words (checked) as today's command line reads them to make
     // the same picture: a recipe coloured by radius that names no span was

@@ -24,7 +24,7 @@ FormReplay replayOn(MainForm& form, const std::vector<RenderAction>& actions,
     bool told = false;
     for (const RenderAction& action : actions) {
         if (limits.stop && limits.stop->load(std::memory_order_relaxed)) {
-            out.why = QStringLiteral("stopped");
+            out.why = Message(Says::Stopped);
             break;
         }
         if (action.kind == RenderAction::Kind::Plot) {
@@ -32,10 +32,7 @@ FormReplay replayOn(MainForm& form, const std::vector<RenderAction>& actions,
             // the run that would pass the limit, not after it.
             steps += std::uint64_t(std::max<std::int32_t>(0, form.engineState().Iterations)) + 1;
             if (limits.maxSteps != 0 && steps > limits.maxSteps) {
-                out.why = QStringLiteral("its plot runs take more than %1 steps of the map (a "
-                                         "window replays at most that many); kvirla-render "
-                                         "--from draws it without a limit")
-                              .arg(limits.maxSteps);
+                out.why = Message(Says::PlotStepsLimit, limits.maxSteps);
                 break;
             }
             if (!told && steps > WindowReplaySteps && limits.onLong) {
@@ -61,16 +58,16 @@ FormReplay replayFromStartUp(MainForm& form, const std::vector<RenderAction>& ac
         form.create();
     } catch (const FloatingPointError& e) {
         FormReplay failed;
-        failed.why = QString::fromUtf8(e.what());
+        failed.why = e.message();
         return failed;
     }
     return replayOn(form, actions, limits);
 }
 
-QString replayActions(const QStringList& words, ReplayedState& out, const ReplayLimits& limits) {
+Message replayActions(const QStringList& words, ReplayedState& out, const ReplayLimits& limits) {
     out.badInput = false;
     const ParsedActions parsed = parseRenderActions(words);
-    if (!parsed.error.isEmpty()) {
+    if (parsed.error) {
         out.badInput = true;
         return parsed.error;
     }
@@ -86,19 +83,19 @@ QString replayActions(const QStringList& words, ReplayedState& out, const Replay
     return replayed.why;
 }
 
-QString replayPicture(const QString& path, const QStringList& lineOptions, ReplayedState& out,
+Message replayPicture(const QString& path, const QStringList& lineOptions, ReplayedState& out,
                       const ReplayLimits& limits) {
     QStringList stored;
-    if (const QString why = recipe::readPng(path, stored); !why.isEmpty()) {
+    if (Message why = recipe::readPng(path, stored)) {
         return why;
     }
     return replayRecipe(stored, lineOptions, out, limits);
 }
 
-QString replayRecipe(const QStringList& stored, const QStringList& lineOptions, ReplayedState& out,
+Message replayRecipe(const QStringList& stored, const QStringList& lineOptions, ReplayedState& out,
                      const ReplayLimits& limits) {
     const RenderCommandLine o;
-    if (const QString why = o.checkStoredWords(stored); !why.isEmpty()) {
+    if (Message why = o.checkStoredWords(stored)) {
         return why;
     }
     QCommandLineParser parser;
@@ -107,15 +104,15 @@ QString replayRecipe(const QStringList& stored, const QStringList& lineOptions, 
     o.describe(parser);
     if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + o.storedAsToday(stored) +
                       lineOptions)) {
-        return parser.errorText();
+        return Message::text(parser.errorText().toStdString());
     }
     if (parser.isSet(o.discover)) {
-        return QStringLiteral("it is a search's contact sheet, not a picture of values");
+        return Message(Says::SearchSheet);
     }
     if (parser.isSet(o.chaosMap)) {
-        return QStringLiteral("it is a chaos map, not a picture of values");
+        return Message(Says::ChaosMapNotPicture);
     }
-    if (const QString bad = o.poster.read(parser, out.request); !bad.isEmpty()) {
+    if (Message bad = o.poster.read(parser, out.request)) {
         return bad;
     }
     return replayActions(parser.positionalArguments(), out, limits);

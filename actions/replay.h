@@ -52,7 +52,7 @@ inline constexpr std::uint64_t WindowReplaySteps = 20'000'000;
 
 // How a replay on a form ended.
 struct FormReplay {
-    QString why; // why it stopped before the end (one line); empty when all were done
+    Message why; // why it stopped before the end; none when all were done
     // The stop was the input's fault (a value of the other mode, a quilt
     // plotted), not the run's.
     bool badInput = false;
@@ -72,20 +72,19 @@ FormReplay replayOn(MainForm& form, const std::vector<RenderAction>& actions,
 FormReplay replayFromStartUp(MainForm& form, const std::vector<RenderAction>& actions,
                              const ReplayLimits& limits = {});
 
-// Replays action words; returns why they cannot all be done (one line), or
-// an empty string.
-QString replayActions(const QStringList& words, ReplayedState& out,
+// Replays action words; returns why they cannot all be done, or no message.
+Message replayActions(const QStringList& words, ReplayedState& out,
                       const ReplayLimits& limits = {});
 
 // Replays a recipe's words as --from replays a picture's: checked as
 // untrusted input, `lineOptions` laid over them, the actions replayed.
-QString replayRecipe(const QStringList& stored, const QStringList& lineOptions, ReplayedState& out,
+Message replayRecipe(const QStringList& stored, const QStringList& lineOptions, ReplayedState& out,
                      const ReplayLimits& limits = {});
 
 // Reads a picture Kvirla wrote, as --from reads it: the recipe checked as
 // untrusted input, then `lineOptions` (poster options) laid over its words,
-// then the actions replayed. Returns why it cannot be used, or an empty string.
-QString replayPicture(const QString& path, const QStringList& lineOptions, ReplayedState& out,
+// then the actions replayed. Returns why it cannot be used, or no message.
+Message replayPicture(const QString& path, const QStringList& lineOptions, ReplayedState& out,
                       const ReplayLimits& limits = {});
 
 } // namespace kvirla

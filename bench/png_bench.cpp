@@ -54,10 +54,10 @@ void OursPng(benchmark::State& state) {
     for (auto _ : state) {
         bytes = 0;
         const std::string why =
-            image_files::writePng(pixels, {}, threads, [&](const char*, std::size_t n) {
+            english(image_files::writePng(pixels, {}, threads, [&](const char*, std::size_t n) {
                 bytes += n;
                 return true;
-            });
+            }));
         benchmark::DoNotOptimize(why);
     }
     state.counters["MB"] = double(bytes) / 1e6;

@@ -53,8 +53,8 @@ void exactLoop(benchmark::State& bench, EngineState s, const Mapping& mapping, i
                 return drawOrbitIn<ExactOrbit<F>, Mapping, false>(ExactOrbit<F>(s), 0, BlockPoints,
                                                                   mapping, grid, stop, done);
             });
-        if (!outcome.error.empty()) {
-            bench.SkipWithError(outcome.error.c_str());
+        if (outcome.error) {
+            bench.SkipWithError(english(outcome.error).c_str());
             return;
         }
     }

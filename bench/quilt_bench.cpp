@@ -65,8 +65,8 @@ template <std::int32_t Mode> void posterLoop(benchmark::State& bench, const char
     for (auto _ : bench) {
         const OrbitOutcome outcome = drawOrbitIn<ExactOrbit<F>, QuiltCellMapping<Cell>, false>(
             ExactOrbit<F>(s), 0, BlockPoints, cells, grid, stop, done);
-        if (!outcome.error.empty()) {
-            bench.SkipWithError(outcome.error.c_str());
+        if (outcome.error) {
+            bench.SkipWithError(english(outcome.error).c_str());
             return;
         }
     }
@@ -104,8 +104,8 @@ template <std::int32_t Mode> void lanePosterLoop(benchmark::State& bench, const 
         };
         const TaskDone finished = [&](const ChunkTask&, const OrbitOutcome& outcome,
                                       const EngineState&) {
-            if (!outcome.error.empty()) {
-                error = outcome.error;
+            if (outcome.error) {
+                error = english(outcome.error);
             }
         };
         drawChunksInLanes(next, finished, cell, grid, stop, done);
@@ -134,7 +134,7 @@ void wallpaper(benchmark::State& bench, const char* name, ColourBy by) {
     o.supersample = 2;
     o.colourBy = by;
     giveOrbitColourAGradient(o);
-    if (const std::string why = layOutFor(o, s); !why.empty()) {
+    if (const std::string why = english(layOutFor(o, s)); !why.empty()) {
         bench.SkipWithError(why.c_str());
         return;
     }

@@ -126,9 +126,9 @@ EngineState stateOf(Kind kind, const std::vector<std::string>& words) {
     }
     for (const std::string& word : words) {
         const ValueWord laid = applyValueWord(s, tableKind, word);
-        const std::string why = laid.named ? laid.why : "not a value action";
-        if (!why.empty()) {
-            throw std::invalid_argument("\"" + word + "\": " + why);
+        const Message why = laid.named ? laid.why : Message(Says::NotAValueAction);
+        if (why) {
+            throw std::invalid_argument(english(Message(Says::AboutQuoted, word, why)));
         }
     }
     return s;

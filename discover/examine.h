@@ -65,7 +65,7 @@ Verdict examineOrbit(Orbit orbit, bool exponentDecides, int transientSteps = Tra
             }
         }
     } catch (const FloatingPointError& e) {
-        judgement.failed(e.what());
+        judgement.failed(e.message());
     }
     return judgement.verdict();
 }

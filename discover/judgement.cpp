@@ -79,7 +79,7 @@ bool Judgement::measuredStep(long double x0, long double y0, long double x, long
     return true;
 }
 
-void Judgement::failed(const std::string& message) {
+void Judgement::failed(const Message& message) {
     verdict_.error = message;
     measured_ = -1;
     phase_ = Phase::Done;

@@ -48,7 +48,7 @@ struct Verdict {
     double lyapunov = 0;  // bits per step; for an escaped orbit, of the steps before
     double dimension = 0; // correlation dimension, for an accepted candidate
     int cells = 0;        // cells of the thumbnail covered
-    std::string error;    // the engine's message, when it raised one
+    Message error;    // the engine's message, when it raised one
 };
 
 // The judgement of one orbit, told the orbit's points a step at a time by
@@ -88,7 +88,7 @@ public:
 
     // A step of the orbit or the shadow, or keeping a point, raised the
     // engine's error.
-    void failed(const std::string& message);
+    void failed(const Message& message);
 
     // Once done.
     Verdict verdict() const;

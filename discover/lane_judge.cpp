@@ -76,7 +76,7 @@ private:
                     startShadow(p);
                 }
             } catch (const FloatingPointError& e) {
-                p.judgement.failed(e.what());
+                p.judgement.failed(e.message());
             }
             if (!p.judgement.done()) {
                 pair = std::move(p);
@@ -117,7 +117,7 @@ private:
                     startShadow(p);
                 }
             } catch (const FloatingPointError& e) {
-                j.failed(e.what());
+                j.failed(e.message());
             }
         }
         if (j.done()) {

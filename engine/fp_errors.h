@@ -1,29 +1,37 @@
 #pragma once
 
+#include "message.h"
+
 #include <stdexcept>
 
 namespace kvirla {
 
-// The three arithmetic failures the engine can meet. Their texts are what the
-// user sees in the error box, so they are fixed.
+// The three arithmetic failures the engine can meet. Their English texts are
+// what the main window's error box shows, so they are fixed; `says` is the
+// same failure for a message in either language.
 class FloatingPointError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FloatingPointError(Says says)
+        : std::runtime_error(english(Message(says))), says_(says) {}
+    Message message() const { return Message(says_); }
+
+private:
+    Says says_;
 };
 
 class FloatingPointOverflow : public FloatingPointError {
 public:
-    FloatingPointOverflow() : FloatingPointError("Floating point overflow") {}
+    FloatingPointOverflow() : FloatingPointError(Says::Overflow) {}
 };
 
 class InvalidFloatingPointOperation : public FloatingPointError {
 public:
-    InvalidFloatingPointOperation() : FloatingPointError("Invalid floating point operation") {}
+    InvalidFloatingPointOperation() : FloatingPointError(Says::InvalidOperation) {}
 };
 
 class FloatingPointDivisionByZero : public FloatingPointError {
 public:
-    FloatingPointDivisionByZero() : FloatingPointError("Floating point division by zero") {}
+    FloatingPointDivisionByZero() : FloatingPointError(Says::DivisionByZero) {}
 };
 
 } // namespace kvirla

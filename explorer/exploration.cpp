@@ -2,6 +2,7 @@
 
 #include "actions.h"
 #include "icon_patterns.h"
+#include "messages.h"
 #include "parameters.h"
 #include "quilt_gallery.h"
 #include "replay.h"
@@ -57,17 +58,25 @@ std::optional<TypedValue> typedValue(const EngineState& state, std::int32_t tabl
     }
     ParameterSetting setting;
     setting.info = info;
-    std::string why = parseParameter(*info, text.toStdString(), setting);
-    if (why.empty()) {
+    Message why = parseParameter(*info, text.toStdString(), setting);
+    if (!why) {
         EngineState trial = state;
         why = applyParameter(trial, tableKind, setting);
     }
-    if (!why.empty()) {
-        return TypedValue{{},
-                          text.isEmpty() ? QStringLiteral("Skriv ett tal.")
-                                         : QStringLiteral("Motorn kan inte hålla ”%1”: ett "
-                                                          "ändligt decimaltal under 1,7e38 behövs.")
-                                               .arg(text.left(40))};
+    if (text.isEmpty()) {
+        return TypedValue{{}, QStringLiteral("Skriv ett tal.")};
+    }
+    if (why.says() == Says::NotEngineDecimal) {
+        return TypedValue{{}, QStringLiteral("Motorn kan inte hålla ”%1”: ett ändligt decimaltal "
+                                             "under 1,7e38 behövs.")
+                                  .arg(text.left(40))};
+    }
+    if (why) {
+        // A whole number that is not one, or a value the engine's mode
+        // refuses: said as the engine's reader says it, as a sentence.
+        QString said = inSwedish(why);
+        said[0] = said[0].toUpper();
+        return TypedValue{{}, said + QLatin1Char('.')};
     }
     const bool real = realField(info->name) != nullptr || info->name == ParameterName::V;
     return TypedValue{real ? QString::fromStdString(film::exactDecimal(setting.value))
@@ -97,10 +106,10 @@ void ExplorationState::take(const ReplayedState& replayed) {
     made_ = true;
 }
 
-QString ExplorationState::make(const Exploration& exploration, EngineState& state) {
+Message ExplorationState::make(const Exploration& exploration, EngineState& state) {
     if (!made_ || actions_ != exploration.actions) {
         ReplayedState replayed;
-        if (const QString why = replayActions(exploration.actions, replayed); !why.isEmpty()) {
+        if (Message why = replayActions(exploration.actions, replayed)) {
             made_ = false;
             return why;
         }
@@ -115,10 +124,10 @@ QString ExplorationState::make(const Exploration& exploration, EngineState& stat
     for (const QString& word : exploration.values) {
         const ValueWord laid = applyValueWord(state, tableKind, word.toStdString());
         if (!laid.named) {
-            return QStringLiteral("\"%1\" is no value").arg(word);
+            return Message(Says::NoValue, word.toStdString());
         }
-        if (!laid.why.empty()) {
-            return QString::fromStdString(laid.why);
+        if (laid.why) {
+            return laid.why;
         }
     }
     madeKind_ = tableKind;

@@ -51,8 +51,8 @@ Exploration explorationOfFamily(families::Family family, const PosterRequest& lo
 // kept for the next call, so that moving a value replays nothing.
 class ExplorationState {
 public:
-    // Returns why it cannot be made (one line), or an empty string.
-    QString make(const Exploration& exploration, EngineState& state);
+    // Returns why it cannot be made, or no message.
+    Message make(const Exploration& exploration, EngineState& state);
     // Takes the state of actions already replayed, so that making an
     // exploration of them does not replay them again.
     void take(const ReplayedState& replayed);

@@ -20,7 +20,7 @@ ExplorationDocument::Taken ExplorationDocument::take(const Exploration& next, bo
     const poster::Options& was = current_.look.options;
     const poster::Options& now = next.look.options;
     // Counts refused for their colouring are none to tone-map again.
-    const bool colouringRefused = stateGood_ && *poster::whyNotColoured(was, state_) != '\0';
+    const bool colouringRefused = stateGood_ && bool(poster::whyNotColoured(was, state_));
     const bool lookOnly = stateGood_ && countsStand && sameCounts == next && !colouringRefused &&
                           poster::redoFor(was, now) != poster::Redo::Recount;
     const bool newColouring = sameCounts == next && now.colourBy != was.colourBy &&
@@ -30,7 +30,7 @@ ExplorationDocument::Taken ExplorationDocument::take(const Exploration& next, bo
         return {Taken::Picture::Toned, {}, newColouring};
     }
     EngineState state;
-    if (const QString why = maker_.make(next, state); !why.isEmpty()) {
+    if (Message why = maker_.make(next, state)) {
         // Not reached by the window's own changes, which are checked first;
         // a recipe's values may still be refused.
         stateGood_ = false;

@@ -39,11 +39,11 @@ public:
 
     // Makes `next` current with its engine state. What that asks of the
     // picture: its counts toned again (a new look of counts that may
-    // stand), drawn anew, or refused (`why`, in English). `countsStand`:
+    // stand), drawn anew, or refused (`why`). `countsStand`:
     // the counts drawn are final, not a drag's coarse ones.
     struct Taken {
         enum class Picture { Toned, Drawn, Refused } picture;
-        QString why;
+        Message why;
         // The user's own change of colouring by the orbit is what redraws.
         bool newColouring = false;
     };

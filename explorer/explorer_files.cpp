@@ -18,20 +18,12 @@
 
 namespace kvirla {
 
-namespace {
-
-QString inSwedish(const QString& why) {
-    return why.isEmpty() ? why : swedish(why);
-}
-
-} // namespace
-
 QString openPicture(QWidget* parent, const QString& path, OpenedPicture& opened) {
     // The replay runs away from the window's thread, which goes on
     // answering; a recipe whose plot runs would take minutes is refused
     // before they begin.
     ReplayedState replayed;
-    QString why;
+    Message why;
     const bool whole =
         runAway(parent, QStringLiteral("Öppnar ”%1”…").arg(QFileInfo(path).fileName()),
                 [&](AwayProgress& progress) {
@@ -42,7 +34,7 @@ QString openPicture(QWidget* parent, const QString& path, OpenedPicture& opened)
     if (!whole) {
         return QStringLiteral("avbröts");
     }
-    if (!why.isEmpty()) {
+    if (why) {
         return inSwedish(why);
     }
     Exploration& next = opened.exploration;
@@ -74,9 +66,10 @@ QString writePicture(const LivePicture& live, const Exploration& saved, const QS
 
 QString openFilmFile(QWidget* parent, const QString& path, OpenedFilm& opened) {
     film::FilmFile file;
-    QString why = readFilmFile(path, file);
+    const Message unread = readFilmFile(path, file);
+    QString why = inSwedish(unread);
     std::vector<FilmKey> keys;
-    if (why.isEmpty()) {
+    if (!unread) {
         // The keyframes are replayed away from the window's thread, which
         // goes on answering, with their count and "Avbryt".
         const QDir folder = QFileInfo(path).absoluteDir();
@@ -93,7 +86,7 @@ QString openFilmFile(QWidget* parent, const QString& path, OpenedFilm& opened) {
         }
     }
     if (!why.isEmpty()) {
-        return inSwedish(why);
+        return why;
     }
     opened.draft = FilmDraft{
         std::move(keys), file.loop,

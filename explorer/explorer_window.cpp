@@ -234,7 +234,7 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     }
     if (taken.picture == ExplorationDocument::Taken::Picture::Refused) {
         live_->stop();
-        live_->fail(QStringLiteral("Värdena går inte att rita: %1").arg(swedish(taken.why)));
+        live_->fail(QStringLiteral("Värdena går inte att rita: %1").arg(inSwedish(taken.why)));
         showFailure();
         return;
     }
@@ -242,10 +242,10 @@ void ExplorerWindow::apply(const Exploration& exploration, bool live) {
     poster::Options byMap;
     byMap.colourBy = poster::ColourBy::Map;
     side_->look().offerMapColouring(
-        *poster::whyNotColoured(byMap, state) == '\0',
+        !poster::whyNotColoured(byMap, state),
         QStringLiteral("Bara symmetriska mönster har flera avbildningar att färga efter; %1 har "
                        "en enda.")
-            .arg(swedish(QString::fromUtf8(families::nounOf(families::familyOf(state))))));
+            .arg(inSwedish(families::nounMessage(families::familyOf(state)))));
     side_->search().setKind(discover::kindOf(state));
     if (!live) {
         side_->values().showState(state, document_.tableKind());
@@ -295,10 +295,10 @@ void ExplorerWindow::showFailure(const QString& refused) {
 }
 
 void ExplorerWindow::onPicture(const poster::RefinedPicture& picture) {
-    if (!picture.error.empty()) {
+    if (picture.error) {
         showFailure();
     }
-    filmControl_->pictureOf(live_->jobExploration(), picture.finished, !picture.error.empty(),
+    filmControl_->pictureOf(live_->jobExploration(), picture.finished, bool(picture.error),
                             live_->settledPixels() > 0);
     showStatus();
 }

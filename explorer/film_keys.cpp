@@ -48,7 +48,7 @@ QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vect
     for (std::size_t k = 0; k < file.keys.size(); ++k) {
         const film::KeyLine& line = file.keys[k];
         ReplayedState replayed;
-        QString why;
+        Message why;
         if (!line.png.empty()) {
             why = replayPicture(folder.filePath(QString::fromStdString(line.png)), {}, replayed,
                                 film);
@@ -59,8 +59,8 @@ QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vect
             }
             why = replayRecipe(words, {}, replayed, film);
         }
-        if (!why.isEmpty()) {
-            return QStringLiteral("nyckelbild %1: %2").arg(k + 1).arg(swedish(why));
+        if (why) {
+            return QStringLiteral("nyckelbild %1: %2").arg(k + 1).arg(inSwedish(why));
         }
         FilmKey key;
         key.frames = line.frames;
@@ -80,68 +80,21 @@ QString keysOfFilmFile(const film::FilmFile& file, const QDir& folder, std::vect
     return {};
 }
 
-namespace {
-
-// What two keyframes differ in, said in Swedish.
-QString swedishWhat(const Disagreement& d, const std::vector<Keyframe>& keys) {
-    using What = Disagreement::What;
-    const EngineState &a = keys[d.first].state, &b = keys[d.second].state;
-    switch (d.what) {
-    case What::Engine:
-        if (families::familyOf(a) != families::familyOf(b)) {
-            return QStringLiteral("läget (ikon, symmetriskt mönster eller lapptäckets gitter)");
-        }
-        if (families::onTorus(a)) {
-            return a.QuiltM != b.QuiltM
-                       ? QStringLiteral("heltalet m (%1 och %2)").arg(a.QuiltM).arg(b.QuiltM)
-                       : QStringLiteral("förskjutningen v");
-        }
-        if (a.Degree != b.Degree) {
-            return QStringLiteral("graden (%1 och %2)").arg(a.Degree).arg(b.Degree);
-        }
-        return a.Reflect != b.Reflect ? QStringLiteral("speglingen")
-                                      : QStringLiteral("rotationstabellernas slag");
-    case What::Palette:
-        return QStringLiteral("färgskalan");
-    case What::ColourBy:
-        return QStringLiteral("vad färgen kommer av");
-    case What::Tone:
-        return QStringLiteral("tonen");
-    case What::Framing:
-    case What::WindowView:
-        return QStringLiteral("utsnittet");
-    case What::Densest:
-        return QStringLiteral("färgen i de tätaste bildpunkterna");
-    case What::Size:
-        return QStringLiteral("storleken");
-    case What::Supersample:
-        return QStringLiteral("översamplingen");
-    case What::Points:
-        return QStringLiteral("antalet punkter");
-    case What::Dpi:
-        return QStringLiteral("upplösningen för tryck");
-    }
-    return {};
-}
-
-} // namespace
-
 QString replayFilmKeys(const film::FilmFile& file, const QStringList& lineOptions,
                        std::vector<Keyframe>& keys) {
     keys.clear();
-    if (const QString why = keyframesOf(file, QDir::current(), lineOptions, keys,
-                                        ReplayLimits{.maxSteps = WindowReplaySteps});
-        !why.isEmpty()) {
+    if (const Message why = keyframesOf(file, QDir::current(), lineOptions, keys,
+                                        ReplayLimits{.maxSteps = WindowReplaySteps})) {
         return QStringLiteral("nyckelbild %1 går inte att läsa: %2")
             .arg(keys.size() + 1)
-            .arg(swedish(why));
+            .arg(inSwedish(why));
     }
     if (const std::optional<Disagreement> d = disagreementOf(keys, file.loop)) {
         return QStringLiteral("nyckelbild %1 och %2 skiljer sig i %3, som inte kan röra sig "
                               "mellan dem")
             .arg(d->first + 1)
             .arg(d->second + 1)
-            .arg(swedishWhat(*d, keys));
+            .arg(inSwedish(d->what));
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "film_keys.h"
 #include "memory.h"
 #include "save_path.h"
+#include "threads.h"
 #include "time_left.h"
 
 #include <QComboBox>
@@ -198,7 +199,7 @@ QString FilmSaving::start(const film::FilmFile& file, const Settings& s) {
     const poster::Options& options = film.keys.front().request.options;
     const poster::Threads fit = poster::threadsFor(options, 0);
     if (fit.refusal) {
-        return swedishRefusal(*fit.refusal, options, poster::Drawn::Frame);
+        return inSwedish(poster::refusalMessage(*fit.refusal, options, poster::Drawn::Frame));
     }
     running->threads = fit.count;
     running_ = std::move(running);
@@ -278,7 +279,7 @@ void FilmSaving::poll() {
     } else if (!written) {
         message = QStringLiteral("Filmen sparades inte: en bild gick inte att rita eller skriva "
                                  "(%1).")
-                      .arg(r.work.message);
+                      .arg(inSwedish(r.work.message));
     } else {
         message = r.film.video
                       ? QStringLiteral("Filmen sparades: %1 bilder i ”%2”.")

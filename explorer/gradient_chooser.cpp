@@ -199,7 +199,7 @@ void GradientChooser::showGradient(const std::shared_ptr<const gradients::Gradie
 
 bool GradientChooser::addUserGradient(const QString& word) {
     auto gradient = std::make_shared<gradients::Gradient>();
-    if (!gradients::findGradient(word, *gradient).isEmpty()) {
+    if (gradients::findGradient(word, *gradient)) {
         return false;
     }
     if (!user_) {

@@ -190,7 +190,7 @@ void PatternLibrary::replayNext() {
     }
     ReplayedState replayed;
     const int row = replayed_++;
-    if (replayActions(item(row)->data(Qt::UserRole).toStringList(), replayed).isEmpty()) {
+    if (!replayActions(item(row)->data(Qt::UserRole).toStringList(), replayed)) {
         std::lock_guard lock(drawing_->mutex);
         drawing_->waiting.push_back({row, generation_, std::move(replayed)});
     } else {

@@ -126,11 +126,11 @@ QString LivePicture::redraw(const EngineState& state, const Exploration& explora
     const std::uint64_t densityBytes = pixels * sizeof(std::uint64_t);
     const poster::Threads fit = poster::threadsFor(o, cores(), densityBytes);
     if (fit.refusal) {
-        return swedishRefusal(*fit.refusal, o, poster::Drawn::Picture);
+        return inSwedish(poster::refusalMessage(*fit.refusal, o, poster::Drawn::Picture));
     }
-    if (const QString why = QString::fromUtf8(poster::whyNotColoured(o, state)); !why.isEmpty()) {
+    if (const Message why = poster::whyNotColoured(o, state)) {
         refiner_->stop();
-        failure_ = QStringLiteral("Bilden ritas inte: %1.").arg(swedish(why));
+        failure_ = QStringLiteral("Bilden ritas inte: %1.").arg(inSwedish(why));
         return failure_;
     }
     failure_.clear();
@@ -186,12 +186,12 @@ void LivePicture::take(const poster::RefinedPicture& picture) {
     if (!jobExploration_.view) {
         fittedView_ = picture.view;
     }
-    if (!picture.error.empty()) {
+    if (picture.error) {
         // The values have no picture: the canvas says so, greyed, and no
         // save may pass off its counts as theirs.
         failure_ = QStringLiteral("Banan kan inte ritas vidare: %1 efter %2 punkter. Ändra "
                                   "värdena eller ångra.")
-                       .arg(swedish(QString::fromStdString(picture.error)))
+                       .arg(inSwedish(picture.error))
                        .arg(QLocale().toString(qulonglong(picture.failedAfter)));
     }
     if (picture.densities) {

@@ -7,6 +7,7 @@
 
 #include "engine_state.h"
 #include "family_id.h"
+#include "message.h"
 #include "icon/icon_family.h"
 #include "quilt/quilt_family.h"
 #include "symmetric/symmetric_family.h"
@@ -44,6 +45,26 @@ inline const char* wordOf(Family f) {
 
 inline const char* nounOf(Family f) {
     return visitFamily(f, []<Family F>() { return FamilyTraits<F>::noun; });
+}
+
+// The family named in a message, in the language the message is said in.
+inline Message nounMessage(Family f) {
+    return visitFamily(f, []<Family F>() {
+        return Message::either(FamilyTraits<F>::noun, FamilyTraits<F>::nounSv);
+    });
+}
+
+inline Message pluralMessage(Family f) {
+    return visitFamily(f, []<Family F>() {
+        return Message::either(FamilyTraits<F>::plural, FamilyTraits<F>::pluralSv);
+    });
+}
+
+inline Message modeMessage(Family f) {
+    return visitFamily(f, []<Family F>() {
+        return Message::either(std::string(FamilyTraits<F>::word) + " mode",
+                               FamilyTraits<F>::modeSv);
+    });
 }
 
 inline bool takes(Family f, Value v) {

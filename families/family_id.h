@@ -35,6 +35,9 @@ enum class QuiltCell {
 //               without one is drawn and judged on the engine alone
 //   plural      the family's name for many, in messages ("icons")
 //   where       where a value belongs, in the list of actions ("icon mode")
+//   nounSv, pluralSv, modeSv
+//               its noun, its name for many and its mode ("ikonläge") in a
+//               window's messages
 //   values      the values it takes (family_values.h)
 //   valueReach  how far its real values reach where they make pictures,
 //               either side of zero; 0 for each value's own reach

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::string_view Header = "kvirla-film 1";
 
-std::string lineRefused(std::size_t number, const std::string& why) {
-    return "line " + std::to_string(number) + ": " + why;
+Message lineRefused(std::size_t number, Message why) {
+    return Message(Says::AtLine, number, std::move(why));
 }
 
 // The words of a recipe line, split at its tabs.
@@ -45,13 +45,13 @@ bool takeNumber(std::string_view& line, std::string_view name, std::uint64_t& va
 
 } // namespace
 
-std::string readFilmFile(std::string_view text, FilmFile& film) {
+Message readFilmFile(std::string_view text, FilmFile& film) {
     film = {};
     if (text.size() > MaxFilmFileBytes) {
-        return "a film file has at most " + std::to_string(MaxFilmFileBytes) + " bytes";
+        return Message(Says::FilmFileBytes, MaxFilmFileBytes);
     }
     if (text.find('\0') != std::string_view::npos) {
-        return "a film file is text, with no NUL byte";
+        return Message(Says::FilmFileNul);
     }
     std::size_t number = 0;
     bool headed = false;
@@ -69,7 +69,7 @@ std::string readFilmFile(std::string_view text, FilmFile& film) {
         }
         if (!headed) {
             if (line != Header) {
-                return lineRefused(number, "a film file begins \"" + std::string(Header) + "\"");
+                return lineRefused(number, Message(Says::FilmFileBegins, Header));
             }
             headed = true;
             continue;
@@ -81,8 +81,7 @@ std::string readFilmFile(std::string_view text, FilmFile& film) {
         if (line.substr(0, 5) == "path " || line.substr(0, 5) == "ease ") {
             const std::string_view word = line.substr(5);
             if (word != "linear" && word != "smooth") {
-                return lineRefused(number, "\"" + std::string(line.substr(0, 4)) +
-                                               "\" is followed by linear or smooth");
+                return lineRefused(number, Message(Says::LinearOrSmooth, line.substr(0, 4)));
             }
             if (line.front() == 'p') {
                 film.path = word == "smooth" ? Path::Smooth : Path::Linear;
@@ -93,44 +92,40 @@ std::string readFilmFile(std::string_view text, FilmFile& film) {
         }
         KeyLine key;
         if (!takeNumber(line, "frames", key.frames) || !takeNumber(line, "hold", key.hold)) {
-            return lineRefused(number, "a keyframe is \"frames=N hold=N png=PATH\" or "
-                                       "\"frames=N hold=N recipe=WORDS\", or the line is "
-                                       "\"loop\", \"path WAY\" or \"ease WAY\"");
+            return lineRefused(number, Message(Says::KeyframeLine));
         }
         if (key.frames < 1 || key.frames > MaxFilmFrames || key.hold > MaxFilmFrames) {
-            return lineRefused(number, "frames is 1 to 1000000 and hold 0 to 1000000");
+            return lineRefused(number, Message(Says::FramesAndHold));
         }
         if (line.substr(0, 4) == "png=" && line.size() > 4) {
             key.png = std::string(line.substr(4));
             if (key.png.size() >= 7 && key.png.substr(key.png.size() - 7) == ".kvfilm") {
-                return lineRefused(number, "a keyframe is a picture, not another film");
+                return lineRefused(number, Message(Says::KeyframeNotFilm));
             }
         } else if (line.substr(0, 7) == "recipe=" && line.size() > 7) {
             key.recipe = splitTabs(line.substr(7));
         } else {
-            return lineRefused(number, "a keyframe is png=PATH or recipe=WORDS (tab-separated)");
+            return lineRefused(number, Message(Says::KeyframePngOrRecipe));
         }
         if (film.keys.size() == MaxFilmKeys) {
-            return lineRefused(number,
-                               "a film has at most " + std::to_string(MaxFilmKeys) + " keyframes");
+            return lineRefused(number, Message(Says::FilmKeysAtMost, MaxFilmKeys));
         }
         // Counted as the frames are, so that a film too long is refused
         // here and never laid out.
         frames += 1 + key.hold + key.frames - 1;
         if (frames > MaxFilmFrames + MaxFilmFrames) {
-            return lineRefused(number, "the film has more than 1000000 frames");
+            return lineRefused(number, Message(Says::FilmTooManyFrames));
         }
         film.keys.push_back(std::move(key));
     }
     if (!headed) {
-        return "a film file begins \"" + std::string(Header) + "\"";
+        return Message(Says::FilmFileBegins, Header);
     }
     if (film.keys.size() < 2) {
-        return "a film needs two keyframes or more";
+        return Message(Says::FilmTwoKeys);
     }
     if (framesOf(film) > MaxFilmFrames) {
-        return "the film has " + std::to_string(framesOf(film)) +
-               " frames; a film has at most 1000000";
+        return Message(Says::FilmFramesAtMost, framesOf(film));
     }
     return {};
 }

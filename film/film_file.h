@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keyframe_path.h"
+#include "message.h"
 #include "timeline.h"
 
 #include <cstdint>
@@ -52,7 +53,7 @@ inline constexpr std::uint64_t MaxFilmFrames = 1000000;
 
 // Reads a film file's text. Returns why it is refused (one line of
 // English, with the line's number), or an empty string.
-std::string readFilmFile(std::string_view text, FilmFile& film);
+Message readFilmFile(std::string_view text, FilmFile& film);
 
 // The text of a film file that reads back as `film`.
 std::string filmFileText(const FilmFile& film);

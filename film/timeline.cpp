@@ -83,8 +83,8 @@ std::uint64_t filmFrames(std::uint64_t frames, std::size_t keys, std::uint64_t h
     return frames + hold * keys;
 }
 
-std::string parseRange(const std::string& text, std::uint64_t frames, std::uint64_t& first,
-                       std::uint64_t& last) {
+Message parseRange(const std::string& text, std::uint64_t frames, std::uint64_t& first,
+                   std::uint64_t& last) {
     // Both ends always: "3" could mean the third frame or frames from 3 on.
     const std::size_t dash = text.find('-', 1);
     const auto a = parseWholeNumber<std::uint64_t>(text.substr(0, dash));
@@ -92,8 +92,7 @@ std::string parseRange(const std::string& text, std::uint64_t frames, std::uint6
                        ? std::nullopt
                        : parseWholeNumber<std::uint64_t>(text.substr(dash + 1));
     if (!a || !b || *a < 1 || *a > *b || *b > frames) {
-        return "--frame-range \"" + text.substr(0, 80) +
-               "\" is A-B with 1 <= A <= B <= " + std::to_string(frames) + ", the film's frames";
+        return Message(Says::FrameRangeIs, given(text), frames);
     }
     first = *a - 1;
     last = *b - 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "message.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,7 +53,7 @@ std::vector<Place> shotPlaces(const Place& here, const Place& next, int count, E
 // The frames of a film a range "A-B" (numbered from 1, both ends included)
 // asks for, checked against the film's `frames`. Returns why it is refused,
 // or an empty string.
-std::string parseRange(const std::string& text, std::uint64_t frames, std::uint64_t& first,
-                       std::uint64_t& last);
+Message parseRange(const std::string& text, std::uint64_t frames, std::uint64_t& first,
+                   std::uint64_t& last);
 
 } // namespace kvirla::film

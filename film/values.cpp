@@ -94,29 +94,29 @@ std::vector<std::string> valueWords(const Values& v) {
     return words;
 }
 
-std::string disagreement(const EngineState& a, const EngineState& b) {
+Message disagreement(const EngineState& a, const EngineState& b) {
     if (families::familyOf(a) != families::familyOf(b)) {
-        return "the mode (icon, symmetric, or a quilt's lattice)";
+        return Message(Says::DiffMode);
     }
     if (families::onTorus(a)) {
         // A quilt's whole multiple and its shift are no values to go between.
         if (a.QuiltM != b.QuiltM) {
-            return "m (" + std::to_string(a.QuiltM) + " and " + std::to_string(b.QuiltM) + ")";
+            return Message(Says::DiffM, a.QuiltM, b.QuiltM);
         }
         if (a.QuiltV.value() != b.QuiltV.value()) {
-            return "the shift v";
+            return Message(Says::DiffShift);
         }
         return {};
     }
     if (a.Degree != b.Degree) {
-        return "the degree (" + std::to_string(a.Degree) + " and " + std::to_string(b.Degree) + ")";
+        return Message(Says::DiffDegree, a.Degree, b.Degree);
     }
     if (families::familyOf(a) == families::Family::Symmetric) {
         if (a.SinTable != b.SinTable || a.CosTable != b.CosTable) {
-            return "the rotation tables' kind";
+            return Message(Says::DiffTables);
         }
         if (a.Reflect != b.Reflect) {
-            return "the mirror (reflect)";
+            return Message(Says::DiffMirror);
         }
     }
     return {};

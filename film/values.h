@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine_state.h"
+#include "message.h"
 #include "options.h"
 #include "parameters.h"
 
@@ -46,6 +47,6 @@ std::vector<std::string> valueWords(const Values& v);
 // What cannot move between two keyframes but must agree: the mode, the
 // degree, the rotation tables (their kind) and the mirror. Returns the first
 // that differs ("degree 4 and 5"), or an empty string.
-std::string disagreement(const EngineState& a, const EngineState& b);
+Message disagreement(const EngineState& a, const EngineState& b);
 
 } // namespace kvirla::film

@@ -3,6 +3,7 @@
 #include "examine.h"
 #include "family.h"
 #include "memory.h"
+#include "messages.h"
 #include "option_text.h"
 #include "png_text.h"
 #include "poster_image.h"
@@ -30,10 +31,10 @@ namespace kvirla {
 namespace {
 
 // A keyframe from its replayed picture or recipe; `path` names it.
-QString takeKeyframe(const QString& path, const QString& replayRefused,
+Message takeKeyframe(const QString& path, const Message& replayRefused,
                      const ReplayedState& replayed, Keyframe& key) {
     key.path = path;
-    if (!replayRefused.isEmpty()) {
+    if (replayRefused) {
         return replayRefused;
     }
     key.actions = replayed.actions;
@@ -43,8 +44,8 @@ QString takeKeyframe(const QString& path, const QString& replayRefused,
         key.request.options.colour = replayed.foreground;
     }
     // A quilt's keyframe is its cell, tiled as its recipe says.
-    if (const std::string why = poster::layOutFor(key.request.options, key.state); !why.empty()) {
-        return QString::fromStdString(why);
+    if (Message why = poster::layOutFor(key.request.options, key.state)) {
+        return why;
     }
     key.values = film::valuesOf(key.state);
     key.values.gamma = key.request.options.gamma;
@@ -58,61 +59,54 @@ QString takeKeyframe(const QString& path, const QString& replayRefused,
 
 bool wholePng(const QString& path) {
     std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-    std::string why;
+    Message why;
     return in && png::isWhole(in, why);
 }
 
 // What a poster option cannot do between two keyframes: move.
-std::optional<std::pair<Disagreement::What, QString>> fixedDisagreement(const Keyframe& a,
-                                                                        const Keyframe& b) {
-    using What = Disagreement::What;
-    const auto differs = [](What what, const char* text) {
-        return std::optional(std::pair{what, QString::fromUtf8(text)});
-    };
-    const std::string engine = film::disagreement(a.state, b.state);
-    if (!engine.empty()) {
-        return std::pair{What::Engine, QString::fromStdString(engine)};
+Message fixedDisagreement(const Keyframe& a, const Keyframe& b) {
+    if (Message engine = film::disagreement(a.state, b.state)) {
+        return engine;
     }
     const poster::Options &x = a.request.options, &y = b.request.options;
     if (bool(x.gradient) != bool(y.gradient) ||
         (x.gradient && !x.gradient->sameColours(*y.gradient)) || x.turn != y.turn) {
-        return differs(What::Palette, "the palette");
+        return Message(Says::DiffPalette);
     }
     if (x.colourBy != y.colourBy ||
         (x.colourBy == poster::ColourBy::Map && x.colourSpeed != y.colourSpeed)) {
-        return differs(What::ColourBy, "what the colour comes from (--colour-by, --colour-speed)");
+        return Message(Says::DiffColourBy);
     }
     if (x.tone != y.tone) {
-        return differs(What::Tone, "the tone");
+        return Message(Says::DiffTone);
     }
     if (x.frame != y.frame) {
-        return differs(What::Framing, "the framing (--frame fit, --frame window or --view)");
+        return Message(Says::DiffFraming);
     }
     if (x.frame == poster::Framing::Window &&
         (a.state.Zoom != b.state.Zoom || a.state.ShiftX != b.state.ShiftX ||
          a.state.ShiftY != b.state.ShiftY)) {
-        return differs(What::WindowView,
-                       "the window's view (scale and position; --view moves a view)");
+        return Message(Says::DiffWindowView);
     }
     if (x.densest != y.densest) {
-        return differs(What::Densest, "the colour of the densest pixels (--densest)");
+        return Message(Says::DiffDensest);
     }
     if (x.width != y.width || x.height != y.height) {
-        return differs(What::Size, "the poster's size (--poster)");
+        return Message(Says::DiffSize);
     }
     if (x.cellSide != y.cellSide || x.tilesAcross != y.tilesAcross || x.tilesDown != y.tilesDown) {
-        return differs(What::Size, "a quilt's tiles (--tiles, --cell)");
+        return Message(Says::DiffTiles);
     }
     if (x.supersample != y.supersample) {
-        return differs(What::Supersample, "the supersample (--supersample)");
+        return Message(Says::DiffSupersample);
     }
     if (x.points != y.points) {
-        return differs(What::Points, "the points drawn (--points)");
+        return Message(Says::DiffPoints);
     }
     if (a.request.dotsPerInch != b.request.dotsPerInch) {
-        return differs(What::Dpi, "the print resolution (--dpi)");
+        return Message(Says::DiffDpi);
     }
-    return std::nullopt;
+    return {};
 }
 
 Frame frameAt(const std::vector<Keyframe>& keys, const std::vector<film::Values>& path,
@@ -226,41 +220,39 @@ QStringList ffmpegArguments(const Film& film, const poster::Options& o) {
 
 // A film must never write over its own keyframes: one that did would lose
 // them, and a run resumed after would read frames as keyframes.
-QString outputIsAnInput(const Film& film) {
+Message outputIsAnInput(const Film& film) {
     std::map<QString, QString> inputs;
     for (const Keyframe& key : film.keys) {
         if (QFileInfo::exists(key.path)) {
             inputs.emplace(fileKey(key.path), key.path);
         }
     }
-    auto check = [&](const QString& output) -> QString {
+    auto check = [&](const QString& output) -> Message {
         const auto found = inputs.find(fileKey(output));
         if (found == inputs.end()) {
             return {};
         }
-        return QStringLiteral("the output \"%1\" is the keyframe \"%2\"; a film never writes "
-                              "over its keyframes")
-            .arg(output, found->second);
+        return Message(Says::OutputIsKeyframe, output.toStdString(), found->second.toStdString());
     };
     if (film.video) {
         return check(film.output);
     }
     for (std::uint64_t f = film.first; f <= film.last; ++f) {
-        if (const QString why = check(film.names.name(f + 1)); !why.isEmpty()) {
+        if (Message why = check(film.names.name(f + 1))) {
             return why;
         }
     }
     return {};
 }
 
-QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key,
+Message readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key,
                      const ReplayLimits& limits) {
     ReplayedState replayed;
-    const QString why = replayPicture(path, lineOptions, replayed, limits);
+    const Message why = replayPicture(path, lineOptions, replayed, limits);
     return takeKeyframe(path, why, replayed, key);
 }
 
-QString keyframesOf(const film::FilmFile& file, const QDir& folder, const QStringList& lineOptions,
+Message keyframesOf(const film::FilmFile& file, const QDir& folder, const QStringList& lineOptions,
                     std::vector<Keyframe>& keys, ReplayLimits limits) {
     std::uint64_t spent = 0;
     if (!limits.spent) {
@@ -269,22 +261,23 @@ QString keyframesOf(const film::FilmFile& file, const QDir& folder, const QStrin
     for (std::size_t k = 0; k < file.keys.size(); ++k) {
         const film::KeyLine& line = file.keys[k];
         Keyframe key;
-        QString why;
+        Message why, name;
         if (!line.png.empty()) {
             why = readKeyframe(folder.filePath(QString::fromStdString(line.png)), lineOptions, key,
                                limits);
+            name = Message::text(key.path.toStdString());
         } else {
             QStringList words;
             for (const std::string& word : line.recipe) {
                 words << QString::fromStdString(word);
             }
             ReplayedState replayed;
-            const QString refused = replayRecipe(words, lineOptions, replayed, limits);
-            why = takeKeyframe(QStringLiteral("keyframe %1 of the film file").arg(k + 1), refused,
-                               replayed, key);
+            const Message refused = replayRecipe(words, lineOptions, replayed, limits);
+            name = Message(Says::KeyframeOfFile, k + 1);
+            why = takeKeyframe(inEnglish(name), refused, replayed, key);
         }
-        if (!why.isEmpty()) {
-            return QStringLiteral("the keyframe \"%1\": %2").arg(key.path, why);
+        if (why) {
+            return Message(Says::TheKeyframe, name, why);
         }
         keys.push_back(std::move(key));
     }
@@ -296,11 +289,8 @@ std::optional<Disagreement> disagreementOf(const std::vector<Keyframe>& keys, bo
     for (std::size_t i = 0; i + 1 < n + (loop ? 1 : 0); ++i) {
         const Keyframe& a = keys[i];
         const Keyframe& b = keys[(i + 1) % n];
-        if (const auto what = fixedDisagreement(a, b)) {
-            return Disagreement{i, (i + 1) % n, what->first,
-                                QStringLiteral("the keyframes \"%1\" and \"%2\" differ in %3, "
-                                               "which cannot move between them")
-                                    .arg(a.path, b.path, what->second)};
+        if (Message what = fixedDisagreement(a, b)) {
+            return Disagreement{i, (i + 1) % n, std::move(what)};
         }
     }
     return std::nullopt;
@@ -308,21 +298,20 @@ std::optional<Disagreement> disagreementOf(const std::vector<Keyframe>& keys, bo
 
 // A film file's text, read as untrusted input: a regular file of bounded
 // size, then every line checked.
-QString readFilmFile(const QString& path, film::FilmFile& file) {
+Message readFilmFile(const QString& path, film::FilmFile& file) {
     const QFileInfo info(path);
     if (!info.isFile()) {
-        return QStringLiteral("it is not a regular file that can be read");
+        return Message(Says::NotReadableRegular);
     }
     if (info.size() > qint64(film::MaxFilmFileBytes)) {
-        return QStringLiteral("a film file has at most %1 bytes").arg(film::MaxFilmFileBytes);
+        return Message(Says::FilmFileBytes, film::MaxFilmFileBytes);
     }
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
-        return in.errorString();
+        return Message::text(in.errorString().toStdString());
     }
     const QByteArray text = in.read(qint64(film::MaxFilmFileBytes) + 1);
-    return QString::fromStdString(
-        film::readFilmFile(std::string_view(text.constData(), std::size_t(text.size())), file));
+    return film::readFilmFile(std::string_view(text.constData(), std::size_t(text.size())), file);
 }
 
 Frame frameOf(const Film& film, std::uint64_t f) {
@@ -357,7 +346,7 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
         return work.progress.cancel.load() || interrupted();
     };
     using Outcome = FilmWork::Outcome;
-    auto giveUp = [&](Outcome outcome, const QString& message) {
+    auto giveUp = [&](Outcome outcome, const Message& message) {
         work.outcome = outcome;
         work.message = message;
         if (video) {
@@ -380,28 +369,21 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
     }
     for (std::uint64_t f = film.first; f <= film.last; ++f) {
         if (work.progress.cancel.load()) {
-            return giveUp(Outcome::Interrupted,
-                          film.video ? QStringLiteral("interrupted; no video written")
-                                     : QStringLiteral("interrupted; frame %1 and "
-                                                      "after not written")
-                                           .arg(f + 1));
+            return giveUp(Outcome::Interrupted, film.video
+                                                    ? Message(Says::InterruptedNoVideo)
+                                                    : Message(Says::InterruptedFrame, f + 1));
         }
         const Frame frame = frameOf(film, f);
         const QString name = film.video ? QString() : film.names.name(f + 1);
         if (!film.video && QFileInfo(name).exists() && !QFileInfo(name).isFile()) {
-            return giveUp(Outcome::Refused,
-                          QStringLiteral("the frame \"%1\" exists and is not a "
-                                         "regular file; it and the frames after it "
-                                         "are not written")
-                              .arg(name));
+            return giveUp(Outcome::Refused, Message(Says::FrameNotRegular, name.toStdString()));
         }
         if (!film.video && film.resume && QFileInfo(name).isFile() &&
             !QFileInfo(name).isSymLink()) {
             // A frame cut short by a crash may still hold its recipe: only
             // a whole file with the frame's own recipe is kept.
             QStringList stored;
-            if (recipe::readPng(name, stored).isEmpty() && stored == frame.words() &&
-                wholePng(name)) {
+            if (!recipe::readPng(name, stored) && stored == frame.words() && wholePng(name)) {
                 work.framesDone.fetch_add(1);
                 continue;
             }
@@ -416,8 +398,8 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
         }
         work.progress.done.store(0);
         std::vector<poster::Shot> shots;
-        if (const QString why = posterShots(frame.state, frame.request, shots); !why.isEmpty()) {
-            return giveUp(Outcome::Failed, QStringLiteral("frame %1: %2").arg(f + 1).arg(why));
+        if (Message why = posterShots(frame.state, frame.request, shots)) {
+            return giveUp(Outcome::Failed, Message(Says::FrameSays, f + 1, why));
         }
         // A video keeps neither alpha nor 16 bits: its frames are drawn on
         // the background, as the canvas shows them, in 8 bits.
@@ -431,25 +413,17 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
         try {
             drawn = poster::render(shots, request.options, threads, work.progress);
         } catch (const std::bad_alloc&) {
-            return giveUp(
-                Outcome::Refused,
-                QStringLiteral("out of memory (%1 available); frame %2 not written")
-                    .arg(QString::fromStdString(poster::memoryText(poster::availableMemory())))
-                    .arg(f + 1));
+            return giveUp(Outcome::Refused,
+                          Message(Says::FrameOutOfMemory,
+                                  Message::decimal(poster::memoryText(poster::availableMemory())),
+                                  f + 1));
         }
         if (drawn.status == poster::Poster::Status::Cancelled || work.progress.cancel.load()) {
-            return giveUp(Outcome::Interrupted,
-                          QStringLiteral("interrupted; frame %1 and after not "
-                                         "written")
-                              .arg(f + 1));
+            return giveUp(Outcome::Interrupted, Message(Says::InterruptedFrame, f + 1));
         }
         if (drawn.status == poster::Poster::Status::Failed) {
             return giveUp(Outcome::Failed,
-                          QStringLiteral("%1; the orbit of frame %2 failed after %3 "
-                                         "points")
-                              .arg(QString::fromStdString(drawn.error))
-                              .arg(f + 1)
-                              .arg(drawn.drawn));
+                          Message(Says::FrameOrbitFailed, drawn.error, f + 1, drawn.drawn));
         }
         const QImage picture = posterImage(drawn, request);
         if (video) {
@@ -458,11 +432,10 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
             if (written.outcome != VideoFile::Outcome::Done) {
                 return videoFailed(written);
             }
-        } else if (const QString why =
-                       writePngReplacing(picture, frame.words(), name, request.dotsPerInch);
-                   !why.isEmpty()) {
+        } else if (Message why =
+                       writePngReplacing(picture, frame.words(), name, request.dotsPerInch)) {
             return giveUp(Outcome::Failed,
-                          QStringLiteral("cannot write the frame \"%1\": %2").arg(name, why));
+                          Message(Says::CannotWriteFrame, name.toStdString(), why));
         }
         work.progress.done.store(0);
         work.framesDone.fetch_add(1);

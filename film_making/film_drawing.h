@@ -3,6 +3,7 @@
 #include "film_file.h"
 #include "frame_names.h"
 #include "keyframe_path.h"
+#include "message.h"
 #include "poster_command_line.h"
 #include "render.h"
 #include "replay.h"
@@ -32,43 +33,29 @@ struct Keyframe {
     film::Values values;
 };
 
-// Reads the keyframe a picture holds. Returns why it cannot be one, or an
-// empty string.
-QString readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key,
+// Reads the keyframe a picture holds. Returns why it cannot be one, or no
+// message.
+Message readKeyframe(const QString& path, const QStringList& lineOptions, Keyframe& key,
                      const ReplayLimits& limits = {});
 
 // The keyframes of a film file, its pictures' paths relative to `folder`,
 // all of their replays within `limits` together. Returns why one cannot be
-// used, naming it, or an empty string.
-QString keyframesOf(const film::FilmFile& file, const QDir& folder, const QStringList& lineOptions,
+// used, naming it, or no message.
+Message keyframesOf(const film::FilmFile& file, const QDir& folder, const QStringList& lineOptions,
                     std::vector<Keyframe>& keys, ReplayLimits limits = {});
 
 // The first two neighbouring keyframes (with a loop, the last and the first
 // too) that differ in what cannot move between them.
 struct Disagreement {
-    enum class What {
-        Engine, // the mode, the degree, the rotation tables or the mirror
-        Palette,
-        ColourBy,
-        Tone,
-        Framing,
-        WindowView,
-        Densest,
-        Size,
-        Supersample,
-        Points,
-        Dpi,
-    };
     std::size_t first = 0, second = 0; // the keyframes, from 0
-    What what = What::Engine;
-    QString text; // the line the tool tells, naming both
+    Message what;                      // what they differ in
 };
 std::optional<Disagreement> disagreementOf(const std::vector<Keyframe>& keys, bool loop);
 
 // A film file's text, read as untrusted input: a regular file of bounded
 // size, then every line checked. Returns why it is refused, or an empty
 // string.
-QString readFilmFile(const QString& path, film::FilmFile& file);
+Message readFilmFile(const QString& path, film::FilmFile& file);
 
 // One frame: its state, its poster and the words that make it again.
 struct Frame {
@@ -104,8 +91,8 @@ struct Film {
 Frame frameOf(const Film& film, std::uint64_t f);
 
 // A film must never write over its own keyframes. Returns the line that
-// says it would, or an empty string.
-QString outputIsAnInput(const Film& film);
+// says it would, or no message.
+Message outputIsAnInput(const Film& film);
 
 // The film drawn, while the caller shows progress and may cancel.
 struct FilmWork {
@@ -114,7 +101,7 @@ struct FilmWork {
     poster::Progress progress;
     std::atomic<std::uint64_t> framesDone{0};
     Outcome outcome = Outcome::Done;
-    QString message; // one line of English, where it did not end done
+    Message message; // where it did not end done
 };
 
 // Draws frames film.first to film.last with `threads` threads and writes

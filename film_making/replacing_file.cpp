@@ -16,30 +16,30 @@ namespace kvirla {
 
 namespace {
 
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+Message systemError() {
+    return Message::text(QString::fromLocal8Bit(std::strerror(errno)).toStdString());
 }
 
 } // namespace
 
-std::unique_ptr<QTemporaryFile> fileBeside(const QString& target, QString& why) {
+std::unique_ptr<QTemporaryFile> fileBeside(const QString& target, Message& why) {
     const QFileInfo info(target);
     auto file = std::make_unique<QTemporaryFile>(
         info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
     if (!file->open()) {
-        why = file->errorString();
+        why = Message::text(file->errorString().toStdString());
         return nullptr;
     }
     return file;
 }
 
-QString putInPlace(QTemporaryFile& file, const QString& target) {
+Message putInPlace(QTemporaryFile& file, const QString& target) {
     // A temporary file is made private; what is put in place is shared as
     // any file the user writes.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     if (!file.flush()) {
-        return file.errorString();
+        return Message::text(file.errorString().toStdString());
     }
     if (::fchmod(file.handle(), 0666 & ~mask) != 0 || ::fsync(file.handle()) != 0) {
         return systemError();
@@ -67,15 +67,15 @@ QString fileKey(const QString& path) {
            (folder.isEmpty() ? at.absoluteFilePath() : folder + QLatin1Char('/') + at.fileName());
 }
 
-QString writePngReplacing(const QImage& picture, const QStringList& words, const QString& target,
+Message writePngReplacing(const QImage& picture, const QStringList& words, const QString& target,
                           int dotsPerInch) {
-    QString why;
+    Message why;
     const std::unique_ptr<QTemporaryFile> file = fileBeside(target, why);
     if (!file) {
         return why;
     }
     why = recipe::writePng(picture, words, *file, {}, 0, dotsPerInch);
-    if (why.isEmpty()) {
+    if (!why) {
         why = putInPlace(*file, target);
     }
     return why;

@@ -6,7 +6,9 @@
 // complete. A link planted at the target is replaced, never written
 // through, and a file cut short never takes the target's name.
 
+#include "message.h"
 #include <QImage>
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -17,12 +19,12 @@ namespace kvirla {
 
 // A new, empty temporary file beside `target`, open for writing; null with
 // `why` when the folder takes none.
-std::unique_ptr<QTemporaryFile> fileBeside(const QString& target, QString& why);
+std::unique_ptr<QTemporaryFile> fileBeside(const QString& target, Message& why);
 
 // Makes `file` complete on disk, readable as the user's files are, and
-// renames it to `target`. Returns why not, or an empty string; the file is
+// renames it to `target`. Returns why not, or no message; the file is
 // then removed when `file` goes.
-QString putInPlace(QTemporaryFile& file, const QString& target);
+Message putInPlace(QTemporaryFile& file, const QString& target);
 
 // What tells two paths of one file apart from two files: the device and
 // inode of the file a path reaches, through any spelling, link or second
@@ -31,7 +33,7 @@ QString putInPlace(QTemporaryFile& file, const QString& target);
 QString fileKey(const QString& path);
 
 // A PNG with its recipe, written so.
-QString writePngReplacing(const QImage& picture, const QStringList& words, const QString& target,
+Message writePngReplacing(const QImage& picture, const QStringList& words, const QString& target,
                           int dotsPerInch = 0);
 
 } // namespace kvirla

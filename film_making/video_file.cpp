@@ -19,6 +19,12 @@ QString lastLine(const QByteArray& text) {
     return lines.isEmpty() ? QString() : QString::fromLocal8Bit(lines.constLast()).trimmed();
 }
 
+// What the encoder said last, as a message adds it: " (its words)", or
+// nothing.
+Message encoderWords(const QString& said) {
+    return said.isEmpty() ? Message::text("") : Message(Says::InBrackets, said.toStdString());
+}
+
 } // namespace
 
 VideoFile::~VideoFile() {
@@ -27,12 +33,12 @@ VideoFile::~VideoFile() {
 
 VideoFile::Result VideoFile::interrupted() {
     abandon();
-    return {Outcome::Interrupted, QStringLiteral("interrupted; no video written")};
+    return {Outcome::Interrupted, Message(Says::InterruptedNoVideo)};
 }
 
-VideoFile::Result VideoFile::failed(const QString& why) {
+VideoFile::Result VideoFile::failed(Message why) {
     abandon();
-    return {Outcome::Failed, why};
+    return {Outcome::Failed, std::move(why)};
 }
 
 QString VideoFile::encoderSaid() {
@@ -59,11 +65,10 @@ void VideoFile::abandon() {
 VideoFile::Result VideoFile::start(const QString& ffmpeg, const QStringList& arguments,
                                    const QString& target) {
     target_ = target;
-    QString why;
+    Message why;
     file_ = fileBeside(target, why);
     if (!file_) {
-        return {Outcome::Failed,
-                QStringLiteral("cannot write beside the film \"%1\": %2").arg(target, why)};
+        return {Outcome::Failed, Message(Says::CannotWriteBesideFilm, target.toStdString(), why)};
     }
     // ffmpeg writes through this process's open file, not through the name:
     // whatever appears at the name meanwhile, the bytes land in our file.
@@ -79,7 +84,7 @@ VideoFile::Result VideoFile::start(const QString& ffmpeg, const QStringList& arg
     encoder_->setChildProcessModifier([] { ::setpgid(0, 0); });
     encoder_->start(ffmpeg, QStringList(arguments) << output);
     if (!encoder_->waitForStarted()) {
-        return failed(QStringLiteral("ffmpeg did not start: %1").arg(encoder_->errorString()));
+        return failed(Message(Says::FfmpegDidNotStart, encoder_->errorString().toStdString()));
     }
     return {};
 }
@@ -98,8 +103,7 @@ VideoFile::Result VideoFile::write(const QImage& frame, const Cancelled& cancell
             return interrupted();
         }
         const QString said = encoderSaid();
-        return failed(QStringLiteral("ffmpeg stopped before the end%1; no video written")
-                          .arg(said.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(said)));
+        return failed(Message(Says::FfmpegStopped, encoderWords(said)));
     }
     return {};
 }
@@ -117,36 +121,33 @@ VideoFile::Result VideoFile::finish(std::uint64_t frames, const Cancelled& cance
     }
     const QString said = encoderSaid();
     if (encoder_->exitStatus() != QProcess::NormalExit || encoder_->exitCode() != 0) {
-        return failed(QStringLiteral("ffmpeg failed%1; no video written")
-                          .arg(said.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(said)));
+        return failed(Message(Says::FfmpegFailed, encoderWords(said)));
     }
     // ffmpeg may exit 0 after an error writing the file's end (a full disk):
     // the file read back is what counts.
-    QString why;
+    Message why;
     const std::int64_t found = framesIn(file_->fileName(), why);
     if (found != std::int64_t(frames)) {
-        if (why.isEmpty()) {
-            why = QStringLiteral("it holds %1 frames of %2").arg(found).arg(frames);
+        if (!why) {
+            why = Message(Says::HoldsFramesOf, found, frames);
         }
         if (!said.isEmpty()) {
-            why += QStringLiteral("; ffmpeg said: %1").arg(said);
+            why = Message(Says::FfmpegSaid, why, said.toStdString());
         }
-        return failed(QStringLiteral("the video written is not sound (%1); no video written, "
-                                     "\"%2\" left as it was")
-                          .arg(why, target_));
+        return failed(Message(Says::VideoNotSound, why, target_.toStdString()));
     }
-    if (const QString why = putInPlace(*file_, target_); !why.isEmpty()) {
-        return failed(QStringLiteral("cannot write the film \"%1\": %2").arg(target_, why));
+    if (Message why = putInPlace(*file_, target_)) {
+        return failed(Message(Says::CannotWriteFilm, target_.toStdString(), why));
     }
     file_.reset();
     encoder_.reset();
     return {};
 }
 
-std::int64_t framesIn(const QString& path, QString& why) {
+std::int64_t framesIn(const QString& path, Message& why) {
     const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
     if (ffprobe.isEmpty()) {
-        why = QStringLiteral("ffprobe, which reads it back, is not installed");
+        why = Message(Says::NoFfprobe);
         return -1;
     }
     QProcess probe;
@@ -157,16 +158,14 @@ std::int64_t framesIn(const QString& path, QString& why) {
                  QStringLiteral("-of"), QStringLiteral("csv=p=0"), QStringLiteral("file:") + path});
     if (!probe.waitForFinished(-1) || probe.exitStatus() != QProcess::NormalExit ||
         probe.exitCode() != 0) {
-        why = lastLine(probe.readAllStandardError());
-        if (why.isEmpty()) {
-            why = QStringLiteral("ffprobe cannot read it");
-        }
+        const QString said = lastLine(probe.readAllStandardError());
+        why = said.isEmpty() ? Message(Says::FfprobeCannotRead) : Message::text(said.toStdString());
         return -1;
     }
     bool ok = false;
     const std::int64_t count = probe.readAllStandardOutput().trimmed().toLongLong(&ok);
     if (!ok) {
-        why = QStringLiteral("ffprobe finds no frames in it");
+        why = Message(Says::FfprobeNoFrames);
         return -1;
     }
     return count;

@@ -5,8 +5,10 @@
 // a full disk, an encoder that fails after saying nothing, or an interrupt
 // leaves the old film as it was and no temporary file behind.
 
+#include "message.h"
 #include <QImage>
 #include <QProcess>
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -22,7 +24,7 @@ public:
     enum class Outcome { Done, Interrupted, Failed };
     struct Result {
         Outcome outcome = Outcome::Done;
-        QString why; // one line, for anything but Done
+        Message why; // for anything but Done
     };
     using Cancelled = std::function<bool()>;
 
@@ -42,7 +44,7 @@ public:
     ~VideoFile();
 
 private:
-    Result failed(const QString& why);
+    Result failed(Message why);
     Result interrupted();
     QString encoderSaid();
 
@@ -54,6 +56,6 @@ private:
 
 // How many frames a video holds, as ffprobe reads it; -1 when it cannot be
 // read, with why.
-std::int64_t framesIn(const QString& path, QString& why);
+std::int64_t framesIn(const QString& path, Message& why);
 
 } // namespace kvirla

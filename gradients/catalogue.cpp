@@ -16,39 +16,41 @@ namespace kvirla::gradients {
 
 namespace {
 
+std::string text(const QString& s) {
+    return s.toStdString();
+}
+
 // The bytes of a gradient file: a regular file (never a FIFO or a device,
 // which could block or never end) of at most MaxFileBytes.
-QString readBytes(const QString& path, QByteArray& bytes) {
+Message readBytes(const QString& path, QByteArray& bytes) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        return QStringLiteral("\"%1\" does not exist").arg(path);
+        return Message(Says::FileMissingNamed, text(path));
     }
     if (!info.isFile()) {
-        return QStringLiteral("\"%1\" is not a regular file").arg(path);
+        return Message(Says::NotRegularNamed, text(path));
     }
     if (quint64(info.size()) > MaxFileBytes) {
-        return QStringLiteral("\"%1\" is larger than any gradient file (%2 bytes at most)")
-            .arg(path)
-            .arg(MaxFileBytes);
+        return Message(Says::LargerThanGradientFile, text(path), MaxFileBytes);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("cannot read \"%1\": %2").arg(path, file.errorString());
+        return Message(Says::CannotRead, text(path), text(file.errorString()));
     }
     bytes = file.read(qint64(MaxFileBytes) + 1);
     if (quint64(bytes.size()) > MaxFileBytes) {
-        return QStringLiteral("\"%1\" is larger than any gradient file").arg(path);
+        return Message(Says::GrewPastGradientFile, text(path));
     }
     return {};
 }
 
 // The palettes of a flam3 file, each handed to `take` with its number, name
 // and data until it returns false. Returns why the file is refused.
-QString
+Message
 eachFlam3Palette(const QString& path,
                  const std::function<bool(const QString&, const QString&, QStringView)>& take) {
     QByteArray bytes;
-    if (const QString why = readBytes(path, bytes); !why.isEmpty()) {
+    if (Message why = readBytes(path, bytes)) {
         return why;
     }
     QXmlStreamReader xml(bytes);
@@ -57,10 +59,7 @@ eachFlam3Palette(const QString& path,
         // Entities declared in a DTD are expanded wherever they are named,
         // so a small file could cost gigabytes; flam3's own file has none.
         if (token == QXmlStreamReader::DTD) {
-            return QStringLiteral("\"%1\" is not a flam3 palette file (line %2: it declares a "
-                                  "DTD, which palette files never have)")
-                .arg(path)
-                .arg(xml.lineNumber());
+            return Message(Says::Flam3Dtd, text(path), xml.lineNumber());
         }
         if (token == QXmlStreamReader::StartElement && xml.name() == u"palette") {
             const QXmlStreamAttributes a = xml.attributes();
@@ -71,10 +70,7 @@ eachFlam3Palette(const QString& path,
         }
     }
     if (xml.hasError()) {
-        return QStringLiteral("\"%1\" is not a flam3 palette file (line %2: %3)")
-            .arg(path)
-            .arg(xml.lineNumber())
-            .arg(xml.errorString());
+        return Message(Says::NotFlam3File, text(path), xml.lineNumber(), text(xml.errorString()));
     }
     return {};
 }
@@ -93,80 +89,77 @@ QStringList flam3Files() {
            filesIn(userGradientFolder(), {QStringLiteral("*.xml")});
 }
 
-QString readFile(const QString& path, Gradient& gradient, std::string* innerName = nullptr) {
+Message readFile(const QString& path, Gradient& gradient, std::string* innerName = nullptr) {
     QByteArray bytes;
-    if (const QString why = readBytes(path, bytes); !why.isEmpty()) {
+    if (Message why = readBytes(path, bytes)) {
         return why;
     }
     const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
-    std::string why, name;
+    Message why;
+    std::string name;
     if (path.endsWith(QLatin1String(".ggr"), Qt::CaseInsensitive)) {
         why = readGgr(view, gradient, name);
     } else if (path.endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
         why = readMap(view, gradient);
     } else {
-        return QStringLiteral("\"%1\" is not a gradient file (.ggr or .map)").arg(path);
+        return Message(Says::NotGradientFile, text(path));
     }
     if (innerName) {
         *innerName = name;
     }
-    return why.empty() ? QString()
-                       : QStringLiteral("\"%1\": %2").arg(path, QString::fromStdString(why));
+    return why ? Message(Says::AboutQuoted, text(path), why) : Message();
 }
 
 // A palette of one file by its number or its name, the first that matches;
 // `found` tells whether one did. Returns why it was refused.
-QString readFlam3Palette(const QString& file, const QString& wanted, Gradient& gradient,
-                         bool& found, QString& damaged) {
-    QString why;
+Message readFlam3Palette(const QString& file, const QString& wanted, Gradient& gradient,
+                         bool& found, Message& damaged) {
+    Message why;
     found = false;
-    damaged = eachFlam3Palette(file, [&](const QString& number, const QString& name,
-                                         QStringView data) {
-        if (number != wanted && name != wanted) {
-            return true;
-        }
-        found = true;
-        const QByteArray bytes = data.toLatin1();
-        const std::string said =
-            readFlam3Data({bytes.constData(), std::size_t(bytes.size())}, gradient);
-        if (!said.empty()) {
-            why =
-                QStringLiteral("%1 in \"%2\": %3").arg(wanted, file, QString::fromStdString(said));
-        }
-        return false;
-    });
+    damaged =
+        eachFlam3Palette(file, [&](const QString& number, const QString& name, QStringView data) {
+            if (number != wanted && name != wanted) {
+                return true;
+            }
+            found = true;
+            const QByteArray bytes = data.toLatin1();
+            if (Message said =
+                    readFlam3Data({bytes.constData(), std::size_t(bytes.size())}, gradient)) {
+                why = Message(Says::PaletteIn, text(wanted), text(file), std::move(said));
+            }
+            return false;
+        });
     return why;
 }
 
-QString findFlam3(const QString& wanted, Gradient& gradient) {
+Message findFlam3(const QString& wanted, Gradient& gradient) {
     const QString file = flam3PaletteFile();
     if (!QFileInfo(file).isFile()) {
-        return QStringLiteral("flam3's palettes are not installed (apt-get install "
-                              "flam3-palette)");
+        return Message(Says::Flam3Missing);
     }
     bool found = false;
-    QString damaged;
-    const QString why = readFlam3Palette(file, wanted, gradient, found, damaged);
+    Message damaged;
+    const Message why = readFlam3Palette(file, wanted, gradient, found, damaged);
     if (found) {
-        return why.isEmpty() ? why : QStringLiteral("flam3:") + why;
+        return why ? Message(Says::Flam3Prefixed, why) : why;
     }
-    if (!damaged.isEmpty()) {
+    if (damaged) {
         return damaged;
     }
-    return QStringLiteral("no flam3 palette is numbered or named \"%1\"").arg(wanted);
+    return Message(Says::NoFlam3Palette, text(wanted));
 }
 
 // A palette of one of the user's flam3 files: user:FILE:NUMBER, or
 // user:FILE:NAME.
-QString findUserFlam3(const QString& file, const QString& wanted, Gradient& gradient) {
+Message findUserFlam3(const QString& file, const QString& wanted, Gradient& gradient) {
     bool found = false;
-    QString damaged;
-    const QString why = readFlam3Palette(file, wanted, gradient, found, damaged);
-    if (!damaged.isEmpty()) {
+    Message damaged;
+    const Message why = readFlam3Palette(file, wanted, gradient, found, damaged);
+    if (damaged) {
         return damaged;
     }
     if (!found) {
-        return QStringLiteral("no palette is numbered or named \"%1\" in \"%2\"").arg(wanted, file);
+        return Message(Says::NoPaletteIn, text(wanted), text(file));
     }
     return why;
 }
@@ -188,13 +181,11 @@ QString userFlam3File(const QString& name) {
     return QFileInfo(file).isFile() ? file : QString();
 }
 
-QString findGimp(const QString& wanted, const QString& folder, const QString& prefix,
+Message findGimp(const QString& wanted, const QString& folder, const QString& prefix,
                  const QStringList& patterns, Gradient& gradient) {
     if (!QFileInfo(folder).isDir()) {
-        return prefix == u"gimp"
-                   ? QStringLiteral(
-                         "GIMP's gradients are not installed (apt-get install gimp-data)")
-                   : QStringLiteral("the folder \"%1\" does not exist").arg(folder);
+        return prefix == u"gimp" ? Message(Says::GimpMissing)
+                                 : Message(Says::NoFolder, text(folder));
     }
     const QStringList files = filesIn(folder, patterns);
     // The file's own name first, then the name written inside it.
@@ -206,12 +197,12 @@ QString findGimp(const QString& wanted, const QString& folder, const QString& pr
     for (const QString& file : files) {
         Gradient read;
         std::string inner;
-        if (readFile(file, read, &inner).isEmpty() && QString::fromStdString(inner) == wanted) {
+        if (!readFile(file, read, &inner) && QString::fromStdString(inner) == wanted) {
             gradient = std::move(read);
             return {};
         }
     }
-    return QStringLiteral("no gradient \"%1\" in \"%2\"").arg(wanted, folder);
+    return Message(Says::NoGradientIn, text(wanted), text(folder));
 }
 
 } // namespace
@@ -229,7 +220,7 @@ QString userGradientFolder() {
            QStringLiteral("/kvirla/gradients");
 }
 
-QList<CatalogueEntry> catalogue(bool colours, QStringList* skipped) {
+QList<CatalogueEntry> catalogue(bool colours, std::vector<Message>* skipped) {
     QList<CatalogueEntry> list;
     QSet<QString> words;
     // Every word listed chooses what it lists: a second palette of one
@@ -240,9 +231,9 @@ QList<CatalogueEntry> catalogue(bool colours, QStringList* skipped) {
             list.append(std::move(entry));
         }
     };
-    auto skip = [&](const QString& why) {
+    auto skip = [&](const Message& why) {
         if (skipped) {
-            skipped->append(why);
+            skipped->push_back(why);
         }
     };
     for (const OurGradient& g : ours()) {
@@ -259,25 +250,25 @@ QList<CatalogueEntry> catalogue(bool colours, QStringList* skipped) {
             theirs ? QStringLiteral("flam3:")
                    : QStringLiteral("user:") + QFileInfo(file).completeBaseName() + u':';
         QList<CatalogueEntry> found;
-        const QString why = eachFlam3Palette(file, [&](const QString& number, const QString& name,
-                                                       QStringView data) {
-            if (number.isEmpty()) {
-                return true;
-            }
-            CatalogueEntry entry{prefix + number, name, source, file, {}};
-            if (colours) {
-                auto g = std::make_shared<Gradient>();
-                const QByteArray bytes = data.toLatin1();
-                if (!readFlam3Data({bytes.constData(), std::size_t(bytes.size())}, *g).empty()) {
-                    return true; // a palette that cannot be read is left out
+        const Message why = eachFlam3Palette(
+            file, [&](const QString& number, const QString& name, QStringView data) {
+                if (number.isEmpty()) {
+                    return true;
                 }
-                g->name = entry.word.toStdString();
-                entry.gradient = std::move(g);
-            }
-            found.append(entry);
-            return true;
-        });
-        if (why.isEmpty()) {
+                CatalogueEntry entry{prefix + number, name, source, file, {}};
+                if (colours) {
+                    auto g = std::make_shared<Gradient>();
+                    const QByteArray bytes = data.toLatin1();
+                    if (readFlam3Data({bytes.constData(), std::size_t(bytes.size())}, *g)) {
+                        return true; // a palette that cannot be read is left out
+                    }
+                    g->name = entry.word.toStdString();
+                    entry.gradient = std::move(g);
+                }
+                found.append(entry);
+                return true;
+            });
+        if (!why) {
             for (CatalogueEntry& entry : found) {
                 append(std::move(entry));
             }
@@ -302,7 +293,7 @@ QList<CatalogueEntry> catalogue(bool colours, QStringList* skipped) {
         for (const QString& file : filesIn(f.folder, f.patterns)) {
             auto g = std::make_shared<Gradient>();
             std::string inner;
-            if (const QString why = readFile(file, *g, &inner); why.isEmpty()) {
+            if (const Message why = readFile(file, *g, &inner); !why) {
                 const QString stem = QFileInfo(file).completeBaseName();
                 g->name = (f.prefix + u':' + stem).toStdString();
                 append({f.prefix + u':' + stem,
@@ -316,9 +307,9 @@ QList<CatalogueEntry> catalogue(bool colours, QStringList* skipped) {
     return list;
 }
 
-QString findGradient(const QString& name, Gradient& gradient) {
+Message findGradient(const QString& name, Gradient& gradient) {
     Gradient found;
-    QString why;
+    Message why;
     if (const OurGradient* g = findOurs(name.toStdString())) {
         found = g->gradient;
     } else if (name.startsWith(QLatin1String("flam3:"))) {
@@ -335,12 +326,9 @@ QString findGradient(const QString& name, Gradient& gradient) {
                name.endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) {
         why = readFile(name, found);
     } else {
-        why = QStringLiteral("no gradient \"%1\": it is one of ours (kvirla-render --palette-list "
-                             "lists every one), flam3:N, gimp:NAME, user:NAME or a .ggr or .map "
-                             "file")
-                  .arg(name.left(80));
+        why = Message(Says::NoSuchGradient, text(name.left(80)));
     }
-    if (!why.isEmpty()) {
+    if (why) {
         return why;
     }
     found.name = name.toStdString();

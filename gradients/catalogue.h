@@ -1,12 +1,14 @@
 #pragma once
 
 #include "gradient.h"
+#include "message.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace kvirla::gradients {
 
@@ -32,13 +34,13 @@ QString userGradientFolder();
 // The whole catalogue, ours first. A file that cannot be read is left out,
 // and why is added to `skipped`. With `colours`, each entry carries its
 // gradient (for swatches: flam3's file is then read through once more).
-QList<CatalogueEntry> catalogue(bool colours = false, QStringList* skipped = nullptr);
+QList<CatalogueEntry> catalogue(bool colours = false, std::vector<Message>* skipped = nullptr);
 
 // The gradient of `name`: one of ours by its word, flam3:N or flam3:NAME,
 // gimp:NAME (the file's name without .ggr, or the name inside it),
 // user:NAME, user:FILE:N or user:FILE:NAME (a palette of the user's flam3
 // file FILE.xml), or a path to a .ggr or .map file. Returns why it is refused,
 // one line, or an empty string; `gradient.name` is `name`.
-QString findGradient(const QString& name, Gradient& gradient);
+Message findGradient(const QString& name, Gradient& gradient);
 
 } // namespace kvirla::gradients

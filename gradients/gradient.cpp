@@ -171,51 +171,50 @@ Channels segmentsAt(const std::vector<Segment>& segments, double t) {
 
 } // namespace
 
-std::string whyUnsound(const Gradient& g) {
+Message whyUnsound(const Gradient& g) {
     auto within = [](std::size_t n, std::size_t least) { return n >= least && n <= MaxParts; };
     auto unit = [](double x) { return std::isfinite(x) && x >= 0 && x <= 1; };
     switch (g.kind) {
     case Gradient::Kind::Even:
-        return within(g.colours.size(), 1) ? "" : "a gradient has 1 to 4096 colours";
+        return within(g.colours.size(), 1) ? Message() : Message(Says::GradientColours);
     case Gradient::Kind::Table:
-        return within(g.colours.size(), 1) ? "" : "a colour table has 1 to 4096 entries";
+        return within(g.colours.size(), 1) ? Message() : Message(Says::TableEntries);
     case Gradient::Kind::OkLab:
         if (!within(g.stops.size(), 2)) {
-            return "a gradient has 2 to 4096 stops";
+            return Message(Says::GradientStops);
         }
         if (g.stops.front().at != 0 || g.stops.back().at != 1) {
-            return "a gradient's stops run from 0 to 1";
+            return Message(Says::StopsRun);
         }
         for (std::size_t i = 0; i < g.stops.size(); ++i) {
             if (!unit(g.stops[i].at) || (i > 0 && g.stops[i].at < g.stops[i - 1].at) ||
                 g.stops[i].rgb > 0xffffff) {
-                return "a gradient's stops lie in order from 0 to 1";
+                return Message(Says::StopsInOrder);
             }
         }
-        return "";
+        return {};
     case Gradient::Kind::Segments:
         if (!within(g.segments.size(), 1)) {
-            return "a gradient has 1 to 4096 segments";
+            return Message(Says::GradientSegments);
         }
         if (g.segments.front().left != 0 || g.segments.back().right != 1) {
-            return "a gradient's segments run from 0 to 1";
+            return Message(Says::SegmentsRun);
         }
         for (std::size_t i = 0; i < g.segments.size(); ++i) {
             const Segment& s = g.segments[i];
             if (!unit(s.left) || !unit(s.middle) || !unit(s.right) || s.middle < s.left ||
                 s.right < s.middle || (i > 0 && s.left != g.segments[i - 1].right)) {
-                return "a gradient's segments follow each other from 0 to 1, each with its "
-                       "middle inside it";
+                return Message(Says::SegmentsFollow);
             }
             for (const Rgba& c : {s.leftColour, s.rightColour}) {
                 if (!unit(c.r) || !unit(c.g) || !unit(c.b) || !unit(c.a)) {
-                    return "a gradient's colours have channels from 0 to 1";
+                    return Message(Says::ChannelsUnit);
                 }
             }
         }
-        return "";
+        return {};
     }
-    return "not a gradient";
+    return Message(Says::NotAGradient);
 }
 
 std::uint32_t colourAt(const Gradient& g, double t) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,10 +70,10 @@ struct Gradient {
 // palette has 256, GIMP's largest gradients a few dozen segments.
 inline constexpr std::size_t MaxParts = 4096;
 
-// Why the gradient cannot be drawn (one line of English), or an empty string:
+// Why the gradient cannot be drawn, or no message:
 // its parts within MaxParts, finite, in order, covering [0, 1]. Every
 // gradient read from outside is checked by it before use.
-std::string whyUnsound(const Gradient& gradient);
+Message whyUnsound(const Gradient& gradient);
 
 // The colour at t in [0, 1] (clamped): 0xAARRGGBB, the alpha 255 but where a
 // GIMP gradient is transparent.

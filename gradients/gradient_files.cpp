@@ -63,8 +63,8 @@ template <typename Number> bool number(std::string_view text, Number& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string atLine(std::size_t line, const std::string& why) {
-    return "line " + std::to_string(line) + ": " + why;
+Message atLine(std::size_t line, Message why) {
+    return Message(Says::AtLine, line, std::move(why));
 }
 
 // Two places GIMP wrote as one value may differ in their last digit.
@@ -77,36 +77,35 @@ constexpr std::string_view StopsMark = "# Kvirla stops: ";
 
 } // namespace
 
-std::string readGgr(std::string_view bytes, Gradient& gradient, std::string& name) {
+Message readGgr(std::string_view bytes, Gradient& gradient, std::string& name) {
     if (bytes.size() > MaxFileBytes) {
-        return "the file is larger than any gradient";
+        return Message(Says::LargerThanGradient);
     }
     Lines lines(bytes);
     std::string_view line;
     if (!lines.next(line) || line != "GIMP Gradient") {
-        return "not a GIMP gradient (its first line is not \"GIMP Gradient\")";
+        return Message(Says::NotGimp);
     }
     std::string found;
     if (!lines.next(line)) {
-        return "the file ends before its segments";
+        return Message(Says::EndsBeforeSegments);
     }
     if (line.starts_with("Name: ")) {
         found = std::string(line.substr(6, 200));
         if (!lines.next(line)) {
-            return "the file ends before its segments";
+            return Message(Says::EndsBeforeSegments);
         }
     }
     std::size_t count = 0;
     if (std::string_view text = line;
         !number(word(text), count) || !word(text).empty() || count < 1 || count > MaxParts) {
-        return atLine(lines.number(), "the number of segments is a whole number from 1 to 4096");
+        return atLine(lines.number(), Message(Says::SegmentCount));
     }
     Gradient read;
     read.kind = Gradient::Kind::Segments;
     for (std::size_t i = 0; i < count; ++i) {
         if (!lines.next(line)) {
-            return "the file ends after " + std::to_string(i) + " of its " + std::to_string(count) +
-                   " segments";
+            return Message(Says::EndsAfterSegments, i, count);
         }
         Segment s;
         double* numbers[] = {&s.left,          &s.middle,        &s.right,        &s.leftColour.r,
@@ -115,25 +114,24 @@ std::string readGgr(std::string_view bytes, Gradient& gradient, std::string& nam
         std::string_view text = line;
         for (double* x : numbers) {
             if (!number(word(text), *x) || !std::isfinite(*x)) {
-                return atLine(lines.number(), "a segment begins with eleven numbers");
+                return atLine(lines.number(), Message(Says::SegmentElevenNumbers));
             }
         }
         int blend = -1, colouring = -1;
         if (!number(word(text), blend) || !number(word(text), colouring) || blend < 0 ||
             blend > 5 || colouring < 0 || colouring > 2) {
-            return atLine(lines.number(),
-                          "a segment's blending is 0 to 5 and its colouring 0 to 2");
+            return atLine(lines.number(), Message(Says::SegmentKinds));
         }
         // The kinds of the end colours (foreground, background) name colours
         // of GIMP's own; the fixed ones written beside them stand in.
         for (int end = 0; end < 2; ++end) {
             int kind = 0;
             if (const std::string_view w = word(text); !w.empty() && !number(w, kind)) {
-                return atLine(lines.number(), "a segment's end colour kinds are whole numbers");
+                return atLine(lines.number(), Message(Says::SegmentEndKinds));
             }
         }
         if (!word(text).empty()) {
-            return atLine(lines.number(), "a segment has at most fifteen numbers");
+            return atLine(lines.number(), Message(Says::SegmentAtMost15));
         }
         s.blend = Blend(blend);
         s.colouring = Colouring(colouring);
@@ -162,16 +160,16 @@ std::string readGgr(std::string_view bytes, Gradient& gradient, std::string& nam
             continue;
         }
         if (std::string_view text = line; !word(text).empty()) {
-            return atLine(lines.number(), "the file goes on after its last segment");
+            return atLine(lines.number(), Message(Says::GoesOnAfterSegments));
         }
     }
-    if (const std::string why = whyUnsound(read); !why.empty()) {
+    if (Message why = whyUnsound(read)) {
         return why;
     }
     // The stops stand for the file only where its segments are still the
     // ones written from them: a file edited elsewhere is its segments.
-    if (Gradient stops; !stopsText.empty() && parseGradientText(stopsText, stops).empty() &&
-                        stops.kind == Gradient::Kind::OkLab && whyUnsound(stops).empty()) {
+    if (Gradient stops; !stopsText.empty() && !parseGradientText(stopsText, stops) &&
+                        stops.kind == Gradient::Kind::OkLab && !whyUnsound(stops)) {
         std::string written = ggrText(stops, found);
         written.resize(written.find(StopsMark));
         if (bytes.substr(0, segmentsEnd) == written) {
@@ -181,7 +179,7 @@ std::string readGgr(std::string_view bytes, Gradient& gradient, std::string& nam
             gradient.colours.clear();
             gradient.segments.clear();
             name = std::move(found);
-            return "";
+            return {};
         }
     }
     gradient.kind = read.kind;
@@ -189,7 +187,7 @@ std::string readGgr(std::string_view bytes, Gradient& gradient, std::string& nam
     gradient.colours.clear();
     gradient.stops.clear();
     name = std::move(found);
-    return "";
+    return {};
 }
 
 std::string ggrText(const Gradient& g, std::string_view name) {
@@ -256,9 +254,9 @@ std::string ggrText(const Gradient& g, std::string_view name) {
     return text;
 }
 
-std::string readMap(std::string_view bytes, Gradient& gradient) {
+Message readMap(std::string_view bytes, Gradient& gradient) {
     if (bytes.size() > MaxFileBytes) {
-        return "the file is larger than any colour map";
+        return Message(Says::LargerThanMap);
     }
     // Editors on some systems begin a text file with UTF-8's byte-order mark.
     if (bytes.starts_with("\xEF\xBB\xBF")) {
@@ -273,31 +271,30 @@ std::string readMap(std::string_view bytes, Gradient& gradient) {
             continue; // a blank line, as some maps end
         }
         if (colours.size() == 256) {
-            return atLine(lines.number(), "a colour map has at most 256 colours");
+            return atLine(lines.number(), Message(Says::MapAtMost256));
         }
         text = line;
         std::uint32_t rgb = 0;
         for (int channel = 0; channel < 3; ++channel) {
             int value = -1;
             if (!number(word(text), value) || value < 0 || value > 255) {
-                return atLine(lines.number(),
-                              "a colour map's line begins with three whole numbers from 0 to 255");
+                return atLine(lines.number(), Message(Says::MapLine));
             }
             rgb = rgb << 8 | std::uint32_t(value);
         }
         colours.push_back(rgb);
     }
     if (colours.empty()) {
-        return "the colour map holds no colour";
+        return Message(Says::MapNoColour);
     }
     gradient.kind = Gradient::Kind::Table;
     gradient.colours = std::move(colours);
     gradient.stops.clear();
     gradient.segments.clear();
-    return "";
+    return {};
 }
 
-std::string readFlam3Data(std::string_view data, Gradient& gradient) {
+Message readFlam3Data(std::string_view data, Gradient& gradient) {
     std::vector<std::uint32_t> colours;
     std::size_t at = 0;
     while (true) {
@@ -309,26 +306,26 @@ std::string readFlam3Data(std::string_view data, Gradient& gradient) {
             break;
         }
         if (colours.size() == 256) {
-            return "a flam3 palette has 256 colours, and this one more";
+            return Message(Says::Flam3MoreColours);
         }
         std::uint32_t argb = 0;
         const std::string_view digits = data.substr(at, 8);
         const auto [end, error] =
             std::from_chars(digits.data(), digits.data() + digits.size(), argb, 16);
         if (digits.size() != 8 || error != std::errc() || end != digits.data() + 8) {
-            return "a flam3 palette's colours are eight hexadecimal digits each";
+            return Message(Says::Flam3Digits);
         }
         colours.push_back(argb & 0xffffff);
         at += 8;
     }
     if (colours.size() != 256) {
-        return "a flam3 palette has 256 colours, and this one " + std::to_string(colours.size());
+        return Message(Says::Flam3Count, colours.size());
     }
     gradient.kind = Gradient::Kind::Table;
     gradient.colours = std::move(colours);
     gradient.stops.clear();
     gradient.segments.clear();
-    return "";
+    return {};
 }
 
 } // namespace kvirla::gradients

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message.h"
+
 #include "gradient.h"
 
 #include <string>
@@ -8,7 +10,7 @@
 namespace kvirla::gradients {
 
 // Readers of the gradient files people already have, from their bytes. Each
-// returns why the file is refused (one line of English) or an empty string;
+// returns why the file is refused or no message;
 // none holds more than the file's parts, and none reads past MaxParts.
 
 // A GIMP gradient (.ggr): "GIMP Gradient", an optional "Name: …" line, the
@@ -16,7 +18,7 @@ namespace kvirla::gradients {
 // colours as RGBA, its blending and colouring, and optionally the kinds of
 // its two end colours (taken as the fixed colours written there). `name`
 // receives the gradient's own name, or stays empty.
-std::string readGgr(std::string_view bytes, Gradient& gradient, std::string& name);
+Message readGgr(std::string_view bytes, Gradient& gradient, std::string& name);
 
 // GIMP's form of a gradient made of stops (see ggrText); the name on its
 // "Name:" line.
@@ -25,11 +27,11 @@ std::string ggrText(const Gradient& gradient, std::string_view name);
 // The plain colour map of older fractal programs (.map): one colour a line,
 // three whole numbers from 0 to 255, anything after them a comment; at most
 // 256 lines. Its colours take equal shares of [0, 1].
-std::string readMap(std::string_view bytes, Gradient& gradient);
+Message readMap(std::string_view bytes, Gradient& gradient);
 
 // One flam3 palette's data attribute: 256 colours of eight hexadecimal
 // digits each (00rrggbb), white space between them allowed.
-std::string readFlam3Data(std::string_view data, Gradient& gradient);
+Message readFlam3Data(std::string_view data, Gradient& gradient);
 
 // The largest gradient file read at all: flam3's own file of 701 palettes
 // is 1.5 MB.

@@ -47,24 +47,24 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
 }
 
-std::string parseColours(std::string_view text, std::vector<std::uint32_t>& colours) {
+Message parseColours(std::string_view text, std::vector<std::uint32_t>& colours) {
     const std::vector<std::string_view> parts = split(text, ',');
     if (parts.empty()) {
-        return "a colour table has 1 to 4096 entries";
+        return Message(Says::TableEntries);
     }
     colours.resize(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (!readHex(parts[i], colours[i])) {
-            return "a colour table's entries are rrggbb, six hexadecimal digits each";
+            return Message(Says::TableEntriesHex);
         }
     }
-    return "";
+    return {};
 }
 
-std::string parseStops(std::string_view text, std::vector<Stop>& stops) {
+Message parseStops(std::string_view text, std::vector<Stop>& stops) {
     const std::vector<std::string_view> parts = split(text, ',');
     if (parts.empty()) {
-        return "a gradient has 2 to 4096 stops";
+        return Message(Says::GradientStops);
     }
     stops.resize(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -72,16 +72,16 @@ std::string parseStops(std::string_view text, std::vector<Stop>& stops) {
         if (colon == std::string_view::npos ||
             !readNumber(parts[i].substr(0, colon), stops[i].at) ||
             !readHex(parts[i].substr(colon + 1), stops[i].rgb)) {
-            return "a gradient's stops are PLACE:rrggbb";
+            return Message(Says::StopsArePlace);
         }
     }
-    return "";
+    return {};
 }
 
-std::string parseSegments(std::string_view text, std::vector<Segment>& segments) {
+Message parseSegments(std::string_view text, std::vector<Segment>& segments) {
     const std::vector<std::string_view> parts = split(text, ';');
     if (parts.empty()) {
-        return "a gradient has 1 to 4096 segments";
+        return Message(Says::GradientSegments);
     }
     segments.resize(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -91,7 +91,7 @@ std::string parseSegments(std::string_view text, std::vector<Segment>& segments)
                              &s.rightColour.g, &s.rightColour.b, &s.rightColour.a};
         std::string_view rest = parts[i];
         if (rest.empty() || rest.back() == ' ') {
-            return "a segment is eleven numbers, its kind of blending and of colouring";
+            return Message(Says::SegmentNumbers);
         }
         auto next = [&rest]() {
             const std::size_t space = rest.find(' ');
@@ -101,7 +101,7 @@ std::string parseSegments(std::string_view text, std::vector<Segment>& segments)
         };
         for (double* number : numbers) {
             if (!readNumber(next(), *number)) {
-                return "a segment is eleven numbers, its kind of blending and of colouring";
+                return Message(Says::SegmentNumbers);
             }
         }
         int blend = -1, colouring = -1;
@@ -110,12 +110,12 @@ std::string parseSegments(std::string_view text, std::vector<Segment>& segments)
         std::from_chars(c.data(), c.data() + c.size(), colouring);
         if (b.size() != 1 || c.size() != 1 || blend < 0 || blend > 5 || colouring < 0 ||
             colouring > 2 || !rest.empty()) {
-            return "a segment's blending is 0 to 5 and its colouring 0 to 2";
+            return Message(Says::SegmentKinds);
         }
         s.blend = Blend(blend);
         s.colouring = Colouring(colouring);
     }
-    return "";
+    return {};
 }
 
 } // namespace
@@ -160,9 +160,9 @@ std::string gradientText(const Gradient& g) {
     return text;
 }
 
-std::string parseGradientText(std::string_view text, Gradient& gradient) {
+Message parseGradientText(std::string_view text, Gradient& gradient) {
     Gradient read;
-    std::string why;
+    Message why;
     if (text.starts_with("table:")) {
         read.kind = Gradient::Kind::Table;
         why = parseColours(text.substr(6), read.colours);
@@ -173,19 +173,19 @@ std::string parseGradientText(std::string_view text, Gradient& gradient) {
         read.kind = Gradient::Kind::Segments;
         why = parseSegments(text.substr(4), read.segments);
     } else {
-        return "a gradient's colours begin with table:, oklab: or ggr:";
+        return Message(Says::ColoursBegin);
     }
-    if (why.empty()) {
+    if (!why) {
         why = whyUnsound(read);
     }
-    if (!why.empty()) {
+    if (why) {
         return why;
     }
     gradient.kind = read.kind;
     gradient.colours = std::move(read.colours);
     gradient.stops = std::move(read.stops);
     gradient.segments = std::move(read.segments);
-    return "";
+    return {};
 }
 
 } // namespace kvirla::gradients

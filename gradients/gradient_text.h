@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message.h"
+
 #include "gradient.h"
 
 #include <string>
@@ -17,8 +19,8 @@ std::string gradientText(const Gradient& gradient);
 
 // Reads what gradientText() writes into `gradient` (its colours; the name and
 // flags are left as they were); returns why the text is refused, one line,
-// or an empty string. Never takes more than MaxParts parts.
-std::string parseGradientText(std::string_view text, Gradient& gradient);
+// or no message. Never takes more than MaxParts parts.
+Message parseGradientText(std::string_view text, Gradient& gradient);
 
 // The text of a number that reads back as the same double.
 std::string exactText(double value);

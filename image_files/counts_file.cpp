@@ -122,19 +122,19 @@ class HeaderWalk {
 public:
     explicit HeaderWalk(Imf::IStream& in) : in_(in) {}
 
-    std::string check() {
+    Message check() {
         char magic[4], version[4];
         if (!read(magic, 4) || std::memcmp(magic, "\x76\x2f\x31\x01", 4) != 0) {
-            return "it is not an OpenEXR file";
+            return Message(Says::NotExr);
         }
         if (!read(version, 4)) {
-            return "it ends in its header";
+            return Message(Says::EndsInHeader);
         }
         // Our files: version 2, scan lines, no deep data; one part or several.
         const auto flags = std::uint8_t(version[1]);
         if (version[0] != 2 || (flags & ~(0x04 | 0x10)) != 0 || version[2] != 0 ||
             version[3] != 0) {
-            return "it is an OpenEXR file of a kind Kvirla does not write";
+            return Message(Says::ExrOfOtherKind);
         }
         const bool multipart = (flags & 0x10) != 0;
         maxName_ = (flags & 0x04) ? 255 : 31;
@@ -142,23 +142,23 @@ public:
             for (bool first = true;; first = false) {
                 std::string name, type;
                 if (!readName(name)) {
-                    return "its header is damaged";
+                    return Message(Says::HeaderDamaged);
                 }
                 if (name.empty()) {
                     if (first && multipart && part > 0) {
                         return {}; // the list of headers ends
                     }
                     if (first) {
-                        return "it has an empty header";
+                        return Message(Says::EmptyHeader);
                     }
                     break;
                 }
                 std::int32_t size = 0;
                 if (!readName(type) || !read(reinterpret_cast<char*>(&size), 4) || size < 0 ||
                     size > MaxAttribute) {
-                    return "its header is damaged";
+                    return Message(Says::HeaderDamaged);
                 }
-                if (const std::string why = attribute(name, type, size); !why.empty()) {
+                if (Message why = attribute(name, type, size)) {
                     return why;
                 }
             }
@@ -166,19 +166,19 @@ public:
                 return {};
             }
         }
-        return "it has more parts than a file of ours";
+        return Message(Says::MoreParts);
     }
 
 private:
     // One attribute's value, of `size` bytes.
-    std::string attribute(const std::string& name, const std::string& type, std::int32_t size) {
+    Message attribute(const std::string& name, const std::string& type, std::int32_t size) {
         static constexpr struct {
             const char* type;
             std::int32_t size;
         } fixed[] = {{"box2i", 16}, {"compression", 1},     {"lineOrder", 1}, {"float", 4},
                      {"v2f", 8},    {"chromaticities", 32}, {"int", 4}};
         if (type == "string") {
-            return skip(std::size_t(size)) ? "" : "it ends in its header";
+            return skip(std::size_t(size)) ? Message() : Message(Says::EndsInHeader);
         }
         if (type == "chlist") {
             return channels(size);
@@ -186,12 +186,11 @@ private:
         const auto known = std::find_if(std::begin(fixed), std::end(fixed),
                                         [&](const auto& f) { return type == f.type; });
         if (known == std::end(fixed) || known->size != size) {
-            return "its header holds an attribute \"" + name.substr(0, 40) + "\" of a type " +
-                   "Kvirla's counts never have";
+            return Message(Says::AttributeType, name.substr(0, 40));
         }
         std::array<char, 32> value{};
         if (!read(value.data(), size)) {
-            return "it ends in its header";
+            return Message(Says::EndsInHeader);
         }
         std::int32_t ints[4];
         std::memcpy(ints, value.data(), sizeof ints);
@@ -199,45 +198,44 @@ private:
             const std::int64_t w = std::int64_t(ints[2]) - ints[0] + 1;
             const std::int64_t h = std::int64_t(ints[3]) - ints[1] + 1;
             if (w < 1 || h < 1 || w > MaxCells || h > MaxCells) {
-                return "it claims a picture of " + std::to_string(w) + " x " + std::to_string(h) +
-                       " cells, more than a poster has";
+                return Message(Says::ClaimsCells, w, h);
             }
         }
         // Ours are deflated 16 rows at a time; other kinds would size
         // OpenEXR's buffers by up to 256 rows.
         if (type == "compression" && value[0] != char(Imf::ZIP_COMPRESSION)) {
-            return "its data is compressed in a way Kvirla does not write";
+            return Message(Says::OtherCompression);
         }
         // A part's chunks are at most its rows, which the window has judged.
         if (name == "chunkCount" && (ints[0] < 0 || ints[0] > MaxCells)) {
-            return "it claims " + std::to_string(ints[0]) + " chunks, more than a poster has";
+            return Message(Says::ClaimsChunks, ints[0]);
         }
         return {};
     }
 
     // A channel list as OpenEXR reads it: names, each with its 16 bytes of
     // layout, until an empty name, all within the stated size.
-    std::string channels(std::int32_t size) {
+    Message channels(std::int32_t size) {
         std::int32_t taken = 0;
         for (int n = 0; n <= 64; ++n) {
             std::string name;
             if (!readName(name)) {
-                return ended_ ? "it ends in its header" : "its channel list is damaged";
+                return ended_ ? Message(Says::EndsInHeader) : Message(Says::ChannelListDamaged);
             }
             taken += std::int32_t(name.size()) + 1;
             if (name.empty()) {
-                return taken == size ? "" : "its channel list is damaged";
+                return taken == size ? Message() : Message(Says::ChannelListDamaged);
             }
             char layout[16];
             if (!read(layout, 16)) {
-                return "it ends in its header";
+                return Message(Says::EndsInHeader);
             }
             taken += 16;
             if (taken > size) {
-                return "its channel list is damaged";
+                return Message(Says::ChannelListDamaged);
             }
         }
-        return "its channel list is damaged";
+        return Message(Says::ChannelListDamaged);
     }
 
     bool read(char* into, int n) {
@@ -284,7 +282,7 @@ const Imf::StringAttribute* stringAttribute(const Imf::Header& h, const char* ke
     return h.findTypedAttribute<Imf::StringAttribute>(key);
 }
 
-std::string readShare(const std::string& text, int& share, int& shares) {
+Message readShare(const std::string& text, int& share, int& shares) {
     const std::size_t slash = text.find('/');
     const auto whole = [](std::string_view t, int& v) {
         return !t.empty() &&
@@ -293,13 +291,13 @@ std::string readShare(const std::string& text, int& share, int& shares) {
     if (slash == std::string::npos || !whole(std::string_view(text).substr(0, slash), share) ||
         !whole(std::string_view(text).substr(slash + 1), shares) || shares < 1 ||
         shares > poster::MaxShares || share < 1 || share > shares) {
-        return "its share \"" + text.substr(0, 40) + "\" is not K/N";
+        return Message(Says::ShareIsKN, text.substr(0, 40));
     }
     return {};
 }
 
 // The index of the part "counts", after checking its channels.
-std::string findCounts(const Imf::MultiPartInputFile& file, int& index, CountsInfo& info) {
+Message findCounts(const Imf::MultiPartInputFile& file, int& index, CountsInfo& info) {
     index = -1;
     for (int i = 0; i < file.parts(); ++i) {
         const Imf::Header& h = file.header(i);
@@ -308,15 +306,15 @@ std::string findCounts(const Imf::MultiPartInputFile& file, int& index, CountsIn
         }
     }
     if (index < 0) {
-        return "it holds no counts of Kvirla's";
+        return Message(Says::NoCountsOfOurs);
     }
     const Imf::Header& h = file.header(index);
     if (h.type() != Imf::SCANLINEIMAGE) {
-        return "its counts are not stored in scan lines";
+        return Message(Says::NotScanLines);
     }
     const Imath::Box2i window = h.dataWindow();
     if (window.min.x != 0 || window.min.y != 0) {
-        return "its counts do not start at the origin";
+        return Message(Says::NotAtOrigin);
     }
     int channels = 0;
     bool count = false, low = false, high = false;
@@ -325,22 +323,21 @@ std::string findCounts(const Imf::MultiPartInputFile& file, int& index, CountsIn
         const std::string name = c.name();
         if (c.channel().type != Imf::UINT || c.channel().xSampling != 1 ||
             c.channel().ySampling != 1) {
-            return "its channel \"" + name.substr(0, 40) + "\" is not whole numbers of every cell";
+            return Message(Says::ChannelNotWhole, name.substr(0, 40));
         }
         count |= name == "count";
         low |= name == "sum.low";
         high |= name == "sum.high";
     }
     if (!count || low != high || channels != (low ? 3 : 1)) {
-        return "its counts are not the channel \"count\", with \"sum.low\" and \"sum.high\" "
-               "or without";
+        return Message(Says::CountChannels);
     }
     const Imf::StringAttribute* recipe = stringAttribute(h, RecipeKey);
     const Imf::StringAttribute* share = stringAttribute(h, ShareKey);
     if (!recipe || !share) {
-        return "its counts have no recipe or no share";
+        return Message(Says::NoRecipeOrShare);
     }
-    if (const std::string why = readShare(share->value(), info.share, info.shares); !why.empty()) {
+    if (Message why = readShare(share->value(), info.share, info.shares)) {
         return why;
     }
     info.recipe = recipe->value();
@@ -377,14 +374,14 @@ private:
 
 } // namespace
 
-std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
-                        const SeekableSink& out) {
+Message writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
+                    const SeekableSink& out) {
     SinkStream stream(out);
     return writeCounts(grid, info, picture, stream);
 }
 
-std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
-                        Imf::OStream& out) {
+Message writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
+                    Imf::OStream& out) {
     try {
         std::vector<Imf::Header> headers;
         if (picture) {
@@ -425,58 +422,54 @@ std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, con
         Imf::OutputPart counts(file, int(headers.size()) - 1);
         writeGrid(counts, grid);
     } catch (const std::exception& e) {
-        return std::string("the counts could not be written: ") + e.what();
+        return Message(Says::CountsNotWritten, e.what());
     }
     return {};
 }
 
-std::string readCountsInfo(Imf::IStream& in, std::uint64_t fileBytes, CountsInfo& info) {
+Message readCountsInfo(Imf::IStream& in, std::uint64_t fileBytes, CountsInfo& info) {
     info = CountsInfo{};
     try {
         in.seekg(0);
-        if (const std::string why = HeaderWalk(in).check(); !why.empty()) {
+        if (Message why = HeaderWalk(in).check()) {
             return why;
         }
         in.seekg(0);
         const Imf::MultiPartInputFile file(in, 1);
         int index = -1;
-        if (const std::string why = findCounts(file, index, info); !why.empty()) {
+        if (Message why = findCounts(file, index, info)) {
             return why;
         }
         constexpr std::uint64_t DeflateRatio = 1032;
         const std::uint64_t raw = std::uint64_t(info.cellsWide) * std::uint64_t(info.cellsHigh) *
                                   (info.coloured ? 12 : 4);
         if (raw > fileBytes * DeflateRatio + 4096) {
-            return "it claims " + std::to_string(info.cellsWide) + " x " +
-                   std::to_string(info.cellsHigh) + " cells in " + std::to_string(fileBytes) +
-                   " bytes, more than they can be compressed into";
+            return Message(Says::ClaimsCellsInBytes, info.cellsWide, info.cellsHigh, fileBytes);
         }
         return {};
     } catch (const std::exception& e) {
-        return std::string("it is a damaged OpenEXR file (") +
-               std::string(e.what()).substr(0, 120) + ")";
+        return Message(Says::DamagedExr, std::string(e.what()).substr(0, 120));
     }
 }
 
-std::string addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid& grid,
-                      int bandRows, const std::atomic<bool>* stop,
-                      std::atomic<std::uint64_t>* rowsDone) {
+Message addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid& grid, int bandRows,
+                  const std::atomic<bool>* stop, std::atomic<std::uint64_t>* rowsDone) {
     try {
         CountsInfo info;
-        if (const std::string why = readCountsInfo(in, fileBytes, info); !why.empty()) {
+        if (Message why = readCountsInfo(in, fileBytes, info)) {
             return why;
         }
         if (info.cellsWide != grid.width() || info.cellsHigh != grid.height()) {
-            return "its counts are of another size";
+            return Message(Says::CountsOtherSize);
         }
         if (info.coloured != grid.coloured()) {
-            return info.coloured ? "its counts carry the orbit's colours, the others' do not"
-                                 : "its counts carry no colours of the orbit";
+            return info.coloured ? Message(Says::CountsCarryColours)
+                                 : Message(Says::CountsCarryNoColours);
         }
         in.seekg(0);
         Imf::MultiPartInputFile file(in, 1);
         int index = -1;
-        if (const std::string why = findCounts(file, index, info); !why.empty()) {
+        if (Message why = findCounts(file, index, info)) {
             return why;
         }
         Imf::InputPart part(file, index);
@@ -484,7 +477,7 @@ std::string addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid
         std::vector<std::uint32_t> count, low, high;
         for (int y0 = 0; y0 < grid.height(); y0 += bandRows) {
             if (stop && stop->load()) {
-                return "interrupted";
+                return Message(Says::Interrupted);
             }
             const int rows = std::min(bandRows, grid.height() - y0);
             const std::size_t n = std::size_t(rows) * std::size_t(width);
@@ -511,8 +504,7 @@ std::string addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid
             }
         }
     } catch (const std::exception& e) {
-        return std::string("it is a damaged OpenEXR file (") +
-               std::string(e.what()).substr(0, 120) + ")";
+        return Message(Says::DamagedExr, std::string(e.what()).substr(0, 120));
     }
     return {};
 }

@@ -18,6 +18,7 @@
 // recipe; "counts" names its share, "1/1" for a whole poster.
 
 #include "hit_grid.h"
+#include "message.h"
 #include "png_encoder.h"
 
 #include <OpenEXR/ImfForward.h>
@@ -43,8 +44,8 @@ struct CountsInfo {
 // channel, sRGB-encoded with straight alpha, as the tone map makes them;
 // the file keeps them in linear light), with the info's recipe and share.
 // Returns why it failed, or an empty string.
-std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
-                        Imf::OStream& out);
+Message writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
+                    Imf::OStream& out);
 
 // Where a counts file's bytes go: OpenEXR seeks back to finish its tables
 // of chunks, so a sink that only appends (a pipe) cannot take one.
@@ -55,8 +56,8 @@ struct SeekableSink {
 };
 
 // The same, into a sink.
-std::string writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
-                        const SeekableSink& out);
+Message writeCounts(const poster::HitGrid& grid, const CountsInfo& info, const Pixels* picture,
+                    const SeekableSink& out);
 
 // The largest grid a file may claim: a poster's largest side at the finest
 // supersample.
@@ -69,14 +70,14 @@ inline constexpr int MaxCells = 32768 * 4;
 // compressed as far as deflate goes (1032 to 1), so that a grid made for it
 // costs no more than a bounded multiple of the file. Returns why it is not
 // a counts file of ours, or an empty string.
-std::string readCountsInfo(Imf::IStream& in, std::uint64_t fileBytes, CountsInfo& info);
+Message readCountsInfo(Imf::IStream& in, std::uint64_t fileBytes, CountsInfo& info);
 
 // Adds the file's counts into `grid` (of the size the file claims), a band
 // of rows at a time: at most `bandRows` rows of the file are in memory.
 // Between bands it adds the rows done to `rowsDone` and gives up once `stop`
 // is set, saying "interrupted".
-std::string addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid& grid,
-                      int bandRows = 256, const std::atomic<bool>* stop = nullptr,
-                      std::atomic<std::uint64_t>* rowsDone = nullptr);
+Message addCounts(Imf::IStream& in, std::uint64_t fileBytes, poster::HitGrid& grid,
+                  int bandRows = 256, const std::atomic<bool>* stop = nullptr,
+                  std::atomic<std::uint64_t>* rowsDone = nullptr);
 
 } // namespace kvirla::image_files

@@ -241,10 +241,9 @@ bool compressStrip(const Pixels& p, Strip& s, bool last) {
 
 } // namespace
 
-std::string writePng(const Pixels& p, const PngInfo& info, int threads, const Sink& sink) {
+Message writePng(const Pixels& p, const PngInfo& info, int threads, const Sink& sink) {
     if (p.width < 1 || p.height < 1 || (p.depth != 8 && p.depth != 16)) {
-        return "a PNG of " + std::to_string(p.width) + " x " + std::to_string(p.height) +
-               " pixels at " + std::to_string(p.depth) + " bits cannot be written";
+        return Message(Says::PngCannotBeWritten, p.width, p.height, p.depth);
     }
     static constexpr unsigned char Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::string head(reinterpret_cast<const char*>(Signature), sizeof Signature);
@@ -259,7 +258,7 @@ std::string writePng(const Pixels& p, const PngInfo& info, int threads, const Si
     for (const TextChunk& t : info.texts) {
         head += textChunk(t);
     }
-    const std::string failed = "the file could not be written";
+    const Message failed(Says::FileNotWritten);
     if (!sink(head.data(), head.size())) {
         return failed;
     }
@@ -306,7 +305,7 @@ std::string writePng(const Pixels& p, const PngInfo& info, int threads, const Si
         pool.emplace_back(work);
     }
 
-    std::string why;
+    Message why;
     uLong adler = 1;
     for (std::size_t i = 0; i < strips.size(); ++i) {
         {
@@ -345,13 +344,13 @@ std::string writePng(const Pixels& p, const PngInfo& info, int threads, const Si
         t.join();
     }
     if (broken) {
-        return "the image data could not be compressed";
+        return Message(Says::NotCompressed);
     }
-    if (!why.empty()) {
+    if (why) {
         return why;
     }
     const std::string end = chunk("IEND", {});
-    return sink(end.data(), end.size()) ? std::string() : failed;
+    return sink(end.data(), end.size()) ? Message() : failed;
 }
 
 } // namespace kvirla::image_files

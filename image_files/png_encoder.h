@@ -10,6 +10,7 @@
 // layouts the callers hold, and the bytes go to a sink.
 
 #include "memory.h"
+#include "message.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,6 @@ inline constexpr int CompressionLevel = 1;
 // Writes the PNG, stating sRGB (the sRGB chunk with its gAMA and cHRM). A
 // text of Latin-1 goes into tEXt, a longer one into zTXt, one outside
 // Latin-1 into iTXt. Returns why it failed, or an empty string.
-std::string writePng(const Pixels& pixels, const PngInfo& info, int threads, const Sink& sink);
+Message writePng(const Pixels& pixels, const PngInfo& info, int threads, const Sink& sink);
 
 } // namespace kvirla::image_files

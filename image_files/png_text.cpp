@@ -19,7 +19,7 @@ constexpr std::array<unsigned char, 8> Signature = {0x89, 'P', 'N', 'G', '\r', '
 constexpr std::uint32_t MaxChunkLength = 0x7fffffff;
 constexpr std::size_t MaxKeyword = 79;
 
-Text verdict(Verdict v, std::string why = {}) {
+Text verdict(Verdict v, Message why = {}) {
     Text t;
     t.verdict = v;
     t.why = std::move(why);
@@ -80,7 +80,7 @@ Text readText(const char* type, std::string_view data, std::size_t keyLength, st
     bool compressed = false;
     if (std::memcmp(type, "zTXt", 4) == 0) {
         if (rest.empty() || rest[0] != 0) {
-            return verdict(Verdict::Damaged, "its text chunk names an unknown compression");
+            return verdict(Verdict::Damaged, Message(Says::UnknownCompression));
         }
         rest.remove_prefix(1);
         compressed = true;
@@ -88,14 +88,14 @@ Text readText(const char* type, std::string_view data, std::size_t keyLength, st
         // Compression flag and method, then a language tag and a translated
         // keyword, each ending in NUL.
         if (rest.size() < 2 || rest[0] > 1 || rest[1] != 0) {
-            return verdict(Verdict::Damaged, "its text chunk names an unknown compression");
+            return verdict(Verdict::Damaged, Message(Says::UnknownCompression));
         }
         compressed = rest[0] == 1;
         rest.remove_prefix(2);
         for (int field = 0; field < 2; ++field) {
             const std::size_t end = rest.find('\0');
             if (end == std::string_view::npos) {
-                return verdict(Verdict::Damaged, "its text chunk is cut short");
+                return verdict(Verdict::Damaged, Message(Says::TextCutShort));
             }
             rest.remove_prefix(end + 1);
         }
@@ -113,7 +113,7 @@ Text readText(const char* type, std::string_view data, std::size_t keyLength, st
         t.text.clear();
         t.verdict = inflated;
         if (inflated == Verdict::Damaged) {
-            t.why = "its text chunk does not inflate";
+            t.why = Message(Says::TextDoesNotInflate);
         }
     }
     return t;
@@ -140,7 +140,7 @@ Text findText(std::istream& in, std::string_view key, std::size_t maxText) {
     for (;;) {
         unsigned char header[8];
         if (!read(in, header, sizeof header)) {
-            return verdict(Verdict::Damaged, "it ends before its last chunk");
+            return verdict(Verdict::Damaged, Message(Says::EndsBeforeLastChunk));
         }
         left -= 8;
         const std::uint32_t length = bigEndian(header);
@@ -148,14 +148,14 @@ Text findText(std::istream& in, std::string_view key, std::size_t maxText) {
         for (int i = 0; i < 4; ++i) {
             const char c = type[i];
             if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
-                return verdict(Verdict::Damaged, "a chunk has no valid name");
+                return verdict(Verdict::Damaged, Message(Says::ChunkNoName));
             }
         }
         if (length > MaxChunkLength || std::streamoff(length) + 4 > left) {
-            return verdict(Verdict::Damaged, "a chunk runs past the end of the file");
+            return verdict(Verdict::Damaged, Message(Says::ChunkPastEnd));
         }
         if (first && (std::memcmp(type, "IHDR", 4) != 0 || length != 13)) {
-            return verdict(Verdict::Damaged, "it does not start with an image header");
+            return verdict(Verdict::Damaged, Message(Says::NoImageHeader));
         }
         first = false;
         if (std::memcmp(type, "IEND", 4) == 0) {
@@ -167,7 +167,7 @@ Text findText(std::istream& in, std::string_view key, std::size_t maxText) {
             char keyword[MaxKeyword + 1];
             const std::size_t peek = std::min<std::size_t>(length, sizeof keyword);
             if (!read(in, keyword, peek)) {
-                return verdict(Verdict::Damaged, "it ends inside a chunk");
+                return verdict(Verdict::Damaged, Message(Says::EndsInsideChunk));
             }
             const void* nul = std::memchr(keyword, '\0', peek);
             if (nul && std::string_view(
@@ -179,14 +179,14 @@ Text findText(std::istream& in, std::string_view key, std::size_t maxText) {
                 std::memcpy(chunk.data(), type, 4);
                 in.seekg(data);
                 if (!read(in, chunk.data() + 4, std::size_t(length) + 4)) {
-                    return verdict(Verdict::Damaged, "it ends inside a chunk");
+                    return verdict(Verdict::Damaged, Message(Says::EndsInsideChunk));
                 }
                 const std::uint32_t stored =
                     bigEndian(reinterpret_cast<const unsigned char*>(chunk.data()) + 4 + length);
                 const uLong crc =
                     crc32(0L, reinterpret_cast<const Bytef*>(chunk.data()), uInt(4 + length));
                 if (crc != stored) {
-                    return verdict(Verdict::Damaged, "its text chunk fails its checksum");
+                    return verdict(Verdict::Damaged, Message(Says::TextChecksum));
                 }
                 return readText(type, std::string_view(chunk.data() + 4, length), key.size(),
                                 maxText);
@@ -195,34 +195,34 @@ Text findText(std::istream& in, std::string_view key, std::size_t maxText) {
         in.seekg(data + std::streamoff(std::streamoff(length) + 4));
         left -= std::streamoff(length) + 4;
         if (!in) {
-            return verdict(Verdict::Damaged, "it ends inside a chunk");
+            return verdict(Verdict::Damaged, Message(Says::EndsInsideChunk));
         }
     }
 }
 
-bool isWhole(std::istream& in, std::string& why) {
+bool isWhole(std::istream& in, Message& why) {
     std::array<unsigned char, 8> signature;
     if (!read(in, signature.data(), signature.size()) || signature != Signature) {
-        why = "no PNG signature";
+        why = Message(Says::NoPngSignature);
         return false;
     }
     std::array<char, 65536> block;
     for (std::uint64_t chunk = 0;; ++chunk) {
         unsigned char header[8];
         if (!read(in, header, sizeof header)) {
-            why = "it ends before IEND";
+            why = Message(Says::EndsBeforeIend);
             return false;
         }
         const std::uint32_t length = bigEndian(header);
         if (length > MaxChunkLength) {
-            why = "a chunk's length is beyond the format's limit";
+            why = Message(Says::ChunkLengthLimit);
             return false;
         }
         uLong crc = crc32(0L, header + 4, 4);
         for (std::uint32_t left = length; left > 0;) {
             const std::uint32_t n = std::min<std::uint32_t>(left, std::uint32_t(block.size()));
             if (!read(in, block.data(), n)) {
-                why = "it ends inside a chunk";
+                why = Message(Says::EndsInsideChunk);
                 return false;
             }
             crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), uInt(n));
@@ -230,16 +230,16 @@ bool isWhole(std::istream& in, std::string& why) {
         }
         unsigned char stored[4];
         if (!read(in, stored, sizeof stored)) {
-            why = "it ends inside a chunk's CRC";
+            why = Message(Says::EndsInsideCrc);
             return false;
         }
         if (bigEndian(stored) != std::uint32_t(crc)) {
-            why = "chunk " + std::to_string(chunk + 1) + " has a wrong CRC";
+            why = Message(Says::WrongCrc, chunk + 1);
             return false;
         }
         if (std::memcmp(header + 4, "IEND", 4) == 0) {
             if (in.peek() != std::char_traits<char>::eof()) {
-                why = "bytes follow IEND";
+                why = Message(Says::BytesAfterIend);
                 return false;
             }
             return true;

@@ -8,6 +8,7 @@
 // headers. No Qt and no image library here: nothing decodes pixels, and
 // nothing prints to the terminal.
 
+#include "message.h"
 #include <cstddef>
 #include <istream>
 #include <string>
@@ -26,7 +27,7 @@ struct Text {
     Verdict verdict = Verdict::Missing;
     std::string text; // as stored: Latin-1 from tEXt and zTXt, UTF-8 from iTXt
     bool utf8 = false;
-    std::string why;
+    Message why;
 };
 
 // The first tEXt, zTXt or iTXt chunk whose keyword is `key`, at most
@@ -36,6 +37,6 @@ Text findText(std::istream& in, std::string_view key, std::size_t maxText);
 // Whether the file is a whole PNG: the signature, then chunks whose every
 // CRC is right, ending with IEND and nothing after it. Reads the whole file
 // in small blocks; `why` tells the first fault.
-bool isWhole(std::istream& in, std::string& why);
+bool isWhole(std::istream& in, Message& why);
 
 } // namespace kvirla::png

@@ -62,10 +62,10 @@ bool startsLikeTiff(const char* bytes, std::size_t size) {
             std::memcmp(bytes, "II+\0", 4) == 0 || std::memcmp(bytes, "MM\0+", 4) == 0);
 }
 
-std::string readTiffDescription(std::istream& in, std::uint64_t fileBytes, std::size_t maxText,
-                                std::string& description) {
+Message readTiffDescription(std::istream& in, std::uint64_t fileBytes, std::size_t maxText,
+                            std::string& description) {
     description.clear();
-    const std::string damaged = "it is a damaged TIFF file";
+    const Message damaged(Says::DamagedTiff);
     char header[16] = {};
     in.clear();
     in.seekg(0);
@@ -115,7 +115,7 @@ std::string readTiffDescription(std::istream& in, std::uint64_t fileBytes, std::
         }
         // The text ends at its first zero, which the count includes.
         if (count - 1 > maxText) {
-            return "its TIFF description is longer than " + std::to_string(maxText) + " bytes";
+            return Message(Says::TiffDescriptionLong, maxText);
         }
         std::vector<char> text(static_cast<std::size_t>(count));
         if (count <= std::uint64_t(offsetBytes)) {
@@ -126,7 +126,7 @@ std::string readTiffDescription(std::istream& in, std::uint64_t fileBytes, std::
         description.assign(text.data(), strnlen(text.data(), text.size()));
         return {};
     }
-    return "it is a TIFF file without a description";
+    return Message(Says::TiffWithoutDescription);
 }
 
 } // namespace kvirla::image_files

@@ -5,6 +5,7 @@
 // other tags, however many and however large they claim to be, are never
 // read. No Qt here.
 
+#include "message.h"
 #include <cstddef>
 #include <istream>
 #include <string>
@@ -19,7 +20,7 @@ bool startsLikeTiff(const char* bytes, std::size_t size);
 // is `fileBytes`, at most `maxText` bytes (its closing zero not counted).
 // Reads the header, the first directory's entries and the text: never more
 // than the file holds. Returns why it has none, or an empty string.
-std::string readTiffDescription(std::istream& in, std::uint64_t fileBytes, std::size_t maxText,
-                                std::string& description);
+Message readTiffDescription(std::istream& in, std::uint64_t fileBytes, std::size_t maxText,
+                            std::string& description);
 
 } // namespace kvirla::image_files

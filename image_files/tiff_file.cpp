@@ -92,11 +92,10 @@ void quiet(const char*, const char*, va_list) {}
 
 } // namespace
 
-std::string writeTiff(const Pixels& p, const TiffInfo& info, const Sink& sink,
-                      const std::function<bool()>& stop) {
+Message writeTiff(const Pixels& p, const TiffInfo& info, const Sink& sink,
+                  const std::function<bool()>& stop) {
     if (p.width < 1 || p.height < 1 || (p.depth != 8 && p.depth != 16)) {
-        return "a TIFF of " + std::to_string(p.width) + " x " + std::to_string(p.height) +
-               " pixels at " + std::to_string(p.depth) + " bits cannot be written";
+        return Message(Says::TiffCannotBeWritten, p.width, p.height, p.depth);
     }
     TIFFSetErrorHandler(quiet);
     TIFFSetWarningHandler(quiet);
@@ -108,7 +107,7 @@ std::string writeTiff(const Pixels& p, const TiffInfo& info, const Sink& sink,
     TIFF* tiff = TIFFClientOpen("poster", mode, &memory, readProc, writeProc, seekProc, closeProc,
                                 sizeProc, mapProc, unmapProc);
     if (!tiff) {
-        return "the TIFF could not be begun";
+        return Message(Says::TiffNotBegun);
     }
     const int channels = p.alpha ? 4 : 3;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(p.width));
@@ -145,7 +144,7 @@ std::string writeTiff(const Pixels& p, const TiffInfo& info, const Sink& sink,
     for (int y = 0; y < p.height && ok; ++y) {
         if (y % TiffRowsPerStrip == 0 && stop && stop()) {
             TIFFClose(tiff);
-            return "interrupted";
+            return Message(Says::Interrupted);
         }
         sampleRow(p, y, row);
         ok = TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0) == 1;
@@ -153,10 +152,10 @@ std::string writeTiff(const Pixels& p, const TiffInfo& info, const Sink& sink,
     ok = ok && TIFFWriteDirectory(tiff) == 1;
     TIFFClose(tiff);
     if (!ok) {
-        return "the TIFF could not be written";
+        return Message(Says::TiffNotWritten);
     }
-    return sink(memory.bytes.data(), memory.bytes.size()) ? std::string()
-                                                          : "the file could not be written";
+    return sink(memory.bytes.data(), memory.bytes.size()) ? Message()
+                                                          : Message(Says::FileNotWritten);
 }
 
 } // namespace kvirla::image_files

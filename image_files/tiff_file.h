@@ -6,6 +6,7 @@
 // profile and the recipe as the image's description, which is read back
 // to make the poster again. No Qt here.
 
+#include "message.h"
 #include "png_encoder.h"
 
 #include <functional>
@@ -27,7 +28,7 @@ inline constexpr int TiffRowsPerStrip = 64;
 // The whole file is made in memory first (libtiff seeks back to its
 // directory) and handed to the sink at the end; `stop`, asked between
 // strips, ends the making early with "interrupted".
-std::string writeTiff(const Pixels& pixels, const TiffInfo& info, const Sink& sink,
-                      const std::function<bool()>& stop = {});
+Message writeTiff(const Pixels& pixels, const TiffInfo& info, const Sink& sink,
+                  const std::function<bool()>& stop = {});
 
 } // namespace kvirla::image_files

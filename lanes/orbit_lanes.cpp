@@ -119,7 +119,7 @@ void OrbitLanes::load(int lane, double x, double y, std::uint32_t seed) {
     data_.seed[k] = seed;
     data_.liveMask |= 1u << lane;
     failedStep_[k] = -1;
-    errors_[k].clear();
+    errors_[k] = {};
 }
 
 void OrbitLanes::empty(int lane) {
@@ -160,7 +160,7 @@ bool OrbitLanes::exactStep(int lane) {
         families::visitFamily(data_.map,
                               [&]<families::Family F>() { families::StepperOf<F>(s).advance(s); });
     } catch (const FloatingPointError& e) {
-        errors_[k] = e.what();
+        errors_[k] = e.message();
         return false;
     }
     data_.x[k] = s.X.asDouble();

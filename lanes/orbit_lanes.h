@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include "message.h"
+
 #include <string>
 
 namespace kvirla::lanes {
@@ -62,7 +64,7 @@ public:
 
     // The step at which a lane failed in the last advance, or -1.
     int failedStep(int lane) const { return failedStep_[std::size_t(lane)]; }
-    const std::string& error(int lane) const { return errors_[std::size_t(lane)]; }
+    const Message& error(int lane) const { return errors_[std::size_t(lane)]; }
 
     // Lane steps taken so far, and those of them the engine took itself.
     std::uint64_t laneSteps() const { return laneSteps_; }
@@ -87,7 +89,7 @@ private:
     int valuesHeld_ = EveryLane;
     LaneData data_;
     std::array<int, Width> failedStep_{};
-    std::array<std::string, Width> errors_;
+    std::array<Message, Width> errors_;
     std::uint64_t laneSteps_ = 0;
     std::uint64_t fallbacks_ = 0;
 };

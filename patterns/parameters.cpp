@@ -18,8 +18,8 @@ using N = ParameterName;
 
 constexpr const char* RealRange = "a decimal, |v| < 1.7e38";
 
-// The families that take a value, each word once, joined: "icons and
-// quilts", "icon mode or a quilt".
+// The families that take a value, each word once, joined: "icon mode or a
+// quilt".
 template <typename Name>
 std::string familiesTaking(ParameterName name, const char* between, Name nameOf) {
     std::vector<std::string> names;
@@ -37,15 +37,20 @@ std::string familiesTaking(ParameterName name, const char* between, Name nameOf)
     return text;
 }
 
-std::string ownersOf(ParameterName name) {
-    return familiesTaking(name, " and ", [](families::Family f) {
-        return families::visitFamily(
-            f, []<families::Family F>() { return families::FamilyTraits<F>::plural; });
-    });
-}
-
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text.substr(0, 80)) + "\"";
+// "icons and quilts", each family's name for many once.
+Message ownersOf(ParameterName name) {
+    std::vector<Message> names;
+    for (families::Family f : families::Families) {
+        Message named = families::pluralMessage(f);
+        if (families::takes(f, name) && std::find(names.begin(), names.end(), named) == names.end()) {
+            names.push_back(std::move(named));
+        }
+    }
+    Message owners = names.back();
+    for (std::size_t i = names.size() - 1; i-- > 0;) {
+        owners = Message(Says::Both, names[i], owners);
+    }
+    return owners;
 }
 
 } // namespace
@@ -181,27 +186,25 @@ std::optional<Real6> parseReal(std::string_view text) {
     }
 }
 
-std::string parseParameter(const ParameterInfo& info, std::string_view value,
-                           ParameterSetting& setting) {
+Message parseParameter(const ParameterInfo& info, std::string_view value,
+                       ParameterSetting& setting) {
     setting = ParameterSetting{};
     setting.info = &info;
-    auto whole = [&](std::int64_t low, std::int64_t high) -> std::string {
+    auto whole = [&](std::int64_t low, std::int64_t high) -> Message {
         const std::optional<std::int64_t> number = parseWholeNumber(value);
         if (!number) {
-            return quoted(value) + " is not a whole number";
+            return Message(Says::NotWhole, given(value));
         }
         if (*number < low || *number > high) {
-            return std::to_string(*number) + " is outside " + std::to_string(low) + " to " +
-                   std::to_string(high);
+            return Message(Says::Outside, *number, low, high);
         }
         setting.whole = *number;
         return {};
     };
-    auto real = [&](std::string_view text, Real6& into) -> std::string {
+    auto real = [&](std::string_view text, Real6& into) -> Message {
         const std::optional<Real6> number = parseReal(text);
         if (!number) {
-            return quoted(text) +
-                   " is not a decimal the engine can hold (a finite number below 1.7e38)";
+            return Message(Says::NotEngineDecimal, given(text));
         }
         into = *number;
         return {};
@@ -219,7 +222,7 @@ std::string parseParameter(const ParameterInfo& info, std::string_view value,
     case N::V: {
         const std::optional<Real6> number = parseReal(value);
         if (!number || (number->value() != 0 && number->value() != 0.5L)) {
-            return quoted(value) + " is not 0 or 0.5: a quilt is shifted by none or half a cell";
+            return Message(Says::NotAShift, given(value));
         }
         setting.value = *number;
         return {};
@@ -230,29 +233,28 @@ std::string parseParameter(const ParameterInfo& info, std::string_view value,
         } else if (value == "hex") {
             setting.whole = families::FamilyTraits<families::Family::HexQuilt>::mode;
         } else {
-            return quoted(value) + " is not a quilt's lattice: square or hex";
+            return Message(Says::NotALattice, given(value));
         }
         return {};
     case N::Point: {
         const std::size_t comma = value.find(',');
         if (comma == std::string_view::npos) {
-            return "the point is written X,Y";
+            return Message(Says::PointIsXY);
         }
-        std::string error = real(value.substr(0, comma), setting.value);
-        return error.empty() ? real(value.substr(comma + 1), setting.y) : error;
+        Message error = real(value.substr(0, comma), setting.value);
+        return error ? error : real(value.substr(comma + 1), setting.y);
     }
     default:
         return real(value, setting.value);
     }
 }
 
-std::string applyParameter(EngineState& s, std::int32_t& tableKind,
-                           const ParameterSetting& setting) {
+Message applyParameter(EngineState& s, std::int32_t& tableKind, const ParameterSetting& setting) {
     const ParameterInfo& info = *setting.info;
     const families::Family family = families::familyOf(s);
     if (!families::takes(family, info.name)) {
-        return std::string(info.word) + " is a parameter of " + ownersOf(info.name) +
-               ", and the engine is in " + families::wordOf(family) + " mode";
+        return Message(Says::ParameterOfOthers, info.word, ownersOf(info.name),
+                       families::modeMessage(family));
     }
     const auto whole = static_cast<std::int32_t>(setting.whole);
     switch (info.name) {
@@ -294,9 +296,7 @@ std::string applyParameter(EngineState& s, std::int32_t& tableKind,
             s.Degree = whole;
         } else {
             if (whole > MaxSymmetricDegree) {
-                return "degree " + std::to_string(whole) + " is beyond the " +
-                       std::to_string(MaxSymmetricDegree) +
-                       " linear maps the symmetric tables hold";
+                return Message(Says::DegreeBeyondTables, whole, MaxSymmetricDegree);
             }
             s.Degree = whole;
             BuildRotationTables(s, s.Degree, tableKind);
@@ -323,7 +323,7 @@ std::string applyParameter(EngineState& s, std::int32_t& tableKind,
         // The hexagonal lattice's map has no shift: a v it would ignore is
         // refused rather than kept in a recipe that does nothing with it.
         if (families::familyOf(s) == families::Family::HexQuilt && setting.value.value() != 0) {
-            return "v is the shift of a square quilt; a hexagonal quilt has none (v=0)";
+            return Message(Says::HexHasNoShift);
         }
         s.QuiltV = setting.value;
         break;
@@ -354,7 +354,7 @@ std::string takenWhere(ParameterName name) {
 ValueWord applyValueWord(EngineState& s, std::int32_t& tableKind, std::string_view word) {
     ParameterSetting setting;
     ValueWord read = parseValueWord(word, setting);
-    if (read.named && read.why.empty()) {
+    if (read.named && !read.why) {
         read.why = applyParameter(s, tableKind, setting);
     }
     return read;

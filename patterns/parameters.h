@@ -82,29 +82,28 @@ inline constexpr std::int32_t MaxSymmetricDegree = RotationTableSize;
 // format keeps zero, as any store does.
 std::optional<Real6> parseReal(std::string_view text);
 
-// Reads the value of a parameter action; returns why it is refused (one line
-// of English) or an empty string.
-std::string parseParameter(const ParameterInfo& info, std::string_view value,
-                           ParameterSetting& setting);
+// Reads the value of a parameter action; returns why it is refused, or no
+// message.
+Message parseParameter(const ParameterInfo& info, std::string_view value,
+                       ParameterSetting& setting);
 
 // A value word, NAME=VALUE with the name in lower case, read into the
 // setting it makes: the one reading of such a word for the actions, a
 // poster's shots, the search's finds and a film's frames. `named` tells that
 // NAME is one of the engine's values (and the word has its "="); `why`, that
-// its value is refused, or is empty.
+// its value is refused, or is no message.
 struct ValueWord {
     bool named = false;
-    std::string why;
+    Message why;
 };
 ValueWord parseValueWord(std::string_view word, ParameterSetting& setting);
 
 // Stores a setting into the engine, as a pattern command stores its values:
 // Degree and the table kind in symmetric mode rebuild the rotation tables.
 // `tableKind` is the kind the tables were last built with. Returns why the
-// setting cannot be done in the engine's present mode, or an empty string;
-// a refused setting changes nothing.
-std::string applyParameter(EngineState& s, std::int32_t& tableKind,
-                           const ParameterSetting& setting);
+// setting cannot be done in the engine's present mode, or no message; a
+// refused setting changes nothing.
+Message applyParameter(EngineState& s, std::int32_t& tableKind, const ParameterSetting& setting);
 
 // A value word read and stored into the engine: what a recipe's values, a
 // search's find and a film's frame lay over their pattern, word by word.

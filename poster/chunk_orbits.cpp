@@ -24,7 +24,7 @@ Probe probe(const EngineState& start, std::uint64_t points) {
             }
         }
     } catch (const FloatingPointError& e) {
-        result.error = e.what();
+        result.error = e.message();
         result.failedAt = result.points.size();
     }
     return result;

@@ -29,7 +29,7 @@ struct ProbePoint {
 
 struct Probe {
     std::vector<ProbePoint> points;
-    std::string error;          // the engine's message, when it failed
+    Message error;              // the engine's message, when it failed
     std::uint64_t failedAt = 0; // the failing point's index
 };
 

@@ -19,10 +19,6 @@ namespace kvirla::poster {
 
 namespace {
 
-std::string quoted(std::string_view text) {
-    return "\"" + std::string(text.substr(0, 80)) + "\"";
-}
-
 template <typename T> bool wholeNumber(std::string_view text, T& value) {
     const std::optional<T> number = parseWholeNumber<T>(text);
     if (number) {
@@ -64,44 +60,41 @@ std::uint64_t pointsFor(const Options& options) {
     return std::uint64_t(counted.width) * std::uint64_t(counted.height) * DefaultPointsPerPixel;
 }
 
-std::string parseSize(std::string_view text, int& width, int& height) {
+Message parseSize(std::string_view text, int& width, int& height) {
     int w = 0, h = 0;
     bool inRange = false;
     if (!twoSides(text, w, h, inRange)) {
-        return "the size " + quoted(text) + " is not WIDTHxHEIGHT, such as 3840x2160";
+        return Message(Says::SizeIsWxH, given(text));
     }
     if (!inRange) {
-        return "the size " + quoted(text) + " must be 1 to " + std::to_string(MaxSide) +
-               " pixels on each side";
+        return Message(Says::SizeOutOfRange, given(text), MaxSide);
     }
     width = w;
     height = h;
     return {};
 }
 
-std::string parseTiles(std::string_view text, int& across, int& down) {
+Message parseTiles(std::string_view text, int& across, int& down) {
     int c = 0, r = 0;
     bool inRange = false;
     if (!twoSides(text, c, r, inRange) || !inRange) {
-        return "--tiles " + quoted(text) + " is CxR, two whole numbers from 1 to " +
-               std::to_string(MaxSide) + ", such as 3x3";
+        return Message(Says::TilesAre, given(text), MaxSide);
     }
     across = c;
     down = r;
     return {};
 }
 
-std::string parseCellSide(std::string_view text, int& side) {
+Message parseCellSide(std::string_view text, int& side) {
     int n = 0;
     if (!wholeNumber(text, n) || n < 2 || n > MaxSide) {
-        return "--cell " + quoted(text) + " is a whole number of pixels from 2 to " +
-               std::to_string(MaxSide);
+        return Message(Says::CellIs, given(text), MaxSide);
     }
     side = n;
     return {};
 }
 
-std::string parsePaper(std::string_view text, int dotsPerInch, int& width, int& height) {
+Message parsePaper(std::string_view text, int dotsPerInch, int& width, int& height) {
     // Upright, in millimetres: ISO 216's A and B series, and the North
     // American sizes (an inch is 25.4 mm exactly).
     static constexpr struct {
@@ -122,8 +115,7 @@ std::string parsePaper(std::string_view text, int dotsPerInch, int& width, int& 
                                     [&](const auto& p) { return name == p.name; });
     // A comma says which way: "A4," says nothing and is refused.
     if (found == std::end(papers) || (turned && turn != "landscape" && turn != "portrait")) {
-        return "the paper " + quoted(text) +
-               " is A0 to A6, B4, B5, letter, legal or tabloid, with ,landscape to turn it";
+        return Message(Says::PaperIs, given(text));
     }
     const double inch = 25.4;
     long w = std::lround(found->width / inch * dotsPerInch);
@@ -132,19 +124,15 @@ std::string parsePaper(std::string_view text, int dotsPerInch, int& width, int& 
         std::swap(w, h);
     }
     if (w > MaxSide || h > MaxSide) {
-        return "the paper " + quoted(text) + " at " + std::to_string(dotsPerInch) + " dpi is " +
-               std::to_string(w) + " x " + std::to_string(h) + " pixels; a poster has 1 to " +
-               std::to_string(MaxSide) + " on each side";
+        return Message(Says::PaperTooLarge, given(text), dotsPerInch, w, h, MaxSide);
     }
     width = int(std::max(1L, w));
     height = int(std::max(1L, h));
     return {};
 }
 
-std::string parsePoints(std::string_view text, std::uint64_t& points) {
-    const std::string refused = "the number of points " + quoted(text) +
-                                " must be a whole number from 1 to 1e12, such as 100000000, "
-                                "1e8 or 100M";
+Message parsePoints(std::string_view text, std::uint64_t& points) {
+    const Message refused(Says::PointsAre, given(text));
     double scale = 1;
     std::string_view number = text;
     if (!number.empty()) {
@@ -188,21 +176,19 @@ std::string parsePoints(std::string_view text, std::uint64_t& points) {
     return {};
 }
 
-std::string parseFrame(std::string_view text, Framing& frame) {
+Message parseFrame(std::string_view text, Framing& frame) {
     if (text == "fit") {
         frame = Framing::Fit;
     } else if (text == "window") {
         frame = Framing::Window;
     } else {
-        return "the frame " + quoted(text) + " is fit or window";
+        return Message(Says::FrameIs, given(text));
     }
     return {};
 }
 
-std::string parseView(std::string_view text, View& view) {
-    const std::string refused = "the view " + quoted(text) +
-                                " is CX,CY,WIDTH: the centre and a width above 0, each below 1e30 "
-                                "in size";
+Message parseView(std::string_view text, View& view) {
+    const Message refused(Says::ViewIs, given(text));
     const std::size_t first = text.find(',');
     const std::size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
     if (second == std::string_view::npos) {
@@ -224,49 +210,48 @@ std::string viewText(const View& view) {
            decimalText(view.width);
 }
 
-std::string parseTone(std::string_view text, Tone& tone) {
+Message parseTone(std::string_view text, Tone& tone) {
     if (text == "log") {
         tone = Tone::Log;
     } else if (text == "flat") {
         tone = Tone::Flat;
     } else {
-        return "the tone " + quoted(text) + " is log or flat";
+        return Message(Says::ToneIs, given(text));
     }
     return {};
 }
 
-std::string parseDensest(std::string_view text, Densest& densest) {
+Message parseDensest(std::string_view text, Densest& densest) {
     if (text == "colour") {
         densest = Densest::Colour;
     } else if (text == "white") {
         densest = Densest::White;
     } else {
-        return "the densest pixels " + quoted(text) + " are colour or white";
+        return Message(Says::DensestAre, given(text));
     }
     return {};
 }
 
-std::string parseSupersample(std::string_view text, int& supersample) {
+Message parseSupersample(std::string_view text, int& supersample) {
     int value = 0;
     if (!wholeNumber(text, value) || value < 1 || value > MaxSupersample) {
-        return "the supersample " + quoted(text) + " is a whole number from 1 to " +
-               std::to_string(MaxSupersample);
+        return Message(Says::SupersampleIs, given(text), MaxSupersample);
     }
     supersample = value;
     return {};
 }
 
-std::string parsePositive(std::string_view text, double& value) {
+Message parsePositive(std::string_view text, double& value) {
     double number = 0;
     if (!decimal(text, number) || !(number > 0) || number > 100) {
-        return quoted(text) + " is not a decimal above 0 and up to 100";
+        return Message(Says::NotUpTo100, given(text));
     }
     value = number;
     return {};
 }
 
-std::string parseBackground(std::string_view text, const std::uint32_t (&paletteRgb)[16],
-                            std::uint32_t& rgb) {
+Message parseBackground(std::string_view text, const std::uint32_t (&paletteRgb)[16],
+                        std::uint32_t& rgb) {
     int index = 0;
     if (text == "black") {
         rgb = 0xff000000;
@@ -280,8 +265,7 @@ std::string parseBackground(std::string_view text, const std::uint32_t (&palette
         std::from_chars(text.data() + 1, text.data() + 7, value, 16);
         rgb = 0xff000000 | value;
     } else {
-        return "the background " + quoted(text) +
-               " is black, white, a palette index 0 to 15 or #rrggbb";
+        return Message(Says::BackgroundIs, given(text));
     }
     return {};
 }
@@ -303,14 +287,14 @@ constexpr std::pair<ColourBy, const char*> ColourByWords[] = {
 
 } // namespace
 
-std::string parseColourBy(std::string_view text, ColourBy& by) {
+Message parseColourBy(std::string_view text, ColourBy& by) {
     for (const auto& [value, word] : ColourByWords) {
         if (text == word) {
             by = value;
             return {};
         }
     }
-    return "--colour-by " + quoted(text) + " is density, map, speed, direction or radius";
+    return Message(Says::ColourByIs, given(text));
 }
 
 std::string colourByText(ColourBy by) {
@@ -322,37 +306,36 @@ std::string colourByText(ColourBy by) {
     return "density";
 }
 
-std::string parseRadiusSpan(std::string_view text, RadiusSpan& span) {
+Message parseRadiusSpan(std::string_view text, RadiusSpan& span) {
     if (text == "orbit" || text == "square") {
         span = text == "orbit" ? RadiusSpan::Orbit : RadiusSpan::Square;
         return {};
     }
-    return "--radius-span " + quoted(text) + " is orbit or square";
+    return Message(Says::RadiusSpanIs, given(text));
 }
 
-std::string parseColourSpeed(std::string_view text, double& speed) {
+Message parseColourSpeed(std::string_view text, double& speed) {
     double number = 0;
     if (!decimal(text, number) || !(number > 0) || number > 1) {
-        return "--colour-speed " + quoted(text) + " is a decimal above 0 and up to 1";
+        return Message(Says::ColourSpeedIs, given(text));
     }
     speed = number;
     return {};
 }
 
-std::string parseRotate(std::string_view text, double& rotate) {
+Message parseRotate(std::string_view text, double& rotate) {
     double number = 0;
     if (!decimal(text, number) || !(number >= -1) || number > 1) {
-        return "--palette-rotate " + quoted(text) + " is a decimal from -1 to 1";
+        return Message(Says::RotateIs, given(text));
     }
     rotate = number == 0 ? 0.0 : number; // -0 turns nothing either
     return {};
 }
 
-std::string parseRepeat(std::string_view text, int& repeat) {
+Message parseRepeat(std::string_view text, int& repeat) {
     int number = 0;
     if (!wholeNumber(text, number) || number < 1 || number > gradients::MaxRepeat) {
-        return "--palette-repeat " + quoted(text) + " is a whole number from 1 to " +
-               std::to_string(gradients::MaxRepeat);
+        return Message(Says::RepeatIs, given(text), gradients::MaxRepeat);
     }
     repeat = number;
     return {};

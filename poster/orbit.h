@@ -21,7 +21,7 @@ inline constexpr int BatchCells = 256;
 // if a step failed.
 struct OrbitOutcome {
     std::uint64_t drawn = 0;
-    std::string error;                            // the engine's message, when a step failed
+    Message error;                                // the engine's message, when a step failed
     double colourBlend = OrbitColour::StartBlend; // where colour by map left the orbit
 };
 
@@ -82,7 +82,7 @@ OrbitOutcome drawOrbitIn(Orbit orbit, std::uint64_t settle, std::uint64_t count,
             done.fetch_add(end - begin, std::memory_order_relaxed);
         }
     } catch (const FloatingPointError& e) {
-        outcome.error = e.what();
+        outcome.error = e.message();
     }
     outcome.drawn = i;
     return outcome;
@@ -133,7 +133,7 @@ OrbitOutcome drawColouredOrbitIn(Orbit orbit, std::uint64_t settle, std::uint64_
             done.fetch_add(end - begin, std::memory_order_relaxed);
         }
     } catch (const FloatingPointError& e) {
-        outcome.error = e.what();
+        outcome.error = e.message();
     }
     outcome.drawn = i;
     outcome.colourBlend = colour.blend();

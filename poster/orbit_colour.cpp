@@ -50,24 +50,12 @@ void giveOrbitColourAGradient(Options& o) {
     }
 }
 
-const char* whyNotColoured(const Options& o, const EngineState& start) {
+Message whyNotColoured(const Options& o, const EngineState& start) {
     const families::Family family = families::familyOf(start);
     if (o.colourBy != ColourBy::Map || families::hasManyMaps(family)) {
-        return "";
+        return {};
     }
-    // One text for each family, kept whole so that the window's catalogue
-    // can say it.
-    static const auto texts = [] {
-        std::array<std::string, families::Families.size()> t;
-        for (families::Family f : families::Families) {
-            t[std::size_t(f)] = std::string("--colour-by map colours a symmetric pattern by which "
-                                            "of its maps built each point; ") +
-                                families::nounOf(f) +
-                                " has a single map (take speed, direction or radius)";
-        }
-        return t;
-    }();
-    return texts[std::size_t(family)].c_str();
+    return Message(Says::SingleMap, families::nounMessage(family));
 }
 
 } // namespace kvirla::poster

@@ -49,9 +49,9 @@ bool countsServe(const Look& drawn, const Look& wanted);
 // explorer's look panel both read a look through this.
 void giveOrbitColourAGradient(Options& options);
 
-// Why the options cannot colour this state's orbit, or an empty string: an
+// Why the options cannot colour this state's orbit, or no message: an
 // icon has a single map, so colour by map has nothing to tell apart.
-const char* whyNotColoured(const Options& options, const EngineState& start);
+Message whyNotColoured(const Options& options, const EngineState& start);
 
 // Calls work.template operator()<By>() with the mode `by` as a template
 // argument.

@@ -39,27 +39,24 @@ Options gridOptions(const Options& o) {
     return g;
 }
 
-std::string whyNotLaidOut(const Options& o) {
+Message whyNotLaidOut(const Options& o) {
     const bool laidOut = o.cellSide != 0 || o.tilesAcross != 1 || o.tilesDown != 1;
     if (o.cell == QuiltCell::None) {
-        return laidOut ? "--tiles and --cell are for quilts, whose cells tile the plane" : "";
+        return laidOut ? Message(Says::TilesForQuilts) : Message();
     }
     const Size cell = cellSize(o);
     if (o.cell == QuiltCell::Hex && (cell.width % 2 != 0 || cell.height % 2 != 0)) {
-        return "a hexagonal quilt's cell is two halves side by side and one above the other: "
-               "its width and height are even (" +
-               std::to_string(cell.width) + "x" + std::to_string(cell.height) + " is not)";
+        return Message(Says::HexCellEven, cell.width, cell.height);
     }
     const Size file = fileSize(o);
     if (cell.width > MaxSide || cell.height > MaxSide || file.width > MaxSide ||
         file.height > MaxSide) {
-        return "the tiled picture must be at most " + std::to_string(MaxSide) +
-               " pixels on each side";
+        return Message(Says::TiledTooLarge, MaxSide);
     }
     return {};
 }
 
-std::string layOutFor(Options& o, const EngineState& s) {
+Message layOutFor(Options& o, const EngineState& s) {
     o.cell = cellOf(s);
     return whyNotLaidOut(o);
 }

@@ -38,14 +38,14 @@ Size fileSize(const Options& o);
 // rectangle.
 Options gridOptions(const Options& o);
 
-// Why the options cannot lay out the poster of a map with this cell (one
-// line), or an empty string: tiles and a cell side are for quilts alone, a
+// Why the options cannot lay out the poster of a map with this cell, or no
+// message: tiles and a cell side are for quilts alone, a
 // hexagonal cell's sides are even, and the file is at most MaxSide a side.
-std::string whyNotLaidOut(const Options& o);
+Message whyNotLaidOut(const Options& o);
 
 // Sets the options' cell to the state's and says whyNotLaidOut: the one
 // call before a poster of that state is drawn.
-std::string layOutFor(Options& o, const EngineState& s);
+Message layOutFor(Options& o, const EngineState& s);
 
 // The side of a quilt's cell that repeats `across` times over a picture of
 // width x height the short way (the hexagonal rectangle is sqrt 3 times as

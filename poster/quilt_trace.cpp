@@ -10,8 +10,8 @@ namespace kvirla::poster {
 namespace {
 
 template <families::Family F>
-std::string follow(const EngineState& start, const Options& o, std::uint64_t points,
-                   const std::function<bool(const OrbitStep&)>& each) {
+Message follow(const EngineState& start, const Options& o, std::uint64_t points,
+               const std::function<bool(const OrbitStep&)>& each) {
     const Options grid = gridOptions(o);
     const QuiltCellMapping<families::FamilyTraits<F>::cell> cells{grid.width, grid.height};
     EngineState s = start;
@@ -28,18 +28,18 @@ std::string follow(const EngineState& start, const Options& o, std::uint64_t poi
             }
         }
     } catch (const FloatingPointError& e) {
-        return e.what();
+        return e.message();
     }
     return {};
 }
 
 } // namespace
 
-std::string traceQuiltOrbit(const EngineState& start, const Options& o, std::uint64_t points,
-                            const std::function<bool(const OrbitStep&)>& each) {
+Message traceQuiltOrbit(const EngineState& start, const Options& o, std::uint64_t points,
+                        const std::function<bool(const OrbitStep&)>& each) {
     return families::visitFamily(families::familyOf(start), [&]<families::Family F>() {
         if constexpr (families::FamilyTraits<F>::cell == QuiltCell::None) {
-            return std::string("the state is not a quilt's");
+            return Message(Says::NotAQuilt);
         } else {
             return follow<F>(start, o, points, each);
         }

@@ -23,8 +23,8 @@ struct OrbitStep {
 // the engine's own steps: its settling passes, then `points` points, handing
 // each step to `each` until it returns false. For checking the maps from
 // outside: the poster's later chunks start elsewhere on the orbit. Returns
-// the engine's message where a step fails, or an empty string.
-std::string traceQuiltOrbit(const EngineState& start, const Options& options, std::uint64_t points,
-                            const std::function<bool(const OrbitStep&)>& each);
+// the engine's message where a step fails, or no message.
+Message traceQuiltOrbit(const EngineState& start, const Options& options, std::uint64_t points,
+                        const std::function<bool(const OrbitStep&)>& each);
 
 } // namespace kvirla::poster

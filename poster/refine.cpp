@@ -82,7 +82,7 @@ void Refiner::draw(const RefineJob& job) {
     picture.id = job.id;
 
     const Probe probed = probe(job.start, ProbePoints);
-    if (!probed.error.empty() && probed.failedAt < target) {
+    if (probed.error && probed.failedAt < target) {
         picture.finished = true;
         picture.error = probed.error;
         picture.failedAfter = probed.failedAt;
@@ -133,7 +133,7 @@ void Refiner::draw(const RefineJob& job) {
         }
 
         struct Outcome {
-            std::string error;
+            Message error;
             std::uint64_t failedAfter = 0;
         };
         std::vector<Outcome> outcomes(pieces.size());
@@ -165,7 +165,7 @@ void Refiner::draw(const RefineJob& job) {
                 firstOrbit = reached;
                 firstBlend = outcome.colourBlend;
             }
-            if (!outcome.error.empty()) {
+            if (outcome.error) {
                 outcomes[task.id] = {outcome.error, piece.first + outcome.drawn};
             }
         };
@@ -177,7 +177,7 @@ void Refiner::draw(const RefineJob& job) {
             return; // a new job, or a stop: this one's grids are left unfinished
         }
         const auto failed = std::find_if(outcomes.begin(), outcomes.end(),
-                                         [](const Outcome& o) { return !o.error.empty(); });
+                                         [](const Outcome& o) { return o.error; });
         const double seconds = std::chrono::duration<double>(Clock::now() - begun).count();
         picture.pointsPerSecond = seconds > 0 ? double(done_.load()) / seconds : 0;
         if (failed != outcomes.end()) {

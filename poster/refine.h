@@ -46,7 +46,7 @@ struct RefinedPicture {
     // When a step of the engine failed: its message and the points drawn
     // before it, in the plan's order. The picture is the last good one (no
     // densities where none was made).
-    std::string error;
+    Message error;
     std::uint64_t failedAfter = 0;
     double pointsPerSecond = 0; // over the job so far
 };

@@ -37,7 +37,7 @@ struct SharedRun {
     std::mutex mutex;
     std::uint64_t failedChunk = UINT64_MAX; // the first in the plan's order
     std::uint64_t failedAfter = 0;
-    std::string error;
+    Message error;
 };
 
 void work(SharedRun& run, HitGrid& grid) {
@@ -67,7 +67,7 @@ void work(SharedRun& run, HitGrid& grid) {
     const TaskDone finished = [&run](const ChunkTask& task, const OrbitOutcome& outcome,
                                      const EngineState&) {
         std::lock_guard lock(run.mutex);
-        if (!outcome.error.empty() && task.id < run.failedChunk) {
+        if (outcome.error && task.id < run.failedChunk) {
             run.failedChunk = task.id;
             run.failedAfter = run.plan[task.id].first + outcome.drawn;
             run.error = outcome.error;
@@ -139,17 +139,17 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
     Counts counts;
     if (shots.empty()) {
         counts.status = Poster::Status::Failed;
-        counts.error = "a poster has at least one shot";
+        counts.error = Message(Says::NoShot);
         return counts;
     }
     for (const Shot& shot : shots) {
         if (cellOf(shot.start) != options.cell) {
             counts.status = Poster::Status::Failed;
-            counts.error = "a poster's shots are of one map, and its options' cell is that map's";
+            counts.error = Message(Says::ShotsOfOneMap);
             return counts;
         }
     }
-    if (const std::string why = whyNotLaidOut(options); !why.empty()) {
+    if (Message why = whyNotLaidOut(options)) {
         counts.status = Poster::Status::Failed;
         counts.error = why;
         return counts;
@@ -175,7 +175,7 @@ Counts countHits(const std::vector<Shot>& shots, const Options& options, int thr
             start.Iterations > 50 ? std::uint64_t(start.Iterations) - 50 : 0;
         r->plan = planChunks(shares[k], windowPoints, chunkPoints);
         r->probed = probe(start, shares[k]);
-        if (!r->probed.error.empty()) {
+        if (r->probed.error) {
             // The shots before it are drawn: a failure among them comes first.
             failedProbe = k;
             runs.push_back(std::move(r));

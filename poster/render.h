@@ -22,7 +22,7 @@ struct Progress {
 struct Poster {
     enum class Status { Done, Cancelled, Failed };
     Status status = Status::Done;
-    std::string error;                 // the engine's message, when it failed
+    Message error;                     // the engine's message, when it failed
     std::uint64_t drawn = 0;           // points drawn before the failing one, in the plan's order
     std::vector<std::uint32_t> pixels; // 0xffRRGGBB (0xAARRGGBB when transparent), row by row,
                                        // when done at 8 bits a channel
@@ -64,7 +64,7 @@ struct Shot {
 // the sum is the same for any number of threads. `shots` is not empty.
 struct Counts {
     Poster::Status status = Poster::Status::Done;
-    std::string error;
+    Message error;
     std::uint64_t drawn = 0;
     std::unique_ptr<HitGrid> grid; // when done
     int workers = 1;               // the threads that drew

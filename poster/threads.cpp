@@ -31,21 +31,19 @@ Threads threadsFor(const Options& options, int asked, std::uint64_t available,
     return {0, MemoryRefusal{bytesNeeded(options, 1), left}};
 }
 
-std::string refusalText(const MemoryRefusal& refusal, const Options& options, Drawn drawn) {
+Message refusalMessage(const MemoryRefusal& refusal, const Options& options, Drawn drawn) {
     const Size file = fileSize(options);
     const Size cell = cellSize(options);
-    std::string text = drawn == Drawn::Frame     ? "a frame"
-                       : drawn == Drawn::Picture ? "a picture"
-                                                 : "a poster";
-    text += " of " + std::to_string(file.width) + " x " + std::to_string(file.height);
-    if (options.cell != QuiltCell::None) {
-        text += " of cells of " + std::to_string(cell.width) + " x " + std::to_string(cell.height);
-    }
-    text += " with supersample " + std::to_string(options.supersample) + " needs " +
-            memoryText(refusal.needed) + " of memory; " +
-            (refusal.available ? memoryText(refusal.available) : std::string("less")) +
-            " is available";
-    return text;
+    const Message subject = drawn == Drawn::Frame     ? Message::either("a frame", "En filmbild")
+                            : drawn == Drawn::Picture ? Message::either("a picture", "Bilden")
+                                                      : Message::either("a poster", "En affisch");
+    const Message cells = options.cell == QuiltCell::None
+                              ? Message::text("")
+                              : Message(Says::OfCells, cell.width, cell.height);
+    return Message(Says::NeedsMemory, subject, file.width, file.height, cells, options.supersample,
+                   Message::decimal(memoryText(refusal.needed)),
+                   refusal.available ? Message::decimal(memoryText(refusal.available))
+                                     : Message(Says::Less));
 }
 
 } // namespace kvirla::poster

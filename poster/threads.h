@@ -3,6 +3,7 @@
 // How many threads draw a poster, or why it cannot be drawn: one rule for
 // the tool, the windows' saves, films and the explorer's canvas.
 
+#include "message.h"
 #include "options.h"
 
 #include <cstdint>
@@ -41,8 +42,8 @@ Threads threadsFor(const Options& options, int asked, std::uint64_t reserved = 0
 Threads threadsFor(const Options& options, int asked, std::uint64_t available,
                    std::uint64_t reserved);
 
-// The refusal as one English line: "a poster of 32768 x 32768 with
-// supersample 4 needs 96.0 GB of memory; 12.3 GB is available".
-std::string refusalText(const MemoryRefusal& refusal, const Options& options, Drawn drawn);
+// The refusal, in English "a poster of 32768 x 32768 with supersample 4
+// needs 96.0 GB of memory; 12.3 GB is available".
+Message refusalMessage(const MemoryRefusal& refusal, const Options& options, Drawn drawn);
 
 } // namespace kvirla::poster

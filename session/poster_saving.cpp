@@ -13,6 +13,7 @@
 #include "render.h"
 #include "save_path.h"
 #include "session_record.h"
+#include "threads.h"
 #include "time_left.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ struct PosterSaving::Running {
     int threads = 1;
     poster::Progress progress;
     poster::Poster result;
-    QString writeError;
+    Message writeError;
     bool outOfMemory = false;
     std::atomic<bool> finished{false};
     std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
@@ -166,7 +167,8 @@ void PosterSaving::save() {
 bool PosterSaving::start(Job job) {
     const poster::Threads fit = poster::threadsFor(job.request.options, 0);
     if (fit.refusal) {
-        reporter_(swedishRefusal(*fit.refusal, job.request.options, poster::Drawn::Poster));
+        reporter_(inSwedish(
+            poster::refusalMessage(*fit.refusal, job.request.options, poster::Drawn::Poster)));
         return false;
     }
     const int threads = fit.count;
@@ -258,15 +260,17 @@ void PosterSaving::finish() {
     const QString path = QDir::toNativeSeparators(ended->job.path);
     if (ended->outOfMemory) {
         const poster::Options& options = ended->job.request.options;
-        reporter_(swedishRefusal({poster::bytesNeeded(options, 1), poster::availableMemory()},
-                                 options, poster::Drawn::Poster));
+        reporter_(inSwedish(
+            poster::refusalMessage({poster::bytesNeeded(options, 1), poster::availableMemory()},
+                                   options, poster::Drawn::Poster)));
     } else if (ended->result.status == Status::Failed) {
+        // The arithmetic error in the words of the window's own error box.
         reporter_(QStringLiteral("%1\n\nAffischen ritades inte: banan bröts efter %2 punkter.")
-                      .arg(QString::fromStdString(ended->result.error))
+                      .arg(inEnglish(ended->result.error))
                       .arg(ended->result.drawn));
-    } else if (!ended->writeError.isEmpty()) {
-        reporter_(
-            QStringLiteral("Affischen kunde inte sparas i\n%1\n\n%2").arg(path, ended->writeError));
+    } else if (ended->writeError) {
+        reporter_(QStringLiteral("Affischen kunde inte sparas i\n%1\n\n%2")
+                      .arg(path, inSwedish(ended->writeError)));
     }
     if (!running_) {
         emit idle();

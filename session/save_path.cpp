@@ -1,6 +1,7 @@
 #include "save_path.h"
 
 #include "application.h"
+#include "messages.h"
 #include "recipe.h"
 
 #include <QColorSpace>
@@ -40,7 +41,7 @@ QString withPngSuffix(const QString& path) {
 QString writeChosen(const QImage& picture, const QStringList& words, const QString& path) {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (suffix == "png") {
-        return recipe::writePng(picture, words, path);
+        return inSwedish(recipe::writePng(picture, words, path));
     }
     if (!QImageWriter::supportedImageFormats().contains(suffix)) {
         return QStringLiteral("Kvirla kan inte skriva filer av typen .%1. Välj ett namn som "

@@ -34,7 +34,7 @@ TEST(ChaosMapTool, TheSameFileOnAnyThreadsAndAgainFromItsRecipe) {
     const QImage picture(one);
     EXPECT_EQ(picture.size(), QSize(40, 30));
     QStringList words;
-    ASSERT_EQ(recipe::readPng(one, words), "");
+    ASSERT_FALSE(recipe::readPng(one, words));
     EXPECT_EQ(words, (QStringList{"--chaos-map=lambda=-2.8:-1.8,alpha=1:3", "--cells=40x30",
                                   "Sand Dollar"}));
     const QString again = dir.filePath("again.png");

@@ -49,7 +49,7 @@ Counts drawn(bool symmetric, const Options& o, Share share = {}) {
 std::string written(const HitGrid& grid, const CountsInfo& info,
                     const image_files::Pixels* picture = nullptr) {
     Imf::StdOSStream out;
-    EXPECT_EQ(image_files::writeCounts(grid, info, picture, out), "");
+    EXPECT_FALSE(image_files::writeCounts(grid, info, picture, out));
     return out.str();
 }
 
@@ -143,12 +143,12 @@ TEST(CountsFile, SharesReadBackAddUpToTheWholePostersGrid) {
             const std::string file = written(*share.grid, {"the recipe", k + 1, 3, 0, 0, false});
             Bytes bytes(file);
             CountsInfo info;
-            ASSERT_EQ(image_files::readCountsInfo(bytes.stream, file.size(), info), "");
+            ASSERT_FALSE(image_files::readCountsInfo(bytes.stream, file.size(), info));
             EXPECT_EQ(info.share, k + 1);
             EXPECT_EQ(info.shares, 3);
             EXPECT_EQ(info.recipe, "the recipe");
             EXPECT_EQ(info.coloured, whole.grid->coloured());
-            ASSERT_EQ(image_files::addCounts(bytes.stream, file.size(), merged, 7), "");
+            ASSERT_FALSE(image_files::addCounts(bytes.stream, file.size(), merged, 7));
         }
         std::uint64_t differing = 0;
         for (std::size_t i = 0; i < merged.size(); ++i) {
@@ -214,10 +214,10 @@ TEST(CountsFile, AHostileFileIsRefusedInOneLine) {
     for (const auto& c : cases) {
         Bytes bytes(c.bytes);
         CountsInfo info;
-        std::string why = image_files::readCountsInfo(bytes.stream, c.bytes.size(), info);
+        std::string why = english(image_files::readCountsInfo(bytes.stream, c.bytes.size(), info));
         if (why.empty()) {
             HitGrid grid(info.cellsWide, info.cellsHigh);
-            why = image_files::addCounts(bytes.stream, c.bytes.size(), grid);
+            why = english(image_files::addCounts(bytes.stream, c.bytes.size(), grid));
         }
         EXPECT_NE(why.find(c.mentions), std::string::npos) << c.mentions << ": " << why;
         EXPECT_EQ(why.find('\n'), std::string::npos) << why;

@@ -70,7 +70,7 @@ TEST(Discover, OrbitsOfKnownFateAreJudgedByTheRightTest) {
         const Verdict v = examine(candidate);
         EXPECT_EQ(v.outcome, c.expected) << c.what << ": exponent " << v.lyapunov;
         if (std::string(c.what) == "an overflow") {
-            EXPECT_EQ(v.error, "Floating point overflow");
+            EXPECT_EQ(english(v.error), "Floating point overflow");
         }
     }
     // z' = -z: a cycle of two points, every separation kept as it is.
@@ -210,7 +210,7 @@ TEST(Discover, JudgingManyAtOnceIsJudgingEachAlone) {
                 EXPECT_EQ(together[k].error, alone.error) << k;
                 fates.insert(alone.outcome);
             }
-            EXPECT_EQ(together[3].error, isIcon ? "Floating point overflow" : "");
+            EXPECT_EQ(english(together[3].error), isIcon ? "Floating point overflow" : "");
             if (transient > 0) {
                 EXPECT_TRUE(fates.count(Outcome::Unbounded) && fates.count(Outcome::Settled) &&
                             (fates.count(Outcome::Accepted) || fates.count(Outcome::TooSmall)))

@@ -137,7 +137,7 @@ TEST(ExplorationDocument, AFrameShownIsKnownByWhatItDraws) {
 TEST(TypedValue, IsWhatTheEngineKeepsOrWhyNot) {
     ExplorationState maker;
     EngineState state;
-    ASSERT_EQ(maker.make(withLambda("-2"), state), QString());
+    ASSERT_FALSE(maker.make(withLambda("-2"), state));
     const struct {
         const char* word;
         const char* text;
@@ -202,7 +202,7 @@ TEST(ExplorationDocument, TakingAnExplorationRedoesNoMoreThanItMust) {
 
     const ExplorationDocument::Taken refused = f.document.take(withLambda("nothing"), true);
     EXPECT_EQ(refused.picture, Picture::Refused);
-    EXPECT_FALSE(refused.why.isEmpty());
+    EXPECT_TRUE(refused.why);
     EXPECT_FALSE(f.document.stateGood());
     EXPECT_EQ(f.document.current(), withLambda("nothing"));
     // Without a state, even a new look draws.

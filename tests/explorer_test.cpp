@@ -19,6 +19,7 @@
 #include "library.h"
 #include "look_panel.h"
 #include "map_panel.h"
+#include "messages.h"
 #include "ours.h"
 #include "poster_saving.h"
 #include "recipe.h"
@@ -162,7 +163,7 @@ struct ExplorerTest : WindowTest {
         explorer->findChild<QAction*>("SavePoster")->trigger();
         [&] { WAIT_UNTIL(idle.count() == 1, 60000); }();
         QStringList words;
-        EXPECT_EQ(recipe::readPng(path, words), QString());
+        EXPECT_FALSE(recipe::readPng(path, words));
         return words;
     }
 
@@ -492,7 +493,7 @@ TEST_F(ExplorerTest, AFileThatIsNotKvirlasLeavesTheExplorerAsItWas) {
         // The corpus holds real recipes too, some behind bombs: those open.
         const QString file = QDir(KVIRLA_PNG_CORPUS).filePath(name);
         QStringList words;
-        if (!recipe::readPng(file, words).isEmpty()) {
+        if (recipe::readPng(file, words)) {
             files << file;
         }
     }
@@ -603,7 +604,7 @@ TEST_F(ExplorerTest, APosterIsOfTheExplorersValuesViewAndLook) {
     WAIT_UNTIL(idle.count() == 1, 60000);
 
     QStringList words;
-    ASSERT_EQ(recipe::readPng(path, words), QString());
+    ASSERT_FALSE(recipe::readPng(path, words));
     EXPECT_TRUE(words.contains("--densest=white")) << words.join(' ').toStdString();
     EXPECT_FALSE(words.join(' ').contains("ice"));
     EXPECT_TRUE(words.contains("lambda=-2.65"));
@@ -766,9 +767,8 @@ TEST_F(ExplorerTest, ValuesWithoutAPictureGreyTheCanvasAndRefuseEverySave) {
 TEST_F(ExplorerTest, ARecipeThatWouldHoldTheWindowForMinutesIsRefusedAtOnce) {
     QTemporaryDir dir;
     const QString path = dir.filePath("costly.png");
-    ASSERT_EQ(recipe::writePng(QImage(25, 25, QImage::Format_RGB32),
-                               {"Sand Dollar", "iterations=2000000000", "plot"}, path),
-              "");
+    ASSERT_FALSE(recipe::writePng(QImage(25, 25, QImage::Format_RGB32),
+                                  {"Sand Dollar", "iterations=2000000000", "plot"}, path));
     const Exploration before = explorer->exploration();
     const int steps = explorer->history().count();
     QElapsedTimer timer;
@@ -795,7 +795,7 @@ TEST(Replay, StopsBeforeTheRunThatWouldPassItsBudget) {
             words << "plot";
         }
         ReplayedState replayed;
-        const QString why = replayActions(words, replayed, limits);
+        const QString why = inEnglish(replayActions(words, replayed, limits));
         EXPECT_EQ(!why.isEmpty(), c.refused) << c.runs << " " << why.toStdString();
     }
 }
@@ -903,7 +903,7 @@ TEST_F(ExplorerTest, APosterWiderThanTheCanvasStillHoldsAllTheCanvasShows) {
     QStringList shown;
     const QString saved = dir.filePath("canvas.png");
     ASSERT_EQ(explorer->savePicture(saved), QString());
-    ASSERT_EQ(recipe::readPng(saved, shown), QString());
+    ASSERT_FALSE(recipe::readPng(saved, shown));
     const double canvasWidth =
         shown.filter("--view=").value(0).section('=', 1).section(',', 2).toDouble();
     EXPECT_GE(posterWidth * 54 / 192, canvasWidth * canvas.height() / canvas.width() * 0.999);
@@ -1000,8 +1000,8 @@ TEST_F(ExplorerTest, AFilmFromThePanelIsTheToolsFilmOfItsFile) {
                       byTool = dir.filePath("tool/" + name);
         EXPECT_EQ(QImage(window), QImage(byTool)) << name.toStdString();
         QStringList windowWords, toolWords;
-        ASSERT_EQ(recipe::readPng(window, windowWords), "");
-        ASSERT_EQ(recipe::readPng(byTool, toolWords), "");
+        ASSERT_FALSE(recipe::readPng(window, windowWords));
+        ASSERT_FALSE(recipe::readPng(byTool, toolWords));
         EXPECT_EQ(windowWords, toolWords) << name.toStdString();
     }
 

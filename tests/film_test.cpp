@@ -75,14 +75,14 @@ TEST(FilmTimeline, KeyframesFallOnFramesExactlyAndALoopComesRound) {
     }
 
     std::uint64_t first = 0, last = 0;
-    EXPECT_EQ(parseRange("3-7", 10, first, last), "");
+    EXPECT_FALSE(parseRange("3-7", 10, first, last));
     EXPECT_EQ(first, 2u);
     EXPECT_EQ(last, 6u);
-    EXPECT_EQ(parseRange("4-4", 10, first, last), "");
+    EXPECT_FALSE(parseRange("4-4", 10, first, last));
     EXPECT_EQ(first, 3u);
     EXPECT_EQ(last, 3u);
     for (const char* bad : {"0-3", "5-4", "3-11", "a-b", "3-", "-3", " 3-4", "4"}) {
-        EXPECT_NE(parseRange(bad, 10, first, last), "") << bad;
+        EXPECT_TRUE(parseRange(bad, 10, first, last)) << bad;
     }
 }
 
@@ -173,17 +173,17 @@ TEST(FilmValues, AtAKeyframeExactlyItsValuesAndEveryWordReadsBackAsTheValueDrawn
 TEST(FilmValues, WhatCannotMoveMustAgree) {
     EngineState icon = iconState(GalleryPatterns[7]);
     EngineState other = icon;
-    EXPECT_EQ(disagreement(icon, other), "");
+    EXPECT_FALSE(disagreement(icon, other));
     other.Degree = icon.Degree + 1;
-    EXPECT_NE(disagreement(icon, other).find("degree"), std::string::npos);
+    EXPECT_NE(english(disagreement(icon, other)).find("degree"), std::string::npos);
     EngineState symmetric;
     FakeSurface surface(symmetric);
     LoadStartValues(symmetric, surface);
     LoadSymmetricPattern(symmetric, surface, SymmetricPatterns[0]);
-    EXPECT_NE(disagreement(icon, symmetric).find("mode"), std::string::npos);
+    EXPECT_NE(english(disagreement(icon, symmetric)).find("mode"), std::string::npos);
     EngineState mirrored = symmetric;
     mirrored.Reflect = 1 - symmetric.Reflect;
-    EXPECT_NE(disagreement(symmetric, mirrored).find("mirror"), std::string::npos);
+    EXPECT_NE(english(disagreement(symmetric, mirrored)).find("mirror"), std::string::npos);
 }
 
 TEST(FilmPath, OneValueThroughThreeKeyframesWorkedOutByHand) {
@@ -291,7 +291,7 @@ TEST(FilmFile, ReadsBackWhatItWritesAndLaysOutItsFramesAndHolds) {
                              "frames=2 hold=0 recipe=Sand Dollar\t--poster=64x64\tlambda=-2.3\n"
                              "frames=9 hold=2 png=/abs/last.png\n";
     FilmFile film;
-    ASSERT_EQ(readFilmFile(text, film), "");
+    ASSERT_FALSE(readFilmFile(text, film));
     ASSERT_EQ(film.keys.size(), 3u);
     EXPECT_FALSE(film.loop);
     EXPECT_EQ(film.path, Path::Linear);
@@ -300,10 +300,10 @@ TEST(FilmFile, ReadsBackWhatItWritesAndLaysOutItsFramesAndHolds) {
     EXPECT_EQ(film.keys[1].recipe,
               (std::vector<std::string>{"Sand Dollar", "--poster=64x64", "lambda=-2.3"}));
     FilmFile again;
-    ASSERT_EQ(readFilmFile(filmFileText(film), again), "");
+    ASSERT_FALSE(readFilmFile(filmFileText(film), again));
     EXPECT_EQ(filmFileText(again), filmFileText(film));
     film.ease = Ease::Smooth;
-    ASSERT_EQ(readFilmFile(filmFileText(film), again), "");
+    ASSERT_FALSE(readFilmFile(filmFileText(film), again));
     EXPECT_EQ(again.ease, Ease::Smooth);
     EXPECT_EQ(again.path, Path::Linear);
 
@@ -350,7 +350,7 @@ TEST(FilmFile, HostileFilesAreRefusedWithTheirLine) {
     };
     for (const auto& r : refused) {
         FilmFile film;
-        const std::string why = readFilmFile(r.text, film);
+        const std::string why = english(readFilmFile(r.text, film));
         EXPECT_NE(why.find(r.mentions), std::string::npos) << why << " | " << r.text.substr(0, 80);
     }
     // More keyframes than a film may have are refused at the first too many.
@@ -359,7 +359,7 @@ TEST(FilmFile, HostileFilesAreRefusedWithTheirLine) {
         many += "frames=1 hold=0 png=k.png\n";
     }
     FilmFile film;
-    EXPECT_NE(readFilmFile(many, film).find("at most 1000 keyframes"), std::string::npos);
+    EXPECT_NE(english(readFilmFile(many, film)).find("at most 1000 keyframes"), std::string::npos);
 }
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_F(FilmTest, ABlurredFrameKeepsItsMomentsInItsRecipeAndTheLastStaysSharp) {
     const Outcome made = film({sand, third}, {"--frames", "4", "--blur", "3"});
     ASSERT_EQ(made.status, 0) << made.errors.toStdString();
     QStringList words;
-    ASSERT_EQ(recipe::readPng(frame(2), words), "");
+    ASSERT_FALSE(recipe::readPng(frame(2), words));
     EXPECT_EQ(words.filter(QRegularExpression("^--shot=lambda=\\S+ alpha=\\S+$")).size(), 2)
         << words.join(' ').toStdString();
     // Worked out by hand: frame 2 of four between two keyframes stands a
@@ -117,8 +117,8 @@ TEST_F(FilmTest, ABlurredFrameKeepsItsMomentsInItsRecipeAndTheLastStaysSharp) {
                                : found.front().mid(prefix.size()).section(' ', 0, 0).toDouble();
     };
     QStringList second, third3;
-    ASSERT_EQ(recipe::readPng(frame(2, "sharp"), second), "");
-    ASSERT_EQ(recipe::readPng(frame(3, "sharp"), third3), "");
+    ASSERT_FALSE(recipe::readPng(frame(2, "sharp"), second));
+    ASSERT_FALSE(recipe::readPng(frame(3, "sharp"), third3));
     const double at3 = lambdaOf(second, "lambda="), at6 = lambdaOf(third3, "lambda=");
     const QStringList shots = words.filter("--shot=");
     ASSERT_EQ(shots.size(), 2);
@@ -140,7 +140,7 @@ TEST_F(FilmTest, ABlurredFrameKeepsItsMomentsInItsRecipeAndTheLastStaysSharp) {
 // The view of a frame, from its recipe.
 std::optional<std::array<double, 3>> viewOf(const QString& frame) {
     QStringList words;
-    if (!recipe::readPng(frame, words).isEmpty()) {
+    if (recipe::readPng(frame, words)) {
         return std::nullopt;
     }
     for (const QString& word : words) {
@@ -167,7 +167,7 @@ TEST_F(FilmTest, AZoomKeepsItsTargetInEveryFrame) {
     // Half way the width is 1 (4 → 1 → 0.25), 0.8 of the width is lost, so
     // the centre has gone 0.8 of its way.
     QStringList words;
-    ASSERT_EQ(recipe::readPng(frame(2), words), "");
+    ASSERT_FALSE(recipe::readPng(frame(2), words));
     EXPECT_TRUE(words.contains("--view=0.4,-0.8,1")) << words.join(' ').toStdString();
 
     // A deep zoom to a point off the first frame's centre: the point is in
@@ -251,7 +251,7 @@ TEST_F(FilmTest, AFilmFileMakesTheFilmItsCommandLineWouldAndIsReadAsUntrusted) {
     // The same keyframes, one by its path relative to the file and one as a
     // recipe's words, three frames apart: the same seven frames.
     QStringList recipe;
-    ASSERT_EQ(recipe::readPng(flower, recipe), "");
+    ASSERT_FALSE(recipe::readPng(flower, recipe));
     QDir(dir.path()).mkdir("keys");
     ASSERT_TRUE(QFile::copy(sand, dir.filePath("keys/sand.png")));
     const QString file = dir.filePath("keys/film.kvfilm");
@@ -338,10 +338,10 @@ TEST_F(FilmTest, RangesInTwoProcessesMakeTheWholeFilmAndResumeSkipsWhatIsDone) {
     QImage marked(frame(2));
     marked.setPixel(0, 0, qRgb(1, 2, 3));
     QStringList words;
-    ASSERT_EQ(recipe::readPng(frame(2), words), "");
-    ASSERT_EQ(recipe::writePng(marked, words, frame(2)), "");
+    ASSERT_FALSE(recipe::readPng(frame(2), words));
+    ASSERT_FALSE(recipe::writePng(marked, words, frame(2)));
     QFile::remove(frame(4));
-    ASSERT_EQ(recipe::writePng(QImage(frame(5)), {"Citrus"}, frame(5)), "");
+    ASSERT_FALSE(recipe::writePng(QImage(frame(5)), {"Citrus"}, frame(5)));
     ASSERT_EQ(film({sand, flower}, {"--frames", "6", "--loop", "--resume"}).status, 0);
     EXPECT_EQ(QImage(frame(2)).pixel(0, 0), qRgb(1, 2, 3));
     EXPECT_EQ(bytesOf(frame(4)), bytesOf(frame(4, "whole")));
@@ -506,9 +506,11 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
         {{sand, flower}, {"--frames", "1000001"}, "--frames"},
         {{sand, flower}, {"--frames", "4", "--frame-range", "1"}, "--frame-range"},
         {{sand, flower}, {"--frames", "4", "--frame-range", "2-"}, "--frame-range"},
-        {{sand, flower}, {"--frames", "4", "--resume", "-o", dir.filePath("f/film.gif")},
+        {{sand, flower},
+         {"--frames", "4", "--resume", "-o", dir.filePath("f/film.gif")},
          "--resume"},
-        {{sand, flower}, {"--frames", "4", "--frame-range", "1-2", "-o", dir.filePath("f/film.gif")},
+        {{sand, flower},
+         {"--frames", "4", "--frame-range", "1-2", "-o", dir.filePath("f/film.gif")},
          "--frame-range"},
     };
     for (const auto& c : cases) {
@@ -608,10 +610,10 @@ exit 0
 )",
          "No space left on device"},
         // A sound video, but of a frame more than were drawn.
-        {"a frame too many", "for last; do :; done\ncat > /dev/null\nexec '" +
-                                 QFile::encodeName(ffmpeg) +
-                                 "' -v error -f lavfi -i color=c=black:s=32x32:r=25 "
-                                 "-frames:v 4 -f mp4 -y \"$last\"\n",
+        {"a frame too many",
+         "for last; do :; done\ncat > /dev/null\nexec '" + QFile::encodeName(ffmpeg) +
+             "' -v error -f lavfi -i color=c=black:s=32x32:r=25 "
+             "-frames:v 4 -f mp4 -y \"$last\"\n",
          "it holds 4 frames of 3"},
     };
     for (const auto& e : encoders) {
@@ -626,8 +628,8 @@ exit 0
         QProcess process;
         startWithPath(process,
                       bin + ":" + QFileInfo(QStandardPaths::findExecutable("ffprobe")).path(),
-                      {"--film", sand, flower, "--poster", "32x32", "--points", "3000",
-                       "--frames", "3", "--quiet", "-o", old});
+                      {"--film", sand, flower, "--poster", "32x32", "--points", "3000", "--frames",
+                       "3", "--quiet", "-o", old});
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 1) << e.what;
         const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
@@ -679,9 +681,8 @@ TEST_F(FilmTest, AFilmNeverWritesOverItsKeyframes) {
 TEST_F(FilmTest, CtrlCIsHonouredWhileKeyframesReplayAndWhileTheVideoIsEncoded) {
     // A keyframe whose recipe runs for minutes before its poster begins.
     const QString costly = dir.filePath("costly.png");
-    ASSERT_EQ(recipe::writePng(QImage(8, 8, QImage::Format_RGB32),
-                               {"Sand Dollar", "iterations=2000000000", "plot"}, costly),
-              "");
+    ASSERT_FALSE(recipe::writePng(QImage(8, 8, QImage::Format_RGB32),
+                                  {"Sand Dollar", "iterations=2000000000", "plot"}, costly));
     const QString bin = script(dir, "ffmpeg", "cat > /dev/null\nexec sleep 60\n");
     const struct {
         QStringList arguments;
@@ -752,7 +753,7 @@ TEST_F(FilmTest, ResumeKeepsOnlyWholeFramesAndNoFrameIsWrittenThroughALink) {
         ASSERT_TRUE(cut.resize(whole.size() - 20));
     }
     QStringList words;
-    ASSERT_EQ(recipe::readPng(frame(2), words), "");
+    ASSERT_FALSE(recipe::readPng(frame(2), words));
     // A link planted where a frame goes, to a file that is not the film's.
     const QString victim = dir.filePath("victim.txt");
     {

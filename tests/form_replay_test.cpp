@@ -8,6 +8,7 @@
 #include "drawing_surface.h"
 #include "main_form.h"
 #include "main_window.h"
+#include "messages.h"
 #include "recipe.h"
 #include "render_command_line.h"
 #include "replay.h"
@@ -62,7 +63,7 @@ constexpr std::uint64_t StepBound = 2'000'000;
 // actions reach; `what` names the case in a failure.
 void expectTheSame(const QStringList& words, const std::string& what) {
     const ParsedActions parsed = parseRenderActions(words);
-    if (!parsed.error.isEmpty()) {
+    if (parsed.error) {
         return;
     }
     EngineState byForm;
@@ -86,14 +87,14 @@ void expectTheSame(const QStringList& words, const std::string& what) {
         }
         const auto result = clicks.perform(action);
         if (result.outcome != ActionReplay::Outcome::Done) {
-            why = result.why;
+            why = inEnglish(result.why);
             break;
         }
         ++done;
     }
     ASSERT_EQ(replayed.done.size(), done)
-        << what << ": " << replayed.why.toStdString() << " / " << why.toStdString();
-    EXPECT_EQ(replayed.why.isEmpty(), why.isEmpty()) << what;
+        << what << ": " << english(replayed.why) << " / " << why.toStdString();
+    EXPECT_EQ(!replayed.why, why.isEmpty()) << what;
     EXPECT_EQ(stateText(byForm), stateText(byWindow)) << what;
 
     const QImage shown = window.picture();
@@ -181,12 +182,12 @@ TEST(FormReplay, RandomActionsGiveTheWindowsStateAndPixels) {
         }
         actions += int(words.size());
         const ParsedActions parsed = parseRenderActions(words);
-        ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+        ASSERT_FALSE(parsed.error) << english(parsed.error);
         expectTheSame(words, "sequence " + std::to_string(sequence) + ": " +
                                  words.join(' ').toStdString());
         EngineState s;
         MainForm f(s);
-        cut += replayFromStartUp(f, parsed.actions).why.isEmpty() ? 0 : 1;
+        cut += replayFromStartUp(f, parsed.actions).why ? 1 : 0;
     }
     // The draw reaches every path: many runs, and sequences stopped early
     // (a hidden control, a value of the other mode) as well as whole ones.
@@ -209,13 +210,13 @@ TEST(FormReplay, EveryActionsFuzzInputGivesTheWindowsStateAndPixels) {
         // As the fuzz target reads it: a recipe's text, and words apart at
         // NUL bytes.
         QStringList stored;
-        if (recipe::words(QString::fromUtf8(bytes), stored).isEmpty() &&
-            commandLine.checkStoredWords(stored).isEmpty()) {
+        if (!(recipe::words(QString::fromUtf8(bytes), stored)) &&
+            !(commandLine.checkStoredWords(stored))) {
             QCommandLineParser parser;
             commandLine.describe(parser);
             if (parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored)) {
                 expectTheSame(parser.positionalArguments(), name.toStdString() + " (recipe)");
-                replayed += parseRenderActions(parser.positionalArguments()).error.isEmpty();
+                replayed += !(parseRenderActions(parser.positionalArguments()).error);
             }
         }
         QStringList words;
@@ -223,7 +224,7 @@ TEST(FormReplay, EveryActionsFuzzInputGivesTheWindowsStateAndPixels) {
             words << QString::fromUtf8(word);
         }
         expectTheSame(words, name.toStdString() + " (words)");
-        replayed += parseRenderActions(words).error.isEmpty();
+        replayed += !(parseRenderActions(words).error);
     }
     EXPECT_GT(replayed, 15); // most inputs are refused words, which replay nothing
 }

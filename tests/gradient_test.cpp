@@ -72,7 +72,7 @@ TEST(OkLab, RedAndBlueAreThePublishedValuesAndTheirMidpointIsMixedThere) {
 // A hard step: two stops at one place, the later one's colour from there.
 TEST(GradientText, AHardStepTakesTheLaterStopsColourAtItsPlace) {
     Gradient g;
-    ASSERT_EQ(parseGradientText("oklab:0:000000,0.5:ff0000,0.5:0000ff,1:ffffff", g), "");
+    ASSERT_FALSE(parseGradientText("oklab:0:000000,0.5:ff0000,0.5:0000ff,1:ffffff", g));
     EXPECT_EQ(colourAt(g, 0.5), 0xffff0000u) << std::hex << colourAt(g, 0.5);
     EXPECT_EQ(colourAt(g, 0.4999) & 0xff, 0u);
     EXPECT_EQ(colourAt(g, 0.5001) & 0xffff00, 0u);
@@ -128,7 +128,7 @@ TEST(GradientFiles, RealFilesFromDebianGiveTheirColours) {
     // 0.812122); its last segment's right colour at 1.
     Gradient sunrise;
     std::string name;
-    ASSERT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
+    ASSERT_FALSE(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name));
     EXPECT_EQ(name, "Sunrise");
     EXPECT_EQ(sunrise.segments.size(), 6u);
     EXPECT_EQ(colourAt(sunrise, 0), 0xffffffffu);
@@ -143,7 +143,7 @@ TEST(GradientFiles, RealFilesFromDebianGiveTheirColours) {
     ASSERT_NE(at, std::string::npos);
     const std::size_t begin = at + start.size();
     Gradient bather;
-    ASSERT_EQ(readFlam3Data(xml.substr(begin, xml.find('"', begin) - begin), bather), "");
+    ASSERT_FALSE(readFlam3Data(xml.substr(begin, xml.find('"', begin) - begin), bather));
     EXPECT_EQ(colourAt(bather, 0), 0xffb9eaebu);
     EXPECT_EQ(colourAt(bather, 1.5 / 256), 0xffc1eeebu);
     EXPECT_EQ(colourAt(bather, 0.5), 0xffbde6ebu); // entry 128
@@ -178,7 +178,7 @@ TEST(GradientFiles, DamagedAndHostileFilesAreRefusedWithOneLineAtOnce) {
     for (const auto& c : ggrs) {
         Gradient g;
         std::string name;
-        const std::string why = readGgr(c.ggr, g, name);
+        const std::string why = english(readGgr(c.ggr, g, name));
         EXPECT_NE(why, "") << c.what;
         EXPECT_EQ(why.find('\n'), std::string::npos) << c.what;
     }
@@ -201,12 +201,12 @@ TEST(GradientFiles, DamagedAndHostileFilesAreRefusedWithOneLineAtOnce) {
     };
     for (const auto& c : maps) {
         Gradient g;
-        EXPECT_NE(readMap(c.map, g), "") << c.what;
+        EXPECT_TRUE(readMap(c.map, g)) << c.what;
     }
     for (const std::string& data : {std::string(255 * 8, 'a'), std::string(257 * 8, 'a'),
                                     std::string(256 * 8 - 1, 'a') + "g", std::string()}) {
         Gradient g;
-        EXPECT_NE(readFlam3Data(data, g), "") << data.size();
+        EXPECT_TRUE(readFlam3Data(data, g)) << data.size();
     }
     // A file of many megabytes of segment lines behind a huge count costs the
     // time of a walk over it, and is refused for its count before any.
@@ -217,27 +217,26 @@ TEST(GradientFiles, DamagedAndHostileFilesAreRefusedWithOneLineAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     Gradient g;
     std::string name;
-    EXPECT_NE(readGgr(huge, g, name), "");
+    EXPECT_TRUE(readGgr(huge, g, name));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(GradientFiles, AMapAndAGgrOfOursReadBack) {
     Gradient map;
-    ASSERT_EQ(readMap("255 0 0 red\n0 0 255\r\n\n", map), "");
+    ASSERT_FALSE(readMap("255 0 0 red\n0 0 255\r\n\n", map));
     EXPECT_EQ(colourAt(map, 0.49), 0xffff0000u);
     EXPECT_EQ(colourAt(map, 0.5), 0xff0000ffu);
     // The same map from an editor that begins it with a byte-order mark;
     // a GIMP file may end in blank lines.
     Gradient marked;
-    ASSERT_EQ(readMap("\xEF\xBB\xBF"
-                      "255 0 0 red\n0 0 255\r\n",
-                      marked),
-              "");
+    ASSERT_FALSE(readMap("\xEF\xBB\xBF"
+                         "255 0 0 red\n0 0 255\r\n",
+                         marked));
     EXPECT_EQ(marked.colours, map.colours);
     Gradient blankEnd;
     std::string blankName;
-    EXPECT_EQ(readGgr("GIMP Gradient\n1\n0 0.5 1 0 0 0 1 1 1 1 1 0 0\n\n \n", blankEnd, blankName),
-              "");
+    EXPECT_FALSE(
+        readGgr("GIMP Gradient\n1\n0 0.5 1 0 0 0 1 1 1 1 1 0 0\n\n \n", blankEnd, blankName));
     // A gradient of ours written as GIMP's file: GIMP reads straight pieces
     // of its OKLab path, within a step of a byte anywhere (the segments
     // alone, as it stops after them); we read back its stops themselves.
@@ -245,13 +244,13 @@ TEST(GradientFiles, AMapAndAGgrOfOursReadBack) {
     const std::string file = ggrText(sunset, "Min solnedgång");
     Gradient back, pieces;
     std::string name;
-    ASSERT_EQ(readGgr(file, back, name), "");
+    ASSERT_FALSE(readGgr(file, back, name));
     EXPECT_EQ(name, "Min solnedgång");
     EXPECT_EQ(back.kind, Gradient::Kind::OkLab);
     EXPECT_EQ(back.stops, sunset.stops);
     const std::size_t mark = file.find("# Kvirla stops: ");
     ASSERT_NE(mark, std::string::npos);
-    ASSERT_EQ(readGgr(file.substr(0, mark), pieces, name), "");
+    ASSERT_FALSE(readGgr(file.substr(0, mark), pieces, name));
     EXPECT_EQ(pieces.kind, Gradient::Kind::Segments);
     for (int i = 0; i <= 100; ++i) {
         const std::uint32_t a = colourAt(sunset, i / 100.0), b = colourAt(pieces, i / 100.0);
@@ -264,9 +263,9 @@ TEST(GradientFiles, AMapAndAGgrOfOursReadBack) {
     std::string edited = file;
     edited.replace(edited.find("\n0 ") + 1, 1, "0.0");
     Gradient editedBack;
-    ASSERT_EQ(readGgr(edited, editedBack, name), "");
+    ASSERT_FALSE(readGgr(edited, editedBack, name));
     EXPECT_EQ(editedBack.kind, Gradient::Kind::Segments);
-    EXPECT_NE(readGgr(file + "# Kvirla stops: oklab:0:000000,1:ffffff\n", back, name), "");
+    EXPECT_TRUE(readGgr(file + "# Kvirla stops: oklab:0:000000,1:ffffff\n", back, name));
 }
 
 // The largest difference of a channel between two gradients at 1001 places,
@@ -295,17 +294,16 @@ TEST(EditedStops, AnyGradientBecomesFewStopsThatDrawItAndOursKeepTheirOwn) {
     // everywhere, and a stop added in place moves nothing by more than one.
     Gradient sunrise, eyeball;
     std::string name;
-    ASSERT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
-    ASSERT_EQ(
-        readGgr(fileText("/usr/share/gimp/2.0/gradients/Radial_Eyeball_Blue.ggr"), eyeball, name),
-        "");
+    ASSERT_FALSE(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name));
+    ASSERT_FALSE(
+        readGgr(fileText("/usr/share/gimp/2.0/gradients/Radial_Eyeball_Blue.ggr"), eyeball, name));
     const Gradient& fire = findOurs("fire")->gradient; // mixed in bytes, five colours
     for (const Gradient* g : std::initializer_list<const Gradient*>{&sunrise, &eyeball, &fire}) {
         const std::vector<Stop> stops = editableStops(*g);
         ASSERT_GE(stops.size(), 2u);
         EXPECT_LE(stops.size(), MaxEditedStops);
         const Gradient edited = gradientOfStops(stops, "custom");
-        EXPECT_EQ(whyUnsound(edited), "");
+        EXPECT_FALSE(whyUnsound(edited));
         EXPECT_LE(largestDifference(edited, [g](double t) { return colourAt(*g, t); }), 2)
             << g->name;
         for (const double at : {0.3, 0.6123}) {
@@ -324,19 +322,19 @@ TEST(EditedStops, AnyGradientBecomesFewStopsThatDrawItAndOursKeepTheirOwn) {
     }
     const std::vector<Stop> stops = editableStops(noise);
     EXPECT_EQ(stops.size(), MaxEditedStops);
-    EXPECT_EQ(whyUnsound(gradientOfStops(stops, "custom")), "");
+    EXPECT_FALSE(whyUnsound(gradientOfStops(stops, "custom")));
 }
 
 TEST(EditedStops, ReverseRotateAddAndMoveChangeTheColoursAsTheySay) {
     const Gradient sunset = gradientOfStops(findOurs("sunset")->gradient.stops, "custom");
     const std::vector<Stop>& stops = sunset.stops;
     const Gradient reversed = gradientOfStops(reversedStops(stops), "custom");
-    EXPECT_EQ(whyUnsound(reversed), "");
+    EXPECT_FALSE(whyUnsound(reversed));
     EXPECT_LE(largestDifference(reversed, [&](double t) { return colourAt(sunset, 1 - t); }), 1);
 
     for (const double by : {0.25, -0.4, 1.75}) {
         const Gradient rotated = gradientOfStops(rotatedStops(stops, by), "custom");
-        EXPECT_EQ(whyUnsound(rotated), "") << by;
+        EXPECT_FALSE(whyUnsound(rotated)) << by;
         const double shift = by - std::floor(by);
         // Away from the join, where the two ends now meet in a hard step.
         EXPECT_LE(largestDifference(
@@ -380,14 +378,14 @@ TEST(EditedStops, ReverseRotateAddAndMoveChangeTheColoursAsTheySay) {
         i = end;
         EXPECT_EQ(stopsWithOneMoved(step, i, 0.3), step);
     }
-    EXPECT_EQ(whyUnsound(gradientOfStops(pushed, "custom")), "");
+    EXPECT_FALSE(whyUnsound(gradientOfStops(pushed, "custom")));
 }
 
 // GIMP's Sunrise, as Debian's gimp-data installs it, and a table of three.
 Gradient gimpSunrise() {
     Gradient sunrise;
     std::string name;
-    EXPECT_EQ(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name), "");
+    EXPECT_FALSE(readGgr(fileText("/usr/share/gimp/2.0/gradients/Sunrise.ggr"), sunrise, name));
     return sunrise;
 }
 
@@ -402,7 +400,7 @@ TEST(GradientText, EveryKindReadsBackAsTheSameColoursAndBadTextIsRefused) {
     const Gradient sunrise = gimpSunrise(), table = smallTable();
     for (const Gradient& g : {sunrise, table, findOurs("viridis")->gradient}) {
         Gradient back;
-        ASSERT_EQ(parseGradientText(gradientText(g), back), "") << gradientText(g);
+        ASSERT_FALSE(parseGradientText(gradientText(g), back)) << gradientText(g);
         EXPECT_TRUE(back.sameColours(g)) << gradientText(g);
     }
     std::string tooMany = "table:";
@@ -419,7 +417,7 @@ TEST(GradientText, EveryKindReadsBackAsTheSameColoursAndBadTextIsRefused) {
           std::string("ggr:0 0.5 1 0 0 0 1 1 1 1 1 6 0"),
           std::string("ggr:0 0.5 1 0 0 0 1 1 1 1 1 0 0 "), tooMany}) {
         Gradient g;
-        EXPECT_NE(parseGradientText(bad, g), "") << bad.substr(0, 60);
+        EXPECT_TRUE(parseGradientText(bad, g)) << bad.substr(0, 60);
     }
 }
 
@@ -453,7 +451,7 @@ TEST(Ours, AreFortyOrMoreWithStableWordsAndTodaysFiveUnchanged) {
     int cyclic = 0;
     for (const OurGradient& g : ours()) {
         EXPECT_TRUE(words.insert(g.word).second) << g.word;
-        EXPECT_EQ(whyUnsound(g.gradient), "") << g.word;
+        EXPECT_FALSE(whyUnsound(g.gradient)) << g.word;
         EXPECT_EQ(g.gradient.name, g.word);
         if (g.gradient.cyclic) {
             ++cyclic;

@@ -22,7 +22,7 @@ namespace {
 
 QStringList storedWords(const QString& path) {
     QStringList words;
-    EXPECT_EQ(recipe::readPng(path, words), "") << path.toStdString();
+    EXPECT_FALSE(recipe::readPng(path, words)) << path.toStdString();
     return words;
 }
 

@@ -352,7 +352,7 @@ void expectSameOrbits(const std::vector<EngineState>& starts, int steps, int blo
                     engineFailedAt[k] = done + j;
                     engineError[k] = e.what();
                     ASSERT_EQ(lanes.failedStep(int(k)), j) << "lane " << k;
-                    ASSERT_EQ(lanes.error(int(k)), engineError[k]);
+                    ASSERT_EQ(english(lanes.error(int(k))), engineError[k]);
                     break;
                 }
                 const std::size_t at = std::size_t(j) * Width + k;
@@ -425,7 +425,7 @@ TEST(OrbitLanes, FollowEveryPatternOfTheCatalogueAsTheEngineDoes) {
         for (std::size_t k = std::size_t(shard); k < patterns.size(); k += std::size_t(shards)) {
             const EngineState& start = patterns[k];
             const poster::Probe probed = poster::probe(start, poster::ProbePoints);
-            ASSERT_TRUE(probed.error.empty());
+            ASSERT_FALSE(probed.error);
             std::vector<EngineState> starts;
             for (std::uint64_t c = 0; c < Width; ++c) {
                 const std::uint64_t chunk = std::uint64_t(round) * Width + c;
@@ -512,7 +512,7 @@ TEST(OrbitLanes, FollowEveryQuiltOfTheGalleryAsTheEngineDoes) {
         EngineState start;
         LoadQuiltPattern(start, p);
         const poster::Probe probed = poster::probe(start, poster::ProbePoints);
-        ASSERT_TRUE(probed.error.empty()) << p.caption;
+        ASSERT_FALSE(probed.error) << p.caption;
         std::vector<EngineState> starts{start};
         for (std::uint64_t c = 1; c < Width; ++c) {
             starts.push_back(poster::chunkStart(start, probed.points, c * 97));

@@ -18,7 +18,7 @@ namespace {
 
 ParameterSetting setting(const char* word, const char* value) {
     ParameterSetting s;
-    const std::string why = parseParameter(*findParameter(word), value, s);
+    const std::string why = english(parseParameter(*findParameter(word), value, s));
     EXPECT_EQ(why, "") << word << "=" << value;
     return s;
 }
@@ -60,8 +60,7 @@ TEST(Parameters, WhatTheEngineCannotHoldIsRefused) {
     };
     for (const auto& r : refused) {
         ParameterSetting s;
-        EXPECT_NE(parseParameter(*findParameter(r.word), r.value, s), "")
-            << r.word << "=" << r.value;
+        EXPECT_TRUE(parseParameter(*findParameter(r.word), r.value, s)) << r.word << "=" << r.value;
     }
     EXPECT_EQ(findParameter("x"), nullptr); // the scroll bar's action keeps its name
 }
@@ -82,10 +81,10 @@ TEST(Parameters, AValueWordIsANamedValueAndItsValue) {
         ParameterSetting s;
         const ValueWord read = parseValueWord(w.word, s);
         EXPECT_EQ(read.named, w.named) << w.word;
-        EXPECT_EQ(!read.why.empty(), w.refused) << w.word << ": " << read.why;
+        EXPECT_EQ(bool(read.why), w.refused) << w.word << ": " << read.why;
     }
     ParameterSetting s;
-    ASSERT_EQ(parseValueWord("degree=7", s).why, "");
+    ASSERT_FALSE(parseValueWord("degree=7", s).why);
     EXPECT_EQ(s.info, findParameter("degree"));
     EXPECT_EQ(s.whole, 7);
 }
@@ -95,34 +94,34 @@ TEST(Parameters, AreStoredOnlyInTheModeTheyBelongTo) {
     FakeSurface surface(s);
     LoadStartValues(s, surface);
     std::int32_t kind = 0;
-    EXPECT_EQ(applyParameter(s, kind, setting("lambda", "-2.5")), "");
+    EXPECT_FALSE(applyParameter(s, kind, setting("lambda", "-2.5")));
     EXPECT_EQ(s.Lambda.value(), exactNearest("-2.5"));
-    EXPECT_EQ(applyParameter(s, kind, setting("degree", "200")), "");
+    EXPECT_FALSE(applyParameter(s, kind, setting("degree", "200")));
     EXPECT_EQ(s.Degree, 200);
-    EXPECT_EQ(applyParameter(s, kind, setting("point", "0.25,-0.5")), "");
+    EXPECT_FALSE(applyParameter(s, kind, setting("point", "0.25,-0.5")));
     EXPECT_EQ(s.X.value(), 0.25L);
     EXPECT_EQ(s.Y.value(), -0.5L);
     const Real6 a11Before = s.A11;
-    EXPECT_NE(applyParameter(s, kind, setting("a11", "0.5")), "");
-    EXPECT_NE(applyParameter(s, kind, setting("reflect", "1")), "");
+    EXPECT_TRUE(applyParameter(s, kind, setting("a11", "0.5")));
+    EXPECT_TRUE(applyParameter(s, kind, setting("reflect", "1")));
     EXPECT_EQ(s.A11, a11Before);
 
     LoadSymmetricPattern(s, surface, SymmetricPatterns[0]); // Asti: kind 0, Degree 4
     kind = SymmetricPatterns[0].tableKind;
-    EXPECT_NE(applyParameter(s, kind, setting("omega", "0.1")), "");
-    EXPECT_EQ(applyParameter(s, kind, setting("b2", "-0.125")), "");
+    EXPECT_TRUE(applyParameter(s, kind, setting("omega", "0.1")));
+    EXPECT_FALSE(applyParameter(s, kind, setting("b2", "-0.125")));
     EXPECT_EQ(s.B2.value(), -0.125L);
-    EXPECT_EQ(applyParameter(s, kind, setting("iterations", "2147483647")), "");
+    EXPECT_FALSE(applyParameter(s, kind, setting("iterations", "2147483647")));
     EXPECT_EQ(s.Iterations, 2147483647);
 
     // A word read and stored at once: what it names, and why it is refused
     // by its reading or by the mode, leaving the engine as it was.
-    EXPECT_EQ(applyValueWord(s, kind, "b2=0.25").why, "");
+    EXPECT_FALSE(applyValueWord(s, kind, "b2=0.25").why);
     EXPECT_EQ(s.B2.value(), 0.25L);
     EXPECT_FALSE(applyValueWord(s, kind, "b3=1").named);
     const ValueWord unread = applyValueWord(s, kind, "b2=abc");
     EXPECT_TRUE(unread.named);
-    EXPECT_NE(unread.why, "");
+    EXPECT_TRUE(unread.why);
     const ValueWord unstored = applyValueWord(s, kind, "omega=0.1");
     EXPECT_TRUE(unstored.named);
     EXPECT_EQ(unstored.why, applyParameter(s, kind, setting("omega", "0.1")));
@@ -138,7 +137,7 @@ TEST(Parameters, AValueOfAnotherMapIsRefusedInTheWordsOfItsFamilies) {
     LoadStartValues(icon, iconSurface);
     LoadSymmetricPattern(symmetric, symmetricSurface, SymmetricPatterns[0]);
     std::int32_t kind = 0;
-    EXPECT_EQ(applyParameter(quilt, kind, setting("quilt", "hex")), "");
+    EXPECT_FALSE(applyParameter(quilt, kind, setting("quilt", "hex")));
     const struct {
         EngineState* state;
         const char *word, *value, *refusal;
@@ -152,7 +151,7 @@ TEST(Parameters, AValueOfAnotherMapIsRefusedInTheWordsOfItsFamilies) {
          "reflect is a parameter of symmetric patterns, and the engine is in icon mode"},
     };
     for (const auto& r : refused) {
-        EXPECT_EQ(applyParameter(*r.state, kind, setting(r.word, r.value)), r.refusal);
+        EXPECT_EQ(english(applyParameter(*r.state, kind, setting(r.word, r.value))), r.refusal);
     }
     const std::pair<ParameterName, const char*> where[] = {
         {ParameterName::Lambda, "icon mode or a quilt: "},
@@ -180,19 +179,19 @@ TEST(Parameters, DegreeAndKindRebuildTheTablesAsAPatternCommandDoes) {
         BuildRotationTables(fresh, n, k);
         return std::make_pair(fresh.SinTable, fresh.CosTable);
     };
-    EXPECT_EQ(applyParameter(s, kind, setting("degree", "7")), "");
+    EXPECT_FALSE(applyParameter(s, kind, setting("degree", "7")));
     EXPECT_EQ(s.Degree, 7);
     EXPECT_EQ(std::make_pair(s.SinTable, s.CosTable), tablesFor(7, 0));
-    EXPECT_EQ(applyParameter(s, kind, setting("kind", "1")), "");
+    EXPECT_FALSE(applyParameter(s, kind, setting("kind", "1")));
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(std::make_pair(s.SinTable, s.CosTable), tablesFor(7, 1));
     // The kind stays for the next Degree.
-    EXPECT_EQ(applyParameter(s, kind, setting("degree", "100")), "");
+    EXPECT_FALSE(applyParameter(s, kind, setting("degree", "100")));
     EXPECT_EQ(std::make_pair(s.SinTable, s.CosTable), tablesFor(100, 1));
 
     // Beyond the tables: refused, nothing changed.
     const EngineState before = s;
-    EXPECT_NE(applyParameter(s, kind, setting("degree", "101")), "");
+    EXPECT_TRUE(applyParameter(s, kind, setting("degree", "101")));
     EXPECT_EQ(s.Degree, before.Degree);
     EXPECT_EQ(s.SinTable, before.SinTable);
 }

@@ -54,10 +54,11 @@ Source source(int width, int height, int depth, bool alpha) {
 
 std::string encoded(const Pixels& p, int threads, const PngInfo& info = {}) {
     std::string file;
-    const std::string why = writePng(p, info, threads, [&](const char* data, std::size_t size) {
-        file.append(data, size);
-        return true;
-    });
+    const std::string why =
+        english(writePng(p, info, threads, [&](const char* data, std::size_t size) {
+            file.append(data, size);
+            return true;
+        }));
     EXPECT_EQ(why, "");
     return file;
 }
@@ -236,12 +237,13 @@ TEST(PngEncoder, AFailingSinkStopsTheWritingAndSaysSo) {
     const Source s = source(900, 900, 8, true);
     for (const std::size_t limit : {std::size_t(10), std::size_t(300000)}) {
         std::size_t taken = 0;
-        const std::string why = writePng(s.pixels, {}, 2, [&](const char*, std::size_t size) {
-            taken += size;
-            return taken <= limit;
-        });
+        const std::string why =
+            english(writePng(s.pixels, {}, 2, [&](const char*, std::size_t size) {
+                taken += size;
+                return taken <= limit;
+            }));
         EXPECT_NE(why, "") << limit;
     }
     const Pixels nothing{0, 5, 8, false, nullptr, 0};
-    EXPECT_NE(writePng(nothing, {}, 1, [](const char*, std::size_t) { return true; }), "");
+    EXPECT_TRUE(writePng(nothing, {}, 1, [](const char*, std::size_t) { return true; }));
 }

@@ -100,7 +100,7 @@ TEST(PngText, AHeaderOrAChunkCutShortIsDamagedAndSaysHow) {
     for (const auto& c : cases) {
         const Text t = find(c.file, Limit);
         EXPECT_EQ(t.verdict, Text::Verdict::Damaged) << c.what;
-        EXPECT_EQ(t.why, c.why) << c.what;
+        EXPECT_EQ(english(t.why), c.why) << c.what;
     }
 }
 
@@ -122,9 +122,9 @@ TEST(PngText, AWholeFileHasEveryCrcRightAndEndsAtIend) {
     };
     for (const auto& c : cases) {
         std::istringstream in(c.file);
-        std::string why;
+        kvirla::Message why;
         EXPECT_EQ(kvirla::png::isWhole(in, why), c.whole) << c.what << ": " << why;
-        EXPECT_EQ(why.empty(), c.whole) << c.what;
+        EXPECT_EQ(!why, c.whole) << c.what;
     }
 }
 

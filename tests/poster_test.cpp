@@ -78,13 +78,13 @@ TEST(PosterOptions, APaperIsItsSidesAtTheResolution) {
     };
     for (const auto& c : cases) {
         int width = 0, height = 0;
-        EXPECT_EQ(parsePaper(c.paper, c.dpi, width, height), "") << c.paper;
+        EXPECT_FALSE(parsePaper(c.paper, c.dpi, width, height)) << c.paper;
         EXPECT_EQ(std::pair(width, height), std::pair(c.width, c.height)) << c.paper;
     }
     int width = 0, height = 0;
     for (const auto& [bad, dpi] : {std::pair{"A7", 300}, std::pair{"A4,sideways", 300},
                                    std::pair{"", 300}, std::pair{"A0", 1200}}) {
-        EXPECT_NE(parsePaper(bad, dpi, width, height), "") << bad;
+        EXPECT_TRUE(parsePaper(bad, dpi, width, height)) << bad;
     }
 }
 
@@ -97,31 +97,31 @@ TEST(PosterOptions, ReadAsAUserWritesThem) {
           {"2.5k", 2500},
           {"1G", 1000000000},
           {"1", 1}}) {
-        EXPECT_EQ(parsePoints(text, points), "") << text;
+        EXPECT_FALSE(parsePoints(text, points)) << text;
         EXPECT_EQ(points, expected) << text;
     }
     for (const char* bad : {"0", "-5", "1.5", "1e13", "M", "", "100MM", "1e", "abc", "nan"}) {
-        EXPECT_NE(parsePoints(bad, points), "") << bad;
+        EXPECT_TRUE(parsePoints(bad, points)) << bad;
     }
     int w = 0, h = 0;
-    EXPECT_EQ(parseSize("3840x2160", w, h), "");
+    EXPECT_FALSE(parseSize("3840x2160", w, h));
     EXPECT_EQ(w, 3840);
     EXPECT_EQ(h, 2160);
     for (const char* bad : {"0x10", "10x0", "32769x10", "10", "x10", "10x", "-1x5", "axb"}) {
-        EXPECT_NE(parseSize(bad, w, h), "") << bad;
+        EXPECT_TRUE(parseSize(bad, w, h)) << bad;
     }
     const std::uint32_t palette[16] = {0xff000000, 0, 0, 0, 0, 0, 0, 0,
                                        0,          0, 0, 0, 0, 0, 0, 0xffffffff};
     std::uint32_t rgb = 0;
-    EXPECT_EQ(parseBackground("#12ab9F", palette, rgb), "");
+    EXPECT_FALSE(parseBackground("#12ab9F", palette, rgb));
     EXPECT_EQ(rgb, 0xff12ab9fu);
-    EXPECT_EQ(parseBackground("15", palette, rgb), "");
+    EXPECT_FALSE(parseBackground("15", palette, rgb));
     EXPECT_EQ(rgb, 0xffffffffu);
     for (const char* bad : {"16", "#12ab9", "#12ab9g", "grey", ""}) {
-        EXPECT_NE(parseBackground(bad, palette, rgb), "") << bad;
+        EXPECT_TRUE(parseBackground(bad, palette, rgb)) << bad;
     }
     double value = 0;
-    EXPECT_EQ(parsePositive(decimalText(0.1 + 0.2), value), "");
+    EXPECT_FALSE(parsePositive(decimalText(0.1 + 0.2), value));
     EXPECT_EQ(value, 0.1 + 0.2); // the stored text reads back as the same double
 }
 
@@ -553,7 +553,7 @@ TEST(PosterMemory, TheThreadsThatFitOrTheRefusal) {
     }
     o.cell = QuiltCell::Square;
     o.cellSide = 500;
-    EXPECT_EQ(refusalText({3ull << 30, 640ull << 20}, o, Drawn::Frame),
+    EXPECT_EQ(english(refusalMessage({3ull << 30, 640ull << 20}, o, Drawn::Frame)),
               "a frame of 4000 x 3000 of cells of 500 x 500 with supersample 2 needs 3.0 GB of "
               "memory; 640 MB is available");
 }
@@ -722,7 +722,7 @@ TEST(QuiltLayout, TheLargestTiledFileIsLaidOutAndAThumbnailsCellIsEven) {
         o.height = 2;
         o.cell = QuiltCell::Square;
         o.tilesAcross = c.tiles;
-        EXPECT_EQ(whyNotLaidOut(o).empty(), c.laidOut) << c.width << " x " << c.tiles;
+        EXPECT_EQ(!(whyNotLaidOut(o)), c.laidOut) << c.width << " x " << c.tiles;
     }
     EngineState hex;
     hex.Mode = kvirla::quilts::HexMode;
@@ -732,7 +732,7 @@ TEST(QuiltLayout, TheLargestTiledFileIsLaidOutAndAThumbnailsCellIsEven) {
     twiceAcross(thumbnail, hex);
     EXPECT_EQ(thumbnail.cell, QuiltCell::Hex);
     EXPECT_EQ(thumbnail.cellSide, 50);
-    EXPECT_EQ(whyNotLaidOut(thumbnail), "");
+    EXPECT_FALSE(whyNotLaidOut(thumbnail));
 }
 
 // Square and hexagonal quilts, with and without omega and v, by density and
@@ -762,7 +762,7 @@ TEST(PosterRender, EveryQuiltIsTheSamePosterOnEitherPath) {
         o.points = 3 * ChunkPoints + 333;
         o.colourBy = c.by;
         giveOrbitColourAGradient(o);
-        ASSERT_EQ(layOutFor(o, start), "");
+        ASSERT_FALSE(layOutFor(o, start));
         const auto [x87, avx2] = onBothPaths(start, o);
         ASSERT_EQ(x87.status, Poster::Status::Done);
         ASSERT_EQ(avx2.status, Poster::Status::Done);
@@ -831,7 +831,7 @@ TEST(PosterRender, AnEscapingOrbitFailsWithTheEnginesMessageAndItsCount) {
     Progress progress;
     const Poster poster = render(s, o, 2, progress);
     EXPECT_EQ(poster.status, Poster::Status::Failed);
-    EXPECT_EQ(poster.error, "Floating point overflow");
+    EXPECT_EQ(english(poster.error), "Floating point overflow");
     EXPECT_LT(poster.drawn, 100u);
     EXPECT_TRUE(poster.pixels.empty());
 }
@@ -898,7 +898,7 @@ TEST(Refine, EveryPictureIsThePosterOfItsPointsOnAnyThreadCount) {
         EXPECT_EQ(all.back().points, target);
         for (std::size_t i = 0; i < all.size(); ++i) {
             const RefinedPicture& picture = all[i];
-            ASSERT_TRUE(picture.error.empty()) << picture.error;
+            ASSERT_FALSE(picture.error) << picture.error;
             EXPECT_EQ(picture.finished, i + 1 == all.size());
             if (i > 0) {
                 EXPECT_GT(picture.points, all[i - 1].points);
@@ -945,7 +945,7 @@ TEST(Refine, AFailingOrbitTellsTheEnginesMessageWhereThePosterWould) {
     refiner.start({s, o, good, 2, 3});
     const std::vector<RefinedPicture> whole = pictures.untilFinished(3);
     ASSERT_FALSE(whole.empty());
-    EXPECT_EQ(whole.back().error, "");
+    EXPECT_FALSE(whole.back().error);
     EXPECT_EQ(whole.back().points, good);
     ASSERT_NE(whole.back().densities, nullptr);
 }
@@ -1036,7 +1036,7 @@ TEST(ToneMap, ATransparentGradientColourIsRoundedOnceAtEightBits) {
     const std::string text((std::istreambuf_iterator<char>(file)), {});
     auto neon = std::make_shared<gradients::Gradient>();
     std::string name;
-    ASSERT_EQ(gradients::readGgr(text, *neon, name), "");
+    ASSERT_FALSE(gradients::readGgr(text, *neon, name));
     HitGrid grid(1, 1);
     grid.hit(0);
     Options o = smallOptions(1, 1, 1);

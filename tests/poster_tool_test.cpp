@@ -134,7 +134,7 @@ TEST(PosterTool, APictureIsMadeAgainFromTheRecipeItHolds) {
             .status,
         0);
     QStringList stored;
-    ASSERT_EQ(recipe::readPng(poster, stored), "");
+    ASSERT_FALSE(recipe::readPng(poster, stored));
     EXPECT_TRUE(stored.contains("--palette=fire"));
     EXPECT_TRUE(stored.contains("lambda=1.49"));
     const QString again = dir.filePath("again.png");
@@ -172,7 +172,7 @@ TEST(PosterTool, BadInputIsRefusedInOneLineAndWritesNothing) {
     textFile.close();
     auto withRecipe = [&](const char* name, const QStringList& words) {
         const QString path = dir.filePath(name);
-        EXPECT_EQ(recipe::writePng(QImage(4, 4, QImage::Format_RGB32), words, path), "");
+        EXPECT_FALSE(recipe::writePng(QImage(4, 4, QImage::Format_RGB32), words, path));
         return path;
     };
     const QString names = withRecipe("names.png", {"--output=/tmp/elsewhere.png", "Citrus"});
@@ -291,7 +291,7 @@ TEST(PosterTool, SixteenBitsAndTransparencyAreTheSamePosterUnroundedAndOverAnyBa
     }
     EXPECT_GT(finer, 1000);
     QStringList words;
-    ASSERT_EQ(recipe::readPng(deepPath, words), "");
+    ASSERT_FALSE(recipe::readPng(deepPath, words));
     EXPECT_TRUE(words.contains("--depth=16"));
     const QString again = dir.filePath("again.png");
     ASSERT_EQ(render({"--from", deepPath, "--quiet", "-o", again}).status, 0);
@@ -346,9 +346,9 @@ TEST(PosterTool, ColourByRadiusSpansTheOrbitAndAnOlderRecipeKeepsItsSquare) {
     EXPECT_GT(squareEnds * 20, squareHits) << squareEnds << " of " << squareHits;
 
     QStringList words;
-    ASSERT_EQ(recipe::readPng(orbit, words), "");
+    ASSERT_FALSE(recipe::readPng(orbit, words));
     EXPECT_TRUE(words.contains("--radius-span=orbit"));
-    ASSERT_EQ(recipe::readPng(square, words), "");
+    ASSERT_FALSE(recipe::readPng(square, words));
     EXPECT_FALSE(words.join(' ').contains("radius-span"));
     for (const QString& path : {orbit, square}) {
         const QString again = dir.filePath("again.png");

@@ -26,7 +26,7 @@ namespace {
 // The same replay inside this process, with a window and engine of its own.
 QByteArray replayHere(const QStringList& actions) {
     const ParsedActions parsed = parseRenderActions(actions);
-    EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    EXPECT_FALSE(parsed.error) << english(parsed.error);
     EngineState state;
     TFormen window(state);
     test::failOnErrors(window);
@@ -36,7 +36,7 @@ QByteArray replayHere(const QStringList& actions) {
     window.setPlotObserver(&writer);
     test::WidgetReplay replay(window);
     for (const RenderAction& action : parsed.actions) {
-        EXPECT_TRUE(replay.perform(action).why.isEmpty());
+        EXPECT_FALSE(replay.perform(action).why);
     }
     return trace.data();
 }
@@ -94,7 +94,7 @@ TEST(Render, UnderstandsCaptionsAsAUserWritesThem) {
     const QStringList spellings = {"  santa chiara ", "SNÖYXAN",  "Hybrid Fuchsia", "bländaren",
                                    "variant=b",       "kattögon", "Cats Eyes"};
     const ParsedActions parsed = parseRenderActions(spellings);
-    EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    EXPECT_FALSE(parsed.error) << english(parsed.error);
     EXPECT_EQ(parsed.actions.size(), std::size_t(spellings.size()));
     const Outcome list = render({"--list"});
     EXPECT_EQ(list.status, 0);
@@ -166,7 +166,7 @@ TEST(Render, AnEngineErrorEndsTheReplayWithItsMessage) {
     form.create();
     state.Zoom = 1e30L;
     const FormReplay replayed = replayOn(form, parsed.actions);
-    EXPECT_EQ(replayed.why, "Invalid floating point operation");
+    EXPECT_EQ(english(replayed.why), "Invalid floating point operation");
     EXPECT_FALSE(replayed.badInput);
     EXPECT_TRUE(replayed.done.isEmpty()); // nothing after the error was done
     EXPECT_GT(state.Zoom.value(), 1e29L); // Citrus, after it, never ran
@@ -206,12 +206,12 @@ TEST(Render, TheWordsTheWindowWritesReadBackAsTheSameActions) {
     for (const auto& c : cases) {
         const QString word = actionWord(c.kind, c.value);
         const ParsedActions parsed = parseRenderActions({word});
-        ASSERT_TRUE(parsed.error.isEmpty()) << word.toStdString();
+        ASSERT_FALSE(parsed.error) << word.toStdString();
         EXPECT_EQ(parsed.actions[0].kind, c.kind) << word.toStdString();
         EXPECT_EQ(parsed.actions[0].value, c.value) << word.toStdString();
     }
     const ParsedActions pattern = parseRenderActions({patternWord("Hybrid&Fuchsia ")});
-    ASSERT_TRUE(pattern.error.isEmpty());
+    ASSERT_FALSE(pattern.error);
     EXPECT_EQ(pattern.actions[0].patternItem, "Fafne1");
 }
 

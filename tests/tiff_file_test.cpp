@@ -196,7 +196,8 @@ Walked walk(const std::string& bytes, std::size_t maxText) {
     CountedBytes counted(bytes);
     std::istream in(&counted);
     Walked w;
-    w.why = kvirla::image_files::readTiffDescription(in, bytes.size(), maxText, w.description);
+    w.why =
+        english(kvirla::image_files::readTiffDescription(in, bytes.size(), maxText, w.description));
     w.read = counted.read;
     return w;
 }

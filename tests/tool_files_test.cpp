@@ -332,7 +332,7 @@ TEST(ToolFiles, AScreenshotIsDrawnBesideTheToolOrRefusedWithoutItsHelper) {
     const QImage window(shot);
     EXPECT_GT(window.height(), 514); // the whole window, its controls too, not its picture
     QStringList words;
-    ASSERT_EQ(recipe::readPng(shot, words), "");
+    ASSERT_FALSE(recipe::readPng(shot, words));
     EXPECT_TRUE(words.contains("colour=9"));
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 QStringList storedWords(const QString& path) {
     QStringList words;
-    EXPECT_EQ(recipe::readPng(path, words), "") << path.toStdString();
+    EXPECT_FALSE(recipe::readPng(path, words)) << path.toStdString();
     return words;
 }
 
@@ -58,7 +58,7 @@ TEST(ToolOptions, ARecipeMayNotNameFilesOrEndTheOptions) {
     };
     for (const QStringList& words : options) {
         const QString crafted = dir.filePath("crafted.png");
-        ASSERT_EQ(recipe::writePng(QImage(4, 4, QImage::Format_RGB32), words, crafted), "");
+        ASSERT_FALSE(recipe::writePng(QImage(4, 4, QImage::Format_RGB32), words, crafted));
         const QString out = dir.filePath("out.png");
         const Outcome run = render({"--from", crafted, "-o", out, "plot"});
         EXPECT_EQ(run.status, 2) << words.join(' ').toStdString();

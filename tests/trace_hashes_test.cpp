@@ -54,7 +54,7 @@ TEST(Traces, EveryPatternDrawsExactlyAsRecorded) {
         actions << "plot"
                 << "plot";
         const ParsedActions parsed = parseRenderActions(actions);
-        ASSERT_TRUE(parsed.error.isEmpty()) << r.pattern;
+        ASSERT_FALSE(parsed.error) << r.pattern;
         // The whole program, with every information window shown and so its
         // picture drawn: the pictures must not touch the program's state.
         EngineState state;

@@ -37,10 +37,9 @@ public:
     Result perform(const RenderAction& action) {
         using Kind = RenderAction::Kind;
         failed_.clear();
-        auto hidden = [&](const QString& what) {
-            return Result{
-                Outcome::Unreachable,
-                QStringLiteral("\"%1\" not done: %2 cannot be reached now").arg(action.text, what)};
+        auto hidden = [&](Says what) {
+            return Result{Outcome::Unreachable,
+                          Message(Says::NotDone, action.text.toStdString(), Message(what))};
         };
         switch (action.kind) {
         case Kind::Pattern:
@@ -59,7 +58,7 @@ public:
             break;
         case Kind::Plot:
             if (families::onTorus(window_.engineState())) {
-                return {Outcome::Refused, QStringLiteral("a quilt")};
+                return {Outcome::Refused, Message(Says::QuiltNotInWindow)};
             }
             control<QPushButton>("Button1")->click();
             break;
@@ -75,7 +74,7 @@ public:
         case Kind::ZoomDown: {
             auto* spin = control<SpinButton>("SpinButton1");
             if (spin->isHidden()) {
-                return hidden(QStringLiteral("the spin button"));
+                return hidden(Says::TheSpinButton);
             }
             const int y = action.kind == Kind::ZoomUp ? spin->height() / 4 : spin->height() * 3 / 4;
             clickAt(spin, QPoint(spin->width() / 2, y));
@@ -84,7 +83,7 @@ public:
         case Kind::Scale: {
             auto* bar = control<QScrollBar>("ScrollBar1");
             if (bar->isHidden()) {
-                return hidden(QStringLiteral("the scale bar"));
+                return hidden(Says::TheScaleBar);
             }
             bar->setValue(action.value);
             break;
@@ -97,23 +96,21 @@ public:
             break;
         case Kind::Variant: {
             if (!control<QWidget>("GroupBox1")->isHidden()) {
-                return hidden(QStringLiteral("the variant buttons"));
+                return hidden(Says::TheVariantButtons);
             }
             const QByteArray name = "RadioButton" + QByteArray::number(action.value);
             control<QRadioButton>(name.constData())->click();
             break;
         }
         case Kind::Parameter: {
-            const std::string why =
-                applyParameter(window_.engineState(), tableKind_, action.parameter);
-            if (!why.empty()) {
-                return {Outcome::Refused, QString::fromStdString(why)};
+            if (Message why = applyParameter(window_.engineState(), tableKind_, action.parameter)) {
+                return {Outcome::Refused, std::move(why)};
             }
             break;
         }
         }
         if (!failed_.isEmpty()) {
-            return {Outcome::Failed, failed_};
+            return {Outcome::Failed, Message::text(failed_.toStdString())};
         }
         return {};
     }

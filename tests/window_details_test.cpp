@@ -6,6 +6,7 @@
 #include "family.h"
 #include "messages.h"
 #include "orbit_colour.h"
+#include "replay.h"
 #include "window_fixture.h"
 
 #include <QGuiApplication>
@@ -101,31 +102,32 @@ TEST(QtsOwnTexts, AreSwedishLikeTheWindow) {
     // Numbers as Swedish writes them, whatever the environment says.
     EXPECT_EQ(QLocale().toString(39451968ULL), QString::fromUtf8("39\u00a0451\u00a0968"));
     EXPECT_EQ(QLocale().toString(2.2, 'f', 2), "2,20");
-    // The refusals a window shows of a recipe, Swedish throughout.
-    for (const char* english :
-         {"the number of points \"0\" must be a whole number from 1 to 1e12, such as 100000000, "
-          "1e8 or 100M",
-          "the size \"200000x200000\" must be 1 to 32768 pixels on each side",
-          "unknown action \"q\"; did you mean \"x\", \"y\" or \"m\"? (--list shows all)"}) {
-        const QString text = swedish(QString::fromUtf8(english));
-        for (const char* word : {" or ", "must", "size", "--list", "did you"}) {
-            EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
-        }
+    // The refusals a window shows of a recipe, and colour by map refused
+    // for each family of a single map (as a recipe opened in the explorer
+    // meets it): Swedish throughout.
+    std::vector<Message> refusals;
+    for (const QStringList& words :
+         {QStringList{"--poster=8x8", "--points=0", "Citrus"},
+          QStringList{"--poster=200000x200000", "Citrus"}, QStringList{"q"}}) {
+        ReplayedState replayed;
+        refusals.push_back(replayRecipe(words, {}, replayed));
     }
-    // Colour by map refused for each family of a single map, as a recipe
-    // opened in the explorer meets it.
     for (families::Family f : families::Families) {
         poster::Options byMap;
         byMap.colourBy = poster::ColourBy::Map;
         EngineState s;
         s.Mode = families::visitFamily(
             f, []<families::Family F>() { return families::FamilyTraits<F>::mode; });
-        const QString english = QString::fromUtf8(poster::whyNotColoured(byMap, s));
-        if (english.isEmpty()) {
-            continue;
+        if (Message why = poster::whyNotColoured(byMap, s)) {
+            refusals.push_back(std::move(why));
         }
-        const QString text = swedish(english);
-        for (const char* word : {"colour", " has ", "an icon", "a quilt", "speed"}) {
+    }
+    ASSERT_EQ(refusals.size(), 6u) << "three recipes and the three families of one map";
+    for (const Message& refusal : refusals) {
+        ASSERT_TRUE(refusal);
+        const QString text = inSwedish(refusal);
+        for (const char* word : {" or ", "must", "size", "--list", "did you", "colour", " has ",
+                                 "an icon", "a quilt", "speed"}) {
             EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
         }
     }

@@ -43,12 +43,14 @@ int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, in
         return BadInput;
     }
     const ParsedActions parsed = parseRenderActions(parser.positionalArguments());
-    if (!parsed.error.isEmpty()) {
+    if (parsed.error) {
         say(parsed.error);
         return BadInput;
     }
     ReplayedState replayed;
-    if (const QString why = replayActions(parser.positionalArguments(), replayed); !why.isEmpty()) {
+    if (const QString why =
+            kvirla::inEnglish(replayActions(parser.positionalArguments(), replayed));
+        !why.isEmpty()) {
         say(why + QStringLiteral("; nothing written"));
         return replayed.badInput ? BadInput : Failure; // as a poster's actions are judged
     }
@@ -103,8 +105,8 @@ int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, in
     const std::vector<std::uint32_t> pixels = chaosmap::picture(cells, request, base);
     const QImage picture(reinterpret_cast<const uchar*>(pixels.data()), request.columns,
                          request.rows, qsizetype(request.columns) * 4, QImage::Format_RGB32);
-    if (const QString why =
-            recipe::writePng(picture, words, *outputs.device(QStringLiteral("map")));
+    if (const QString why = kvirla::inEnglish(
+            recipe::writePng(picture, words, *outputs.device(QStringLiteral("map"))));
         !why.isEmpty()) {
         say(QStringLiteral("cannot write the map: %1").arg(why));
         return Failure;

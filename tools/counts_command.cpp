@@ -98,7 +98,7 @@ QString requestOf(const RenderCommandLine& o, const QStringList& words, PosterRe
     if (actions) {
         *actions = parser.positionalArguments();
     }
-    return o.poster.read(parser, request);
+    return kvirla::inEnglish(o.poster.read(parser, request));
 }
 
 // What a step of the command decided: go on (nullopt) or leave with this
@@ -139,9 +139,9 @@ Outcome readSources(const RenderCommandLine& o, const QStringList& files, const 
     std::vector<QString> byShare;
     for (const QString& path : files) {
         Source s{path, {}, {}};
-        QString why = counts::readInfo(path, s.info, s.words);
+        QString why = kvirla::inEnglish(counts::readInfo(path, s.info, s.words));
         if (why.isEmpty() && sources.empty()) {
-            why = o.checkStoredWords(s.words);
+            why = kvirla::inEnglish(o.checkStoredWords(s.words));
             s.words = o.storedAsToday(s.words);
         }
         if (!why.isEmpty()) {
@@ -219,16 +219,16 @@ Outcome readRequests(const QCommandLineParser& parser, const RenderCommandLine& 
             }
         }
         ReplayedState replayed;
-        if (const QString why = replayActions(setters, replayed); !why.isEmpty()) {
+        if (const QString why = kvirla::inEnglish(replayActions(setters, replayed));
+            !why.isEmpty()) {
             say(QStringLiteral("%1 \"%2\": %3; nothing written").arg(command, first.path, why));
             return replayed.badInput ? BadInput : Failure;
         }
         if (!request.colourNamed()) {
             request.options.colour = replayed.foreground;
         }
-        if (const std::string why = poster::layOutFor(request.options, replayed.state);
-            !why.empty()) {
-            say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
+        if (const Message why = poster::layOutFor(request.options, replayed.state)) {
+            say(inEnglish(why) + QStringLiteral("; nothing written"));
             return BadInput;
         }
     }
@@ -304,8 +304,8 @@ int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o
                 grid = std::make_unique<poster::HitGrid>(first.info.cellsWide, first.info.cellsHigh,
                                                          first.info.coloured);
                 for (const Source& s : sources) {
-                    if (const QString refused =
-                            counts::add(s.path, *grid, &progress.cancel, &rowsAdded);
+                    if (const QString refused = kvirla::inEnglish(
+                            counts::add(s.path, *grid, &progress.cancel, &rowsAdded));
                         !refused.isEmpty()) {
                         if (!progress.cancel.load()) {
                             failed = QStringLiteral("%1 \"%2\": %3").arg(command, s.path, refused);
@@ -324,7 +324,8 @@ int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o
                     PosterRequest deepRequest = request;
                     deepRequest.options = deep;
                     const QImage image = posterImage(wide, deepRequest);
-                    why = counts::write(*grid, recipeWords, 1, 1, &image, device);
+                    why =
+                        kvirla::inEnglish(counts::write(*grid, recipeWords, 1, 1, &image, device));
                     return;
                 }
                 const poster::Poster picture = poster::pictureOf(*grid, look, threads, progress);
@@ -332,11 +333,12 @@ int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o
                     return;
                 }
                 grid.reset(); // its memory is the encoder's now
-                why = recipe::namesTiff(output)
-                          ? recipe::writeTiff(posterImage(picture, request), recipeWords, device,
-                                              stopped, request.dotsPerInch)
-                          : recipe::writePng(posterImage(picture, request), recipeWords, device, {},
-                                             threads, request.dotsPerInch);
+                why = kvirla::inEnglish(
+                    recipe::namesTiff(output)
+                        ? recipe::writeTiff(posterImage(picture, request), recipeWords, device,
+                                            stopped, request.dotsPerInch)
+                        : recipe::writePng(posterImage(picture, request), recipeWords, device, {},
+                                           threads, request.dotsPerInch));
             } catch (const std::bad_alloc&) {
                 outOfMemory = true;
             }

@@ -55,7 +55,7 @@ QString readRequest(const QCommandLineParser& parser, const RenderCommandLine& o
                 .arg(parser.value(o.seed).left(80));
         }
     }
-    if (const QString why = o.poster.readLook(parser, r.look); !why.isEmpty()) {
+    if (const QString why = kvirla::inEnglish(o.poster.readLook(parser, r.look)); !why.isEmpty()) {
         return why;
     }
     // The thumbnails lie side by side on the sheet's own background.
@@ -255,9 +255,9 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
             notes.append({QStringLiteral("Kvirla-find-%1").arg(i + 1),
                           discover::foundLine(found.finds[i], int(i) + 1)});
         }
-        const QString failed = recipe::writePng(
+        const QString failed = kvirla::inEnglish(recipe::writePng(
             work.picture, request.words + PosterCommandLine::lookWords(request.look), *sheetFile,
-            notes);
+            notes));
         if (!failed.isEmpty()) {
             say(QStringLiteral("cannot write the sheet: %1").arg(failed));
             return Failure;

@@ -28,7 +28,8 @@ QString readKeys(const QCommandLineParser& parser, const RenderCommandLine& o,
             }
         }
         film::FilmFile file;
-        if (const QString why = readFilmFile(keyPaths[0], file); !why.isEmpty()) {
+        if (const QString why = kvirla::inEnglish(readFilmFile(keyPaths[0], file));
+            !why.isEmpty()) {
             return QStringLiteral("the film file \"%1\": %2").arg(keyPaths[0], why);
         }
         film.file = std::move(file);
@@ -136,10 +137,10 @@ QString readFrames(const QCommandLineParser& parser, const RenderCommandLine& o,
     }
     film.last = film.total - 1;
     if (parser.isSet(o.frameRange)) {
-        const std::string why = film::parseRange(parser.value(o.frameRange).toStdString(),
-                                                 film.total, film.first, film.last);
-        if (!why.empty()) {
-            return QString::fromStdString(why);
+        const Message why = film::parseRange(parser.value(o.frameRange).toStdString(), film.total,
+                                             film.first, film.last);
+        if (why) {
+            return inEnglish(why);
         }
     }
     film.resume = parser.isSet(o.resume);
@@ -213,23 +214,28 @@ QString readKeyframes(const QCommandLineParser& parser, const QStringList& keyPa
     if (film.file) {
         // Paths in the file are the file's own: relative to its folder.
         const QDir folder = QFileInfo(parser.positionalArguments()[0]).absoluteDir();
-        if (const QString why = keyframesOf(*film.file, folder, lineOptions, film.keys);
+        if (const QString why =
+                kvirla::inEnglish(keyframesOf(*film.file, folder, lineOptions, film.keys));
             !why.isEmpty()) {
             return why;
         }
     }
     for (const QString& path : film.file ? QStringList() : keyPaths) { // named on the line
         Keyframe key;
-        if (const QString why = readKeyframe(path, lineOptions, key); !why.isEmpty()) {
+        if (const QString why = kvirla::inEnglish(readKeyframe(path, lineOptions, key));
+            !why.isEmpty()) {
             return QStringLiteral("the keyframe \"%1\": %2").arg(path, why);
         }
         film.keys.push_back(std::move(key));
     }
-    if (const QString why = outputIsAnInput(film); !why.isEmpty()) {
+    if (const QString why = kvirla::inEnglish(outputIsAnInput(film)); !why.isEmpty()) {
         return why;
     }
     const std::optional<Disagreement> differs = disagreementOf(film.keys, film.loop);
-    return differs ? differs->text : QString();
+    return differs
+               ? inEnglish(Message(Says::KeysDiffer, film.keys[differs->first].path.toStdString(),
+                                   film.keys[differs->second].path.toStdString(), differs->what))
+               : QString();
 }
 
 QString readFilm(const QCommandLineParser& parser, const RenderCommandLine& o, Film& film) {
@@ -270,8 +276,7 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
     const poster::Options& options = film.keys.front().request.options;
     const poster::Threads fit = poster::threadsFor(options, threads);
     if (fit.refusal) {
-        say(QString::fromStdString(
-                poster::refusalText(*fit.refusal, options, poster::Drawn::Frame)) +
+        say(inEnglish(poster::refusalMessage(*fit.refusal, options, poster::Drawn::Frame)) +
             QStringLiteral("; nothing written"));
         return BadInput;
     }

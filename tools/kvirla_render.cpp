@@ -113,8 +113,9 @@ int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLin
 QString encode(const QImage& picture, const QStringList& words, QIODevice& out, int threads,
                bool tiff = false, int dotsPerInch = 0) {
     kvirla::StoppableDevice device(out, stopAsked);
-    return tiff ? kvirla::recipe::writeTiff(picture, words, device, stopAsked, dotsPerInch)
-                : kvirla::recipe::writePng(picture, words, device, {}, threads, dotsPerInch);
+    return kvirla::inEnglish(
+        tiff ? kvirla::recipe::writeTiff(picture, words, device, stopAsked, dotsPerInch)
+             : kvirla::recipe::writePng(picture, words, device, {}, threads, dotsPerInch));
 }
 
 // What a poster is written as, by its output's name.
@@ -166,8 +167,8 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
     if (outOfMemory) {
         const kvirla::poster::MemoryRefusal refusal{kvirla::poster::bytesNeeded(request.options, 1),
                                                     kvirla::poster::availableMemory()};
-        say(QString::fromStdString(kvirla::poster::refusalText(refusal, request.options,
-                                                               kvirla::poster::Drawn::Poster)) +
+        say(kvirla::inEnglish(kvirla::poster::refusalMessage(refusal, request.options,
+                                                             kvirla::poster::Drawn::Poster)) +
             QStringLiteral("; nothing written"));
         return BadInput;
     }
@@ -176,7 +177,7 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
         return Interrupted;
     }
     if (result.status == Status::Failed) {
-        say(QString::fromStdString(result.error));
+        say(result.error);
         say(QStringLiteral("the orbit failed after %1 points; nothing written").arg(result.drawn));
         return Failure;
     }
@@ -192,8 +193,9 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
     if (file == PosterFile::Counts) {
         const QImage picture = kvirla::posterImage(result, drawn);
         kvirla::StoppableDevice device(out, stopAsked);
-        why = kvirla::counts::write(*counts.grid, recipeWords, share.index + 1, share.count,
-                                    share.count == 1 ? &picture : nullptr, device);
+        why = kvirla::inEnglish(
+            kvirla::counts::write(*counts.grid, recipeWords, share.index + 1, share.count,
+                                  share.count == 1 ? &picture : nullptr, device));
     } else {
         why = encode(kvirla::posterImage(result, request), recipeWords, out, threads,
                      file == PosterFile::Tiff, request.dotsPerInch);
@@ -303,11 +305,11 @@ Outcome readCommandLine(QCommandLineParser& parser, const kvirla::RenderCommandL
         return Success;
     }
     if (parser.isSet(o.paletteList)) {
-        QStringList skipped;
+        std::vector<kvirla::Message> skipped;
         const QList<kvirla::gradients::CatalogueEntry> all =
             kvirla::gradients::catalogue(false, &skipped);
-        for (const QString& why : skipped) {
-            say(QStringLiteral("warning: skipped %1").arg(why));
+        for (const kvirla::Message& why : skipped) {
+            say(QStringLiteral("warning: skipped %1").arg(kvirla::inEnglish(why)));
         }
         for (const kvirla::gradients::CatalogueEntry& e : all) {
             std::printf("%s\t%s\t%s\n", e.word.toLocal8Bit().constData(),
@@ -349,9 +351,9 @@ Outcome layRecipeUnder(QCommandLineParser& parser, const kvirla::RenderCommandLi
     }
     if (parser.isSet(o.from) && !fromCounts) {
         QStringList stored;
-        QString why = kvirla::recipe::readPng(parser.value(o.from), stored);
+        QString why = kvirla::inEnglish(kvirla::recipe::readPng(parser.value(o.from), stored));
         if (why.isEmpty()) {
-            why = o.checkStoredWords(stored);
+            why = kvirla::inEnglish(o.checkStoredWords(stored));
         }
         if (!why.isEmpty()) {
             say(QStringLiteral("--from \"%1\": %2").arg(parser.value(o.from), why));
@@ -403,7 +405,8 @@ Outcome runOtherCommand(const QCommandLineParser& parser, const kvirla::RenderCo
             parser, o, threads, showProgress, [] { return int(interrupted); },
             [] { leaveAtOnce = 0; });
     }
-    if (const QString stray = kvirla::RenderCommandLine::strayOption(parser, "film");
+    if (const QString stray =
+            kvirla::inEnglish(kvirla::RenderCommandLine::strayOption(parser, "film"));
         !stray.isEmpty()) {
         say(stray);
         return BadInput;
@@ -414,7 +417,8 @@ Outcome runOtherCommand(const QCommandLineParser& parser, const kvirla::RenderCo
                                    [] { return int(interrupted); });
     }
     for (const char* command : {"chaos-map", "discover"}) {
-        if (const QString stray = kvirla::RenderCommandLine::strayOption(parser, command);
+        if (const QString stray =
+                kvirla::inEnglish(kvirla::RenderCommandLine::strayOption(parser, command));
             !stray.isEmpty()) {
             say(stray);
             return BadInput;
@@ -458,22 +462,20 @@ Outcome preparePoster(kvirla::PosterRequest& request, const kvirla::EngineState&
     if (!request.colourNamed()) {
         request.options.colour = form.foregroundRgb();
     }
-    if (const std::string why = kvirla::poster::layOutFor(request.options, engineState);
-        !why.empty()) {
-        say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
+    if (const kvirla::Message why = kvirla::poster::layOutFor(request.options, engineState)) {
+        say(kvirla::inEnglish(why) + QStringLiteral("; nothing written"));
         return BadInput;
     }
-    if (const std::string why = kvirla::poster::whyNotColoured(request.options, engineState);
-        !why.empty()) {
-        say(QString::fromStdString(why) + QStringLiteral("; nothing written"));
+    if (const kvirla::Message why = kvirla::poster::whyNotColoured(request.options, engineState)) {
+        say(kvirla::inEnglish(why) + QStringLiteral("; nothing written"));
         return BadInput;
     }
     // The memory from the layout, a quilt's cell and tiles known: fewer
     // threads where their grids would not fit (the poster is the same).
     const kvirla::poster::Threads fit = kvirla::poster::threadsFor(request.options, threads);
     if (fit.refusal) {
-        say(QString::fromStdString(kvirla::poster::refusalText(*fit.refusal, request.options,
-                                                               kvirla::poster::Drawn::Poster)) +
+        say(kvirla::inEnglish(kvirla::poster::refusalMessage(*fit.refusal, request.options,
+                                                             kvirla::poster::Drawn::Poster)) +
             QStringLiteral("; nothing written"));
         return BadInput;
     }
@@ -481,7 +483,7 @@ Outcome preparePoster(kvirla::PosterRequest& request, const kvirla::EngineState&
     // A quilt draws no plot runs: its trace is the poster's own orbit.
     if (trace && request.options.cell != kvirla::poster::QuiltCell::None) {
         trace->runStarted();
-        const std::string why = kvirla::poster::traceQuiltOrbit(
+        const kvirla::Message why = kvirla::poster::traceQuiltOrbit(
             engineState, request.options, kvirla::poster::pointsFor(request.options),
             [&](const kvirla::poster::OrbitStep& step) {
                 trace->pass(step.pass, step.x, step.y, step.column, step.row, step.drawn);
@@ -491,13 +493,14 @@ Outcome preparePoster(kvirla::PosterRequest& request, const kvirla::EngineState&
             say(QStringLiteral("interrupted; nothing written"));
             return Interrupted;
         }
-        if (!why.empty()) {
+        if (why) {
             say(QStringLiteral("the poster's orbit fails: %1; nothing written")
-                    .arg(QString::fromStdString(why)));
+                    .arg(kvirla::inEnglish(why)));
             return Failure;
         }
     }
-    if (const QString why = kvirla::posterShots(engineState, request, shots); !why.isEmpty()) {
+    if (const QString why = kvirla::inEnglish(kvirla::posterShots(engineState, request, shots));
+        !why.isEmpty()) {
         say(why + QStringLiteral("; nothing written"));
         return BadInput;
     }
@@ -510,7 +513,7 @@ int drawActions(const QCommandLineParser& parser, const kvirla::RenderCommandLin
                 kvirla::PosterRequest& request, const kvirla::poster::Share& share, int threads,
                 bool showProgress) {
     const kvirla::ParsedActions parsed = kvirla::parseRenderActions(parser.positionalArguments());
-    if (!parsed.error.isEmpty()) {
+    if (parsed.error) {
         say(parsed.error);
         return BadInput;
     }
@@ -573,8 +576,8 @@ int drawActions(const QCommandLineParser& parser, const kvirla::RenderCommandLin
         };
     }
     const kvirla::FormReplay replayed = kvirla::replayFromStartUp(form, parsed.actions, limits);
-    if (!replayed.why.isEmpty()) {
-        say(replayed.why + QStringLiteral("; nothing written"));
+    if (replayed.why) {
+        say(kvirla::inEnglish(replayed.why) + QStringLiteral("; nothing written"));
         return replayed.badInput ? BadInput : Failure;
     }
 
@@ -648,7 +651,7 @@ int run() {
         return *ended;
     }
     kvirla::PosterRequest request;
-    if (const QString why = o.poster.read(parser, request); !why.isEmpty()) {
+    if (const QString why = kvirla::inEnglish(o.poster.read(parser, request)); !why.isEmpty()) {
         say(why);
         return BadInput;
     }

@@ -9,6 +9,7 @@
 #include "engine_state.h"
 #include "main_form.h"
 #include "main_window.h"
+#include "messages.h"
 #include "recipe.h"
 #include "replay.h"
 
@@ -45,20 +46,19 @@ int main(int argc, char* argv[]) {
     }
     for (const auto& [line, into] :
          {std::pair{lines[0], &actionWords}, std::pair{lines[1], &words}}) {
-        if (const QString why = kvirla::recipe::words(QString::fromUtf8(line), *into);
-            !why.isEmpty()) {
-            return fail(why);
+        if (const kvirla::Message why = kvirla::recipe::words(QString::fromUtf8(line), *into)) {
+            return fail(kvirla::inEnglish(why));
         }
     }
     const kvirla::ParsedActions parsed = kvirla::parseRenderActions(actionWords);
-    if (!parsed.error.isEmpty()) {
-        return fail(parsed.error);
+    if (parsed.error) {
+        return fail(kvirla::inEnglish(parsed.error));
     }
     kvirla::EngineState state;
     kvirla::MainForm form(state);
     const kvirla::FormReplay replayed = kvirla::replayFromStartUp(form, parsed.actions, {});
-    if (!replayed.why.isEmpty()) {
-        return fail(replayed.why);
+    if (replayed.why) {
+        return fail(kvirla::inEnglish(replayed.why));
     }
     kvirla::TFormen window(form);
     window.showCentred();
@@ -66,9 +66,9 @@ int main(int argc, char* argv[]) {
     if (!out.open(stdout, QIODevice::WriteOnly)) {
         return fail(QStringLiteral("no standard output"));
     }
-    if (const QString why = kvirla::recipe::writePng(window.grab().toImage(), words, out, {}, 1);
-        !why.isEmpty()) {
-        return fail(why);
+    if (const kvirla::Message why =
+            kvirla::recipe::writePng(window.grab().toImage(), words, out, {}, 1)) {
+        return fail(kvirla::inEnglish(why));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "output_files.h"
 
+#include "messages.h"
 #include "replacing_file.h"
 
 #include <QFileInfo>
@@ -75,10 +76,10 @@ QString OutputFiles::add(const QString& what, const QString& option, const QStri
                 .arg(other.what, other.path, what, path);
         }
     }
-    QString why;
+    Message why;
     output.file = fileBeside(path, why);
     if (!output.file) {
-        return QStringLiteral("cannot write the %1 \"%2\": %3").arg(what, path, why);
+        return QStringLiteral("cannot write the %1 \"%2\": %3").arg(what, path, inEnglish(why));
     }
     outputs_.push_back(std::move(output));
     return {};
@@ -110,7 +111,8 @@ QString OutputFiles::commitAll() {
                 std::fflush(stdout) != 0) {
                 return QStringLiteral("cannot write the %1 to standard output").arg(output.what);
             }
-        } else if (const QString why = putInPlace(*output.file, output.path); !why.isEmpty()) {
+        } else if (const QString why = kvirla::inEnglish(putInPlace(*output.file, output.path));
+                   !why.isEmpty()) {
             return QStringLiteral("cannot write the %1 \"%2\": %3")
                 .arg(output.what, output.path, why);
         }

@@ -3,6 +3,8 @@
 // What kvirla-render tells the shell: its exit statuses, and its one-line
 // messages on standard error.
 
+#include "messages.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -31,6 +33,10 @@ inline QString printable(const QString& line) {
 
 inline void say(const QString& line) {
     std::fprintf(stderr, "kvirla-render: %s\n", printable(line).toLocal8Bit().constData());
+}
+
+inline void say(const Message& message) {
+    say(inEnglish(message));
 }
 
 } // namespace kvirla

@@ -24,6 +24,9 @@ template <> struct FamilyTraits<Family::Icon> {
     static constexpr const char* noun = "an icon";
     static constexpr const char* plural = "icons";
     static constexpr const char* where = "icon mode";
+    static constexpr const char* nounSv = "en ikon";
+    static constexpr const char* pluralSv = "ikonerna";
+    static constexpr const char* modeSv = "ikonläge";
     static constexpr std::array values = {Value::Lambda,     Value::Alpha, Value::Beta,
                                           Value::Gamma,      Value::Omega, Value::Degree,
                                           Value::Iterations, Value::Point, Value::Quilt};

@@ -16,6 +16,9 @@ struct QuiltTraits {
     static constexpr const char* noun = "a quilt";
     static constexpr const char* plural = "quilts";
     static constexpr const char* where = "a quilt";
+    static constexpr const char* nounSv = "ett lapptäcke";
+    static constexpr const char* pluralSv = "lapptäckena";
+    static constexpr const char* modeSv = "lapptäckesläge";
     static constexpr std::array values = {Value::Lambda, Value::Alpha, Value::Beta,
                                           Value::Gamma,  Value::Omega, Value::Point,
                                           Value::M,      Value::V,     Value::Quilt};

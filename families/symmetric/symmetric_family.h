@@ -25,6 +25,9 @@ template <> struct FamilyTraits<Family::Symmetric> {
     static constexpr const char* noun = "a symmetric pattern";
     static constexpr const char* plural = "symmetric patterns";
     static constexpr const char* where = "symmetric mode";
+    static constexpr const char* nounSv = "ett symmetriskt mönster";
+    static constexpr const char* pluralSv = "de symmetriska mönstren";
+    static constexpr const char* modeSv = "symmetriskt läge";
     static constexpr std::array values = {
         Value::A11,    Value::A12,        Value::A21,     Value::A22,  Value::B1,    Value::B2,
         Value::Degree, Value::Iterations, Value::Reflect, Value::Kind, Value::Point, Value::Quilt};

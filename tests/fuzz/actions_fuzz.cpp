@@ -20,7 +20,7 @@ using namespace kvirla;
 namespace {
 
 void readWords(const RenderCommandLine& commandLine, const QStringList& words) {
-    if (!commandLine.checkStoredWords(words).isEmpty()) {
+    if (commandLine.checkStoredWords(words)) {
         return;
     }
     QCommandLineParser parser;
@@ -31,7 +31,7 @@ void readWords(const RenderCommandLine& commandLine, const QStringList& words) {
         return;
     }
     PosterRequest request;
-    if (commandLine.poster.read(parser, request).isEmpty() && request.wanted) {
+    if (!commandLine.poster.read(parser, request) && request.wanted) {
         // What a file keeps of the request reads back as the same request.
         QCommandLineParser again;
         commandLine.describe(again);
@@ -40,7 +40,7 @@ void readWords(const RenderCommandLine& commandLine, const QStringList& words) {
             __builtin_trap();
         }
         PosterRequest reread;
-        if (!commandLine.poster.read(again, reread).isEmpty() ||
+        if (commandLine.poster.read(again, reread) ||
             PosterCommandLine::words(reread) != PosterCommandLine::words(request)) {
             __builtin_trap();
         }
@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QStringList stored;
-    if (recipe::words(QString::fromUtf8(bytes), stored).isEmpty()) {
+    if (!recipe::words(QString::fromUtf8(bytes), stored)) {
         readWords(commandLine, stored);
         // Written and read back, a recipe keeps its words.
         QStringList again;
-        if (!recipe::words(recipe::text(stored), again).isEmpty() || again != stored) {
+        if (recipe::words(recipe::text(stored), again) || again != stored) {
             __builtin_trap();
         }
     }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Imf::StdISStream in;
     in.str(std::string(reinterpret_cast<const char*>(data), size));
     kvirla::image_files::CountsInfo info;
-    if (!kvirla::image_files::readCountsInfo(in, size, info).empty()) {
+    if (kvirla::image_files::readCountsInfo(in, size, info)) {
         return 0;
     }
     if (info.cellsWide < 1 || info.cellsHigh < 1 ||

@@ -15,7 +15,7 @@ using namespace kvirla::film;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     FilmFile film;
-    const std::string why = readFilmFile(text, film);
+    const std::string why = kvirla::english(readFilmFile(text, film));
     if (!why.empty()) {
         if (why.find('\n') != std::string::npos) {
             __builtin_trap(); // a refusal of more than one line
@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FilmFile again;
-    if (!readFilmFile(filmFileText(film), again).empty() ||
-        filmFileText(again) != filmFileText(film)) {
+    if (readFilmFile(filmFileText(film), again) || filmFileText(again) != filmFileText(film)) {
         __builtin_trap(); // what it writes does not read back
     }
     const std::uint64_t frames = framesOf(film);

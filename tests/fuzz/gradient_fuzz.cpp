@@ -21,34 +21,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     Gradient gradient;
-    std::string why, name;
+    kvirla::Message refused;
+    std::string name;
     switch (data[0] % 4) {
     case 0:
-        why = readGgr(bytes, gradient, name);
+        refused = readGgr(bytes, gradient, name);
         break;
     case 1:
-        why = readMap(bytes, gradient);
+        refused = readMap(bytes, gradient);
         break;
     case 2:
-        why = readFlam3Data(bytes, gradient);
+        refused = readFlam3Data(bytes, gradient);
         break;
     default:
-        why = parseGradientText(bytes, gradient);
+        refused = parseGradientText(bytes, gradient);
         break;
     }
-    if (why.find('\n') != std::string::npos) {
+    if (kvirla::english(refused).find('\n') != std::string::npos) {
         __builtin_trap(); // a refusal of more than one line
     }
-    if (why.empty()) {
-        if (!whyUnsound(gradient).empty()) {
+    if (!refused) {
+        if (whyUnsound(gradient)) {
             __builtin_trap(); // accepted, but not sound
         }
         for (const double t : {0.0, 1e-9, 0.25, 0.5, 0.999999, 1.0}) {
             (void)colourAt(gradient, t);
         }
         Gradient back;
-        if (!parseGradientText(gradientText(gradient), back).empty() ||
-            !back.sameColours(gradient)) {
+        if (parseGradientText(gradientText(gradient), back) || !back.sameColours(gradient)) {
             __builtin_trap(); // what a recipe keeps does not read back
         }
     }

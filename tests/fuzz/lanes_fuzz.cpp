@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         families::advanceAny(s);
     } catch (const FloatingPointError& e) {
-        check(orbits.failedStep(0) == 0 && orbits.error(0) == e.what());
+        check(orbits.failedStep(0) == 0 && orbits.error(0) == e.message());
         return 0;
     }
     check(orbits.failedStep(0) < 0);

@@ -23,17 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A TIFF poster's recipe, walked for in its first directory.
     std::istringstream tiff(std::string(reinterpret_cast<const char*>(data), size));
     std::string description;
-    if (kvirla::image_files::readTiffDescription(tiff, size, std::size_t(kvirla::recipe::MaxBytes),
-                                                 description)
-            .empty() &&
+    if (!kvirla::image_files::readTiffDescription(tiff, size, std::size_t(kvirla::recipe::MaxBytes),
+                                                  description) &&
         description.size() > std::size_t(kvirla::recipe::MaxBytes)) {
         __builtin_trap();
     }
     // The whole-file check of a resumed film's frames walks the same bytes.
     std::istringstream again(std::string(reinterpret_cast<const char*>(data), size));
-    std::string why;
+    kvirla::Message why;
     const bool whole = kvirla::png::isWhole(again, why);
-    if (whole != why.empty()) {
+    if (whole != !why) {
         __builtin_trap(); // a refusal without its reason, or a reason beside a whole file
     }
     return 0;

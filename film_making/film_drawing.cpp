@@ -2,7 +2,6 @@
 
 #include "examine.h"
 #include "family.h"
-#include "memory.h"
 #include "messages.h"
 #include "option_text.h"
 #include "png_text.h"
@@ -12,6 +11,7 @@
 #include "quilt_map.h"
 #include "recipe.h"
 #include "replacing_file.h"
+#include "threads.h"
 #include "video_file.h"
 
 #include <QFileInfo>
@@ -414,9 +414,7 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
             drawn = poster::render(shots, request.options, threads, work.progress);
         } catch (const std::bad_alloc&) {
             return giveUp(Outcome::Refused,
-                          Message(Says::FrameOutOfMemory,
-                                  Message::decimal(poster::memoryText(poster::availableMemory())),
-                                  f + 1));
+                          Message(Says::FrameOutOfMemory, poster::outOfMemory(), f + 1));
         }
         if (drawn.status == poster::Poster::Status::Cancelled || work.progress.cancel.load()) {
             return giveUp(Outcome::Interrupted, Message(Says::InterruptedFrame, f + 1));

@@ -31,6 +31,10 @@ Threads threadsFor(const Options& options, int asked, std::uint64_t available,
     return {0, MemoryRefusal{bytesNeeded(options, 1), left}};
 }
 
+Message outOfMemory() {
+    return Message(Says::OutOfMemory, Message::decimal(memoryText(availableMemory())));
+}
+
 Message refusalMessage(const MemoryRefusal& refusal, const Options& options, Drawn drawn) {
     const Size file = fileSize(options);
     const Size cell = cellSize(options);

@@ -44,6 +44,10 @@ Threads threadsFor(const Options& options, int asked, std::uint64_t available,
 
 // The refusal, in English "a poster of 32768 x 32768 with supersample 4
 // needs 96.0 GB of memory; 12.3 GB is available".
+// A drawing that ran out of memory, for all the plans: "out of memory (1.2
+// GB available)".
+Message outOfMemory();
+
 Message refusalMessage(const MemoryRefusal& refusal, const Options& options, Drawn drawn);
 
 } // namespace kvirla::poster

@@ -60,7 +60,8 @@ TEST(Message, IsSaidPartByPartInOneLanguage) {
     EXPECT_EQ(swedish(outside), "-3 ligger utanför 0 till 15");
 
     // A decimal takes the language's mark; a text given stays as it is.
-    const Message memory(Says::FrameOutOfMemory, Message::decimal("1.5 GB"), 7);
+    const Message memory(Says::FrameOutOfMemory,
+                         Message(Says::OutOfMemory, Message::decimal("1.5 GB")), 7);
     EXPECT_EQ(english(memory), "out of memory (1.5 GB available); frame 7 not written");
     EXPECT_EQ(swedish(memory), "minnet tog slut (1,5 GB ledigt); bildruta 7 skrevs inte");
     EXPECT_EQ(swedish(Message(Says::NotWhole, given("1.5"))), "”1.5” är inget heltal");

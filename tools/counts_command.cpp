@@ -12,6 +12,7 @@
 #include "recipe.h"
 #include "render.h"
 #include "replay.h"
+#include "threads.h"
 #include "tool_output.h"
 
 #include <QSet>
@@ -259,9 +260,8 @@ Outcome checkCountsServe(const Source& first, const QString& command, const Post
     const std::uint64_t needed =
         poster::HitGrid::bytesFor(first.info.cellsWide, first.info.cellsHigh, first.info.coloured);
     if (memory != 0 && needed > memory) {
-        say(QStringLiteral("the counts need %1 of memory; %2 is available; nothing written")
-                .arg(QString::fromStdString(poster::memoryText(needed)),
-                     QString::fromStdString(poster::memoryText(memory))));
+        say(inEnglish(poster::refusalMessage({needed, memory}, look, poster::Drawn::Poster)) +
+            QStringLiteral("; nothing written"));
         return BadInput;
     }
 
@@ -351,7 +351,7 @@ int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o
         });
     line.finish();
     if (outOfMemory) {
-        say(QStringLiteral("out of memory; nothing written"));
+        say(inEnglish(poster::outOfMemory()) + QStringLiteral("; nothing written"));
         return BadInput;
     }
     if (!failed.isEmpty()) {

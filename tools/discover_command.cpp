@@ -3,10 +3,10 @@
 #include "background_work.h"
 #include "contact_sheet.h"
 #include "found_list.h"
-#include "memory.h"
 #include "number_text.h"
 #include "output_files.h"
 #include "recipe.h"
+#include "threads.h"
 #include "tool_output.h"
 
 #include <QTextStream>
@@ -191,8 +191,7 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
     }
 
     if (work.outOfMemory) {
-        say(QStringLiteral("out of memory (%1 available); nothing written")
-                .arg(QString::fromStdString(poster::memoryText(poster::availableMemory()))));
+        say(inEnglish(poster::outOfMemory()) + QStringLiteral("; nothing written"));
         return BadInput;
     }
     const discover::Search& found = work.found;

@@ -259,7 +259,7 @@ int main(int argc, char* argv[]) {
     try {
         return run();
     } catch (const std::bad_alloc&) {
-        say(QStringLiteral("out of memory; nothing written"));
+        say(kvirla::inEnglish(kvirla::poster::outOfMemory()) + QStringLiteral("; nothing written"));
         return BadInput;
     }
 }

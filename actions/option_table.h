@@ -24,7 +24,10 @@ struct OptionEntry {
     const char* value; // the value's name in --help, "" for a switch
     OptionGroup group;
     const char* goesWith; // the command's word it only goes with, "" for any
-    bool inRecipe;        // a recipe may hold it
+    // The word a recipe keeps it by, "" where a recipe may not hold it: the
+    // file's word, apart from the command line's, so that an option renamed
+    // on the line is still read from every file written before.
+    const char* recipe;
     const char* help;
 
     // The long name, the one recipes and messages use.
@@ -39,6 +42,9 @@ extern const std::array<OptionEntry, 54> OptionTable;
 
 // The entry of the option whose word this is; the table must have it.
 const OptionEntry& optionEntry(std::string_view word);
+
+// The entry a recipe keeps by this word, or none.
+const OptionEntry* recipeEntry(std::string_view recipeWord);
 
 // The reference of every option, as Markdown: docs/options.md.
 std::string optionsReference();

@@ -8,9 +8,11 @@
 #include "orbit_colour.h"
 #include "ours.h"
 #include "poster_shots.h"
+#include "recipe_options.h"
 #include "vga_palette.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace kvirla {
@@ -32,19 +34,22 @@ const std::uint32_t (&paletteArray())[16] {
     return colours.rgb;
 }
 
+// The table's word of an option: what GivenOptions knows it by.
+std::string wordOf(const QCommandLineOption& option) {
+    return option.names().constLast().toStdString();
+}
+
 // Of two options that exclude each other the one given last wins (and a
 // recipe's words come before the command line's): whether `one` was given
 // and, if `other` was too, after it.
-bool winsOver(const QCommandLineParser& parser, const QCommandLineOption& one,
+bool winsOver(const GivenOptions& given, const QCommandLineOption& one,
               const QCommandLineOption& other) {
-    const QStringList given = parser.optionNames();
-    return parser.isSet(one) &&
-           (!parser.isSet(other) || given.lastIndexOf(one.names().constLast()) >
-                                        given.lastIndexOf(other.names().constLast()));
+    return given.winsOver(wordOf(one), wordOf(other));
 }
 
+// A word of a recipe: the option as a recipe keeps it, and its value.
 QString word(const char* name, const std::string& value) {
-    return QStringLiteral("--%1=%2").arg(QLatin1String(name), QString::fromStdString(value));
+    return recipeWord(name) + QLatin1Char('=') + QString::fromStdString(value);
 }
 
 // The moments of --shot, each checked as untrusted words: a real value of
@@ -104,27 +109,25 @@ void PosterCommandLine::addTo(QCommandLineParser& parser) const {
     }
 }
 
-bool PosterCommandLine::anyOptionSet(const QCommandLineParser& parser) const {
+bool PosterCommandLine::anyOptionSet(const GivenOptions& parser) const {
     for (const QCommandLineOption& o : table_) {
-        if (o.names() != poster_.names() && parser.isSet(o)) {
+        if (o.names() != poster_.names() && parser.isSet(wordOf(o))) {
             return true;
         }
     }
     return false;
 }
 
-Message PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest& request) const {
+Message PosterCommandLine::read(const GivenOptions& parser, PosterRequest& request) const {
     request = PosterRequest{};
     poster::Options& o = request.options;
-    request.wanted = parser.isSet(poster_) || parser.isSet(paper_);
+    request.wanted = parser.isSet(wordOf(poster_)) || parser.isSet(wordOf(paper_));
     if (!request.wanted) {
         return anyOptionSet(parser) ? Message(Says::OptionsNeedPoster) : Message();
     }
-    auto value = [&](const QCommandLineOption& option) {
-        return parser.value(option).toStdString();
-    };
+    auto value = [&](const QCommandLineOption& option) { return parser.value(wordOf(option)); };
     Message why;
-    if (parser.isSet(dpi_)) {
+    if (parser.isSet(wordOf(dpi_))) {
         const std::optional<int> dpi = parseWholeNumber<int>(value(dpi_));
         if (!dpi || *dpi < 1 || *dpi > MaxDotsPerInch) {
             why = Message(Says::DpiIs, given(value(dpi_)), MaxDotsPerInch);
@@ -142,13 +145,13 @@ Message PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
     } else if (!why) {
         why = poster::parseSize(value(poster_), o.width, o.height);
     }
-    if (!why && parser.isSet(points_)) {
+    if (!why && parser.isSet(wordOf(points_))) {
         why = poster::parsePoints(value(points_), o.points);
     }
     if (!why && winsOver(parser, tiles_, cell_)) {
         why = poster::parseTiles(value(tiles_), o.tilesAcross, o.tilesDown);
         o.cellSide = 0;
-    } else if (!why && parser.isSet(cell_)) {
+    } else if (!why && parser.isSet(wordOf(cell_))) {
         why = poster::parseCellSide(value(cell_), o.cellSide);
         o.tilesAcross = o.tilesDown = 1;
     }
@@ -156,51 +159,50 @@ Message PosterCommandLine::read(const QCommandLineParser& parser, PosterRequest&
     if (!why && viewWins) {
         why = poster::parseView(value(view_), o.view);
         o.frame = poster::Framing::View;
-    } else if (!why && parser.isSet(frame_)) {
+    } else if (!why && parser.isSet(wordOf(frame_))) {
         why = poster::parseFrame(value(frame_), o.frame);
     }
-    if (!why && parser.isSet(depth_)) {
+    if (!why && parser.isSet(wordOf(depth_))) {
         if (value(depth_) == "8" || value(depth_) == "16") {
             o.depth = value(depth_) == "8" ? 8 : 16;
         } else {
             why = Message(Says::DepthIs, given(value(depth_)));
         }
     }
-    if (!why && parser.isSet(shot_)) {
-        why = readShots(parser.values(shot_), request.shots);
+    if (!why && parser.isSet(wordOf(shot_))) {
+        QStringList shots;
+        for (const std::string& shot : parser.values(wordOf(shot_))) {
+            shots << QString::fromStdString(shot);
+        }
+        why = readShots(shots, request.shots);
     }
     return why ? why : readLook(parser, request);
 }
 
-bool PosterCommandLine::framingSet(const QCommandLineParser& parser) const {
+bool PosterCommandLine::framingSet(const GivenOptions& parser) const {
     for (const OptionEntry& entry : OptionTable) {
-        if (entry.group == OptionGroup::Framing &&
-            parser.isSet(
-                QString::fromLatin1(entry.word().data(), qsizetype(entry.word().size())))) {
+        if (entry.group == OptionGroup::Framing && parser.isSet(entry.word())) {
             return true;
         }
     }
     return false;
 }
 
-Message PosterCommandLine::readLook(const QCommandLineParser& parser,
-                                    PosterRequest& request) const {
+Message PosterCommandLine::readLook(const GivenOptions& parser, PosterRequest& request) const {
     poster::Options& o = request.options;
-    auto value = [&](const QCommandLineOption& option) {
-        return parser.value(option).toStdString();
-    };
+    auto value = [&](const QCommandLineOption& option) { return parser.value(wordOf(option)); };
     Message why;
-    if (parser.isSet(supersample_)) {
+    if (parser.isSet(wordOf(supersample_))) {
         why = poster::parseSupersample(value(supersample_), o.supersample);
     }
-    if (!why && parser.isSet(tone_)) {
+    if (!why && parser.isSet(wordOf(tone_))) {
         why = poster::parseTone(value(tone_), o.tone);
     }
-    if (!why && parser.isSet(gamma_)) {
+    if (!why && parser.isSet(wordOf(gamma_))) {
         why = poster::parsePositive(value(gamma_), o.gamma);
         why = why ? Message(Says::About, "--gamma", why) : why;
     }
-    if (!why && parser.isSet(brightness_)) {
+    if (!why && parser.isSet(wordOf(brightness_))) {
         why = poster::parsePositive(value(brightness_), o.brightness);
         why = why ? Message(Says::About, "--brightness", why) : why;
     }
@@ -221,21 +223,22 @@ Message PosterCommandLine::readLook(const QCommandLineParser& parser,
             why = Message(Says::ColourIs, given(text));
         }
     }
-    if (!why && !colourWins && (parser.isSet(palette_) || parser.isSet(paletteColours_))) {
+    if (!why && !colourWins &&
+        (parser.isSet(wordOf(palette_)) || parser.isSet(wordOf(paletteColours_)))) {
         why = readGradient(parser, o);
     }
-    if (!why && !parser.isSet(palette_) && !parser.isSet(paletteColours_) &&
-        (parser.isSet(paletteReverse_) || parser.isSet(paletteRotate_) ||
-         parser.isSet(paletteRepeat_))) {
+    if (!why && !parser.isSet(wordOf(palette_)) && !parser.isSet(wordOf(paletteColours_)) &&
+        (parser.isSet(wordOf(paletteReverse_)) || parser.isSet(wordOf(paletteRotate_)) ||
+         parser.isSet(wordOf(paletteRepeat_)))) {
         why = Message(Says::TurnsNeedPalette);
     }
-    if (!why && parser.isSet(colourBy_)) {
+    if (!why && parser.isSet(wordOf(colourBy_))) {
         why = poster::parseColourBy(value(colourBy_), o.colourBy);
     }
-    if (!why && parser.isSet(colourSpeed_)) {
+    if (!why && parser.isSet(wordOf(colourSpeed_))) {
         why = poster::parseColourSpeed(value(colourSpeed_), o.colourSpeed);
     }
-    if (!why && parser.isSet(radiusSpan_)) {
+    if (!why && parser.isSet(wordOf(radiusSpan_))) {
         why = poster::parseRadiusSpan(value(radiusSpan_), o.radiusSpan);
     }
     if (!why && o.colourBy != poster::ColourBy::Density) {
@@ -246,66 +249,71 @@ Message PosterCommandLine::readLook(const QCommandLineParser& parser,
             poster::giveOrbitColourAGradient(o);
         }
     }
-    if (!why && parser.isSet(background_)) {
+    if (!why && parser.isSet(wordOf(background_))) {
         o.transparent = value(background_) == "transparent";
         if (!o.transparent) {
             why = poster::parseBackground(value(background_), paletteArray(), o.background);
         }
     }
-    if (!why && parser.isSet(densest_)) {
+    if (!why && parser.isSet(wordOf(densest_))) {
         why = poster::parseDensest(value(densest_), o.densest);
     }
     return why;
 }
 
-Message PosterCommandLine::readGradient(const QCommandLineParser& parser,
-                                        poster::Options& o) const {
+Message PosterCommandLine::readGradient(const GivenOptions& parser, poster::Options& o) const {
     auto gradient = std::make_shared<gradients::Gradient>();
     // The colours a recipe keeps are used where they come after the name,
     // so that a name given on the command line after a recipe still wins.
     if (winsOver(parser, paletteColours_, palette_)) {
-        const std::string text = parser.value(paletteColours_).toStdString();
+        const std::string text = parser.value(wordOf(paletteColours_));
         if (Message why = gradients::parseGradientText(text, *gradient)) {
             return Message(Says::About, "--palette-colours", std::move(why));
         }
-        gradient->name = parser.isSet(palette_) ? parser.value(palette_).toStdString() : "custom";
-    } else if (Message why = gradients::findGradient(parser.value(palette_), *gradient)) {
+        gradient->name = parser.isSet(wordOf(palette_)) ? parser.value(wordOf(palette_)) : "custom";
+    } else if (Message why = gradients::findGradient(
+                   QString::fromStdString(parser.value(wordOf(palette_))), *gradient)) {
         return Message(Says::About, "--palette", std::move(why));
     }
     Message why;
-    if (parser.isSet(paletteRotate_)) {
-        why = poster::parseRotate(parser.value(paletteRotate_).toStdString(), o.turn.rotate);
+    if (parser.isSet(wordOf(paletteRotate_))) {
+        why = poster::parseRotate(parser.value(wordOf(paletteRotate_)), o.turn.rotate);
     }
-    if (!why && parser.isSet(paletteRepeat_)) {
-        why = poster::parseRepeat(parser.value(paletteRepeat_).toStdString(), o.turn.repeat);
+    if (!why && parser.isSet(wordOf(paletteRepeat_))) {
+        why = poster::parseRepeat(parser.value(wordOf(paletteRepeat_)), o.turn.repeat);
     }
-    o.turn.reverse = parser.isSet(paletteReverse_);
+    o.turn.reverse = parser.isSet(wordOf(paletteReverse_));
     o.gradient = std::move(gradient);
     return why;
 }
 
 QStringList PosterCommandLine::givenWords(const QCommandLineParser& parser) const {
-    const QStringList given = parser.optionNames();
-    QList<std::pair<qsizetype, QString>> words;
+    // In the order given, each option once where it was last given; the
+    // moments of a blur, each a word of its own, at the place of the last.
+    const GivenOptions given = givenOn(parser);
+    QList<std::pair<long, QString>> words;
     for (const QCommandLineOption& o : table_) {
-        if (!parser.isSet(o)) {
+        const std::string name = wordOf(o);
+        long at = -1;
+        for (std::size_t i = 0; i < given.all().size(); ++i) {
+            at = given.all()[i].first == name ? long(i) : at;
+        }
+        if (at < 0) {
             continue;
         }
-        const QString name = o.names().constLast();
+        const QString word = QString::fromStdString(name);
         if (o.valueName().isEmpty()) {
-            words.append({given.lastIndexOf(name), QStringLiteral("--%1").arg(name)});
+            words.append({at, QStringLiteral("--%1").arg(word)});
         } else if (o.names() == shot_.names()) {
-            // Each moment is a word of its own, in the order given.
-            for (const QString& value : parser.values(o)) {
-                words.append({given.lastIndexOf(name), QStringLiteral("--%1=%2").arg(name, value)});
+            for (const std::string& value : given.values(name)) {
+                words.append(
+                    {at, QStringLiteral("--%1=%2").arg(word, QString::fromStdString(value))});
             }
         } else {
-            words.append(
-                {given.lastIndexOf(name), QStringLiteral("--%1=%2").arg(name, parser.value(o))});
+            words.append({at, QStringLiteral("--%1=%2").arg(
+                                  word, QString::fromStdString(given.value(name)))});
         }
     }
-    // By where each was last given; the moments, all at the place of the
-    // last, keep their own order.
     std::stable_sort(words.begin(), words.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList list;
@@ -313,6 +321,38 @@ QStringList PosterCommandLine::givenWords(const QCommandLineParser& parser) cons
         list << word;
     }
     return list;
+}
+
+GivenOptions givenOn(const QCommandLineParser& parser) {
+    // The parser lists each name as often as it was given, a short one as
+    // itself; the values of an option, all its names together, in order.
+    GivenOptions given;
+    std::map<std::string_view, int> seen;
+    for (const QString& name : parser.optionNames()) {
+        const std::string typed = name.toStdString();
+        const auto entry =
+            std::find_if(OptionTable.begin(), OptionTable.end(), [&](const OptionEntry& e) {
+                for (std::string_view names = e.names;;) {
+                    const std::size_t comma = names.find(',');
+                    if (names.substr(0, comma) == typed) {
+                        return true;
+                    }
+                    if (comma == std::string_view::npos) {
+                        return false;
+                    }
+                    names.remove_prefix(comma + 1);
+                }
+            });
+        if (entry == OptionTable.end()) {
+            continue; // --help, --version: no option of the table
+        }
+        const int k = seen[entry->word()]++;
+        const QStringList values = parser.values(name);
+        given.give(std::string(entry->word()), *entry->value == '\0' || k >= values.size()
+                                                   ? std::string()
+                                                   : values[k].toStdString());
+    }
+    return given;
 }
 
 QStringList PosterCommandLine::words(const PosterRequest& request) {
@@ -344,7 +384,7 @@ QStringList PosterCommandLine::words(const PosterRequest& request) {
         list << word("depth", std::to_string(o.depth));
     }
     for (const QStringList& shot : request.shots) {
-        list << QStringLiteral("--shot=") + shot.join(QLatin1Char(' '));
+        list << recipeWord("shot") + QLatin1Char('=') + shot.join(QLatin1Char(' '));
     }
     return list + lookWords(request);
 }
@@ -377,7 +417,7 @@ QStringList PosterCommandLine::lookWords(const PosterRequest& request) {
             list << word("palette-colours", gradients::gradientText(*o.gradient));
         }
         if (o.turn.reverse) {
-            list << QStringLiteral("--palette-reverse");
+            list << recipeWord("palette-reverse");
         }
         if (o.turn.rotate != 0) {
             list << word("palette-rotate", poster::decimalText(o.turn.rotate));

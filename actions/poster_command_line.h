@@ -1,5 +1,6 @@
 #pragma once
 
+#include "given_options.h"
 #include "options.h"
 
 #include <QCommandLineOption>
@@ -45,6 +46,9 @@ inline constexpr int PaperDotsPerInch = 300;
 // An option of the table (option_table.h) as the parser takes it.
 QCommandLineOption tableOption(std::string_view word);
 
+// The options of the table that the parser saw, in the order given.
+GivenOptions givenOn(const QCommandLineParser& parser);
+
 // The poster's options on a command line: their definitions, their reading
 // into a PosterRequest, and the words that give the same request again. One
 // reading for kvirla-render, for the text stored in a picture, and for the
@@ -57,17 +61,27 @@ public:
 
     // Reads the options the parser has seen; returns why they are refused,
     // or no message.
-    Message read(const QCommandLineParser& parser, PosterRequest& request) const;
+    Message read(const GivenOptions& given, PosterRequest& request) const;
+    Message read(const QCommandLineParser& parser, PosterRequest& request) const {
+        return read(givenOn(parser), request);
+    }
 
     // The options of a picture's look alone (OptionGroup::Look), for
     // pictures whose size and frame are set elsewhere.
-    Message readLook(const QCommandLineParser& parser, PosterRequest& request) const;
+    Message readLook(const GivenOptions& given, PosterRequest& request) const;
+    Message readLook(const QCommandLineParser& parser, PosterRequest& request) const {
+        return readLook(givenOn(parser), request);
+    }
 
     // Whether the parser saw any poster option other than --poster itself.
-    bool anyOptionSet(const QCommandLineParser& parser) const;
+    bool anyOptionSet(const GivenOptions& given) const;
+    bool anyOptionSet(const QCommandLineParser& parser) const {
+        return anyOptionSet(givenOn(parser));
+    }
 
     // Whether it saw an option of the poster's framing (OptionGroup::Framing).
-    bool framingSet(const QCommandLineParser& parser) const;
+    bool framingSet(const GivenOptions& given) const;
+    bool framingSet(const QCommandLineParser& parser) const { return framingSet(givenOn(parser)); }
 
     // The poster options the parser saw, as words ("--gamma=1.8"), in the
     // order they were last given: to lay them over another command's words
@@ -83,7 +97,7 @@ public:
 
 private:
     // The gradient by its colours or its name, and how it is turned.
-    Message readGradient(const QCommandLineParser& parser, poster::Options& options) const;
+    Message readGradient(const GivenOptions& given, poster::Options& options) const;
 
     // Every poster option, framing and look, in the table's order.
     std::vector<QCommandLineOption> table_;

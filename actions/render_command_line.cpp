@@ -1,7 +1,6 @@
 #include "render_command_line.h"
 
 #include "option_table.h"
-#include "ours.h"
 
 namespace kvirla {
 
@@ -25,55 +24,6 @@ void RenderCommandLine::describe(QCommandLineParser& parser) const {
                        "engine (lambda=-2.5, degree=6, point=0.1,0.2; --list shows all); run in "
                        "order."),
         QStringLiteral("ACTION..."));
-}
-
-Message RenderCommandLine::checkStoredWords(const QStringList& stored) const {
-    // After a "--" the user's own options would be read as actions.
-    if (stored.contains(QStringLiteral("--"))) {
-        return Message(Says::RecipeHoldsDashes);
-    }
-    QCommandLineParser parser;
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    describe(parser);
-    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored)) {
-        return Message::text(parser.errorText().toStdString());
-    }
-    for (const QCommandLineOption& option : {help, version}) {
-        if (parser.isSet(option)) {
-            return Message(Says::RecipeSets, option.names().constLast().toStdString());
-        }
-    }
-    for (const OptionEntry& entry : OptionTable) {
-        const QString word =
-            QString::fromLatin1(entry.word().data(), qsizetype(entry.word().size()));
-        if (!entry.inRecipe && parser.isSet(word)) {
-            return Message(Says::RecipeSets, word.toStdString());
-        }
-    }
-    if (parser.isSet(QStringLiteral("help-all"))) {
-        return Message(Says::RecipeSets, "help-all");
-    }
-    const QString palette = QStringLiteral("palette");
-    const QStringList given = parser.optionNames();
-    if (parser.isSet(palette) && !gradients::findOurs(parser.value(palette).toStdString()) &&
-        given.lastIndexOf(QStringLiteral("palette-colours")) < given.lastIndexOf(palette)) {
-        return Message(Says::GradientWithoutColours, parser.value(palette).left(80).toStdString());
-    }
-    return {};
-}
-
-QStringList RenderCommandLine::storedAsToday(const QStringList& stored) const {
-    QCommandLineParser parser;
-    describe(parser);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored) ||
-        parser.value(QStringLiteral("colour-by")) != QLatin1String("radius") ||
-        parser.isSet(QStringLiteral("radius-span"))) {
-        return stored;
-    }
-    return stored + QStringList{QStringLiteral("--radius-span=square")};
 }
 
 Message RenderCommandLine::strayOption(const QCommandLineParser& parser, std::string_view command) {

@@ -46,21 +46,10 @@ struct RenderCommandLine {
     // version options already.
     void describe(QCommandLineParser& parser) const;
 
-    // A recipe's words may hold poster options and actions, nothing that
-    // names a file or changes what the tool does: a gradient not of ours
-    // comes with its colours, and its name is then only a name. Returns why they are
-    // refused, or no message.
-    Message checkStoredWords(const QStringList& stored) const;
-
     // The first option the parser saw that goes only with `command` (its
     // word, "film"), other than the command itself, as the refusal "--hold
     // goes with --film"; or no message.
     static Message strayOption(const QCommandLineParser& parser, std::string_view command);
-
-    // A recipe's words (checked) as today's command line reads them to make
-    // the same picture: a recipe coloured by radius that names no span was
-    // written before the orbit's span and measured against the square.
-    QStringList storedAsToday(const QStringList& stored) const;
 };
 
 } // namespace kvirla

@@ -3,10 +3,9 @@
 #include "actions.h"
 #include "fp_errors.h"
 #include "main_form.h"
+#include "poster_command_line.h"
 #include "recipe.h"
-#include "render_command_line.h"
-
-#include <QCommandLineParser>
+#include "recipe_options.h"
 
 #include <algorithm>
 
@@ -94,28 +93,26 @@ Message replayPicture(const QString& path, const QStringList& lineOptions, Repla
 
 Message replayRecipe(const QStringList& stored, const QStringList& lineOptions, ReplayedState& out,
                      const ReplayLimits& limits) {
-    const RenderCommandLine o;
-    if (Message why = o.checkStoredWords(stored)) {
+    RecipeWords read;
+    if (Message why = readRecipeWords(stored, read)) {
         return why;
     }
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    o.describe(parser);
-    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + o.storedAsToday(stored) +
-                      lineOptions)) {
-        return Message::text(parser.errorText().toStdString());
+    GivenOptions given = read.options;
+    GivenOptions line;
+    if (Message why = readOptionWords(lineOptions, line)) {
+        return why;
     }
-    if (parser.isSet(o.discover)) {
+    given.append(line);
+    if (given.isSet("discover")) {
         return Message(Says::SearchSheet);
     }
-    if (parser.isSet(o.chaosMap)) {
+    if (given.isSet("chaos-map")) {
         return Message(Says::ChaosMapNotPicture);
     }
-    if (Message bad = o.poster.read(parser, out.request)) {
+    if (Message bad = PosterCommandLine().read(given, out.request)) {
         return bad;
     }
-    return replayActions(parser.positionalArguments(), out, limits);
+    return replayActions(read.actions, out, limits);
 }
 
 } // namespace kvirla

@@ -10,11 +10,10 @@
 #include "main_window.h"
 #include "messages.h"
 #include "recipe.h"
-#include "render_command_line.h"
+#include "recipe_options.h"
 #include "replay.h"
 #include "widget_replay.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
@@ -201,7 +200,6 @@ TEST(FormReplay, EveryActionsFuzzInputGivesTheWindowsStateAndPixels) {
     const QDir corpus(QStringLiteral(KVIRLA_ACTIONS_CORPUS));
     const QStringList files = corpus.entryList(QDir::Files);
     ASSERT_GT(files.size(), 100);
-    const RenderCommandLine commandLine;
     int replayed = 0;
     for (const QString& name : files) {
         QFile file(corpus.filePath(name));
@@ -210,14 +208,10 @@ TEST(FormReplay, EveryActionsFuzzInputGivesTheWindowsStateAndPixels) {
         // As the fuzz target reads it: a recipe's text, and words apart at
         // NUL bytes.
         QStringList stored;
-        if (!(recipe::words(QString::fromUtf8(bytes), stored)) &&
-            !(commandLine.checkStoredWords(stored))) {
-            QCommandLineParser parser;
-            commandLine.describe(parser);
-            if (parser.parse(QStringList{QStringLiteral("kvirla-render")} + stored)) {
-                expectTheSame(parser.positionalArguments(), name.toStdString() + " (recipe)");
-                replayed += !(parseRenderActions(parser.positionalArguments()).error);
-            }
+        RecipeWords read;
+        if (!recipe::words(QString::fromUtf8(bytes), stored) && !readRecipeWords(stored, read)) {
+            expectTheSame(read.actions, name.toStdString() + " (recipe)");
+            replayed += !parseRenderActions(read.actions).error;
         }
         QStringList words;
         for (const QByteArray& word : bytes.split('\0')) {

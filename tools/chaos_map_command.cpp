@@ -6,6 +6,7 @@
 #include "output_files.h"
 #include "poster_progress.h"
 #include "recipe.h"
+#include "recipe_options.h"
 #include "replay.h"
 #include "tool_output.h"
 
@@ -67,10 +68,10 @@ int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, in
         return BadInput;
     }
     const QStringList words =
-        QStringList{QStringLiteral("--chaos-map=%1")
-                        .arg(QString::fromStdString(chaosmap::axesText(request))),
-                    QStringLiteral("--cells=%1")
-                        .arg(QString::fromStdString(chaosmap::cellsText(request)))} +
+        QStringList{recipeWord("chaos-map") + QLatin1Char('=') +
+                        QString::fromStdString(chaosmap::axesText(request)),
+                    recipeWord("cells") + QLatin1Char('=') +
+                        QString::fromStdString(chaosmap::cellsText(request))} +
         replayed.actions;
     if (words.size() > recipe::MaxWords || recipe::text(words).size() > recipe::MaxBytes) {
         say(QStringLiteral("the actions are too many to keep in a picture's recipe; nothing "

@@ -10,6 +10,7 @@
 #include "poster_progress.h"
 #include "quilt_layout.h"
 #include "recipe.h"
+#include "recipe_options.h"
 #include "render.h"
 #include "replay.h"
 #include "threads.h"
@@ -87,19 +88,23 @@ QString missingShares(const std::vector<QString>& byShare) {
 
 // The request the stored words make, alone or with the command line's
 // poster options laid over them; and the stored actions.
-QString requestOf(const RenderCommandLine& o, const QStringList& words, PosterRequest& request,
+QString requestOf(const RenderCommandLine& o, const QStringList& words,
+                  const QStringList& lineOptions, PosterRequest& request,
                   QStringList* actions = nullptr) {
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    o.describe(parser);
-    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + words)) {
-        return parser.errorText();
+    RecipeWords read;
+    GivenOptions line;
+    Message why = readRecipeWords(words, read);
+    if (!why) {
+        why = readOptionWords(lineOptions, line);
     }
+    if (why) {
+        return inEnglish(why);
+    }
+    read.options.append(line);
     if (actions) {
-        *actions = parser.positionalArguments();
+        *actions = read.actions;
     }
-    return kvirla::inEnglish(o.poster.read(parser, request));
+    return inEnglish(o.poster.read(read.options, request));
 }
 
 // What a step of the command decided: go on (nullopt) or leave with this
@@ -135,15 +140,14 @@ Outcome checkCountsCommand(const QCommandLineParser& parser, const RenderCommand
 }
 
 // The counts files read and checked: one poster's, or the N shares of one.
-Outcome readSources(const RenderCommandLine& o, const QStringList& files, const QString& command,
-                    bool merging, std::vector<Source>& sources) {
+Outcome readSources(const QStringList& files, const QString& command, bool merging,
+                    std::vector<Source>& sources) {
     std::vector<QString> byShare;
     for (const QString& path : files) {
         Source s{path, {}, {}};
         QString why = kvirla::inEnglish(counts::readInfo(path, s.info, s.words));
-        if (why.isEmpty() && sources.empty()) {
-            why = kvirla::inEnglish(o.checkStoredWords(s.words));
-            s.words = o.storedAsToday(s.words);
+        if (RecipeWords read; why.isEmpty() && sources.empty()) {
+            why = kvirla::inEnglish(readRecipeWords(s.words, read));
         }
         if (!why.isEmpty()) {
             say(QStringLiteral("%1 \"%2\": %3").arg(command, path, why));
@@ -188,13 +192,13 @@ Outcome readRequests(const QCommandLineParser& parser, const RenderCommandLine& 
                      PosterRequest& request, QStringList& actions) {
     // The stored poster, and the one asked for now: the command line's look
     // over the stored one.
-    if (QString why = requestOf(o, first.words, stored, &actions);
+    if (QString why = requestOf(o, first.words, {}, stored, &actions);
         !why.isEmpty() || !stored.wanted) {
         say(QStringLiteral("%1 \"%2\": its recipe is not a poster's%3")
                 .arg(command, first.path, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         return BadInput;
     }
-    if (const QString why = requestOf(o, first.words + o.poster.givenWords(parser), request);
+    if (const QString why = requestOf(o, first.words, o.poster.givenWords(parser), request);
         !why.isEmpty()) {
         say(why);
         return BadInput;
@@ -384,7 +388,7 @@ int runFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o,
         return *ended;
     }
     std::vector<Source> sources;
-    if (const Outcome ended = readSources(o, files, command, merging, sources)) {
+    if (const Outcome ended = readSources(files, command, merging, sources)) {
         return *ended;
     }
     PosterRequest stored, request;

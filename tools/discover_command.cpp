@@ -6,6 +6,7 @@
 #include "number_text.h"
 #include "output_files.h"
 #include "recipe.h"
+#include "recipe_options.h"
 #include "threads.h"
 #include "tool_output.h"
 
@@ -63,9 +64,10 @@ QString readRequest(const QCommandLineParser& parser, const RenderCommandLine& o
         return QStringLiteral("--discover draws its thumbnails on a background: --background "
                               "transparent is for a find's poster afterwards");
     }
-    r.words = QStringList{QStringLiteral("--discover"), QString::number(r.count),
-                          QStringLiteral("--kind"),     kind,
-                          QStringLiteral("--seed"),     QString::number(r.seed)};
+    // As a recipe keeps them: the sheet is made again from its words.
+    r.words =
+        QStringList{recipeWord("discover"), QString::number(r.count), recipeWord("kind"), kind,
+                    recipeWord("seed"),     QString::number(r.seed)};
     return {};
 }
 

@@ -27,6 +27,7 @@
 #include "quilt_trace.h"
 #include "raw_arguments.h"
 #include "recipe.h"
+#include "recipe_options.h"
 #include "render.h"
 #include "render_command_line.h"
 #include "replay.h"
@@ -350,17 +351,21 @@ Outcome layRecipeUnder(QCommandLineParser& parser, const kvirla::RenderCommandLi
         return BadInput;
     }
     if (parser.isSet(o.from) && !fromCounts) {
+        // The recipe is read by its own reader; the line's parser takes what
+        // it read in the line's words, before the line's own.
         QStringList stored;
-        QString why = kvirla::inEnglish(kvirla::recipe::readPng(parser.value(o.from), stored));
-        if (why.isEmpty()) {
-            why = kvirla::inEnglish(o.checkStoredWords(stored));
+        kvirla::RecipeWords read;
+        kvirla::Message why = kvirla::recipe::readPng(parser.value(o.from), stored);
+        if (!why) {
+            why = kvirla::readRecipeWords(stored, read);
         }
-        if (!why.isEmpty()) {
-            say(QStringLiteral("--from \"%1\": %2").arg(parser.value(o.from), why));
+        if (why) {
+            say(QStringLiteral("--from \"%1\": %2")
+                    .arg(parser.value(o.from), kvirla::inEnglish(why)));
             return BadInput;
         }
-        if (!parser.parse(QStringList{commandLine.front()} + o.storedAsToday(stored) +
-                          commandLine.mid(1))) {
+        if (!parser.parse(QStringList{commandLine.front()} + kvirla::optionWords(read.options) +
+                          read.actions + commandLine.mid(1))) {
             say(parser.errorText());
             return BadInput;
         }

@@ -8,6 +8,7 @@
 
 #include "actions.h"
 #include "recipe.h"
+#include "recipe_options.h"
 #include "render_command_line.h"
 
 #include <QCoreApplication>
@@ -20,32 +21,24 @@ using namespace kvirla;
 namespace {
 
 void readWords(const RenderCommandLine& commandLine, const QStringList& words) {
-    if (commandLine.checkStoredWords(words)) {
-        return;
-    }
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    commandLine.describe(parser);
-    if (!parser.parse(QStringList{QStringLiteral("kvirla-render")} + words)) {
+    RecipeWords read;
+    if (readRecipeWords(words, read)) {
         return;
     }
     PosterRequest request;
-    if (!commandLine.poster.read(parser, request) && request.wanted) {
+    if (!commandLine.poster.read(read.options, request) && request.wanted) {
         // What a file keeps of the request reads back as the same request.
-        QCommandLineParser again;
-        commandLine.describe(again);
-        if (!again.parse(QStringList{QStringLiteral("kvirla-render")} +
-                         PosterCommandLine::words(request))) {
+        RecipeWords again;
+        if (readRecipeWords(PosterCommandLine::words(request), again)) {
             __builtin_trap();
         }
         PosterRequest reread;
-        if (commandLine.poster.read(again, reread) ||
+        if (commandLine.poster.read(again.options, reread) ||
             PosterCommandLine::words(reread) != PosterCommandLine::words(request)) {
             __builtin_trap();
         }
     }
-    parseRenderActions(parser.positionalArguments());
+    parseRenderActions(read.actions);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "film_drawing.h"
 #include "film_keys.h"
 #include "memory.h"
+#include "poster_plan.h"
 #include "save_path.h"
 #include "threads.h"
 #include "time_left.h"
@@ -196,12 +197,13 @@ QString FilmSaving::start(const film::FilmFile& file, const Settings& s) {
     if (const QString why = replayFilmKeys(file, size, film.keys); !why.isEmpty()) {
         return why;
     }
-    const poster::Options& options = film.keys.front().request.options;
-    const poster::Threads fit = poster::threadsFor(options, 0);
-    if (fit.refusal) {
-        return inSwedish(poster::refusalMessage(*fit.refusal, options, poster::Drawn::Frame));
+    // The frames are planned as the first keyframe's poster.
+    PosterRequest first = film.keys.front().request;
+    const PosterPlan plan = planPoster(first, film.keys.front().state, 0, poster::Drawn::Frame);
+    if (plan.refusal) {
+        return inSwedish(plan.refusal);
     }
-    running->threads = fit.count;
+    running->threads = plan.threads;
     running_ = std::move(running);
     Running* r = running_.get();
     r->worker = std::thread([r] { r->draw(); });

@@ -8,6 +8,7 @@
 #include "memory.h"
 #include "poster_dialog.h"
 #include "poster_image.h"
+#include "poster_plan.h"
 #include "quilt_layout.h"
 #include "recipe.h"
 #include "render.h"
@@ -45,7 +46,7 @@ struct PosterSaving::Running {
 
     void work() {
         try {
-            result = poster::render(job.start, job.request.options, threads, progress);
+            result = poster::render(job.shots, job.request.options, threads, progress);
             if (result.status == poster::Poster::Status::Done && !progress.cancel.load()) {
                 writeError = recipe::writePng(posterImage(result, job.request), job.words, job.path,
                                               {}, 0, job.request.dotsPerInch);
@@ -151,7 +152,8 @@ void PosterSaving::save() {
     } else if (!request->options.gradient) {
         request->options.colour = subject.colour;
     }
-    Job job{*request, subject.start, PosterCommandLine::words(*request) + subject.actions, path};
+    Job job{
+        *request, subject.start, PosterCommandLine::words(*request) + subject.actions, path, {}};
     if (running_) {
         waiting_.push_back(std::move(job));
         showProgress();
@@ -165,13 +167,13 @@ void PosterSaving::save() {
 }
 
 bool PosterSaving::start(Job job) {
-    const poster::Threads fit = poster::threadsFor(job.request.options, 0);
-    if (fit.refusal) {
-        reporter_(inSwedish(
-            poster::refusalMessage(*fit.refusal, job.request.options, poster::Drawn::Poster)));
+    PosterPlan plan = planPoster(job.request, job.start, 0, poster::Drawn::Poster);
+    if (plan.refusal) {
+        reporter_(inSwedish(plan.refusal));
         return false;
     }
-    const int threads = fit.count;
+    const int threads = plan.threads;
+    job.shots = std::move(plan.shots);
     running_ = std::make_unique<Running>();
     running_->job = std::move(job);
     running_->threads = threads;

@@ -2,6 +2,7 @@
 
 #include "engine_state.h"
 #include "poster_command_line.h"
+#include "render.h"
 
 #include <QObject>
 #include <QString>
@@ -81,6 +82,7 @@ private:
         EngineState start;
         QStringList words;
         QString path;
+        std::vector<poster::Shot> shots; // the plan's, when it starts
     };
     struct Running;
 

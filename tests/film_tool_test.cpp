@@ -496,6 +496,10 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
         {{sand, flower}, {"--frames", "4", "--ease", "bouncy"}, "--ease"},
         {{sand, densest}, {"--frames", "4"}, "--densest"},
         {{iced, fast}, {"--frames", "4"}, "--colour-by"},
+        // Planned as a poster is: an icon has no maps to colour by.
+        {{sand, flower},
+         {"--frames", "4", "--colour-by", "map", "--palette", "fire"},
+         "single map"},
         {{sand, map}, {"--frames", "4"}, "chaos map"},
         {{sand, flower}, {"--frames", "4", "--fps", "24"}, "--fps"},
         {{sand, flower}, {"--frames", "4", "--from", sand}, "--from does not go with --film"},

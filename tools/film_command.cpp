@@ -3,6 +3,7 @@
 #include "background_work.h"
 #include "film_drawing.h"
 #include "number_text.h"
+#include "poster_plan.h"
 #include "poster_progress.h"
 #include "threads.h"
 #include "tool_output.h"
@@ -273,14 +274,16 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
         say(why + QStringLiteral("; nothing written"));
         return BadInput;
     }
-    const poster::Options& options = film.keys.front().request.options;
-    const poster::Threads fit = poster::threadsFor(options, threads);
-    if (fit.refusal) {
-        say(inEnglish(poster::refusalMessage(*fit.refusal, options, poster::Drawn::Frame)) +
-            QStringLiteral("; nothing written"));
+    // The frames are planned as the first keyframe's poster: its look, its
+    // layout, its memory.
+    PosterRequest first = film.keys.front().request;
+    const PosterPlan plan =
+        planPoster(first, film.keys.front().state, threads, poster::Drawn::Frame);
+    if (plan.refusal) {
+        say(inEnglish(plan.refusal) + QStringLiteral("; nothing written"));
         return BadInput;
     }
-    threads = fit.count;
+    threads = plan.threads;
     if (film.video && QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
         say(QStringLiteral("a video is written by ffmpeg, which is not installed (apt-get "
                            "install ffmpeg); numbered frames need no ffmpeg"));
@@ -304,7 +307,7 @@ int runFilm(const QCommandLineParser& parser, const RenderCommandLine& o, int th
     }
     FilmWork work;
     const std::uint64_t count = film.last - film.first + 1;
-    const std::uint64_t perFrame = poster::pointsFor(options);
+    const std::uint64_t perFrame = poster::pointsFor(first.options);
     ProgressLine line(count * perFrame, showProgress);
     runInBackground(
         [&] { drawFilm(film, threads, work, [&interrupts] { return interrupts() > 0; }); },

@@ -21,8 +21,8 @@
 #include "output_files.h"
 #include "poster_command_line.h"
 #include "poster_image.h"
+#include "poster_plan.h"
 #include "poster_progress.h"
-#include "poster_shots.h"
 #include "quilt_layout.h"
 #include "quilt_trace.h"
 #include "raw_arguments.h"
@@ -467,24 +467,15 @@ Outcome preparePoster(kvirla::PosterRequest& request, const kvirla::EngineState&
     if (!request.colourNamed()) {
         request.options.colour = form.foregroundRgb();
     }
-    if (const kvirla::Message why = kvirla::poster::layOutFor(request.options, engineState)) {
-        say(kvirla::inEnglish(why) + QStringLiteral("; nothing written"));
+    // Fewer threads where their grids would not fit: the poster is the same.
+    kvirla::PosterPlan plan =
+        kvirla::planPoster(request, engineState, threads, kvirla::poster::Drawn::Poster);
+    if (plan.refusal) {
+        say(kvirla::inEnglish(plan.refusal) + QStringLiteral("; nothing written"));
         return BadInput;
     }
-    if (const kvirla::Message why = kvirla::poster::whyNotColoured(request.options, engineState)) {
-        say(kvirla::inEnglish(why) + QStringLiteral("; nothing written"));
-        return BadInput;
-    }
-    // The memory from the layout, a quilt's cell and tiles known: fewer
-    // threads where their grids would not fit (the poster is the same).
-    const kvirla::poster::Threads fit = kvirla::poster::threadsFor(request.options, threads);
-    if (fit.refusal) {
-        say(kvirla::inEnglish(kvirla::poster::refusalMessage(*fit.refusal, request.options,
-                                                             kvirla::poster::Drawn::Poster)) +
-            QStringLiteral("; nothing written"));
-        return BadInput;
-    }
-    threads = fit.count;
+    threads = plan.threads;
+    shots = std::move(plan.shots);
     // A quilt draws no plot runs: its trace is the poster's own orbit.
     if (trace && request.options.cell != kvirla::poster::QuiltCell::None) {
         trace->runStarted();
@@ -503,11 +494,6 @@ Outcome preparePoster(kvirla::PosterRequest& request, const kvirla::EngineState&
                     .arg(kvirla::inEnglish(why)));
             return Failure;
         }
-    }
-    if (const QString why = kvirla::inEnglish(kvirla::posterShots(engineState, request, shots));
-        !why.isEmpty()) {
-        say(why + QStringLiteral("; nothing written"));
-        return BadInput;
     }
     return std::nullopt;
 }

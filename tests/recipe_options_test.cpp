@@ -4,6 +4,9 @@
 #include "message.h"
 #include "poster_command_line.h"
 #include "recipe_options.h"
+#include "render_command_line.h"
+
+#include <QCommandLineParser>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,9 @@ TEST(RecipeOptions, RefuseWhatARecipeMayNotHoldInOneMessage) {
         const Message why = readRecipeWords(c.words, read);
         EXPECT_EQ(why.says(), c.says) << c.words.join(' ').toStdString() << ": " << why;
     }
+    RecipeWords unknown;
+    EXPECT_EQ(english(readRecipeWords({"Citrus", "--nothing=1"}, unknown)),
+              "its recipe holds the unknown option \"--nothing\"");
     // A gradient not of ours is only a name where its colours come after it.
     RecipeWords read;
     EXPECT_FALSE(
@@ -72,6 +78,24 @@ TEST(RecipeOptions, RefuseWhatARecipeMayNotHoldInOneMessage) {
     EXPECT_EQ(
         readRecipeWords({"--palette-colours=table:ff0000", "--palette=/tmp/mine.ggr"}, read).says(),
         Says::GradientWithoutColours);
+}
+
+// What a command line gave of a poster, as words laid over a film's
+// keyframes: each option once, where it was last given, the first included.
+TEST(RecipeOptions, ALinesPosterOptionsAreItsGivenWordsInTheOrderLastGiven) {
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const RenderCommandLine o;
+    o.describe(parser);
+    ASSERT_TRUE(parser.parse({"kvirla-render", "--poster", "64x64", "--gamma", "1.8", "-o", "x.png",
+                              "--shot", "lambda=-2", "--gamma=2", "--shot=alpha=1", "Citrus"}));
+    EXPECT_EQ(o.poster.givenWords(parser),
+              (QStringList{"--poster=64x64", "--gamma=2", "--shot=lambda=-2", "--shot=alpha=1"}));
+    GivenOptions given;
+    ASSERT_FALSE(readOptionWords(o.poster.givenWords(parser), given));
+    EXPECT_EQ(given.value("gamma"), "2");
+    EXPECT_EQ(given.values("shot"), (std::vector<std::string>{"lambda=-2", "alpha=1"}));
 }
 
 } // namespace

@@ -86,13 +86,15 @@ std::uint64_t filmFrames(std::uint64_t frames, std::size_t keys, std::uint64_t h
 Message parseRange(const std::string& text, std::uint64_t frames, std::uint64_t& first,
                    std::uint64_t& last) {
     // Both ends always: "3" could mean the third frame or frames from 3 on.
+    const Message refused(Says::FrameRangeIs, given(text), frames);
     const std::size_t dash = text.find('-', 1);
+    if (dash == std::string::npos) {
+        return refused;
+    }
     const auto a = parseWholeNumber<std::uint64_t>(text.substr(0, dash));
-    const auto b = dash == std::string::npos
-                       ? std::nullopt
-                       : parseWholeNumber<std::uint64_t>(text.substr(dash + 1));
+    const auto b = parseWholeNumber<std::uint64_t>(text.substr(dash + 1));
     if (!a || !b || *a < 1 || *a > *b || *b > frames) {
-        return Message(Says::FrameRangeIs, given(text), frames);
+        return refused;
     }
     first = *a - 1;
     last = *b - 1;

@@ -26,14 +26,13 @@ public:
     std::vector<std::string> values(std::string_view word) const;
     // Whether `one` was given and, if `other` was too, after it.
     bool winsOver(std::string_view one, std::string_view other) const;
+    // Where the option was last given among all(); -1 where it was not.
+    long lastAt(std::string_view word) const;
 
     // Every option given, with its value, in order.
     const std::vector<std::pair<std::string, std::string>>& all() const { return given_; }
 
 private:
-    // Where the option was last given; -1 where it was not.
-    long lastAt(std::string_view word) const;
-
     std::vector<std::pair<std::string, std::string>> given_;
 };
 

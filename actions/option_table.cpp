@@ -171,11 +171,18 @@ const std::array<OptionEntry, 54> OptionTable = {{
 }};
 // clang-format on
 
-const OptionEntry& optionEntry(std::string_view word) {
+const OptionEntry* findOption(std::string_view word) {
     for (const OptionEntry& entry : OptionTable) {
         if (entry.word() == word) {
-            return entry;
+            return &entry;
         }
+    }
+    return nullptr;
+}
+
+const OptionEntry& optionEntry(std::string_view word) {
+    if (const OptionEntry* entry = findOption(word)) {
+        return *entry;
     }
     throw std::logic_error("no option --" + std::string(word) + " in the table");
 }

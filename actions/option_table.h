@@ -43,6 +43,9 @@ extern const std::array<OptionEntry, 54> OptionTable;
 // The entry of the option whose word this is; the table must have it.
 const OptionEntry& optionEntry(std::string_view word);
 
+// The same, or none where the table has no such option.
+const OptionEntry* findOption(std::string_view word);
+
 // The entry a recipe keeps by this word, or none.
 const OptionEntry* recipeEntry(std::string_view recipeWord);
 

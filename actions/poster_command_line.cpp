@@ -294,10 +294,7 @@ QStringList PosterCommandLine::givenWords(const QCommandLineParser& parser) cons
     QList<std::pair<long, QString>> words;
     for (const QCommandLineOption& o : table_) {
         const std::string name = wordOf(o);
-        long at = -1;
-        for (std::size_t i = 0; i < given.all().size(); ++i) {
-            at = given.all()[i].first == name ? long(i) : at;
-        }
+        const long at = given.lastAt(name);
         if (at < 0) {
             continue;
         }

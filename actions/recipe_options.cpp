@@ -3,18 +3,9 @@
 #include "option_table.h"
 #include "ours.h"
 
-#include <algorithm>
-
 namespace kvirla {
 
 namespace {
-
-// An option by its word on the command line.
-const OptionEntry* entryOf(std::string_view word) {
-    const auto found = std::find_if(OptionTable.begin(), OptionTable.end(),
-                                    [&](const OptionEntry& e) { return e.word() == word; });
-    return found == OptionTable.end() ? nullptr : &*found;
-}
 
 // One option into `into`, its value after "=" or, as a command line gives
 // it, in the word after (`next`, taken where it is used); `recipe` keeps to
@@ -30,8 +21,8 @@ Message readOptionWord(const std::string& text, const QString* next, bool& tookN
         return Message(Says::RecipeSets, word);
     }
     // A recipe names an option by the word it keeps; a line, by its own.
-    const OptionEntry* entry = recipe ? recipeEntry(word) : entryOf(word);
-    if (!entry && recipe && entryOf(word)) {
+    const OptionEntry* entry = recipe ? recipeEntry(word) : findOption(word);
+    if (!entry && recipe && findOption(word)) {
         return Message(Says::RecipeSets, word);
     }
     if (!entry) {
@@ -114,7 +105,7 @@ QString recipeWord(std::string_view word) {
 QStringList optionWords(const GivenOptions& given) {
     QStringList words;
     for (const auto& [word, value] : given.all()) {
-        const OptionEntry* entry = entryOf(word);
+        const OptionEntry* entry = findOption(word);
         words << (entry && *entry->value == '\0'
                       ? QStringLiteral("--%1").arg(QString::fromStdString(word))
                       : QStringLiteral("--%1=%2").arg(QString::fromStdString(word),

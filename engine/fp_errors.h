@@ -12,7 +12,7 @@ namespace kvirla {
 class FloatingPointError : public std::runtime_error {
 public:
     explicit FloatingPointError(Says says)
-        : std::runtime_error(english(Message(says))), says_(says) {}
+        : std::runtime_error(std::string(catalogueText(says, Language::English))), says_(says) {}
     Message message() const { return Message(says_); }
 
 private:

@@ -150,6 +150,8 @@ TEST(TypedValue, IsWhatTheEngineKeepsOrWhyNot) {
         {"lambda", "", "", "Skriv ett tal."},
         {"lambda", "abc", "", "Motorn kan inte hålla ”abc”"},
         {"lambda", "1e39", "", "Motorn kan inte hålla ”1e39”"},
+        {"degree", "1.5", "", "”1.5” är inget heltal."},
+        {"a11", "0.5", "", "A11 hör till de symmetriska mönstren, och motorn är i ikonläge."},
     };
     for (const auto& c : cases) {
         const std::optional<TypedValue> value = typedValue(

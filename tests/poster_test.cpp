@@ -556,6 +556,10 @@ TEST(PosterMemory, TheThreadsThatFitOrTheRefusal) {
     EXPECT_EQ(english(refusalMessage({3ull << 30, 640ull << 20}, o, Drawn::Frame)),
               "a frame of 4000 x 3000 of cells of 500 x 500 with supersample 2 needs 3.0 GB of "
               "memory; 640 MB is available");
+    // A window says it in Swedish, its decimals with a comma.
+    EXPECT_EQ(swedish(refusalMessage({3ull << 30, 640ull << 20}, o, Drawn::Frame)),
+              "En filmbild på 4000 × 3000 bildpunkter i celler på 500 × 500 med översampling 2 "
+              "behöver 3,0 GB minne; 640 MB är ledigt.");
 }
 
 TEST(PosterRender, TheSamePixelsForAnyThreadCountAndNoMoveOfTheState) {

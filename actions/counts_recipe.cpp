@@ -38,19 +38,16 @@ bool namesExr(const QString& path) {
 }
 
 Message write(const poster::HitGrid& grid, const QStringList& words, int share, int shares,
-              const QImage* picture, QIODevice& out) {
+              const image_files::Pixels* picture, QIODevice& out) {
     image_files::CountsInfo info;
     info.recipe = recipe::text(words).toStdString();
     info.share = share;
     info.shares = shares;
-    const recipe::Encodable deep =
-        picture ? recipe::encodable(*picture, true) : recipe::Encodable{};
     // A QSaveFile and a QBuffer seek, as OpenEXR needs.
     const image_files::SeekableSink sink{
         recipe::sinkOf(out), [&out] { return std::uint64_t(out.pos()); },
         [&out](std::uint64_t pos) { return out.seek(qint64(pos)); }};
-    return recipe::reasonOf(
-        image_files::writeCounts(grid, info, picture ? &deep.pixels : nullptr, sink), out);
+    return recipe::reasonOf(image_files::writeCounts(grid, info, picture, sink), out);
 }
 
 Message readInfo(const QString& path, image_files::CountsInfo& info, QStringList& words) {

@@ -6,7 +6,6 @@
 #include "counts_file.h"
 
 #include <QIODevice>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +21,7 @@ bool namesExr(const QString& path);
 // poster at 16 bits a channel) where given. Returns why it failed, or no
 // message.
 Message write(const poster::HitGrid& grid, const QStringList& words, int share, int shares,
-              const QImage* picture, QIODevice& out);
+              const image_files::Pixels* picture, QIODevice& out);
 
 // What a counts file says of itself, its recipe as words. Returns why it is
 // not one of ours, or no message.

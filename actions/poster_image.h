@@ -1,15 +1,20 @@
 #pragma once
 
+#include "png_encoder.h"
 #include "poster_command_line.h"
 #include "render.h"
 
-#include <QImage>
-
 namespace kvirla {
 
+class MainForm;
+
 // A drawn poster as the picture a file keeps: its pixels, shared, not
-// copied (the image must not outlive `drawn`). The print resolution the
-// request states goes to the file's writer, which states it only then.
-QImage posterImage(const poster::Poster& drawn, const PosterRequest& request);
+// copied (they must not outlive `drawn`). 16 bits a channel where the
+// request asks for them, alpha where it asks for transparency.
+image_files::Pixels posterPixels(const poster::Poster& drawn, const PosterRequest& request);
+
+// The window's drawing surface as a window picture's file keeps it, shared
+// as well: it follows every later run.
+image_files::Pixels formPixels(const MainForm& form);
 
 } // namespace kvirla

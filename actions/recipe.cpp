@@ -3,10 +3,10 @@
 #include "cores.h"
 #include "png_encoder.h"
 #include "png_text.h"
+#include "srgb_profile.h"
 #include "tiff_description.h"
 #include "tiff_file.h"
 
-#include <QColorSpace>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -63,21 +63,6 @@ QString software() {
 
 } // namespace
 
-Encodable encodable(const QImage& picture, bool deep) {
-    Encodable e;
-    if (deep || picture.depth() == 64) {
-        e.image = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_RGBA64
-                                                                    : QImage::Format_RGBX64);
-    } else {
-        e.image = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                    : QImage::Format_RGB32);
-    }
-    e.pixels = {
-        e.image.width(),           e.image.height(),    e.image.depth() == 64 ? 16 : 8,
-        e.image.hasAlphaChannel(), e.image.constBits(), std::size_t(e.image.bytesPerLine())};
-    return e;
-}
-
 image_files::Sink sinkOf(QIODevice& out) {
     return [&out](const char* data, std::size_t size) {
         return out.write(data, qint64(size)) == qint64(size);
@@ -91,9 +76,8 @@ Message reasonOf(const Message& why, const QIODevice& out) {
     return out.errorString().isEmpty() ? why : Message::text(out.errorString().toStdString());
 }
 
-Message writePng(const QImage& picture, const QStringList& list, QIODevice& out,
+Message writePng(const image_files::Pixels& picture, const QStringList& list, QIODevice& out,
                  const QList<Note>& notes, int threads, int dotsPerInch) {
-    const Encodable e = encodable(picture);
     image_files::PngInfo info;
     info.dotsPerMetre = dotsPerInch > 0 ? int(std::lround(dotsPerInch / 0.0254)) : 0;
     info.texts.push_back({"Software", software().toStdString()});
@@ -107,18 +91,17 @@ Message writePng(const QImage& picture, const QStringList& list, QIODevice& out,
     if (threads < 1) {
         threads = poster::usableCores();
     }
-    return reasonOf(image_files::writePng(e.pixels, info, threads, sinkOf(out)), out);
+    return reasonOf(image_files::writePng(picture, info, threads, sinkOf(out)), out);
 }
 
-Message writeTiff(const QImage& picture, const QStringList& list, QIODevice& out,
+Message writeTiff(const image_files::Pixels& picture, const QStringList& list, QIODevice& out,
                   const std::function<bool()>& stop, int dotsPerInch) {
-    const Encodable e = encodable(picture);
     image_files::TiffInfo info;
     info.dotsPerInch = std::max(0, dotsPerInch);
-    info.iccProfile = QColorSpace(QColorSpace::SRgb).iccProfile().toStdString();
+    info.iccProfile = std::string(image_files::srgbProfile());
     info.software = software().toStdString();
     info.description = text(list).toStdString();
-    return reasonOf(image_files::writeTiff(e.pixels, info, sinkOf(out), stop), out);
+    return reasonOf(image_files::writeTiff(picture, info, sinkOf(out), stop), out);
 }
 
 bool namesTiff(const QString& path) {
@@ -126,7 +109,7 @@ bool namesTiff(const QString& path) {
     return suffix == QLatin1String("tif") || suffix == QLatin1String("tiff");
 }
 
-Message writePng(const QImage& picture, const QStringList& list, const QString& path,
+Message writePng(const image_files::Pixels& picture, const QStringList& list, const QString& path,
                  const QList<Note>& notes, int threads, int dotsPerInch) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

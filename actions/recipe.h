@@ -3,7 +3,6 @@
 #include "png_encoder.h"
 
 #include <QIODevice>
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,35 +39,24 @@ struct Note {
 };
 
 // Writes the picture as PNG with the recipe, the notes and the program's
-// name and version, saying it is sRGB: 8 bits a channel, or 16 for a
-// picture of 64-bit pixels, with alpha where the picture has it (straight,
-// not premultiplied). The image data is compressed on `threads` threads (0:
-// every core), into the same bytes for any number. A print resolution is
-// stated only where one was asked for (`dotsPerInch` above 0): a file that
-// claims none is shown at the reader's own. Returns why it failed, or no
-// message.
-Message writePng(const QImage& picture, const QStringList& words, QIODevice& out,
+// name and version, saying it is sRGB: 8 or 16 bits a channel as its pixels
+// have them, with alpha where they have it (straight, not premultiplied). The image data is
+// compressed on `threads` threads (0: every core), into the same bytes for any number. A print
+// resolution is stated only where one was asked for (`dotsPerInch` above 0): a file that claims
+// none is shown at the reader's own. Returns why it failed, or no message.
+Message writePng(const image_files::Pixels& picture, const QStringList& words, QIODevice& out,
                  const QList<Note>& notes = {}, int threads = 0, int dotsPerInch = 0);
 
 // The same into a file, through a QSaveFile: a failed write leaves no file.
-Message writePng(const QImage& picture, const QStringList& words, const QString& path,
+Message writePng(const image_files::Pixels& picture, const QStringList& words, const QString& path,
                  const QList<Note>& notes = {}, int threads = 0, int dotsPerInch = 0);
 
-// Writes the picture as TIFF for print (8 or 16 bits a channel as writePng
-// chooses, deflate, the print resolution where one was asked for and sRGB's
+// Writes the picture as TIFF for print (8 or 16 bits a channel as its pixels
+// have them, deflate, the print resolution where one was asked for and sRGB's
 // ICC profile), with the recipe's text as its description and the program's
 // name and version.
-Message writeTiff(const QImage& picture, const QStringList& words, QIODevice& out,
+Message writeTiff(const image_files::Pixels& picture, const QStringList& words, QIODevice& out,
                   const std::function<bool()>& stop = {}, int dotsPerInch = 0);
-
-// A picture as the file writers take it: `image` holds the pixels in one of
-// their layouts (8 bits a channel as 0xAARRGGBB words, alpha straight, or 16
-// bits a channel; 16 whenever `deep`), and the pixels point into it.
-struct Encodable {
-    QImage image;
-    image_files::Pixels pixels;
-};
-Encodable encodable(const QImage& picture, bool deep = false);
 
 // Where the writers' bytes go: the device, its error told as the reason.
 image_files::Sink sinkOf(QIODevice& out);

@@ -2,9 +2,6 @@
 
 #include "vga_palette.h"
 
-#include <QFont>
-#include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,9 +12,10 @@ namespace {
 constexpr int Gap = 10;
 constexpr int LabelHeight = 24;
 constexpr int TitleHeight = 34;
-constexpr QRgb SheetBackground = 0xff202020;
-constexpr QRgb LabelColour = 0xffd8d8d8;
-constexpr QRgb NoteColour = 0xffff8080;
+constexpr std::uint32_t SheetBackground = 0xff202020;
+constexpr std::uint32_t LabelColour = 0xffd8d8d8;
+constexpr std::uint32_t NoteColour = 0xffff8080;
+constexpr std::uint32_t Black = 0xff000000;
 
 // Sheets a little wider than high, with as few empty places in the last row
 // as can be: 4 x 3 for a dozen, 6 x 4 for two dozen.
@@ -41,7 +39,29 @@ QString labelOf(const Find& find, int number) {
         .arg(find.verdict.dimension, 0, 'f', 2);
 }
 
+// Fills a square of the sheet with one colour, or copies a thumbnail's
+// pixels into it.
+void fill(Sheet& sheet, const QRect& place, std::uint32_t colour) {
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        const auto row = sheet.pixels.begin() + std::ptrdiff_t(y) * sheet.width;
+        std::fill(row + place.left(), row + place.right() + 1, colour);
+    }
+}
+
+void copy(Sheet& sheet, const QRect& place, const std::vector<std::uint32_t>& thumbnail) {
+    for (int y = 0; y < place.height(); ++y) {
+        const auto from = thumbnail.begin() + std::ptrdiff_t(y) * place.width();
+        std::copy(from, from + place.width(),
+                  sheet.pixels.begin() + std::ptrdiff_t(place.top() + y) * sheet.width +
+                      place.left());
+    }
+}
+
 } // namespace
+
+image_files::Pixels Sheet::view() const {
+    return {width, height, 8, false, pixels.data(), std::size_t(width) * 4};
+}
 
 QRect thumbnailRect(std::size_t i, std::size_t count) {
     const auto columns = std::size_t(columnsFor(count));
@@ -59,27 +79,21 @@ poster::Options thumbnailOptions(const Find& find, const PosterRequest& look) {
     return o;
 }
 
-QImage drawContactSheet(const std::vector<Find>& finds, const QString& title,
-                        const PosterRequest& look, int threads, SheetProgress& progress) {
+Sheet drawContactSheet(const std::vector<Find>& finds, const QString& title,
+                       const PosterRequest& look, int threads, SheetProgress& progress,
+                       const TextPainter& painter) {
     const int columns = columnsFor(finds.size());
     const int rows = (int(finds.size()) + columns - 1) / columns;
     const int tileHeight = ThumbnailSide + LabelHeight;
-    QImage sheet(Gap + columns * (ThumbnailSide + Gap), TitleHeight + rows * (tileHeight + Gap),
-                 QImage::Format_RGB32);
-    sheet.fill(SheetBackground);
-    QPainter painter(&sheet);
-    QFont font = painter.font();
-    font.setPixelSize(14);
-    painter.setFont(font);
-    painter.setPen(QColor::fromRgb(LabelColour));
-    painter.drawText(QRect(Gap, 0, sheet.width() - 2 * Gap, TitleHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, title);
+    Sheet sheet;
+    sheet.width = Gap + columns * (ThumbnailSide + Gap);
+    sheet.height = TitleHeight + rows * (tileHeight + Gap);
+    sheet.pixels.assign(std::size_t(sheet.width) * std::size_t(sheet.height), SheetBackground);
+    painter(sheet, {QRect(Gap, 0, sheet.width - 2 * Gap, TitleHeight), false, LabelColour, title});
     for (std::size_t i = 0; i < finds.size(); ++i) {
         const Find& find = finds[i];
         const int number = int(i) + 1;
         const QRect place = thumbnailRect(i, finds.size());
-        const int left = place.left();
-        const int top = place.top();
         const poster::Options options = thumbnailOptions(find, look);
         progress.poster.done.store(0);
         const poster::Poster thumbnail =
@@ -87,23 +101,16 @@ QImage drawContactSheet(const std::vector<Find>& finds, const QString& title,
         if (thumbnail.status == poster::Poster::Status::Cancelled) {
             return {};
         }
-        QString label = labelOf(find, number);
         if (thumbnail.status == poster::Poster::Status::Done) {
-            const QImage picture(reinterpret_cast<const uchar*>(thumbnail.pixels.data()),
-                                 options.width, options.height, options.width * 4,
-                                 QImage::Format_RGB32);
-            painter.drawImage(left, top, picture);
+            copy(sheet, place, thumbnail.pixels);
         } else {
             // Bounded for the test, and not for the longer run of a picture.
-            painter.fillRect(left, top, ThumbnailSide, ThumbnailSide, Qt::black);
-            painter.setPen(QColor::fromRgb(NoteColour));
-            painter.drawText(QRect(left, top, ThumbnailSide, ThumbnailSide),
-                             Qt::AlignCenter | Qt::TextWordWrap,
-                             QStringLiteral("escaped after %1 points").arg(thumbnail.drawn));
-            painter.setPen(QColor::fromRgb(LabelColour));
+            fill(sheet, place, Black);
+            painter(sheet, {place, true, NoteColour,
+                            QStringLiteral("escaped after %1 points").arg(thumbnail.drawn)});
         }
-        painter.drawText(QRect(left, top + ThumbnailSide, ThumbnailSide, LabelHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, label);
+        painter(sheet, {QRect(place.left(), place.bottom() + 1, ThumbnailSide, LabelHeight), false,
+                        LabelColour, labelOf(find, number)});
         progress.thumbnails.fetch_add(1);
     }
     return sheet;

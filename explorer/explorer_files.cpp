@@ -1,6 +1,7 @@
 #include "explorer_files.h"
 
 #include "film_keys.h"
+#include "image_pixels.h"
 #include "live_picture.h"
 #include "messages.h"
 #include "quilt_layout.h"

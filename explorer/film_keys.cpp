@@ -1,6 +1,7 @@
 #include "film_keys.h"
 
 #include "family.h"
+#include "image_pixels.h"
 #include "messages.h"
 #include "poster_image.h"
 #include "quilt_layout.h"
@@ -116,7 +117,7 @@ QImage keyThumbnail(const EngineState& state, const Exploration& key, QSize size
     poster::Progress progress;
     const poster::Poster drawn = poster::render(state, o, 1, progress);
     // A copy: the poster's image shares its pixels, which go with it.
-    return drawn.status == poster::Poster::Status::Done ? posterImage(drawn, request).copy()
+    return drawn.status == poster::Poster::Status::Done ? imageOf(posterPixels(drawn, request))
                                                         : QImage();
 }
 

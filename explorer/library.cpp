@@ -1,6 +1,7 @@
 #include "library.h"
 
 #include "actions.h"
+#include "image_pixels.h"
 #include "poster_image.h"
 #include "quilt_gallery.h"
 #include "quilt_layout.h"
@@ -155,7 +156,7 @@ PatternLibrary::PatternLibrary(QWidget* parent) : QListWidget(parent) {
                 poster::render(next.state.state, request.options, 1, drawing->progress);
             // A copy: the poster's image is a view of pixels that end here.
             QImage picture = poster.status == poster::Poster::Status::Done
-                                 ? posterImage(poster, request).copy()
+                                 ? imageOf(posterPixels(poster, request))
                                  : QImage();
             const int row = next.row;
             const std::uint64_t generation = next.generation;

@@ -1,6 +1,7 @@
 #include "variations_panel.h"
 
 #include "cores.h"
+#include "image_pixels.h"
 #include "parameters.h"
 #include "poster_image.h"
 #include "quilt_layout.h"
@@ -188,7 +189,7 @@ void VariationsPanel::work(const Job& job) {
         const poster::Poster poster =
             poster::render(variants[i].start, request.options, threads, progress);
         if (poster.status == poster::Poster::Status::Done) {
-            pictures[i] = posterImage(poster, request).copy();
+            pictures[i] = imageOf(posterPixels(poster, request));
         }
     }
     if (cancel_.load()) {

@@ -423,10 +423,9 @@ void drawFilm(const Film& film, int threads, FilmWork& work,
             return giveUp(Outcome::Failed,
                           Message(Says::FrameOrbitFailed, drawn.error, f + 1, drawn.drawn));
         }
-        const QImage picture = posterImage(drawn, request);
+        const image_files::Pixels picture = posterPixels(drawn, request);
         if (video) {
-            const VideoFile::Result written =
-                video->write(picture.convertToFormat(QImage::Format_ARGB32), cancelled);
+            const VideoFile::Result written = video->write(picture, cancelled);
             if (written.outcome != VideoFile::Outcome::Done) {
                 return videoFailed(written);
             }

@@ -67,8 +67,8 @@ QString fileKey(const QString& path) {
            (folder.isEmpty() ? at.absoluteFilePath() : folder + QLatin1Char('/') + at.fileName());
 }
 
-Message writePngReplacing(const QImage& picture, const QStringList& words, const QString& target,
-                          int dotsPerInch) {
+Message writePngReplacing(const image_files::Pixels& picture, const QStringList& words,
+                          const QString& target, int dotsPerInch) {
     Message why;
     const std::unique_ptr<QTemporaryFile> file = fileBeside(target, why);
     if (!file) {

@@ -7,7 +7,7 @@
 // through, and a file cut short never takes the target's name.
 
 #include "message.h"
-#include <QImage>
+#include "png_encoder.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,7 +33,7 @@ Message putInPlace(QTemporaryFile& file, const QString& target);
 QString fileKey(const QString& path);
 
 // A PNG with its recipe, written so.
-Message writePngReplacing(const QImage& picture, const QStringList& words, const QString& target,
-                          int dotsPerInch = 0);
+Message writePngReplacing(const image_files::Pixels& picture, const QStringList& words,
+                          const QString& target, int dotsPerInch = 0);
 
 } // namespace kvirla

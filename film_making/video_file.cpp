@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <unistd.h>
+#include <vector>
 
 namespace kvirla {
 
@@ -89,8 +90,18 @@ VideoFile::Result VideoFile::start(const QString& ffmpeg, const QStringList& arg
     return {};
 }
 
-VideoFile::Result VideoFile::write(const QImage& frame, const Cancelled& cancelled) {
-    encoder_->write(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes());
+VideoFile::Result VideoFile::write(const image_files::Pixels& frame, const Cancelled& cancelled) {
+    // The encoder reads BGRA: on this little-endian machine, a row of
+    // 0xAARRGGBB words with their alpha set.
+    std::vector<std::uint32_t> row(std::size_t(frame.width));
+    for (int y = 0; y < frame.height; ++y) {
+        const auto* words = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const char*>(frame.data) + std::size_t(y) * frame.stride);
+        for (std::size_t x = 0; x < row.size(); ++x) {
+            row[x] = words[x] | 0xff000000u;
+        }
+        encoder_->write(reinterpret_cast<const char*>(row.data()), qint64(row.size() * 4));
+    }
     while (encoder_->bytesToWrite() > 0 && encoder_->state() == QProcess::Running) {
         encoder_->waitForBytesWritten(100);
         encoderSaid();

@@ -6,7 +6,8 @@
 // leaves the old film as it was and no temporary file behind.
 
 #include "message.h"
-#include <QImage>
+#include "png_encoder.h"
+
 #include <QProcess>
 
 #include <QString>
@@ -32,8 +33,9 @@ public:
     // that nobody else can have made (and so no link planted there), and
     // starts `ffmpeg` with `arguments` followed by that file as its output.
     Result start(const QString& ffmpeg, const QStringList& arguments, const QString& target);
-    // Passes one frame to the encoder, waiting while it is busy.
-    Result write(const QImage& frame, const Cancelled& cancelled);
+    // Passes one frame of 8 bits a channel to the encoder, opaque whatever
+    // its words' alpha holds, waiting while the encoder is busy.
+    Result write(const image_files::Pixels& frame, const Cancelled& cancelled);
     // Ends the input, waits for the encoder, reads the video back (its
     // frame count must be `frames`) and only then renames it over the
     // target, which is replaced, never written through.

@@ -48,8 +48,8 @@ struct PosterSaving::Running {
         try {
             result = poster::render(job.shots, job.request.options, threads, progress);
             if (result.status == poster::Poster::Status::Done && !progress.cancel.load()) {
-                writeError = recipe::writePng(posterImage(result, job.request), job.words, job.path,
-                                              {}, 0, job.request.dotsPerInch);
+                writeError = recipe::writePng(posterPixels(result, job.request), job.words,
+                                              job.path, {}, 0, job.request.dotsPerInch);
             }
         } catch (const std::bad_alloc&) {
             outOfMemory = true; // the window and its picture stay

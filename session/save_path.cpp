@@ -1,6 +1,7 @@
 #include "save_path.h"
 
 #include "application.h"
+#include "image_pixels.h"
 #include "messages.h"
 #include "recipe.h"
 

@@ -215,6 +215,22 @@ TEST(DiscoverTool, AnInterruptWritesNothingOrWithKeepPartialTheFindsSoFar) {
 
 // "-" is standard output for the list of finds, as for -o; no file is
 // named "-".
+TEST(DiscoverTool, ASheetWithoutTheModuleOfItsTextIsRefusedAndWritesNothing) {
+    // The tool alone in a folder: its helpers are where it finds them, beside
+    // it or installed, and a copy has neither.
+    QTemporaryDir dir;
+    const QString alone = dir.filePath("kvirla-render");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVIRLA_RENDER_PATH), alone));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(alone, {"--discover", "2", "--found", "found.txt", "--sheet", "sheet.png"});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("kvirla-sheet-text.so"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{"kvirla-render"});
+}
+
 TEST(DiscoverTool, AListOfFindsToADashGoesToStandardOutput) {
     QTemporaryDir dir;
     QProcess process;

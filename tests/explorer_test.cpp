@@ -15,6 +15,7 @@
 #include "gradient_chooser.h"
 #include "gradient_editor.h"
 #include "gradient_files.h"
+#include "image_pixels.h"
 #include "launcher.h"
 #include "library.h"
 #include "look_panel.h"

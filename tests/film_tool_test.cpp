@@ -3,6 +3,7 @@
 // processes is the same film, a frame is made again from its recipe, a
 // video has its frames, and bad input writes nothing.
 
+#include "image_pixels.h"
 #include "recipe.h"
 #include "render_process.h"
 

@@ -2,6 +2,7 @@
 // same file on every run and thread count, the recipe read back, bad input,
 // an engine error and an interrupt, none of which leaves a file.
 
+#include "image_pixels.h"
 #include "recipe.h"
 #include "render_process.h"
 

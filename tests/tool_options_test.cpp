@@ -2,6 +2,7 @@
 // two wins, what a recipe may not hold, how numbers are read, what reaches
 // the terminal, and what the README's own examples promise.
 
+#include "image_pixels.h"
 #include "recipe.h"
 #include "render_process.h"
 

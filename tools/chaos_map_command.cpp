@@ -10,8 +10,6 @@
 #include "replay.h"
 #include "tool_output.h"
 
-#include <QImage>
-
 namespace kvirla {
 
 namespace {
@@ -104,8 +102,8 @@ int runChaosMap(const QCommandLineParser& parser, const RenderCommandLine& o, in
         return Interrupted;
     }
     const std::vector<std::uint32_t> pixels = chaosmap::picture(cells, request, base);
-    const QImage picture(reinterpret_cast<const uchar*>(pixels.data()), request.columns,
-                         request.rows, qsizetype(request.columns) * 4, QImage::Format_RGB32);
+    const image_files::Pixels picture{
+        request.columns, request.rows, 8, false, pixels.data(), std::size_t(request.columns) * 4};
     if (const QString why = kvirla::inEnglish(
             recipe::writePng(picture, words, *outputs.device(QStringLiteral("map"))));
         !why.isEmpty()) {

@@ -327,7 +327,7 @@ int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o
                     }
                     PosterRequest deepRequest = request;
                     deepRequest.options = deep;
-                    const QImage image = posterImage(wide, deepRequest);
+                    const image_files::Pixels image = posterPixels(wide, deepRequest);
                     why =
                         kvirla::inEnglish(counts::write(*grid, recipeWords, 1, 1, &image, device));
                     return;
@@ -339,9 +339,9 @@ int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o
                 grid.reset(); // its memory is the encoder's now
                 why = kvirla::inEnglish(
                     recipe::namesTiff(output)
-                        ? recipe::writeTiff(posterImage(picture, request), recipeWords, device,
+                        ? recipe::writeTiff(posterPixels(picture, request), recipeWords, device,
                                             stopped, request.dotsPerInch)
-                        : recipe::writePng(posterImage(picture, request), recipeWords, device, {},
+                        : recipe::writePng(posterPixels(picture, request), recipeWords, device, {},
                                            threads, request.dotsPerInch));
             } catch (const std::bad_alloc&) {
                 outOfMemory = true;

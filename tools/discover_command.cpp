@@ -7,6 +7,7 @@
 #include "output_files.h"
 #include "recipe.h"
 #include "recipe_options.h"
+#include "sheet_text.h"
 #include "threads.h"
 #include "tool_output.h"
 
@@ -101,7 +102,7 @@ struct Work {
     discover::SearchProgress search;
     discover::SheetProgress sheet;
     discover::Search found;
-    QImage picture;
+    discover::Sheet picture;
     std::atomic<bool> searching{true};
     bool outOfMemory = false;
 };
@@ -138,6 +139,11 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
         say(why);
         return BadInput;
     }
+    if (parser.isSet(o.sheet) && !sheetTextPainter()) {
+        say(QStringLiteral("cannot draw the sheet: kvirla-sheet-text.so, which draws its text, is "
+                           "not installed beside kvirla-render; nothing written"));
+        return Failure;
+    }
     QIODevice* const foundFile = outputs.device(QStringLiteral("found"));
     QIODevice* const sheetFile = outputs.device(QStringLiteral("sheet"));
 
@@ -155,8 +161,9 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
                 work.searching.store(false);
                 const bool complete = work.found.status == discover::Search::Status::Done;
                 if (wantSheet && (complete || keepPartial)) {
-                    work.picture = discover::drawContactSheet(work.found.finds, title, request.look,
-                                                              threads, work.sheet);
+                    work.picture =
+                        discover::drawContactSheet(work.found.finds, title, request.look, threads,
+                                                   work.sheet, sheetTextPainter());
                 }
             } catch (const std::bad_alloc&) {
                 work.outOfMemory = true;
@@ -242,7 +249,7 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
         std::fputs(lines.toUtf8().constData(), stdout);
     }
     if (sheetFile) {
-        if (work.picture.isNull()) {
+        if (!work.picture.drawn()) {
             // Outputs appear together or not at all: the list goes with the
             // sheet.
             say(foundFile ? QStringLiteral("interrupted while drawing the sheet; neither the "
@@ -257,8 +264,8 @@ int runDiscover(const QCommandLineParser& parser, const RenderCommandLine& o, in
                           discover::foundLine(found.finds[i], int(i) + 1)});
         }
         const QString failed = kvirla::inEnglish(recipe::writePng(
-            work.picture, request.words + PosterCommandLine::lookWords(request.look), *sheetFile,
-            notes));
+            work.picture.view(), request.words + PosterCommandLine::lookWords(request.look),
+            *sheetFile, notes));
         if (!failed.isEmpty()) {
             say(QStringLiteral("cannot write the sheet: %1").arg(failed));
             return Failure;

@@ -12,7 +12,6 @@
 #include "counts_recipe.h"
 #include "discover_command.h"
 #include "film_command.h"
-#include "form_picture.h"
 #include "main_form.h"
 #include "memory.h"
 #include "number_text.h"
@@ -31,6 +30,7 @@
 #include "render.h"
 #include "render_command_line.h"
 #include "replay.h"
+#include "sheet_text.h"
 #include "threads.h"
 #include "tool_output.h"
 #include "trace_writer.h"
@@ -38,8 +38,6 @@
 
 #include <QByteArrayView>
 #include <QCommandLineParser>
-#include <QGuiApplication>
-#include <QImage>
 
 #include <algorithm>
 #include <clocale>
@@ -111,8 +109,8 @@ int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLin
 // Writes a picture with its recipe into its output, giving up at the next
 // block once Ctrl-C is pressed: PNG, compressed on `threads` threads, or
 // TIFF where the output's name says so.
-QString encode(const QImage& picture, const QStringList& words, QIODevice& out, int threads,
-               bool tiff = false, int dotsPerInch = 0) {
+QString encode(const kvirla::image_files::Pixels& picture, const QStringList& words, QIODevice& out,
+               int threads, bool tiff = false, int dotsPerInch = 0) {
     kvirla::StoppableDevice device(out, stopAsked);
     return kvirla::inEnglish(
         tiff ? kvirla::recipe::writeTiff(picture, words, device, stopAsked, dotsPerInch)
@@ -192,13 +190,13 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
     }
     QString why;
     if (file == PosterFile::Counts) {
-        const QImage picture = kvirla::posterImage(result, drawn);
+        const kvirla::image_files::Pixels picture = kvirla::posterPixels(result, drawn);
         kvirla::StoppableDevice device(out, stopAsked);
         why = kvirla::inEnglish(
             kvirla::counts::write(*counts.grid, recipeWords, share.index + 1, share.count,
                                   share.count == 1 ? &picture : nullptr, device));
     } else {
-        why = encode(kvirla::posterImage(result, request), recipeWords, out, threads,
+        why = encode(kvirla::posterPixels(result, request), recipeWords, out, threads,
                      file == PosterFile::Tiff, request.dotsPerInch);
     }
     if (interrupted) {
@@ -215,9 +213,10 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
 int run();
 
 // Whether the run draws text: a search's contact sheet labels its
-// thumbnails, which takes Qt's GUI and its fonts, started offscreen; every
-// other run needs only Qt's core and starts without loading a platform (the
-// window of a screenshot is drawn by kvirla-screenshot). A recipe cannot ask
+// thumbnails, which takes Qt's GUI and its fonts, loaded from a module of
+// their own and started offscreen; every other run needs only Qt's core and
+// starts without loading them (the window of a screenshot is drawn by
+// kvirla-screenshot). A recipe cannot ask
 // for a sheet (--from refuses it), so the command line tells.
 bool drawsText(int argc, char* argv[]) {
     constexpr QByteArrayView sheet("--sheet");
@@ -238,16 +237,13 @@ bool drawsText(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     kvirla::poster::returnLargeBlocksWhenFreed();
-    // No screen needed, whatever the environment says.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQtMessages);
     std::signal(SIGINT, onInterrupt);
     // A file that reaches the size limit (ulimit -f) is a write that fails
     // and is said so, not a process killed with half a file.
     std::signal(SIGXFSZ, SIG_IGN);
     const std::unique_ptr<QCoreApplication> app =
-        drawsText(argc, argv) ? std::make_unique<QGuiApplication>(argc, argv)
-                              : std::make_unique<QCoreApplication>(argc, argv);
+        kvirla::startApplication(argc, argv, drawsText(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("kvirla-render"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KVIRLA_VERSION));
     // The C library's messages ("No space left on device") in the tool's
@@ -595,7 +591,7 @@ int drawActions(const QCommandLineParser& parser, const kvirla::RenderCommandLin
             return posterStatus;
         }
     } else if (QIODevice* out = outputs.device(pictureName)) {
-        if (const QString why = encode(kvirla::pictureOf(form), recipeWords, *out, threads);
+        if (const QString why = encode(kvirla::formPixels(form), recipeWords, *out, threads);
             !why.isEmpty()) {
             if (!interrupted) {
                 say(QStringLiteral("cannot write the picture: %1").arg(why));

@@ -7,6 +7,7 @@
 #include "actions.h"
 #include "application.h"
 #include "engine_state.h"
+#include "image_pixels.h"
 #include "main_form.h"
 #include "main_window.h"
 #include "messages.h"

@@ -45,6 +45,9 @@ done
 shots=$(mktemp -d)
 "$root/usr/bin/kvirla-render" -o "$shots/p.png" --screenshot "$shots/s.png" Citrus plot
 [ -s "$shots/p.png" ] && [ -s "$shots/s.png" ] || { echo "package: no picture or screenshot"; exit 1; }
+# A contact sheet's text is drawn by a module the installed tool finds.
+"$root/usr/bin/kvirla-render" --quiet --discover 2 --found "$shots/f.txt" --sheet "$shots/sheet.png"
+[ -s "$shots/sheet.png" ] || { echo "package: no contact sheet"; exit 1; }
 rm -rf "$shots"
 
 if [ "$(id -u)" -eq 0 ]; then

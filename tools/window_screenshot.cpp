@@ -1,34 +1,16 @@
 #include "window_screenshot.h"
 
+#include "installed_beside.h"
 #include "recipe.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcess>
 
 namespace kvirla {
 
-namespace {
-
-// Beside the tool in the build, in libexec once installed: found from the
-// tool's own place, never from PATH.
-QString helperPath() {
-    const QString here = QCoreApplication::applicationDirPath();
-    for (const QString& candidate :
-         {here + QStringLiteral("/kvirla-screenshot"),
-          here + QStringLiteral("/../libexec/kvirla/kvirla-screenshot")}) {
-        if (QFileInfo(candidate).isExecutable()) {
-            return QFileInfo(candidate).canonicalFilePath();
-        }
-    }
-    return {};
-}
-
-} // namespace
-
 QString writeWindowScreenshot(const QStringList& actions, const QStringList& recipe, QIODevice& out,
                               const std::function<bool()>& stop) {
-    const QString helper = helperPath();
+    const QString helper =
+        installedBeside(QStringLiteral("kvirla-screenshot"), QStringLiteral(KVIRLA_HELPERS));
     if (helper.isEmpty()) {
         return QStringLiteral("kvirla-screenshot, which draws the window, is not installed "
                               "beside kvirla-render");

@@ -220,8 +220,17 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
     const bool quilt = mapping.quilt != QuiltCell::None;
     const QuiltBins quiltBins(mapping);
     std::vector<double> xs(blockCells), ys(blockCells);
-    std::vector<std::int64_t> stepCells(blockCells), hits(blockCells);
+    // Two blocks of cells, as drawChunksInLanes keeps them: the steps write
+    // one while the other's hits are counted.
+    std::array<std::vector<std::int64_t>, 2> blocks{std::vector<std::int64_t>(blockCells),
+                                                    std::vector<std::int64_t>(blockCells)};
+    int current = 0;
+    std::vector<std::int64_t> hits(blockCells);
     std::vector<std::uint8_t> coordinates(blockCells), entryCoordinates(blockCells);
+    // The hits the next block counts: picked out into `hits`, or a whole
+    // block of cells as it lies.
+    const std::int64_t* pendingCells = hits.data();
+    const std::uint8_t* pendingCoordinates = coordinates.data();
     const lanes::MapDraws draws{rule.degree, rule.reflect, rule.mapScale, rule.speed};
     const lanes::PointColour pointMode = rule.by == ColourBy::Speed ? lanes::PointColour::Speed
                                          : rule.by == ColourBy::Direction
@@ -242,17 +251,24 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
                 steps = std::min(steps, s.settleLeft > 0 ? s.settleLeft : s.countLeft);
             }
         }
-        lanes::ColouredTally tally{hits.data(), coordinates.data(),  pendingHits,
-                                   0,           grid.packedHalves(), countWraps.data(),
-                                   0,           sumWraps.data(),     0};
+        std::int64_t* const stepCells = blocks[std::size_t(current)].data();
+        lanes::ColouredTally tally{pendingCells,
+                                   pendingCoordinates,
+                                   pendingHits,
+                                   0,
+                                   grid.packedHalves(),
+                                   countWraps.data(),
+                                   0,
+                                   sumWraps.data(),
+                                   0};
         if (quilt) {
             // Nothing counted during the steps: all the last block's hits
             // are counted just below.
             orbits->advance(int(steps), xs.data(), ys.data());
         } else {
-            orbits->advance(int(steps), map, stepCells.data(), xs.data(), ys.data(), tally);
+            orbits->advance(int(steps), map, stepCells, xs.data(), ys.data(), tally);
         }
-        grid.hitAll(hits.data() + tally.done, coordinates.data() + tally.done,
+        grid.hitAll(pendingCells + tally.done, pendingCoordinates + tally.done,
                     pendingHits - tally.done);
         grid.carryWrapped(countWraps.data(), tally.countWrapCount);
         grid.carrySums(sumWraps.data(), tally.sumWrapCount);
@@ -319,11 +335,26 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
                 colours[lane]->standAt(xs[last], ys[last]);
             }
         }
-        // The entries that count, kept in order a step of the four lanes at
-        // a time: a loop that moved on past each entry that counts waited
-        // on every entry before it.
-        pendingHits = lanes::keepCountedAvx2(stepCells.data(), entryCoordinates.data(), int(steps),
-                                             counting, hits.data(), coordinates.data());
+        // Where every lane drew the whole block, its entries are counted as
+        // they lie (a cell outside the grid is skipped by the tally), and
+        // the steps write the other block next. Otherwise the entries that
+        // count are kept in order a step of the four lanes at a time: a
+        // loop that moved on past each entry that counts waited on every
+        // entry before it. The coordinates stay put either way: the next
+        // block's are worked out only once these are counted.
+        const bool allDrew = !quilt && std::all_of(counting.begin(), counting.end(),
+                                                   [&](std::uint64_t c) { return c == steps; });
+        if (allDrew) {
+            pendingCells = stepCells;
+            pendingCoordinates = entryCoordinates.data();
+            pendingHits = int(steps) * Width;
+            current ^= 1;
+        } else {
+            pendingCells = hits.data();
+            pendingCoordinates = coordinates.data();
+            pendingHits = lanes::keepCountedAvx2(stepCells, entryCoordinates.data(), int(steps),
+                                                 counting, hits.data(), coordinates.data());
+        }
         std::uint64_t points = 0;
         for (int lane = 0; lane < Width; ++lane) {
             Slot& slot = slots[std::size_t(lane)];
@@ -353,7 +384,7 @@ void drawColouredChunksInLanes(const NextTask& next, const TaskDone& finished,
         }
         done.fetch_add(points, std::memory_order_relaxed);
     }
-    grid.hitAll(hits.data(), coordinates.data(), pendingHits);
+    grid.hitAll(pendingCells, pendingCoordinates, pendingHits);
 }
 
 } // namespace kvirla::poster

@@ -7,7 +7,7 @@
 #include "main_window.h"
 #include "memory.h"
 #include "poster_dialog.h"
-#include "poster_image.h"
+#include "poster_job.h"
 #include "poster_plan.h"
 #include "quilt_layout.h"
 #include "recipe.h"
@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -36,25 +37,29 @@ struct PosterSaving::Running {
     Job job;
     int threads = 1;
     poster::Progress progress;
-    poster::Poster result;
-    Message writeError;
-    bool outOfMemory = false;
+    PosterWritten written;
     std::atomic<bool> finished{false};
     std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
     poster::TimeLeft timeLeft;
     std::thread worker;
 
+    // The window and its picture stay whatever happens here: a poster that
+    // does not fit in memory is said so, and a file not drawn and written
+    // whole never takes its name.
     void work() {
-        try {
-            result = poster::render(job.shots, job.request.options, threads, progress);
-            if (result.status == poster::Poster::Status::Done && !progress.cancel.load()) {
-                writeError = recipe::writePng(posterPixels(result, job.request), job.words,
-                                              job.path, {}, 0, job.request.dotsPerInch);
+        QSaveFile file(job.path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            written = {PosterWritten::Outcome::NotWritten,
+                       Message::text(file.errorString().toStdString())};
+        } else {
+            written = drawPosterInto(
+                {std::move(job.shots), job.request, job.words, PosterFile::Png, {}, threads}, file,
+                progress, {});
+            if (written.outcome == PosterWritten::Outcome::Written && !file.commit()) {
+                written = {PosterWritten::Outcome::NotWritten,
+                           Message::text(file.errorString().toStdString())};
             }
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true; // the window and its picture stay
         }
-        result.pixels.clear();
         finished.store(true);
     }
 };
@@ -258,21 +263,25 @@ void PosterSaving::finish() {
     const std::unique_ptr<Running> ended = std::move(running_);
     startWaiting();
 
-    using Status = poster::Poster::Status;
     const QString path = QDir::toNativeSeparators(ended->job.path);
-    if (ended->outOfMemory) {
-        const poster::Options& options = ended->job.request.options;
-        reporter_(inSwedish(
-            poster::refusalMessage({poster::bytesNeeded(options, 1), poster::availableMemory()},
-                                   options, poster::Drawn::Poster)));
-    } else if (ended->result.status == Status::Failed) {
+    const PosterWritten& written = ended->written;
+    switch (written.outcome) {
+    case PosterWritten::Outcome::OutOfMemory:
+        reporter_(inSwedish(written.why));
+        break;
+    case PosterWritten::Outcome::OrbitFailed:
         // The arithmetic error in the words of the window's own error box.
         reporter_(QStringLiteral("%1\n\nAffischen ritades inte: banan bröts efter %2 punkter.")
-                      .arg(inEnglish(ended->result.error))
-                      .arg(ended->result.drawn));
-    } else if (ended->writeError) {
+                      .arg(inEnglish(written.why))
+                      .arg(written.drawn));
+        break;
+    case PosterWritten::Outcome::NotWritten:
         reporter_(QStringLiteral("Affischen kunde inte sparas i\n%1\n\n%2")
-                      .arg(path, inSwedish(ended->writeError)));
+                      .arg(path, inSwedish(written.why)));
+        break;
+    case PosterWritten::Outcome::Interrupted:
+    case PosterWritten::Outcome::Written:
+        break;
     }
     if (!running_) {
         emit idle();

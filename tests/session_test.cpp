@@ -257,6 +257,21 @@ TEST_F(SessionTest, APosterIsDrawnWhileTheWindowGoesOnAndACancelWritesNothing) {
     EXPECT_TRUE(QFile::exists(chosen));
 }
 
+TEST_F(SessionTest, APosterThatCannotBeWrittenSaysWhereAndLeavesNoFile) {
+    choose("Casmere1");
+    chosen = QStringLiteral("/proc/no-such-folder/poster.png");
+    QStringList said;
+    posterSaving.setReporter([&](const QString& message) { said << message; });
+    posterSaving.setAsker([] { return std::optional<PosterRequest>(smallPoster(100000)); });
+    find<QAction>("SavePoster1")->trigger();
+    waitForPosters();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(
+        said[0].startsWith("Affischen kunde inte sparas i\n/proc/no-such-folder/poster.png"))
+        << said[0].toStdString();
+    EXPECT_FALSE(QFile::exists(chosen));
+}
+
 TEST_F(SessionTest, ASecondPosterWaitsForTheFirstAndBothAreWritten) {
     choose("Casmere1");
     QTemporaryDir dir;

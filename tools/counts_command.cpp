@@ -6,7 +6,7 @@
 #include "memory.h"
 #include "orbit_colour.h"
 #include "output_files.h"
-#include "poster_image.h"
+#include "poster_job.h"
 #include "poster_progress.h"
 #include "quilt_layout.h"
 #include "recipe.h"
@@ -278,7 +278,6 @@ int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o
                     const PosterRequest& request, const QStringList& actions, int threads,
                     bool showProgress, const std::function<int()>& interrupts) {
     const Source& first = sources.front();
-    const poster::Options& look = request.options;
     OutputFiles outputs(inputsOf(parser, o));
     if (const QString why = outputs.add(QStringLiteral("poster"), QStringLiteral("output"),
                                         parser.value(o.output), OutputFiles::Format::Poster, true);
@@ -297,7 +296,8 @@ int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o
     const std::uint64_t rows = std::uint64_t(first.info.cellsHigh) * sources.size();
     ProgressLine line(rows, showProgress);
     line.setLabel("adding the counts up");
-    QString failed, why;
+    QString failed;
+    PosterWritten written;
     bool outOfMemory = false;
     const QString output = parser.value(o.output);
     QIODevice& out = *outputs.device(QStringLiteral("poster"));
@@ -318,31 +318,8 @@ int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o
                     }
                 }
                 StoppableDevice device(out, stopped);
-                if (counts::namesExr(output)) {
-                    poster::Options deep = look;
-                    deep.depth = 16;
-                    const poster::Poster wide = poster::pictureOf(*grid, deep, threads, progress);
-                    if (progress.cancel.load()) {
-                        return;
-                    }
-                    PosterRequest deepRequest = request;
-                    deepRequest.options = deep;
-                    const image_files::Pixels image = posterPixels(wide, deepRequest);
-                    why =
-                        kvirla::inEnglish(counts::write(*grid, recipeWords, 1, 1, &image, device));
-                    return;
-                }
-                const poster::Poster picture = poster::pictureOf(*grid, look, threads, progress);
-                if (progress.cancel.load()) {
-                    return;
-                }
-                grid.reset(); // its memory is the encoder's now
-                why = kvirla::inEnglish(
-                    recipe::namesTiff(output)
-                        ? recipe::writeTiff(posterPixels(picture, request), recipeWords, device,
-                                            stopped, request.dotsPerInch)
-                        : recipe::writePng(posterPixels(picture, request), recipeWords, device, {},
-                                           threads, request.dotsPerInch));
+                const PosterJob job{{}, request, recipeWords, posterFileOf(output), {}, threads};
+                written = writeCountedPoster(std::move(grid), job, device, progress, {});
             } catch (const std::bad_alloc&) {
                 outOfMemory = true;
             }
@@ -362,12 +339,17 @@ int writeFromCounts(const QCommandLineParser& parser, const RenderCommandLine& o
         say(failed + QStringLiteral("; nothing written"));
         return BadInput;
     }
-    if (progress.cancel.load() || interrupts()) {
+    if (progress.cancel.load() || interrupts() ||
+        written.outcome == PosterWritten::Outcome::Interrupted) {
         say(QStringLiteral("interrupted; nothing written"));
         return Interrupted;
     }
-    if (!why.isEmpty()) {
-        say(QStringLiteral("cannot write the poster: %1").arg(why));
+    if (written.outcome == PosterWritten::Outcome::OutOfMemory) {
+        say(inEnglish(written.why) + QStringLiteral("; nothing written"));
+        return BadInput;
+    }
+    if (written.outcome == PosterWritten::Outcome::NotWritten) {
+        say(QStringLiteral("cannot write the poster: %1").arg(inEnglish(written.why)));
         return Failure;
     }
     if (const QString commit = outputs.commitAll(); !commit.isEmpty()) {

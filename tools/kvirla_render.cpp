@@ -20,6 +20,7 @@
 #include "output_files.h"
 #include "poster_command_line.h"
 #include "poster_image.h"
+#include "poster_job.h"
 #include "poster_plan.h"
 #include "poster_progress.h"
 #include "quilt_layout.h"
@@ -107,54 +108,24 @@ int threadCount(const QCommandLineParser& parser, const kvirla::RenderCommandLin
 }
 
 // Writes a picture with its recipe into its output, giving up at the next
-// block once Ctrl-C is pressed: PNG, compressed on `threads` threads, or
-// TIFF where the output's name says so.
+// block once Ctrl-C is pressed: PNG, compressed on `threads` threads.
 QString encode(const kvirla::image_files::Pixels& picture, const QStringList& words, QIODevice& out,
-               int threads, bool tiff = false, int dotsPerInch = 0) {
+               int threads) {
     kvirla::StoppableDevice device(out, stopAsked);
-    return kvirla::inEnglish(
-        tiff ? kvirla::recipe::writeTiff(picture, words, device, stopAsked, dotsPerInch)
-             : kvirla::recipe::writePng(picture, words, device, {}, threads, dotsPerInch));
+    return kvirla::inEnglish(kvirla::recipe::writePng(picture, words, device, {}, threads));
 }
 
-// What a poster is written as, by its output's name.
-enum class PosterFile { Png, Tiff, Counts };
-
-int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterRequest& request,
-               int threads, bool showProgress, const QStringList& recipeWords, QIODevice& out,
-               PosterFile file, kvirla::poster::Share share) {
+int drawPoster(const kvirla::PosterJob& job, bool showProgress, QIODevice& out) {
     kvirla::poster::Progress progress;
-    kvirla::poster::Poster result;
-    kvirla::poster::Counts counts;
-    bool outOfMemory = false;
-    kvirla::ProgressLine line(
-        kvirla::poster::pointsFor(request.options) / std::uint64_t(share.count), showProgress);
-    // Counts keep the picture at 16 bits, in linear light.
-    kvirla::PosterRequest drawn = request;
-    if (file == PosterFile::Counts) {
-        drawn.options.depth = 16;
-    }
+    kvirla::PosterWritten written;
+    kvirla::ProgressLine line(kvirla::poster::pointsFor(job.request.options) /
+                                  std::uint64_t(job.share.count),
+                              showProgress);
     // An interrupt asks the worker to stop, and the worker is waited for: the
-    // file is never written.
+    // file is never written, and a write under way fails at its next block.
+    kvirla::StoppableDevice device(out, stopAsked);
     kvirla::runInBackground(
-        [&] {
-            try {
-                counts =
-                    kvirla::poster::countHits(shots, drawn.options, threads, progress, 0, share);
-                result.status = counts.status;
-                result.error = counts.error;
-                result.drawn = counts.drawn;
-                if (counts.status == kvirla::poster::Poster::Status::Done && share.count == 1) {
-                    kvirla::poster::Poster picture = kvirla::poster::pictureOf(
-                        *counts.grid, drawn.options, counts.workers, progress);
-                    result.status = picture.status;
-                    result.pixels = std::move(picture.pixels);
-                    result.deepPixels = std::move(picture.deepPixels);
-                }
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
-            }
-        },
+        [&] { written = kvirla::drawPosterInto(job, device, progress, stopAsked); },
         [&] {
             if (interrupted) {
                 progress.cancel.store(true);
@@ -162,50 +133,30 @@ int drawPoster(const std::vector<kvirla::poster::Shot>& shots, kvirla::PosterReq
             line.draw(progress.done.load());
         });
     line.finish();
-    using Status = kvirla::poster::Poster::Status;
-    if (outOfMemory) {
-        const kvirla::poster::MemoryRefusal refusal{kvirla::poster::bytesNeeded(request.options, 1),
-                                                    kvirla::poster::availableMemory()};
-        say(kvirla::inEnglish(kvirla::poster::refusalMessage(refusal, request.options,
-                                                             kvirla::poster::Drawn::Poster)) +
-            QStringLiteral("; nothing written"));
+    using Outcome = kvirla::PosterWritten::Outcome;
+    switch (written.outcome) {
+    case Outcome::OutOfMemory:
+        say(kvirla::inEnglish(written.why) + QStringLiteral("; nothing written"));
         return BadInput;
-    }
-    if (result.status == Status::Cancelled || interrupted) {
+    case Outcome::Interrupted:
         say(QStringLiteral("interrupted; nothing written"));
         return Interrupted;
-    }
-    if (result.status == Status::Failed) {
-        say(result.error);
-        say(QStringLiteral("the orbit failed after %1 points; nothing written").arg(result.drawn));
+    case Outcome::OrbitFailed:
+        say(kvirla::inEnglish(written.why));
+        say(QStringLiteral("the orbit failed after %1 points; nothing written").arg(written.drawn));
         return Failure;
+    case Outcome::NotWritten:
+        say(QStringLiteral("cannot write the poster: %1").arg(kvirla::inEnglish(written.why)));
+        return Failure;
+    case Outcome::Written:
+        break;
     }
     // A view beside the orbit gives a poster of background alone: written
     // as asked, but not without a word.
-    if (request.options.frame == kvirla::poster::Framing::View && share.count == 1 &&
-        kvirla::poster::backgroundAlone(result, drawn.options)) {
+    if (written.backgroundAlone) {
         say(QStringLiteral("no point of the orbit fell in the view %1; the poster is background "
                            "alone (a view's centre and width are in the orbit's own units)")
-                .arg(QString::fromStdString(kvirla::poster::viewText(request.options.view))));
-    }
-    QString why;
-    if (file == PosterFile::Counts) {
-        const kvirla::image_files::Pixels picture = kvirla::posterPixels(result, drawn);
-        kvirla::StoppableDevice device(out, stopAsked);
-        why = kvirla::inEnglish(
-            kvirla::counts::write(*counts.grid, recipeWords, share.index + 1, share.count,
-                                  share.count == 1 ? &picture : nullptr, device));
-    } else {
-        why = encode(kvirla::posterPixels(result, request), recipeWords, out, threads,
-                     file == PosterFile::Tiff, request.dotsPerInch);
-    }
-    if (interrupted) {
-        say(QStringLiteral("interrupted; nothing written"));
-        return Interrupted;
-    }
-    if (!why.isEmpty()) {
-        say(QStringLiteral("cannot write the poster: %1").arg(why));
-        return Failure;
+                .arg(QString::fromStdString(kvirla::poster::viewText(job.request.options.view))));
     }
     return Success;
 }
@@ -581,12 +532,13 @@ int drawActions(const QCommandLineParser& parser, const kvirla::RenderCommandLin
                 preparePoster(request, engineState, form, threads, trace.get(), shots)) {
             return *ended;
         }
-        const QString name = parser.value(o.output);
-        const PosterFile file = kvirla::counts::namesExr(name)    ? PosterFile::Counts
-                                : kvirla::recipe::namesTiff(name) ? PosterFile::Tiff
-                                                                  : PosterFile::Png;
-        const int posterStatus = drawPoster(shots, request, threads, showProgress, recipeWords,
-                                            *outputs.device(pictureName), file, share);
+        const kvirla::PosterJob job{std::move(shots),
+                                    request,
+                                    recipeWords,
+                                    kvirla::posterFileOf(parser.value(o.output)),
+                                    share,
+                                    threads};
+        const int posterStatus = drawPoster(job, showProgress, *outputs.device(pictureName));
         if (posterStatus != Success) {
             return posterStatus;
         }

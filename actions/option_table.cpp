@@ -5,7 +5,7 @@
 namespace kvirla {
 
 // clang-format off
-const std::array<OptionEntry, 54> OptionTable = {{
+const std::array<OptionEntry, 56> OptionTable = {{
     {"o,output", "picture.png", OptionGroup::Tool, "", "",
      "Write the picture (the drawing surface, 762 x 514, or the poster) as PNG to <picture.png>; "
      "a poster also as TIFF (.tif) or as its raw counts in OpenEXR (.exr), which --from tone-maps "
@@ -168,6 +168,14 @@ const std::array<OptionEntry, 54> OptionTable = {{
     {"densest", "colour|white", OptionGroup::Look, "", "densest",
      "With one colour and the log tone: what the densest pixels show, the colour (default) or "
      "white, reached through the colour."},
+    {"filter", "KIND[,RADIUS]", OptionGroup::Look, "", "filter",
+     "How a pixel is made of its supersampled cells: box (default, its own cells), gaussian, "
+     "mitchell or lanczos, reaching RADIUS pixels from its centre, 0.25 to 4 (by default 1, 2 "
+     "and 3 for the last three). Whole-number weights: the same bytes on any machine."},
+    {"estimator", "MAX[,MIN[,CURVE]]|off", OptionGroup::Look, "", "estimator",
+     "Smooth the sparse parts: spread each cell's hits over a kernel of radius MAX / n^CURVE "
+     "pixels, n the hits of its pixel, kept from MIN to MAX (MAX up to 8, MIN 0 and CURVE 0.4 "
+     "unless given); off (default) spreads nothing."},
 }};
 // clang-format on
 

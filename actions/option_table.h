@@ -38,7 +38,7 @@ struct OptionEntry {
 };
 
 // In the order --help lists them.
-extern const std::array<OptionEntry, 54> OptionTable;
+extern const std::array<OptionEntry, 56> OptionTable;
 
 // The entry of the option whose word this is; the table must have it.
 const OptionEntry& optionEntry(std::string_view word);

@@ -95,7 +95,8 @@ PosterCommandLine::PosterCommandLine()
       paletteRotate_(tableOption("palette-rotate")), paletteRepeat_(tableOption("palette-repeat")),
       colourBy_(tableOption("colour-by")), colourSpeed_(tableOption("colour-speed")),
       radiusSpan_(tableOption("radius-span")), background_(tableOption("background")),
-      densest_(tableOption("densest")) {
+      densest_(tableOption("densest")), filter_(tableOption("filter")),
+      estimator_(tableOption("estimator")) {
     for (const OptionEntry& entry : OptionTable) {
         if (entry.group != OptionGroup::Tool) {
             table_.push_back(tableOption(entry.word()));
@@ -257,6 +258,12 @@ Message PosterCommandLine::readLook(const GivenOptions& parser, PosterRequest& r
     }
     if (!why && parser.isSet(wordOf(densest_))) {
         why = poster::parseDensest(value(densest_), o.densest);
+    }
+    if (!why && parser.isSet(wordOf(filter_))) {
+        why = poster::parseFilter(value(filter_), o.filter);
+    }
+    if (!why && parser.isSet(wordOf(estimator_))) {
+        why = poster::parseEstimator(value(estimator_), o.estimator);
     }
     return why;
 }
@@ -442,6 +449,14 @@ QStringList PosterCommandLine::lookWords(const PosterRequest& request) {
     list << word("background", o.transparent ? "transparent" : poster::colourText(o.background));
     if (!o.gradient) {
         list << word("densest", o.densest == poster::Densest::White ? "white" : "colour");
+    }
+    // Kept only where they filter: every file from before them keeps its
+    // bytes, and reads back as the box it was drawn with.
+    if (o.filter.kind != poster::FilterKind::Box || o.filter.radius != poster::BoxRadius) {
+        list << word("filter", poster::filterText(o.filter));
+    }
+    if (o.estimator.maxRadius > 0) {
+        list << word("estimator", poster::estimatorText(o.estimator));
     }
     return list;
 }

@@ -105,7 +105,7 @@ private:
     QCommandLineOption poster_, paper_, points_, dpi_, tiles_, cell_, depth_, frame_, view_, shot_,
         supersample_, tone_, gamma_, brightness_, colour_, palette_, paletteColours_,
         paletteReverse_, paletteRotate_, paletteRepeat_, colourBy_, colourSpeed_, radiusSpan_,
-        background_, densest_;
+        background_, densest_, filter_, estimator_;
 };
 
 } // namespace kvirla

@@ -91,6 +91,10 @@ Message fixedDisagreement(const Keyframe& a, const Keyframe& b) {
     if (x.densest != y.densest) {
         return Message(Says::DiffDensest);
     }
+    if (x.filter.kind != y.filter.kind || x.filter.radius != y.filter.radius ||
+        poster::estimatorText(x.estimator) != poster::estimatorText(y.estimator)) {
+        return Message(Says::DiffFilter);
+    }
     if (x.width != y.width || x.height != y.height) {
         return Message(Says::DiffSize);
     }

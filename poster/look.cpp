@@ -35,6 +35,12 @@ bool sameLook(const Look& a, const Look& b) {
     if (a.colourBy == ColourBy::Radius && a.radiusSpan != b.radiusSpan) {
         return false;
     }
+    if (a.filter.kind != b.filter.kind || a.filter.radius != b.filter.radius ||
+        a.estimator.maxRadius != b.estimator.maxRadius ||
+        (a.estimator.maxRadius > 0 && (a.estimator.minRadius != b.estimator.minRadius ||
+                                       a.estimator.curve != b.estimator.curve))) {
+        return false;
+    }
     return a.transparent || a.background == b.background;
 }
 

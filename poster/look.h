@@ -43,6 +43,30 @@ enum class RadiusSpan { Orbit, Square };
 // How far each step moves the orbit's coordinate towards its map's, by default.
 inline constexpr double DefaultColourSpeed = 0.5;
 
+// The filter that reduces a pixel's supersampled cells to the pixel: a box
+// of its own cells (radius 0.5, the default), or a Gaussian, the
+// Mitchell-Netravali cubic or Lanczos-3, each reaching `radius` pixels from
+// the pixel's centre.
+enum class FilterKind { Box, Gaussian, Mitchell, Lanczos };
+struct SpatialFilter {
+    FilterKind kind = FilterKind::Box;
+    double radius = 0.5;
+};
+inline constexpr double BoxRadius = 0.5;
+inline constexpr double MinFilterRadius = 0.25;
+inline constexpr double MaxFilterRadius = 4;
+
+// The density estimator: each cell's hits spread over a kernel of radius
+// maxRadius / n^curve pixels, n the hits of the cell's pixel, kept between
+// minRadius and maxRadius. A maxRadius of 0 spreads nothing (the default).
+struct Estimator {
+    double maxRadius = 0;
+    double minRadius = 0;
+    double curve = 0.4;
+};
+inline constexpr double MaxEstimatorRadius = 8;
+inline constexpr double MaxEstimatorCurve = 4;
+
 struct Look {
     int supersample = 2;
     Tone tone = Tone::Log;
@@ -61,6 +85,8 @@ struct Look {
     // The background left out of the file: each pixel's coverage becomes its
     // alpha, so the poster lies over any background.
     bool transparent = false;
+    SpatialFilter filter;
+    Estimator estimator;
 };
 
 // Whether two looks draw the same pixels from the same counts, field by

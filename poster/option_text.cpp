@@ -323,6 +323,79 @@ Message parseColourSpeed(std::string_view text, double& speed) {
     return {};
 }
 
+namespace {
+
+constexpr std::pair<FilterKind, const char*> FilterWords[] = {{FilterKind::Box, "box"},
+                                                              {FilterKind::Gaussian, "gaussian"},
+                                                              {FilterKind::Mitchell, "mitchell"},
+                                                              {FilterKind::Lanczos, "lanczos"}};
+constexpr double OwnRadius[] = {BoxRadius, 1, 2, 3};
+
+// The text up to the next comma, and the rest after it.
+std::string_view cut(std::string_view& text) {
+    const std::size_t comma = text.find(',');
+    const std::string_view head = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    return head;
+}
+
+} // namespace
+
+Message parseFilter(std::string_view text, SpatialFilter& filter) {
+    std::string_view rest = text;
+    const std::string_view name = cut(rest);
+    const bool radiusGiven = text.find(',') != std::string_view::npos;
+    for (std::size_t i = 0; i < std::size(FilterWords); ++i) {
+        if (name != FilterWords[i].second) {
+            continue;
+        }
+        double radius = OwnRadius[i];
+        if (radiusGiven && (!decimal(rest, radius) || !(radius >= MinFilterRadius) ||
+                            radius > MaxFilterRadius)) {
+            break;
+        }
+        filter = {FilterWords[i].first, radius};
+        return {};
+    }
+    return Message(Says::FilterIs, given(text));
+}
+
+std::string filterText(const SpatialFilter& filter) {
+    return std::string(FilterWords[std::size_t(filter.kind)].second) + "," +
+           decimalText(filter.radius);
+}
+
+Message parseEstimator(std::string_view text, Estimator& estimator) {
+    if (text == "off") {
+        estimator = {};
+        return {};
+    }
+    std::string_view rest = text;
+    Estimator e;
+    const std::string_view most = cut(rest);
+    bool fine = decimal(most, e.maxRadius) && e.maxRadius > 0 && e.maxRadius <= MaxEstimatorRadius;
+    if (fine && !rest.empty()) {
+        const std::string_view least = cut(rest);
+        fine = decimal(least, e.minRadius) && e.minRadius >= 0 && e.minRadius <= e.maxRadius;
+    }
+    if (fine && !rest.empty()) {
+        fine = decimal(rest, e.curve) && e.curve > 0 && e.curve <= MaxEstimatorCurve;
+    }
+    if (!fine) {
+        return Message(Says::EstimatorIs, given(text));
+    }
+    estimator = e;
+    return {};
+}
+
+std::string estimatorText(const Estimator& e) {
+    if (e.maxRadius <= 0) {
+        return "off";
+    }
+    return decimalText(e.maxRadius) + "," + decimalText(e.minRadius) + "," +
+           decimalText(e.curve);
+}
+
 Message parseRotate(std::string_view text, double& rotate) {
     double number = 0;
     if (!decimal(text, number) || !(number >= -1) || number > 1) {

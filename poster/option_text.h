@@ -65,6 +65,16 @@ Message parseRadiusSpan(std::string_view text, RadiusSpan& span);
 // How far a step moves the orbit's colour coordinate: above 0, up to 1.
 Message parseColourSpeed(std::string_view text, double& speed);
 
+// "KIND" or "KIND,RADIUS": box, gaussian, mitchell or lanczos, the radius
+// from MinFilterRadius to MaxFilterRadius pixels; without one, the kind's
+// own (a box's pixel, a Gaussian's 1, the cubic's 2, Lanczos-3's 3).
+Message parseFilter(std::string_view text, SpatialFilter& filter);
+std::string filterText(const SpatialFilter& filter);
+// "off", or "MAX[,MIN[,CURVE]]": the estimator's radii in pixels and its
+// curve (MIN 0 and CURVE 0.4 where not given).
+Message parseEstimator(std::string_view text, Estimator& estimator);
+std::string estimatorText(const Estimator& estimator);
+
 // How a gradient is turned: --palette-rotate, -1 to 1; --palette-repeat, 1
 // to gradients::MaxRepeat.
 Message parseRotate(std::string_view text, double& rotate);

@@ -1,6 +1,7 @@
 #include "render.h"
 
 #include "chunk_orbits.h"
+#include "filters.h"
 #include "memory.h"
 #include "parallel.h"
 #include "plan.h"
@@ -96,7 +97,18 @@ std::uint64_t bytesNeeded(const Options& options, int threads) {
                                    : std::uint64_t(o.width) * std::uint64_t(o.height) * pixelBytes;
     // The encoder's window: four strips a thread, each raw and compressed.
     const std::uint64_t strips = workers * 4 * 2 * EncoderStripBytes;
-    return std::max(workers * grid, grid + cell + picture + strips);
+    // The filters' planes of 64-bit sums, for the hits and, coloured, their
+    // coordinates: the estimator's spread over the cells, the cells reduced
+    // across, then down, and the densities the tone map reads.
+    std::uint64_t filtering = 0;
+    if (filters(o)) {
+        const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);
+        const auto s = std::uint64_t(o.supersample);
+        const std::uint64_t planes = o.colourBy != ColourBy::Density ? 2 : 1;
+        filtering = planes * 8 *
+                    ((o.estimator.maxRadius > 0 ? pixels * s * s : 0) + pixels * s + 2 * pixels);
+    }
+    return std::max(workers * grid, grid + filtering + cell + picture + strips);
 }
 
 int threadsThatFit(const Options& options, int wanted, std::uint64_t memory) {
@@ -281,7 +293,17 @@ Poster render(const std::vector<Shot>& shots, const Options& given, int threads,
 Poster pictureOf(const HitGrid& grid, const Options& options, int threads, Progress& progress) {
     Poster poster;
     const Options cell = gridOptions(options);
-    if (options.depth == 16) {
+    if (filters(cell)) {
+        // A quilt's cell continues across its edges, and so do its filters.
+        const Densities filtered = filteredDensities(grid, cell, options.cell != QuiltCell::None,
+                                                     threads, &progress.cancel);
+        if (options.depth == 16) {
+            poster.deepPixels =
+                filePixels(toneMap16(filtered, cell, threads, &progress.cancel), options);
+        } else {
+            poster.pixels = filePixels(toneMap(filtered, cell, threads, &progress.cancel), options);
+        }
+    } else if (options.depth == 16) {
         poster.deepPixels = filePixels(toneMap16(grid, cell, threads, &progress.cancel), options);
     } else {
         poster.pixels = filePixels(toneMap(grid, cell, threads, &progress.cancel), options);

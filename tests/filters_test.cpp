@@ -1,0 +1,164 @@
+// The filters between counts and tone: kernels whose whole-number weights
+// sum exactly to their power of two, hits spread where they are few and
+// left where they are many, the same densities on any number of threads,
+// and a quilt's filter that wraps round its cell.
+
+#include "filters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+using namespace kvirla::poster;
+
+namespace {
+
+std::int64_t sumOf(const std::vector<std::int64_t>& weights) {
+    return std::accumulate(weights.begin(), weights.end(), std::int64_t{0});
+}
+
+bool mirrored(const std::vector<std::int64_t>& w) {
+    return std::equal(w.begin(), w.end(), w.rbegin());
+}
+
+// A grid with hits spread unevenly, dense in places and single in others,
+// each with a colour coordinate; moved on by `dx` and `dy` cells round its
+// edges.
+HitGrid unevenGrid(int width, int height, int dx = 0, int dy = 0) {
+    HitGrid grid(width, height, true);
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 134775813u + 1;
+        const int x = int(seed >> 8) % (i % 5 == 0 ? 5 : width);
+        const int y = int(seed >> 20) % (i % 5 == 0 ? 4 : height);
+        grid.hit(std::size_t((y + dy) % height) * std::size_t(width) +
+                     std::size_t((x + dx) % width),
+                 seed >> 26);
+    }
+    return grid;
+}
+
+std::uint64_t totalOf(const Densities& d) {
+    return std::accumulate(d.hits.begin(), d.hits.end(), std::uint64_t{0});
+}
+
+} // namespace
+
+TEST(Filters, KernelWeightsAreWholeNumbersSummingExactlyToTheirPowerOfTwo) {
+    // Rounding alone would leave these a unit over or under.
+    const struct {
+        std::vector<double> real;
+        int bits;
+        std::vector<std::int64_t> weights;
+    } cases[] = {
+        {{1, 1, 1}, 4, {5, 6, 5}},
+        {{1, 2, 1}, 3, {2, 4, 2}},
+        {{-0.1, 1, -0.1}, 6, {-8, 80, -8}},
+        {{0.3}, 10, {1024}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exactWeights(c.real, c.bits), c.weights);
+    }
+    for (const FilterKind kind :
+         {FilterKind::Box, FilterKind::Gaussian, FilterKind::Mitchell, FilterKind::Lanczos}) {
+        for (const double radius : {0.25, 0.5, 1.0, 2.0, 3.0, 4.0}) {
+            for (const int s : {1, 2, 3, 4}) {
+                const AxisKernel k = axisKernel({kind, radius}, s, 8);
+                SCOPED_TRACE(testing::Message()
+                             << int(kind) << " radius " << radius << " supersample " << s);
+                EXPECT_EQ(sumOf(k.weights), 256);
+                EXPECT_TRUE(mirrored(k.weights));
+                // Centred on the pixel's own cells.
+                EXPECT_EQ(2 * k.first + int(k.weights.size()), s);
+            }
+        }
+    }
+    // A pixel's own two cells, halved; Lanczos-3 reaches below zero.
+    EXPECT_EQ(axisKernel({FilterKind::Box, 0.5}, 2, 8).weights,
+              (std::vector<std::int64_t>{128, 128}));
+    const AxisKernel lanczos = axisKernel({FilterKind::Lanczos, 3}, 2, 8);
+    EXPECT_LT(*std::min_element(lanczos.weights.begin(), lanczos.weights.end()), 0);
+
+    EXPECT_EQ(estimatorKernel(0.4, 12).weights, (std::vector<std::int64_t>{4096}));
+    const SquareKernel wide = estimatorKernel(2.5, 12);
+    EXPECT_EQ(wide.reach, 2);
+    EXPECT_EQ(sumOf(wide.weights), 4096);
+    EXPECT_TRUE(mirrored(wide.weights));
+    EXPECT_EQ(*std::max_element(wide.weights.begin(), wide.weights.end()), wide.weights[12]);
+}
+
+TEST(Filters, TheEstimatorSpreadsALoneHitAndLeavesACellOfManySharp) {
+    Look look;
+    look.supersample = 2;
+    look.estimator = {2, 0, 0.4};
+    // The radius falls as the pixel's hits rise, between the bounds.
+    EXPECT_EQ(estimatorRadius(look.estimator, 2, 1), 4.0);
+    EXPECT_LT(estimatorRadius(look.estimator, 2, 100), estimatorRadius(look.estimator, 2, 10));
+    EXPECT_EQ(estimatorRadius({2, 0.5, 0.4}, 2, 1'000'000), 1.0);
+
+    for (const std::uint32_t hits : {1u, 1000u}) {
+        HitGrid grid(40, 40);
+        for (std::uint32_t i = 0; i < hits; ++i) {
+            grid.hit(20 * 40 + 20);
+        }
+        const Densities d = filteredDensities(grid, look, false);
+        ASSERT_EQ(d.width, 20);
+        const auto lit = std::count_if(d.hits.begin(), d.hits.end(), [](auto h) { return h > 0; });
+        SCOPED_TRACE(testing::Message() << hits << " hits");
+        if (hits == 1) {
+            EXPECT_GE(lit, 9); // over the pixels round it, 2 pixels each way
+        } else {
+            EXPECT_EQ(lit, 1);
+        }
+        // Nothing lost or made: the hits, in the same fraction of a hit.
+        Look plain;
+        HitGrid one(40, 40);
+        one.hit(20 * 40 + 20);
+        plain.estimator = look.estimator;
+        EXPECT_EQ(totalOf(d), std::uint64_t(hits) * totalOf(filteredDensities(one, plain, false)));
+    }
+}
+
+TEST(Filters, AreTheSameOnAnyNumberOfThreadsAndWrapRoundAQuiltsCell) {
+    const HitGrid grid = unevenGrid(48, 36);
+    // The same hits moved on by 5 pixels across and 2 down.
+    const HitGrid moved = unevenGrid(48, 36, 10, 4);
+    const struct {
+        SpatialFilter filter;
+        Estimator estimator;
+    } looks[] = {
+        {{FilterKind::Gaussian, 1}, {}},
+        {{FilterKind::Lanczos, 3}, {}},
+        {{FilterKind::Box, 0.5}, {3, 0.25, 0.6}},
+        {{FilterKind::Mitchell, 2}, {2, 0, 0.4}},
+    };
+    for (const auto& l : looks) {
+        Look look;
+        look.colourBy = ColourBy::Speed;
+        look.filter = l.filter;
+        look.estimator = l.estimator;
+        SCOPED_TRACE(testing::Message() << int(l.filter.kind) << " " << l.estimator.maxRadius);
+        const Densities one = filteredDensities(grid, look, true, 1);
+        const Densities three = filteredDensities(grid, look, true, 3);
+        EXPECT_EQ(one.hits, three.hits);
+        EXPECT_EQ(one.sums, three.sums);
+        // Wrapped, the filter sees no edge: the moved grid's densities are
+        // the grid's moved, all the way to the border pixels. Clipped, they
+        // are not.
+        const Densities after = filteredDensities(moved, look, true, 2);
+        const Densities clipped = filteredDensities(moved, look, false, 2);
+        bool clippedDiffers = false;
+        for (int y = 0; y < 18; ++y) {
+            for (int x = 0; x < 24; ++x) {
+                const std::size_t at = std::size_t(y) * 24 + std::size_t(x);
+                const std::size_t to = std::size_t((y + 2) % 18) * 24 + std::size_t((x + 5) % 24);
+                ASSERT_EQ(after.hits[to], one.hits[at]) << x << "," << y;
+                ASSERT_EQ(after.sums[to], one.sums[at]) << x << "," << y;
+                clippedDiffers = clippedDiffers || clipped.hits[to] != one.hits[at];
+            }
+        }
+        EXPECT_TRUE(clippedDiffers);
+    }
+}

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <numbers>
 
 namespace kvirla::poster {
@@ -165,11 +166,19 @@ bool filters(const Look& look) {
 
 namespace {
 
-// A grid of whole numbers, row by row.
+// A grid of whole numbers, row by row, made without clearing it: whoever
+// fills a row writes or clears it first, on the thread that works it.
 struct Plane {
     int width = 0;
     int height = 0;
-    std::vector<std::int64_t> values;
+    std::unique_ptr<std::int64_t[]> values;
+
+    static Plane unfilled(int width, int height) {
+        return {width, height,
+                std::make_unique_for_overwrite<std::int64_t[]>(std::size_t(width) *
+                                                               std::size_t(height))};
+    }
+    std::size_t size() const { return std::size_t(width) * std::size_t(height); }
     std::int64_t& at(int x, int y) {
         return values[std::size_t(y) * std::size_t(width) + std::size_t(x)];
     }
@@ -194,12 +203,16 @@ Cells estimate(const Count& countAt, const Sum& sumAt, int w, int h, bool colour
                const std::atomic<bool>* cancel) {
     const int pw = w / s, ph = h / s;
     std::vector<std::uint64_t> pixelHits(std::size_t(pw) * std::size_t(ph));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            pixelHits[std::size_t(y / s) * std::size_t(pw) + std::size_t(x / s)] +=
-                std::uint64_t(countAt(x, y));
+    forRanges(threads, std::uint64_t(ph), [&](int, std::uint64_t begin, std::uint64_t end) {
+        for (auto py = int(begin); py < int(end); ++py) {
+            for (int y = py * s; y < (py + 1) * s; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    pixelHits[std::size_t(py) * std::size_t(pw) + std::size_t(x / s)] +=
+                        std::uint64_t(countAt(x, y));
+                }
+            }
         }
-    }
+    });
     // Each pixel's radius in quarters of a cell (its cells share it), worked
     // out once for each count of hits, and each radius's kernel, made once.
     const int mostClass = int(std::lround(estimatorRadius(e, s, 1) * 4));
@@ -232,13 +245,18 @@ Cells estimate(const Count& countAt, const Sum& sumAt, int w, int h, bool colour
         return kernels[std::size_t(
             classes[std::size_t(y / s) * std::size_t(pw) + std::size_t(x / s)])];
     };
-    const std::size_t cells = std::size_t(w) * std::size_t(h);
-    Cells out{{w, h, std::vector<std::int64_t>(cells)}, {}, coloured};
+    Cells out{Plane::unfilled(w, h), {}, coloured};
     if (coloured) {
-        out.sums = {w, h, std::vector<std::int64_t>(cells)};
+        out.sums = Plane::unfilled(w, h);
     }
     forRanges(threads, std::uint64_t(h), [&](int, std::uint64_t begin, std::uint64_t end) {
         const int top = int(begin), bottom = int(end);
+        const std::size_t first = std::size_t(top) * std::size_t(w);
+        const std::size_t last = std::size_t(bottom) * std::size_t(w);
+        std::fill(&out.hits.values[first], &out.hits.values[0] + last, 0);
+        if (coloured) {
+            std::fill(&out.sums.values[first], &out.sums.values[0] + last, 0);
+        }
         for (int sy = top - reach; sy < bottom + reach; ++sy) {
             if (cancel && cancel->load(std::memory_order_relaxed)) {
                 return;
@@ -262,16 +280,31 @@ Cells estimate(const Count& countAt, const Sum& sumAt, int w, int h, bool colour
                     if (ty < top || ty >= bottom) {
                         continue;
                     }
+                    const std::int64_t* weights =
+                        k.weights.data() + std::size_t((dy + k.reach) * side);
+                    std::int64_t* hitsRow = &out.hits.at(0, ty);
+                    std::int64_t* sumsRow = coloured ? &out.sums.at(0, ty) : nullptr;
+                    if (sx - k.reach >= 0 && sx + k.reach < w) {
+                        // Inside the grid, as nearly every cell is.
+                        for (int i = 0; i < side; ++i) {
+                            hitsRow[sx - k.reach + i] += count * weights[i];
+                        }
+                        if (coloured) {
+                            for (int i = 0; i < side; ++i) {
+                                sumsRow[sx - k.reach + i] += sum * weights[i];
+                            }
+                        }
+                        continue;
+                    }
                     for (int dx = -k.reach; dx <= k.reach; ++dx) {
                         const int tx = placed(sx + dx, w, wrap);
                         if (tx < 0) {
                             continue;
                         }
-                        const std::int64_t weight =
-                            k.weights[std::size_t((dy + k.reach) * side + dx + k.reach)];
-                        out.hits.at(tx, ty) += count * weight;
+                        const std::int64_t weight = weights[dx + k.reach];
+                        hitsRow[tx] += count * weight;
                         if (coloured) {
-                            out.sums.at(tx, ty) += sum * weight;
+                            sumsRow[tx] += sum * weight;
                         }
                     }
                 }
@@ -286,23 +319,32 @@ Cells estimate(const Count& countAt, const Sum& sumAt, int w, int h, bool colour
 template <typename Value>
 Plane reduce(const Value& valueAt, int width, int height, const AxisKernel& k, int s,
              bool alongRows, bool wrap, int threads, const std::atomic<bool>* cancel) {
-    Plane out;
-    out.width = alongRows ? width / s : width;
-    out.height = alongRows ? height : height / s;
-    out.values.assign(std::size_t(out.width) * std::size_t(out.height), 0);
+    // Every value is written below, once.
+    Plane out = Plane::unfilled(alongRows ? width / s : width, alongRows ? height : height / s);
     forRanges(threads, std::uint64_t(out.height), [&](int, std::uint64_t begin, std::uint64_t end) {
         for (auto y = int(begin); y < int(end); ++y) {
             if (cancel && cancel->load(std::memory_order_relaxed)) {
                 return;
             }
+            const int size = alongRows ? width : height;
+            const auto taps = int(k.weights.size());
             for (int x = 0; x < out.width; ++x) {
                 std::int64_t sum = 0;
                 const int start = (alongRows ? x : y) * s + k.first;
-                for (std::size_t i = 0; i < k.weights.size(); ++i) {
-                    const int at = placed(start + int(i), alongRows ? width : height, wrap);
-                    if (at >= 0) {
-                        sum += k.weights[i] *
-                               std::int64_t(alongRows ? valueAt(at, y) : valueAt(x, at));
+                if (start >= 0 && start + taps <= size) {
+                    // Inside the grid, as nearly every pixel is.
+                    for (int i = 0; i < taps; ++i) {
+                        sum +=
+                            k.weights[std::size_t(i)] *
+                            std::int64_t(alongRows ? valueAt(start + i, y) : valueAt(x, start + i));
+                    }
+                } else {
+                    for (int i = 0; i < taps; ++i) {
+                        const int at = placed(start + i, size, wrap);
+                        if (at >= 0) {
+                            sum += k.weights[std::size_t(i)] *
+                                   std::int64_t(alongRows ? valueAt(at, y) : valueAt(x, at));
+                        }
                     }
                 }
                 out.at(x, y) = sum;
@@ -321,11 +363,17 @@ template <typename Count, typename Sum>
 Densities filtered(const Count& countAt, const Sum& sumAt, const HitGrid& grid, const Look& look,
                    bool coloured, bool wrap, int threads, const std::atomic<bool>* cancel) {
     const int s = look.supersample, w = grid.width(), h = grid.height();
-    std::uint64_t total = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            total += countAt(x, y);
+    std::vector<std::uint64_t> parts(std::size_t(std::max(1, threads)));
+    forRanges(threads, std::uint64_t(h), [&](int part, std::uint64_t begin, std::uint64_t end) {
+        for (auto y = int(begin); y < int(end); ++y) {
+            for (int x = 0; x < w; ++x) {
+                parts[std::size_t(part)] += countAt(x, y);
+            }
         }
+    });
+    std::uint64_t total = 0;
+    for (const std::uint64_t part : parts) {
+        total += part;
     }
     const bool estimating = look.estimator.maxRadius > 0;
     const FilterBits bits = bitsFor(total, estimating);
@@ -354,20 +402,24 @@ Densities filtered(const Count& countAt, const Sum& sumAt, const HitGrid& grid, 
     if (cancel && cancel->load()) {
         return {};
     }
-    Densities d{hits.width, hits.height, std::vector<std::uint64_t>(hits.values.size()), {}};
-    for (std::size_t i = 0; i < hits.values.size(); ++i) {
-        d.hits[i] = std::uint64_t(std::max<std::int64_t>(hits.values[i], 0));
-    }
+    Densities d{hits.width, hits.height, std::vector<std::uint64_t>(hits.size()), {}, true};
     if (coloured) {
-        d.sums.resize(sums.values.size());
-        for (std::size_t i = 0; i < sums.values.size(); ++i) {
-            // A pixel's mean coordinate is its sums over its hits: where a
-            // lobe left no hits it has none, and where it left them, sums
-            // beyond what its hits can carry are the largest coordinate.
-            const std::uint64_t most = d.hits[i] * HitGrid::MaxCoordinate;
-            d.sums[i] = std::min(std::uint64_t(std::max<std::int64_t>(sums.values[i], 0)), most);
-        }
+        d.sums.resize(sums.size());
     }
+    forRanges(threads, d.hits.size(), [&](int, std::uint64_t begin, std::uint64_t end) {
+        for (auto i = std::size_t(begin); i < std::size_t(end); ++i) {
+            d.hits[i] = std::uint64_t(std::max<std::int64_t>(hits.values[i], 0));
+            if (coloured) {
+                // A pixel's mean coordinate is its sums over its hits: where
+                // a lobe left no hits it has none, and where it left them,
+                // sums beyond what its hits can carry are the largest
+                // coordinate.
+                const std::uint64_t most = d.hits[i] * HitGrid::MaxCoordinate;
+                d.sums[i] =
+                    std::min(std::uint64_t(std::max<std::int64_t>(sums.values[i], 0)), most);
+            }
+        }
+    });
     return d;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace kvirla::poster {
@@ -140,11 +141,33 @@ private:
     std::vector<typename Painter::Colour> table_;
 };
 
+// Fine hits read to their first Significant bits: below 2^Significant as
+// they are, above it by buckets of one part in 2^(Significant - 1), each
+// read at its middle.
+constexpr int Significant = 12;
+constexpr std::uint64_t Exact = std::uint64_t{1} << Significant;
+constexpr std::uint64_t Half = Exact / 2;
+std::size_t bucketOf(std::uint64_t hits) {
+    if (hits < Exact) {
+        return std::size_t(hits);
+    }
+    const int e = int(std::bit_width(hits)) - Significant;
+    return std::size_t(Exact + std::uint64_t(e - 1) * Half + ((hits >> e) - Half));
+}
+std::uint64_t middleOf(std::size_t bucket) {
+    if (bucket < Exact) {
+        return bucket;
+    }
+    const int e = int((bucket - Exact) / Half) + 1;
+    const std::uint64_t m = Half + (bucket - Exact) % Half;
+    return (m << e) + (std::uint64_t{1} << (e - 1));
+}
+
 // The tone map over any source of pixel hits and sums: hits(x, y), sums(x, y).
 template <typename Painter, typename Hits, typename Sums>
 std::vector<typename Painter::Pixel>
 toneMapBy(const Painter& paint, const Hits& pixelHits, const Sums& pixelSums, bool coloured,
-          const Options& o, int threads, const std::atomic<bool>* cancel) {
+          bool fine, const Options& o, int threads, const std::atomic<bool>* cancel) {
     using Pixel = typename Painter::Pixel;
     const gradients::Gradient* gradient = o.gradient.get();
     auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
@@ -185,12 +208,32 @@ toneMapBy(const Painter& paint, const Hits& pixelHits, const Sums& pixelSums, bo
     const auto valueOf = [&](std::uint64_t hits) { return toneValue(o, scale.placeOf(hits)); };
     constexpr std::uint64_t MostInTable = std::uint64_t{1} << 14;
     const std::uint64_t inTable = std::min({all.most, all.hitPixels, MostInTable});
+    // Fine hits by their buckets, each bucket's value or colour worked out
+    // once, on the threads; every other count below the table's end by
+    // itself.
+    const std::size_t buckets = fine ? bucketOf(all.most) + 1 : 0;
+    const auto tabled = [&](auto& table, const auto& of) {
+        if (fine) {
+            table.resize(buckets);
+            forRanges(threads, buckets, [&](int, std::uint64_t begin, std::uint64_t end) {
+                for (std::uint64_t b = std::max<std::uint64_t>(begin, 1); b < end; ++b) {
+                    table[std::size_t(b)] = of(middleOf(std::size_t(b)));
+                }
+            });
+        } else {
+            table.resize(std::size_t(inTable) + 1);
+            for (std::uint64_t hits = 1; hits <= inTable; ++hits) {
+                table[std::size_t(hits)] = of(hits);
+            }
+        }
+    };
+    const auto lookUp = [&](const auto& table, std::uint64_t hits, const auto& of) {
+        return fine ? table[bucketOf(hits)] : hits <= inTable ? table[std::size_t(hits)] : of(hits);
+    };
     if (coloured && gradient) {
         const CoordinateColours<Painter> colours(*gradient, o.turn);
-        std::vector<double> byHits(std::size_t(inTable) + 1);
-        for (std::uint64_t hits = 1; hits <= inTable; ++hits) {
-            byHits[std::size_t(hits)] = valueOf(hits);
-        }
+        std::vector<double> byHits;
+        tabled(byHits, valueOf);
         forRanges(threads, std::uint64_t(o.height),
                   [&](int, std::uint64_t begin, std::uint64_t end) {
                       for (auto y = int(begin); y < int(end) && !cancelled(); ++y) {
@@ -199,8 +242,7 @@ toneMapBy(const Painter& paint, const Hits& pixelHits, const Sums& pixelSums, bo
                               if (hits == 0) {
                                   continue;
                               }
-                              const double v =
-                                  hits <= inTable ? byHits[std::size_t(hits)] : valueOf(hits);
+                              const double v = lookUp(byHits, hits, valueOf);
                               const auto& c = colours.at(pixelSums(x, y), hits);
                               const double alpha = Painter::alphaOf(c);
                               pixels[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
@@ -226,10 +268,8 @@ toneMapBy(const Painter& paint, const Hits& pixelHits, const Sums& pixelSums, bo
     // A pixel's colour depends on its hits alone, and most pixels share a
     // few small counts: those colours are worked out once. The table is no
     // larger than the picture, so a small one pays for it too.
-    std::vector<Pixel> byHits(std::size_t(inTable) + 1);
-    for (std::uint64_t hits = 1; hits <= inTable; ++hits) {
-        byHits[std::size_t(hits)] = colourOf(hits);
-    }
+    std::vector<Pixel> byHits;
+    tabled(byHits, colourOf);
     forRanges(threads, std::uint64_t(o.height), [&](int, std::uint64_t begin, std::uint64_t end) {
         for (auto y = int(begin); y < int(end) && !cancelled(); ++y) {
             for (int x = 0; x < o.width; ++x) {
@@ -238,7 +278,7 @@ toneMapBy(const Painter& paint, const Hits& pixelHits, const Sums& pixelSums, bo
                     continue;
                 }
                 pixels[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
-                    hits <= inTable ? byHits[std::size_t(hits)] : colourOf(hits);
+                    lookUp(byHits, hits, colourOf);
             }
         }
     });
@@ -261,10 +301,10 @@ std::vector<typename Painter::Pixel> toneMapGrid(const Painter& paint, const Hit
         if (coloured) {
             const auto sum = [&grid](std::size_t cell) { return grid.sumAt(cell); };
             return toneMapBy(
-                paint, hits, [&](int x, int y) { return pixelHits(sum, width, s, x, y); }, true, o,
-                threads, cancel);
+                paint, hits, [&](int x, int y) { return pixelHits(sum, width, s, x, y); }, true,
+                false, o, threads, cancel);
         }
-        return toneMapBy(paint, hits, NoSums{}, false, o, threads, cancel);
+        return toneMapBy(paint, hits, NoSums{}, false, false, o, threads, cancel);
     };
     if (!grid.carried() && !grid.coloured()) {
         // No count has a high half: the low halves are the counts.
@@ -284,9 +324,10 @@ std::vector<typename Painter::Pixel> toneMapDensities(const Painter& paint, cons
     const auto hits = [&](int x, int y) { return at(d.hits, x, y); };
     if (o.colourBy != ColourBy::Density && !d.sums.empty()) {
         return toneMapBy(
-            paint, hits, [&](int x, int y) { return at(d.sums, x, y); }, true, o, threads, cancel);
+            paint, hits, [&](int x, int y) { return at(d.sums, x, y); }, true, d.fine, o, threads,
+            cancel);
     }
-    return toneMapBy(paint, hits, NoSums{}, false, o, threads, cancel);
+    return toneMapBy(paint, hits, NoSums{}, false, d.fine, o, threads, cancel);
 }
 
 // Calls `draw` with the painter of 8 or 16 bits that the options ask for.

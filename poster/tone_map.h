@@ -47,6 +47,11 @@ struct Densities {
     int height = 0;
     std::vector<std::uint64_t> hits;
     std::vector<std::uint64_t> sums; // the colour coordinates' sums, of a coloured grid
+    // The hits are in fractions of a hit, as the filters leave them: nearly
+    // every pixel's differs, so the tone map reads each to its first 12
+    // significant bits (a part in 4,096 of the density, far below a step
+    // of the file's pixel), worked out once for each.
+    bool fine = false;
 };
 
 // The pixels' hits of the sum of several grids of one size, each cell added

@@ -2,6 +2,7 @@
 
 #include "cores.h"
 #include "family.h"
+#include "filters.h"
 #include "memory.h"
 #include "messages.h"
 #include "orbit_colour.h"
@@ -57,6 +58,18 @@ QImage picture(const poster::Densities& densities, poster::Options options) {
     options.height = densities.height;
     return imageOf(poster::toneMap(densities, options, cores()), densities.width, densities.height,
                    options.transparent);
+}
+
+// The densities a look tones: the pixels' own, or, where the look filters,
+// the counts filtered as it asks, as a poster's are.
+std::shared_ptr<const poster::Densities>
+densitiesIn(const std::shared_ptr<const poster::Densities>& densities,
+            const std::shared_ptr<const poster::HitGrid>& cells, const poster::Options& look) {
+    if (!cells || !poster::filters(look)) {
+        return densities;
+    }
+    return std::make_shared<const poster::Densities>(
+        poster::filteredDensities(*cells, look, look.cell != poster::QuiltCell::None, cores()));
 }
 
 // The counts of the size the explorer draws at: the canvas's pixels, the
@@ -121,9 +134,12 @@ QString LivePicture::redraw(const EngineState& state, const Exploration& explora
     const poster::Options o =
         liveLayout(look, state, size.width(), size.height(), cellsAcross, exploration.view);
     const std::uint64_t pixels = std::uint64_t(o.width) * std::uint64_t(o.height);
-    // The poster's rule for its canvas, with room for the densities kept
-    // beside the grids.
-    const std::uint64_t densityBytes = pixels * sizeof(std::uint64_t);
+    // The poster's rule for its canvas, with room for what is kept beside
+    // the grids: their sum, to filter again, and the pixels' densities.
+    const std::uint64_t densityBytes =
+        pixels * sizeof(std::uint64_t) +
+        poster::HitGrid::bytesFor(o.width * o.supersample, o.height * o.supersample,
+                                  o.colourBy != poster::ColourBy::Density);
     const poster::Threads fit = poster::threadsFor(o, cores(), densityBytes);
     if (fit.refusal) {
         return inSwedish(poster::refusalMessage(*fit.refusal, o, poster::Drawn::Picture));
@@ -198,6 +214,7 @@ void LivePicture::take(const poster::RefinedPicture& picture) {
         densitiesExploration_ = jobExploration_;
         densitiesLayout_ = jobLayout_;
         densities_ = picture.densities;
+        cells_ = picture.cells;
         // An orbit that settled into a few points draws a near-black
         // canvas: the status says so, with how many pixels it keeps to.
         settledPixels_ = 0;
@@ -224,9 +241,11 @@ void LivePicture::toneAgain() {
     }
     toneAgain_ = false;
     toning_ = true;
-    toneWatcher_.setFuture(QtConcurrent::run([densities = densities_, options = laidOut(look_())] {
-        return Toned{picture(*densities, options),
-                     poster::histogramOf(*densities, ToneHistogram::Bins)};
+    toneWatcher_.setFuture(QtConcurrent::run([densities = densities_, cells = cells_,
+                                              options = laidOut(look_())] {
+        const std::shared_ptr<const poster::Densities> toned =
+            densitiesIn(densities, cells, options);
+        return Toned{picture(*toned, options), poster::histogramOf(*toned, ToneHistogram::Bins)};
     }));
 }
 
@@ -269,7 +288,8 @@ poster::Options LivePicture::laidOut(poster::Options look) const {
 }
 
 QImage LivePicture::pictureIn(const poster::Options& look) const {
-    return picture(*densities_, laidOut(look));
+    const poster::Options laid = laidOut(look);
+    return picture(*densitiesIn(densities_, cells_, laid), laid);
 }
 
 } // namespace kvirla

@@ -102,6 +102,7 @@ private:
     Exploration densitiesExploration_; // what densities_ are the counts of
     poster::Options densitiesLayout_;  // the same for densities_
     std::shared_ptr<const poster::Densities> densities_;
+    std::shared_ptr<const poster::HitGrid> cells_; // what densities_ add up, to filter again
     std::uint64_t shownPoints_ = 0;
     poster::View shownView_;
     std::optional<poster::View> fittedView_; // of the current job, when it fits

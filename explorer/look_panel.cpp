@@ -5,6 +5,7 @@
 #include "gradient_editor.h"
 #include "tone_histogram.h"
 
+#include "option_text.h"
 #include "orbit_colour.h"
 #include "ours.h"
 #include "vga_palette.h"
@@ -26,6 +27,10 @@
 namespace kvirla {
 
 namespace {
+
+// Where the smoothing of sparse parts starts when it is first turned on:
+// a radius that smooths a picture of a few points a pixel without blurring it.
+constexpr double DefaultEstimatorRadius = 2;
 
 const char* const ColourNames[16] = {"Svart",   "Rödbrun", "Grön", "Olivgrön", "Marinblå", "Lila",
                                      "Blågrön", "Silver",  "Grå",  "Röd",      "Limegrön", "Gul",
@@ -91,6 +96,40 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     histogram_->setObjectName(QStringLiteral("ToneHistogram"));
     form->addRow(histogram_);
     form->addRow(QStringLiteral("&Bakgrund:"), background_);
+    // The filters of the counts already drawn: a change filters them again.
+    filter_ = new QComboBox;
+    filter_->setObjectName(QStringLiteral("Filter"));
+    // In the order of poster::FilterKind.
+    filter_->addItems({QStringLiteral("Ruta"), QStringLiteral("Gauss"),
+                       QStringLiteral("Mitchell–Netravali"), QStringLiteral("Lanczos-3")});
+    filter_->setToolTip(QStringLiteral(
+        "Hur en bildpunkt görs av sina översamplade celler: rutan tar bara sina egna, de andra "
+        "väger in grannarna ut till radien och ger en mjukare bild."));
+    filterRadius_ = new DecimalSpinBox;
+    filterRadius_->setObjectName(QStringLiteral("FilterRadius"));
+    filterRadius_->setRange(poster::MinFilterRadius, poster::MaxFilterRadius);
+    filterRadius_->setSingleStep(0.25);
+    filterRadius_->setKeyboardTracking(false);
+    filterRadius_->setToolTip(QStringLiteral("Filtrets radie i bildpunkter"));
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(filter_, 1);
+    filterRow->addWidget(filterRadius_);
+    form->addRow(QStringLiteral("Filt&er:"), filterRow);
+    estimator_ = new QCheckBox(QStringLiteral("&Jämna ut glesa partier"));
+    estimator_->setObjectName(QStringLiteral("Estimator"));
+    estimator_->setToolTip(QStringLiteral(
+        "Sprider varje cells träffar över en kärna som är bred där träffarna är få och smal där "
+        "de är många: de glesa armarna blir släta, de täta förblir skarpa."));
+    estimatorRadius_ = new DecimalSpinBox;
+    estimatorRadius_->setObjectName(QStringLiteral("EstimatorRadius"));
+    estimatorRadius_->setRange(0.25, poster::MaxEstimatorRadius);
+    estimatorRadius_->setSingleStep(0.25);
+    estimatorRadius_->setKeyboardTracking(false);
+    estimatorRadius_->setToolTip(QStringLiteral("Den största radien i bildpunkter"));
+    auto* estimatorRow = new QHBoxLayout;
+    estimatorRow->addWidget(estimator_, 1);
+    estimatorRow->addWidget(estimatorRadius_);
+    form->addRow(estimatorRow);
     // The gradients fill the rest of the panel: hundreds of them, grouped
     // by where they come from, with a search above.
     auto* scale = new QLabel(QStringLiteral("Färg&skala:"));
@@ -135,6 +174,19 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
         }
     });
     connect(white_, &QCheckBox::toggled, this, changed);
+    connect(estimator_, &QCheckBox::toggled, this, changed);
+    connect(filterRadius_, &QDoubleSpinBox::valueChanged, this, changed);
+    connect(estimatorRadius_, &QDoubleSpinBox::valueChanged, this, changed);
+    connect(filter_, &QComboBox::currentIndexChanged, this, [this, changed](int kind) {
+        if (showing_) {
+            return;
+        }
+        // Each kind at its own radius: one step of undo for both.
+        showing_ = true;
+        filterRadius_->setValue(poster::ownRadius(poster::FilterKind(kind)));
+        showing_ = false;
+        changed();
+    });
     connect(gamma_, &QDoubleSpinBox::valueChanged, this, changed);
     connect(brightness_, &QDoubleSpinBox::valueChanged, this, changed);
 }
@@ -176,6 +228,12 @@ void LookPanel::showLook(const PosterRequest& look) {
     shownBackground_ =
         found == VgaPalette.end() ? 0 : int(std::distance(VgaPalette.begin(), found));
     background_->setCurrentIndex(shownBackground_);
+    filter_->setCurrentIndex(int(o.filter.kind));
+    filterRadius_->setValue(o.filter.radius);
+    estimator_->setChecked(o.estimator.maxRadius > 0);
+    estimatorRadius_->setValue(o.estimator.maxRadius > 0 ? o.estimator.maxRadius
+                                                         : DefaultEstimatorRadius);
+    estimatorRadius_->setEnabled(o.estimator.maxRadius > 0);
     showing_ = false;
 }
 
@@ -211,6 +269,20 @@ PosterRequest LookPanel::look() const {
     }
     if (background_->currentIndex() != shownBackground_) {
         o.background = VgaPalette[std::size_t(background_->currentIndex())];
+    }
+    o.filter.kind = poster::FilterKind(filter_->currentIndex());
+    if (o.filter.kind != shown_.options.filter.kind ||
+        std::abs(filterRadius_->value() - o.filter.radius) >= 0.005) {
+        o.filter.radius = filterRadius_->value();
+    }
+    if (!estimator_->isChecked()) {
+        o.estimator = {};
+    } else if (o.estimator.maxRadius <= 0 ||
+               std::abs(estimatorRadius_->value() - o.estimator.maxRadius) >= 0.005) {
+        // The least radius and the curve as the look had them, or the
+        // estimator's own.
+        o.estimator.maxRadius = estimatorRadius_->value();
+        o.estimator.minRadius = std::min(o.estimator.minRadius, o.estimator.maxRadius);
     }
     return look;
 }

@@ -55,6 +55,10 @@ private:
     QDoubleSpinBox* gamma_;
     QDoubleSpinBox* brightness_;
     QComboBox* background_;
+    QComboBox* filter_;
+    QDoubleSpinBox* filterRadius_;
+    QCheckBox* estimator_;
+    QDoubleSpinBox* estimatorRadius_;
     PosterRequest shown_;
     int shownColour_ = 0;
     int shownBackground_ = 0;

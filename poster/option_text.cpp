@@ -350,14 +350,18 @@ Message parseFilter(std::string_view text, SpatialFilter& filter) {
             continue;
         }
         double radius = OwnRadius[i];
-        if (radiusGiven && (!decimal(rest, radius) || !(radius >= MinFilterRadius) ||
-                            radius > MaxFilterRadius)) {
+        if (radiusGiven &&
+            (!decimal(rest, radius) || !(radius >= MinFilterRadius) || radius > MaxFilterRadius)) {
             break;
         }
         filter = {FilterWords[i].first, radius};
         return {};
     }
     return Message(Says::FilterIs, given(text));
+}
+
+double ownRadius(FilterKind kind) {
+    return OwnRadius[std::size_t(kind)];
 }
 
 std::string filterText(const SpatialFilter& filter) {
@@ -392,8 +396,7 @@ std::string estimatorText(const Estimator& e) {
     if (e.maxRadius <= 0) {
         return "off";
     }
-    return decimalText(e.maxRadius) + "," + decimalText(e.minRadius) + "," +
-           decimalText(e.curve);
+    return decimalText(e.maxRadius) + "," + decimalText(e.minRadius) + "," + decimalText(e.curve);
 }
 
 Message parseRotate(std::string_view text, double& rotate) {

@@ -69,6 +69,7 @@ Message parseColourSpeed(std::string_view text, double& speed);
 // from MinFilterRadius to MaxFilterRadius pixels; without one, the kind's
 // own (a box's pixel, a Gaussian's 1, the cubic's 2, Lanczos-3's 3).
 Message parseFilter(std::string_view text, SpatialFilter& filter);
+double ownRadius(FilterKind kind);
 std::string filterText(const SpatialFilter& filter);
 // "off", or "MAX[,MIN[,CURVE]]": the estimator's radii in pixels and its
 // curve (MIN 0 and CURVE 0.4 where not given).

@@ -185,14 +185,24 @@ void Refiner::draw(const RefineJob& job) {
             picture.error = failed->error;
             picture.failedAfter = failed->failedAfter;
             picture.densities.reset();
+            picture.cells.reset();
             deliver_(picture);
             return;
         }
         drawn = goal;
         picture.points = drawn;
         picture.finished = drawn >= target;
+        // The threads' grids added into one, which a new filter reads again
+        // without counting anew, and its pixels' densities, which a new tone
+        // reads.
+        auto cells = std::make_shared<HitGrid>(affine.width, affine.height, coloured);
+        cells->addAll(sources, threads, stop_);
+        if (stop_.load()) {
+            return;
+        }
         picture.densities =
-            std::make_shared<const Densities>(densitiesOf(sources, o.supersample, threads));
+            std::make_shared<const Densities>(densitiesOf({cells.get()}, o.supersample, threads));
+        picture.cells = std::move(cells);
         deliver_(picture);
 
         // Steps of whole chunks sized to the speed seen, a multiple of the

@@ -42,6 +42,7 @@ struct RefinedPicture {
     std::uint64_t points = 0; // the poster of exactly this many points
     View view;                // where they were drawn
     std::shared_ptr<const Densities> densities;
+    std::shared_ptr<const HitGrid> cells; // the counts the densities are of
     bool finished = false; // the target is reached, or the orbit failed
     // When a step of the engine failed: its message and the points drawn
     // before it, in the plan's order. The picture is the last good one (no

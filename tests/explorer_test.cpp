@@ -265,6 +265,41 @@ TEST_F(ExplorerTest, ANewLookToneMapsTheCountsAgainAndANewValueStartsThemAfresh)
     EXPECT_EQ(explorer->restarts(), restarts + 1);
 }
 
+TEST_F(ExplorerTest, AFilterFiltersTheCountsAgainInOneStepOfUndoAndItsSaveIsTheToolsPoster) {
+    waitUntilDrawn();
+    const std::uint64_t restarts = explorer->restarts();
+    const std::uint64_t points = explorer->pointsShown();
+    const QImage before = explorer->canvas().picture();
+    QSignalSpy shown(explorer, &ExplorerWindow::pictureShown);
+    part<QComboBox>("Filter")->setCurrentIndex(3); // "Lanczos-3"
+    part<QCheckBox>("Estimator")->setChecked(true);
+    WAIT_UNTIL(shown.count() >= 2, 10000);
+    EXPECT_EQ(explorer->restarts(), restarts);
+    EXPECT_EQ(explorer->pointsShown(), points);
+    const poster::Options& o = explorer->exploration().look.options;
+    EXPECT_EQ(o.filter.kind, poster::FilterKind::Lanczos);
+    EXPECT_EQ(o.filter.radius, 3.0);
+    EXPECT_EQ(o.estimator.maxRadius, 2.0);
+    EXPECT_FALSE(explorer->canvas().picture() == before);
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("filtered.png"), again = dir.filePath("again.png");
+    ASSERT_EQ(explorer->savePicture(saved), QString());
+    const test::Outcome outcome = test::render({"--from", saved, "-o", again, "--quiet"});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
+    EXPECT_TRUE(test::pixelsOf(QImage(saved)) == test::pixelsOf(QImage(again)));
+
+    // Each change is a step: two undos give the box back, and its picture.
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(explorer->exploration().look.options.estimator.maxRadius, 0.0);
+    EXPECT_EQ(explorer->exploration().look.options.filter.kind, poster::FilterKind::Lanczos);
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(explorer->exploration().look.options.filter.kind, poster::FilterKind::Box);
+    EXPECT_EQ(part<QComboBox>("Filter")->currentIndex(), 0);
+    WAIT_UNTIL(explorer->canvas().picture() == before, 10000);
+    EXPECT_EQ(explorer->restarts(), restarts);
+}
+
 TEST_F(ExplorerTest, ColourByTheOrbitDrawsAnewIsMadeAgainFromItsSaveAndIsRefusedForAnIconsMaps) {
     const std::uint64_t restarts = explorer->restarts();
     auto* by = part<QComboBox>("ColourBy");

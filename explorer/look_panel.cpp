@@ -114,7 +114,9 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(filter_, 1);
     filterRow->addWidget(filterRadius_);
-    form->addRow(QStringLiteral("Filt&er:"), filterRow);
+    auto* filterLabel = new QLabel(QStringLiteral("Filter:"));
+    filterLabel->setBuddy(filter_);
+    form->addRow(filterLabel, filterRow);
     estimator_ = new QCheckBox(QStringLiteral("&Jämna ut glesa partier"));
     estimator_->setObjectName(QStringLiteral("Estimator"));
     estimator_->setToolTip(QStringLiteral(

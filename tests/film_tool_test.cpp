@@ -472,6 +472,11 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
                       "-o", shifted})
                   .status,
               0);
+    const QString smooth = dir.filePath("smooth.png");
+    ASSERT_EQ(render({"Chaotic Flower", "--poster", "64x64", "--estimator", "2", "--quiet", "-o",
+                      smooth})
+                  .status,
+              0);
     // The same gradient, but coloured by the orbit.
     const QString fast = dir.filePath("fast.png");
     ASSERT_EQ(render({"Chaotic Flower", "--poster", "64x64", "--palette", "ice", "--colour-by",
@@ -496,6 +501,7 @@ TEST_F(FilmTest, BadInputIsRefusedAndWritesNothing) {
         {{sand, flower}, {"--frames", "4", "--frame-range", "3-9"}, "--frame-range"},
         {{sand, flower}, {"--frames", "4", "--ease", "bouncy"}, "--ease"},
         {{sand, densest}, {"--frames", "4"}, "--densest"},
+        {{sand, smooth}, {"--frames", "4"}, "--estimator"},
         {{iced, fast}, {"--frames", "4"}, "--colour-by"},
         // Planned as a poster is: an icon has no maps to colour by.
         {{sand, flower},

@@ -96,42 +96,7 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     histogram_->setObjectName(QStringLiteral("ToneHistogram"));
     form->addRow(histogram_);
     form->addRow(QStringLiteral("&Bakgrund:"), background_);
-    // The filters of the counts already drawn: a change filters them again.
-    filter_ = new QComboBox;
-    filter_->setObjectName(QStringLiteral("Filter"));
-    // In the order of poster::FilterKind.
-    filter_->addItems({QStringLiteral("Ruta"), QStringLiteral("Gauss"),
-                       QStringLiteral("Mitchell–Netravali"), QStringLiteral("Lanczos-3")});
-    filter_->setToolTip(QStringLiteral(
-        "Hur en bildpunkt görs av sina översamplade celler: rutan tar bara sina egna, de andra "
-        "väger in grannarna ut till radien och ger en mjukare bild."));
-    filterRadius_ = new DecimalSpinBox;
-    filterRadius_->setObjectName(QStringLiteral("FilterRadius"));
-    filterRadius_->setRange(poster::MinFilterRadius, poster::MaxFilterRadius);
-    filterRadius_->setSingleStep(0.25);
-    filterRadius_->setKeyboardTracking(false);
-    filterRadius_->setToolTip(QStringLiteral("Filtrets radie i bildpunkter"));
-    auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(filter_, 1);
-    filterRow->addWidget(filterRadius_);
-    auto* filterLabel = new QLabel(QStringLiteral("Filter:"));
-    filterLabel->setBuddy(filter_);
-    form->addRow(filterLabel, filterRow);
-    estimator_ = new QCheckBox(QStringLiteral("&Jämna ut glesa partier"));
-    estimator_->setObjectName(QStringLiteral("Estimator"));
-    estimator_->setToolTip(QStringLiteral(
-        "Sprider varje cells träffar över en kärna som är bred där träffarna är få och smal där "
-        "de är många: de glesa armarna blir släta, de täta förblir skarpa."));
-    estimatorRadius_ = new DecimalSpinBox;
-    estimatorRadius_->setObjectName(QStringLiteral("EstimatorRadius"));
-    estimatorRadius_->setRange(0.25, poster::MaxEstimatorRadius);
-    estimatorRadius_->setSingleStep(0.25);
-    estimatorRadius_->setKeyboardTracking(false);
-    estimatorRadius_->setToolTip(QStringLiteral("Den största radien i bildpunkter"));
-    auto* estimatorRow = new QHBoxLayout;
-    estimatorRow->addWidget(estimator_, 1);
-    estimatorRow->addWidget(estimatorRadius_);
-    form->addRow(estimatorRow);
+    addFilters(*form);
     // The gradients fill the rest of the panel: hundreds of them, grouped
     // by where they come from, with a search above.
     auto* scale = new QLabel(QStringLiteral("Färg&skala:"));
@@ -191,6 +156,45 @@ LookPanel::LookPanel(QWidget* parent) : QWidget(parent) {
     });
     connect(gamma_, &QDoubleSpinBox::valueChanged, this, changed);
     connect(brightness_, &QDoubleSpinBox::valueChanged, this, changed);
+}
+
+void LookPanel::addFilters(QFormLayout& form) {
+    // The filters of the counts already drawn: a change filters them again.
+    filter_ = new QComboBox;
+    filter_->setObjectName(QStringLiteral("Filter"));
+    // In the order of poster::FilterKind.
+    filter_->addItems({QStringLiteral("Ruta"), QStringLiteral("Gauss"),
+                       QStringLiteral("Mitchell–Netravali"), QStringLiteral("Lanczos-3")});
+    filter_->setToolTip(QStringLiteral(
+        "Hur en bildpunkt görs av sina översamplade celler: rutan tar bara sina egna, de andra "
+        "väger in grannarna ut till radien och ger en mjukare bild."));
+    filterRadius_ = new DecimalSpinBox;
+    filterRadius_->setObjectName(QStringLiteral("FilterRadius"));
+    filterRadius_->setRange(poster::MinFilterRadius, poster::MaxFilterRadius);
+    filterRadius_->setSingleStep(0.25);
+    filterRadius_->setKeyboardTracking(false);
+    filterRadius_->setToolTip(QStringLiteral("Filtrets radie i bildpunkter"));
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(filter_, 1);
+    filterRow->addWidget(filterRadius_);
+    auto* filterLabel = new QLabel(QStringLiteral("Filter:"));
+    filterLabel->setBuddy(filter_);
+    form.addRow(filterLabel, filterRow);
+    estimator_ = new QCheckBox(QStringLiteral("&Jämna ut glesa partier"));
+    estimator_->setObjectName(QStringLiteral("Estimator"));
+    estimator_->setToolTip(QStringLiteral(
+        "Sprider varje cells träffar över en kärna som är bred där träffarna är få och smal där "
+        "de är många: de glesa armarna blir släta, de täta förblir skarpa."));
+    estimatorRadius_ = new DecimalSpinBox;
+    estimatorRadius_->setObjectName(QStringLiteral("EstimatorRadius"));
+    estimatorRadius_->setRange(0.25, poster::MaxEstimatorRadius);
+    estimatorRadius_->setSingleStep(0.25);
+    estimatorRadius_->setKeyboardTracking(false);
+    estimatorRadius_->setToolTip(QStringLiteral("Den största radien i bildpunkter"));
+    auto* estimatorRow = new QHBoxLayout;
+    estimatorRow->addWidget(estimator_, 1);
+    estimatorRow->addWidget(estimatorRadius_);
+    form.addRow(estimatorRow);
 }
 
 void LookPanel::offerMapColouring(bool offered, const QString& why) {

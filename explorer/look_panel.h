@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFormLayout;
 
 namespace kvirla {
 class GradientChooser;
@@ -44,6 +45,8 @@ signals:
 
 private:
     PosterRequest look() const;
+    // The filters of the counts already drawn: a change filters them again.
+    void addFilters(QFormLayout& form);
 
     QComboBox* colour_;
     GradientChooser* gradient_;

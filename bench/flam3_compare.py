@@ -139,6 +139,19 @@ def errors(reference, picture):
     return rms(lit), rms(sparse)
 
 
+def table(renderer, reference, rows):
+    """Each row's picture drawn and its errors against the reference, and
+    how much of the first row's error each cuts."""
+    print(f"  {renderer:22s}  lit  sparse   (cut, lit / sparse)")
+    base = None
+    for label, out, draw in rows:
+        draw(out)
+        e = errors(reference, out)
+        base = base or e
+        print(f"  {label:22s} {e[0]:5.1f}  {e[1]:6.1f}   "
+              f"({1 - e[0] / base[0]:4.0%} / {1 - e[1] / base[1]:4.0%})")
+
+
 def main():
     work = tempfile.mkdtemp(prefix="flam3-compare-")
     print(f"pictures in {work}; {WIDTH} x {HEIGHT}, {SPARSE} and {DENSE} points a pixel")
@@ -149,24 +162,14 @@ def main():
         kvirla(name, v, DENSE, [], kref)
         fref = os.path.join(work, f"{name}-flam3-ref.png")
         flam3(p, v, DENSE, 0, fref)
-        print("  Kvirla                  lit    sparse   (cut, lit / sparse)")
-        base = None
-        for label, words in KVIRLA_FILTERS:
-            out = os.path.join(work, f"{name}-kvirla-{label.replace(' ', '').replace('+', '-')}.png")
-            kvirla(name, v, SPARSE, words, out)
-            e = errors(kref, out)
-            base = base or e
-            print(f"  {label:22s} {e[0]:5.1f}  {e[1]:6.1f}   "
-                  f"({1 - e[0] / base[0]:4.0%} / {1 - e[1] / base[1]:4.0%})")
-        print("  flam3                   lit    sparse")
-        base = None
-        for radius in FLAM3_RADII:
-            out = os.path.join(work, f"{name}-flam3-r{radius}.png")
-            flam3(p, v, SPARSE, radius, out)
-            e = errors(fref, out)
-            base = base or e
-            print(f"  estimator radius {radius:<5d} {e[0]:5.1f}  {e[1]:6.1f}   "
-                  f"({1 - e[0] / base[0]:4.0%} / {1 - e[1] / base[1]:4.0%})")
+        table("Kvirla", kref, [
+            (label, os.path.join(work, f"{name}-kvirla-{label.replace(' ', '').replace('+', '-')}.png"),
+             lambda out, words=words: kvirla(name, v, SPARSE, words, out))
+            for label, words in KVIRLA_FILTERS])
+        table("flam3", fref, [
+            (f"estimator radius {radius}", os.path.join(work, f"{name}-flam3-r{radius}.png"),
+             lambda out, radius=radius: flam3(p, v, SPARSE, radius, out))
+            for radius in FLAM3_RADII])
         # The same points on one core each, estimators on.
         points = 256
         kt = kvirla(name, v, points, ["--estimator", "2"], os.path.join(work, "kt.png"), 1)

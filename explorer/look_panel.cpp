@@ -36,6 +36,17 @@ const char* const ColourNames[16] = {"Svart",   "Rödbrun", "Grön", "Olivgrön"
                                      "Blågrön", "Silver",  "Grå",  "Röd",      "Limegrön", "Gul",
                                      "Blå",     "Cerise",  "Cyan", "Vit"};
 
+// A radius in pixels, in quarters.
+QDoubleSpinBox* radiusBox(const QString& name, double least, double most, const QString& tip) {
+    auto* box = new DecimalSpinBox;
+    box->setObjectName(name);
+    box->setRange(least, most);
+    box->setSingleStep(0.25);
+    box->setKeyboardTracking(false);
+    box->setToolTip(tip);
+    return box;
+}
+
 QIcon swatch(std::uint32_t rgb) {
     QPixmap pixmap(16, 16);
     pixmap.fill(QColor::fromRgb(rgb));
@@ -168,12 +179,9 @@ void LookPanel::addFilters(QFormLayout& form) {
     filter_->setToolTip(QStringLiteral(
         "Hur en bildpunkt görs av sina översamplade celler: rutan tar bara sina egna, de andra "
         "väger in grannarna ut till radien och ger en mjukare bild."));
-    filterRadius_ = new DecimalSpinBox;
-    filterRadius_->setObjectName(QStringLiteral("FilterRadius"));
-    filterRadius_->setRange(poster::MinFilterRadius, poster::MaxFilterRadius);
-    filterRadius_->setSingleStep(0.25);
-    filterRadius_->setKeyboardTracking(false);
-    filterRadius_->setToolTip(QStringLiteral("Filtrets radie i bildpunkter"));
+    filterRadius_ =
+        radiusBox(QStringLiteral("FilterRadius"), poster::MinFilterRadius, poster::MaxFilterRadius,
+                  QStringLiteral("Filtrets radie i bildpunkter"));
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(filter_, 1);
     filterRow->addWidget(filterRadius_);
@@ -185,12 +193,9 @@ void LookPanel::addFilters(QFormLayout& form) {
     estimator_->setToolTip(QStringLiteral(
         "Sprider varje cells träffar över en kärna som är bred där träffarna är få och smal där "
         "de är många: de glesa armarna blir släta, de täta förblir skarpa."));
-    estimatorRadius_ = new DecimalSpinBox;
-    estimatorRadius_->setObjectName(QStringLiteral("EstimatorRadius"));
-    estimatorRadius_->setRange(0.25, poster::MaxEstimatorRadius);
-    estimatorRadius_->setSingleStep(0.25);
-    estimatorRadius_->setKeyboardTracking(false);
-    estimatorRadius_->setToolTip(QStringLiteral("Den största radien i bildpunkter"));
+    estimatorRadius_ =
+        radiusBox(QStringLiteral("EstimatorRadius"), 0.25, poster::MaxEstimatorRadius,
+                  QStringLiteral("Den största radien i bildpunkter"));
     auto* estimatorRow = new QHBoxLayout;
     estimatorRow->addWidget(estimator_, 1);
     estimatorRow->addWidget(estimatorRadius_);

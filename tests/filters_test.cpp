@@ -75,6 +75,13 @@ TEST(Filters, KernelWeightsAreWholeNumbersSummingExactlyToTheirPowerOfTwo) {
             }
         }
     }
+    // A radius that reaches the middle cell alone takes it alone; one that
+    // reaches no cell's centre takes the pixel's own cells.
+    const AxisKernel middle = axisKernel({FilterKind::Gaussian, 0.25}, 3, 8);
+    EXPECT_EQ(middle.first, 1);
+    EXPECT_EQ(middle.weights, (std::vector<std::int64_t>{256}));
+    EXPECT_EQ(axisKernel({FilterKind::Gaussian, 0.25}, 2, 8).weights,
+              (std::vector<std::int64_t>{128, 128}));
     // A pixel's own two cells, halved; Lanczos-3 reaches below zero.
     EXPECT_EQ(axisKernel({FilterKind::Box, 0.5}, 2, 8).weights,
               (std::vector<std::int64_t>{128, 128}));

@@ -281,6 +281,9 @@ TEST_F(ExplorerTest, AFilterFiltersTheCountsAgainInOneStepOfUndoAndItsSaveIsTheT
     EXPECT_EQ(o.filter.radius, 3.0);
     EXPECT_EQ(o.estimator.maxRadius, 2.0);
     EXPECT_FALSE(explorer->canvas().picture() == before);
+    // The radius alone, for the same kind.
+    part<QDoubleSpinBox>("FilterRadius")->setValue(2.5);
+    EXPECT_EQ(explorer->exploration().look.options.filter.radius, 2.5);
 
     QTemporaryDir dir;
     const QString saved = dir.filePath("filtered.png"), again = dir.filePath("again.png");
@@ -289,7 +292,9 @@ TEST_F(ExplorerTest, AFilterFiltersTheCountsAgainInOneStepOfUndoAndItsSaveIsTheT
     ASSERT_EQ(outcome.status, 0) << outcome.errors.toStdString();
     EXPECT_TRUE(test::pixelsOf(QImage(saved)) == test::pixelsOf(QImage(again)));
 
-    // Each change is a step: two undos give the box back, and its picture.
+    // Each change is a step: three undos give the box back, and its picture.
+    QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(explorer->exploration().look.options.filter.radius, 3.0);
     QTest::keyClick(explorer, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(explorer->exploration().look.options.estimator.maxRadius, 0.0);
     EXPECT_EQ(explorer->exploration().look.options.filter.kind, poster::FilterKind::Lanczos);

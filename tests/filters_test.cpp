@@ -87,6 +87,14 @@ TEST(Filters, KernelWeightsAreWholeNumbersSummingExactlyToTheirPowerOfTwo) {
               (std::vector<std::int64_t>{128, 128}));
     const AxisKernel lanczos = axisKernel({FilterKind::Lanczos, 3}, 2, 8);
     EXPECT_LT(*std::min_element(lanczos.weights.begin(), lanczos.weights.end()), 0);
+    // Lanczos-3 over 3 pixels is zero at every other whole pixel's centre.
+    const AxisKernel thirds = axisKernel({FilterKind::Lanczos, 3}, 3, 10);
+    for (std::size_t i = 0; i < thirds.weights.size(); ++i) {
+        const int twice = 2 * (thirds.first + int(i)) + 1 - 3; // offset in sixths of a pixel
+        if (twice % 6 == 0 && twice != 0) {
+            EXPECT_EQ(thirds.weights[i], 0) << twice / 6 << " pixels out";
+        }
+    }
 
     EXPECT_EQ(estimatorKernel(0.4, 12).weights, (std::vector<std::int64_t>{4096}));
     const SquareKernel wide = estimatorKernel(2.5, 12);

@@ -87,8 +87,12 @@ TEST(Filters, KernelWeightsAreWholeNumbersSummingExactlyToTheirPowerOfTwo) {
               (std::vector<std::int64_t>{128, 128}));
     const AxisKernel lanczos = axisKernel({FilterKind::Lanczos, 3}, 2, 8);
     EXPECT_LT(*std::min_element(lanczos.weights.begin(), lanczos.weights.end()), 0);
-    // Lanczos-3 over 3 pixels is zero at every other whole pixel's centre.
+    // Lanczos-3 over 3 pixels is zero at every other whole pixel's centre,
+    // and a third of a pixel out sinc(1/3) sinc(1/9) = 0.8103 of its middle
+    // (the middle holds what the rounding left over).
     const AxisKernel thirds = axisKernel({FilterKind::Lanczos, 3}, 3, 10);
+    const std::size_t centre = thirds.weights.size() / 2;
+    EXPECT_NEAR(double(thirds.weights[centre + 1]) / double(thirds.weights[centre]), 0.8103, 0.01);
     for (std::size_t i = 0; i < thirds.weights.size(); ++i) {
         const int twice = 2 * (thirds.first + int(i)) + 1 - 3; // offset in sixths of a pixel
         if (twice % 6 == 0 && twice != 0) {

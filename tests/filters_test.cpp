@@ -108,6 +108,41 @@ TEST(Filters, KernelWeightsAreWholeNumbersSummingExactlyToTheirPowerOfTwo) {
     EXPECT_EQ(*std::max_element(wide.weights.begin(), wide.weights.end()), wide.weights[12]);
 }
 
+TEST(Filters, OnlyTheBoxOfAPixelsOwnCellsLeavesTheCountsUnfiltered) {
+    const struct {
+        SpatialFilter filter;
+        Estimator estimator;
+        bool filters;
+    } cases[] = {
+        {{}, {}, false},
+        {{FilterKind::Box, 1.5}, {}, true},
+        {{FilterKind::Gaussian, 1}, {}, true},
+        {{FilterKind::Lanczos, 1}, {}, true},
+        {{}, {4, 0, 0.4}, true},
+    };
+    const HitGrid grid = unevenGrid(24, 18);
+    Look plain;
+    const Densities unfiltered = filteredDensities(grid, plain, false);
+    for (const auto& c : cases) {
+        Look look;
+        look.filter = c.filter;
+        look.estimator = c.estimator;
+        SCOPED_TRACE(testing::Message() << int(c.filter.kind) << " " << c.filter.radius);
+        EXPECT_EQ(filters(look), c.filters);
+        // The same densities in proportion, or other ones. The radii are
+        // wide enough to tell: half a pixel of a Gaussian weighs a pixel's
+        // two cells alike, as the box does, and an estimator of one pixel
+        // leaves this grid's pixels (some 37 hits each) unspread.
+        const Densities d = filteredDensities(grid, look, false);
+        bool proportional = true;
+        for (std::size_t i = 0; i < d.hits.size(); ++i) {
+            proportional =
+                proportional && d.hits[i] * unfiltered.hits[0] == unfiltered.hits[i] * d.hits[0];
+        }
+        EXPECT_EQ(proportional, !c.filters);
+    }
+}
+
 TEST(Filters, TheEstimatorSpreadsALoneHitAndLeavesACellOfManySharp) {
     Look look;
     look.supersample = 2;

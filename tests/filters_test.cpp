@@ -87,6 +87,12 @@ TEST(Filters, KernelWeightsAreWholeNumbersSummingExactlyToTheirPowerOfTwo) {
               (std::vector<std::int64_t>{128, 128}));
     const AxisKernel lanczos = axisKernel({FilterKind::Lanczos, 3}, 2, 8);
     EXPECT_LT(*std::min_element(lanczos.weights.begin(), lanczos.weights.end()), 0);
+    // A Gaussian of one pixel, three deviations to its edge: the cells a
+    // quarter and three quarters of a pixel out weigh exp(-4.5 / 16) and
+    // exp(-4.5 * 9 / 16), the outer 0.1054 of the inner.
+    const AxisKernel gauss = axisKernel({FilterKind::Gaussian, 1}, 2, 10);
+    ASSERT_EQ(gauss.weights.size(), 4u);
+    EXPECT_NEAR(double(gauss.weights[0]) / double(gauss.weights[1]), 0.1054, 0.005);
     // Lanczos-3 over 3 pixels is zero at every other whole pixel's centre,
     // and a third of a pixel out sinc(1/3) sinc(1/9) = 0.8103 of its middle
     // (the middle holds what the rounding left over).

@@ -191,7 +191,6 @@ struct Plane {
 struct Cells {
     Plane hits;
     Plane sums;
-    bool coloured = false;
 };
 
 // The estimator's spread: each hit cell's counts over the kernel its pixel's
@@ -245,7 +244,7 @@ Cells estimate(const Count& countAt, const Sum& sumAt, int w, int h, bool colour
         return kernels[std::size_t(
             classes[std::size_t(y / s) * std::size_t(pw) + std::size_t(x / s)])];
     };
-    Cells out{Plane::unfilled(w, h), {}, coloured};
+    Cells out{Plane::unfilled(w, h), {}};
     if (coloured) {
         out.sums = Plane::unfilled(w, h);
     }
@@ -353,10 +352,6 @@ Plane reduce(const Value& valueAt, int width, int height, const AxisKernel& k, i
     });
     return out;
 }
-
-} // namespace
-
-namespace {
 
 // The filters over the grid's counts as `countAt` and `sumAt` read them.
 template <typename Count, typename Sum>

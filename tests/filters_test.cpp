@@ -149,6 +149,28 @@ TEST(Filters, OnlyTheBoxOfAPixelsOwnCellsLeavesTheCountsUnfiltered) {
     }
 }
 
+TEST(Filters, ALoneHitThroughAGaussianLandsWhereItsWeightsSayWorkedOutByHand) {
+    // A Gaussian of one pixel over 2 cells a pixel: taps a quarter and three
+    // quarters of a pixel either side, exp(-4.5 / 16) = 0.7548 and
+    // exp(-4.5 * 9 / 16) = 0.0796, which in 1,024ths are 463 and 49 (their
+    // sum 1.6688 to 1,024: 463.2 and 48.8, and nothing left over).
+    HitGrid grid(8, 8);
+    grid.hit(2 * 8 + 2); // the first cell of pixel (1, 1)
+    Look look;
+    look.filter = {FilterKind::Gaussian, 1};
+    const Densities d = filteredDensities(grid, look, false);
+    ASSERT_EQ(d.width, 4);
+    const auto at = [&](int x, int y) { return d.hits[std::size_t(y * 4 + x)]; };
+    EXPECT_EQ(at(1, 1), 463u * 463u);
+    EXPECT_EQ(at(0, 1), 49u * 463u);
+    EXPECT_EQ(at(1, 0), 463u * 49u);
+    EXPECT_EQ(at(0, 0), 49u * 49u);
+    EXPECT_EQ(at(2, 1), 0u); // its centre 1.25 pixels away, past the radius
+    // Each pixel takes 1,024ths of its cells, two cells a pixel: a hit
+    // gives half of 1,024 along each axis.
+    EXPECT_EQ(totalOf(d), 512u * 512u);
+}
+
 TEST(Filters, TheEstimatorSpreadsALoneHitAndLeavesACellOfManySharp) {
     Look look;
     look.supersample = 2;

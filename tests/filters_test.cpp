@@ -244,3 +244,20 @@ TEST(Filters, AreTheSameOnAnyNumberOfThreadsAndWrapRoundAQuiltsCell) {
         EXPECT_TRUE(clippedDiffers);
     }
 }
+
+TEST(Filters, FineDensitiesAreTonedToTwelveSignificantBits) {
+    // Near 2^20 a twelfth significant bit is 2^9: 2^20 and 2^20 + 511 are
+    // one density to the tone map, 2^20 + 512 the next.
+    constexpr std::uint64_t M = std::uint64_t{1} << 20;
+    Densities d{4, 1, {1, M, M + 511, M + 512}, {}, true};
+    Options o;
+    o.width = 4;
+    o.height = 1;
+    const std::vector<std::uint64_t> pixels = toneMap16(d, o);
+    EXPECT_EQ(pixels[1], pixels[2]);
+    EXPECT_NE(pixels[2], pixels[3]);
+    // Read whole, each is its own.
+    d.fine = false;
+    const std::vector<std::uint64_t> whole = toneMap16(d, o);
+    EXPECT_NE(whole[1], whole[2]);
+}
